@@ -1,0 +1,158 @@
+#include "platform/system/hooks.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QString(ProgramTitle) : title, text);
+    auto add = [&box](QMessageBox::StandardButton b, const char *caption) {
+        box.addButton(b)->setText(QString::fromUtf8(caption));
+    };
+    switch (buttons) {
+    case MsgButtons::OK: add(QMessageBox::Ok, "OK"); break;
+    case MsgButtons::OKCancel:
+        add(QMessageBox::Ok, "OK");
+        add(QMessageBox::Cancel, "Annuler");
+        break;
+    case MsgButtons::YesNo:
+        add(QMessageBox::Yes, "Oui");
+        add(QMessageBox::No, "Non");
+        break;
+    case MsgButtons::YesNoCancel:
+        add(QMessageBox::Yes, "Oui");
+        add(QMessageBox::No, "Non");
+        add(QMessageBox::Cancel, "Annuler");
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return MsgAnswer::OK;
+    }
+}
+
+void qtShowModal(QWidget *w)
+{
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    QEventLoop loop;
+    // The window leaves the loop when it hides itself or is destroyed.
+    struct Watcher : QObject {
+        QEventLoop *loop;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+                loop->quit();
+            return false;
+        }
+    } watcher;
+    watcher.loop = &loop;
+    w->installEventFilter(&watcher);
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QPointer<QWidget> alive(w);
+    if (w->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (alive)
+        alive->removeEventFilter(&watcher);
+}
+
+Hooks qtHooks()
+{
+    Hooks h;
+    h.messageBox = qtMessageBox;
+    h.showModal = qtShowModal;
+    h.chooseOpenFile = [](const FileChoice &c) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), c.title, c.folder,
+                                            c.filter);
+    };
+    h.chooseFolder = [](const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
+    };
+    h.choosePrinter = [](QPrinter &p) {
+        QPrintDialog d(&p, QApplication::activeWindow());
+        return d.exec() == QDialog::Accepted;
+    };
+    h.chooseFont = [](QFont &f) {
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+        if (ok)
+            f = chosen;
+        return ok;
+    };
+    h.openDocument = [](const QString &target) {
+        QUrl url = QUrl::fromUserInput(target);
+        return QDesktopServices::openUrl(url);
+    };
+    h.today = [] { return QDate::currentDate(); };
+    h.now = [] { return QDateTime::currentDateTime(); };
+    h.beep = [] { QApplication::beep(); };
+    h.endProgram = [](int code) { std::_Exit(code); };
+    h.startProgram = [](const QString &program, const QStringList &args) {
+        return QProcess::startDetached(program, args);
+    };
+    return h;
+}
+
+Hooks &current()
+{
+    static Hooks h = qtHooks();
+    return h;
+}
+
+} // namespace
+
+Hooks &hooks() { return current(); }
+
+void resetHooks() { current() = qtHooks(); }
+
+void useTestHooks()
+{
+    Hooks &h = current();
+    h = qtHooks();
+    h.messageBox = [](const QString &, MsgButtons b, const QString &) {
+        return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes
+                                                                      : MsgAnswer::OK;
+    };
+    h.chooseOpenFile = [](const FileChoice &) { return QString(); };
+    h.chooseFolder = [](const QString &, const QString &) { return QString(); };
+    h.choosePrinter = [](QPrinter &) { return false; };
+    h.chooseFont = [](QFont &) { return false; };
+    h.openDocument = [](const QString &) { return true; };
+    h.beep = [] {};
+    h.endProgram = [](int code) { throw ProgramEnded(code); };
+    h.startProgram = [](const QString &, const QStringList &) { return false; };
+}
+
+MsgAnswer MsgBox(const QString &text, MsgButtons buttons, const QString &title)
+{
+    return current().messageBox(text, buttons, title);
+}
+
+void EndProgram(int code)
+{
+    current().endProgram(code);
+    std::_Exit(code); // a hook that returns still ends the program
+}
+
+QDate Today() { return current().today(); }
+QDateTime Now() { return current().now(); }
+void Beep() { current().beep(); }
+
+} // namespace platform

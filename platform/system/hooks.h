@@ -1,0 +1,72 @@
+// The one place where the program meets the outside world in a way a test must control:
+// message boxes, modal windows, choosers, opening a document, the clock, the beep and the end of
+// the program. The running program gets Qt's behaviour; tests replace single hooks.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+class QWidget;
+class QPrinter;
+class QFont;
+
+namespace platform {
+
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { OK, Cancel, Yes, No };
+
+// Title given to message boxes that bear none of their own.
+inline constexpr const char *ProgramTitle = "Compta Tavrin";
+inline constexpr const char *LibraryTitle = "morvex";
+
+// Thrown by the test hook of endProgram(): a test can see that the program would have ended.
+struct ProgramEnded : std::runtime_error {
+    explicit ProgramEnded(int code) : std::runtime_error("program ended"), exitCode(code) {}
+    int exitCode;
+};
+
+struct FileChoice {
+    QString title;
+    QString folder;
+    QString filter;   // Qt filter text, e.g. "Fichiers CSV (*.csv)"
+};
+
+struct Hooks {
+    // text, buttons, title (empty: the default title) -> the answer.
+    std::function<MsgAnswer(const QString &, MsgButtons, const QString &)> messageBox;
+    // Shows a window modally and returns when it is hidden; the default runs a local event loop.
+    std::function<void(QWidget *)> showModal;
+    std::function<QString(const FileChoice &)> chooseOpenFile;   // empty: cancelled
+    std::function<QString(const QString &title, const QString &start)> chooseFolder;
+    std::function<bool(QPrinter &)> choosePrinter;              // false: cancelled
+    std::function<bool(QFont &)> chooseFont;                    // false: cancelled
+    std::function<bool(const QString &pathOrUrl)> openDocument; // shell "open"
+    std::function<QDate()> today;
+    std::function<QDateTime()> now;
+    std::function<void()> beep;
+    // Ends the process at once, with no unload code run. Never returns.
+    std::function<void(int)> endProgram;
+    // Starts an outside program on a file (the spreadsheet of the export); false when it can't.
+    std::function<bool(const QString &program, const QStringList &args)> startProgram;
+};
+
+// The hooks in force. Tests may assign single members; resetHooks() puts Qt's back.
+Hooks &hooks();
+void resetHooks();
+// Test mode: every hook that would block or leave the process is replaced by one that does not:
+// message boxes answer OK/Yes, choosers cancel, the end of the program throws ProgramEnded.
+void useTestHooks();
+
+// Shorthands used by the whole program.
+MsgAnswer MsgBox(const QString &text, MsgButtons buttons = MsgButtons::OK,
+                 const QString &title = QString());
+[[noreturn]] void EndProgram(int code = 0);
+QDate Today();
+QDateTime Now();
+void Beep();
+
+} // namespace platform

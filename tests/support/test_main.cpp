@@ -1,0 +1,22 @@
+// Entry point of every test program: a headless application, the test hooks, and a drive root in a
+// temporary folder so that no test can touch the user's own files.
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QTemporaryDir drive;
+    platform::SetDriveRoot(drive.path());
+    platform::useTestHooks();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
