@@ -53,12 +53,14 @@ void qtShowModal(QWidget *w)
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     QEventLoop loop;
-    // The window leaves the loop when it hides itself or is destroyed.
+    // The window leaves the loop when it hides itself or is destroyed. A close request alone
+    // does not end it: a window may refuse it (a close that is granted hides the window).
     struct Watcher : QObject {
         QEventLoop *loop;
-        bool eventFilter(QObject *, QEvent *e) override
+        bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+            // A minimised window gets a Hide too, but stays visible.
+            if (e->type() == QEvent::Hide && !static_cast<QWidget *>(o)->isVisible())
                 loop->quit();
             return false;
         }

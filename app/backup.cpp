@@ -1,0 +1,167 @@
+// Backup of the databases.
+#include "app/backup.h"
+
+#include "app/database_open.h"
+#include "app/lock_wait.h"
+#include "app/schema.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+namespace app {
+namespace {
+
+QString Native(const QString &path)
+{
+    return platform::NativePath(path);
+}
+
+// Copies `from` to `to`, replacing it only once the new copy is whole.
+bool CopyReplacing(const QString &from, const QString &to)
+{
+    const QString partial = to + QStringLiteral(".partiel");
+    QFile::remove(partial);
+    if (!QFile::copy(from, partial))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(partial.toStdString(), to.toStdString(), error);
+    if (error) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+QString CopyFailure(const QString &from)
+{
+    return QString::fromUtf8("la copie de ") + platform::WindowsPath(from)
+           + QString::fromUtf8(" n'a pu s'effectuer! => sauvegarde incomplète");
+}
+
+// Copies the database of every listed dossier that has one; returns the failures.
+QStringList CopyDossiers(const QString &folder)
+{
+    AppState &s = St();
+    QStringList failures;
+    platform::db::Recordset &dossiers = *s.RsDossier;
+    dossiers.SetIndex(QStringLiteral("dossier01"));
+    if (dossiers.RecordCount() == 0)
+        return failures;
+    for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
+        const QString code = dossiers.Text(QStringLiteral("code"));
+        const QString source = Native(s.BaseFolder + code + QLatin1Char('\\')
+                                      + QLatin1String(DossierDbFile));
+        if (!QFileInfo::exists(source))
+            continue;
+        const QString target = QDir(folder).filePath(code);
+        if (!QDir().mkpath(target)
+            || !CopyReplacing(source, QDir(target).filePath(QLatin1String(DossierDbFile))))
+            failures << CopyFailure(source);
+    }
+    return failures;
+}
+
+} // namespace
+
+QString BackupFolder(const QString &typed)
+{
+    QString folder = typed;
+    if (folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    return folder;
+}
+
+bool IsUsableBackupFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString native = Native(folder);
+    if (!QFileInfo(native).isDir())
+        return false;
+    QTemporaryFile probe(QDir(native).filePath(QStringLiteral("tavrin-XXXXXX")));
+    return probe.open();
+}
+
+QString RememberedBackupFolder()
+{
+    platform::db::Recordset &sauv = *St().RsSauv;
+    if (sauv.RecordCount() == 0)
+        return QString();
+    sauv.MoveFirst();
+    return sauv.Field(QStringLiteral("chemin")).toString();
+}
+
+bool SaveToFolder(const QString &typed)
+{
+    AppState &s = St();
+    const QString folder = BackupFolder(typed);
+    if (!IsUsableBackupFolder(folder)) {
+        platform::MsgBox(QString::fromUtf8("Chemin non retrouvé ou périphérique indisponible!"));
+        return false;
+    }
+    s.CloseAfterBackup = false;
+    // sauv has exactly one row.
+    s.RsSauv->MoveFirst();
+    WaitEdit(*s.RsSauv);
+    s.RsSauv->SetField(QStringLiteral("chemin"), typed);
+    s.RsSauv->Update();
+    BackupDatabases(folder);
+    return true;
+}
+
+void BackupDatabases(const QString &folder)
+{
+    AppState &s = St();
+    const QString native = Native(folder);
+    if (s.DossierDbOpen)
+        CloseDossierDatabase();
+    CloseControlDatabase();
+
+    QStringList failures;
+    const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
+    if (!CopyReplacing(control, QDir(native).filePath(QLatin1String(ControlDbFile))))
+        failures << CopyFailure(control);
+
+    if (!OpenControlDatabase()) {
+        platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
+                         + s.BaseFolder
+                         + QString::fromUtf8("tavcptl.mdb ne peut s'effectuer normalement! "
+                                             "=> fermeture du logiciel"));
+        s.CloseAfterBackup = true;
+        return;
+    }
+    failures << CopyDossiers(native);
+
+    if (s.DossierFolder != s.BaseFolder) {
+        s.RsDossier->SetIndex(QStringLiteral("dossier01"));
+        s.RsDossier->Seek(QStringLiteral("="), {s.DossierCode});
+        // A dossier whose row has gone cannot be reopened either.
+        if (s.RsDossier->NoMatch() || !OpenDossierDatabase()) {
+            platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
+                             + s.DossierFolder
+                             + QString::fromUtf8("tavcptdb.mdb ne peut s'effectuer normalement! "
+                                                 "=> fermeture de l'exercice"));
+            s.CloseAfterBackup = true;
+            s.FiscalYearOpen = false;
+            s.DossierCode.clear();
+            s.DossierFolder = s.BaseFolder;
+            return;
+        }
+    }
+    if (!failures.isEmpty()) {
+        platform::MsgBox(failures.join(QLatin1Char('\n')));
+        return;
+    }
+    platform::MsgBox(QStringLiteral("sauvegarde OK"));
+}
+
+} // namespace app

@@ -1,0 +1,23 @@
+// Opening and repairing the databases: the control database "tavctl.mdb" of the base folder, with
+// the delivered templates applied first, and the chosen dossier's "tavcptdb.mdb".
+#pragma once
+
+namespace app {
+
+// Applies the templates found in BaseFolder, opens "tavctl.mdb" into DbControl with RsAgent,
+// RsDossier and RsSauv (sauv gets its one row when empty). On failure repairs once; when that
+// fails too, says "Pb base de données tavtcl.mdb - illisible - procèder à une restauration" and
+// returns false.
+bool OpenControlDatabase();
+// Repairs "tavctl.mdb" and opens it with its three cursors; false on any failure.
+bool RepairControlDatabase();
+// Opens DossierFolder's "tavcptdb.mdb" into DbDossier with the twelve dossier cursors, and makes
+// sure entete has its row (RsEntete left on it). On failure says the file is damaged, repairs it
+// and tries once more; false when that fails too.
+bool OpenDossierDatabase();
+
+// Close the cursors and the database, and clear ControlDbOpen / DossierDbOpen.
+void CloseControlDatabase();
+void CloseDossierDatabase();
+
+} // namespace app

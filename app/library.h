@@ -1,0 +1,25 @@
+// The library object the program created at start (GenLib), seen through its interface, and the
+// wiring of an entry box to its keystroke engine.
+#pragma once
+
+#include "genlib/gen_interface.h"
+
+#include <QString>
+
+class QObject;
+namespace platform {
+class TextBox;
+}
+
+namespace app {
+
+// GenLib as the library's interface; nullptr while no library object is held.
+genlib::_gen *GenLibrary();
+
+// Hands the box's Click, GotFocus, KeyDown and KeyPress to the library's keystroke engine with
+// this format letter, neighbours, maximum length and decimals. Without a library object the box
+// edits as a plain box capped at maxLength.
+void EditBox(platform::TextBox &box, const QString &format, QObject *previous, QObject *next,
+             short maxLength, short decimals = 0);
+
+} // namespace app

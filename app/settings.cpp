@@ -1,0 +1,52 @@
+#include "app/settings.h"
+
+#include "app/password.h"
+
+#include <QSettings>
+
+namespace app {
+namespace {
+
+// QSettings is not copyable: the callers build it from these two names.
+const QString kOrganisation = QStringLiteral("Compta Tavrin");
+const QString kApplication = QStringLiteral("Compta Tavrin");
+
+} // namespace
+
+Settings LoadSettings()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    Settings out;
+    out.contactLines = s.value(QStringLiteral("welcome/contactLines"),
+                               QStringList{QStringLiteral("Compta Tavrin"), QString(), QString(),
+                                           QString()})
+                           .toStringList();
+    while (out.contactLines.size() < 4)
+        out.contactLines << QString();
+    out.contactEmail = s.value(QStringLiteral("welcome/contactEmail"),
+                               QStringLiteral("contact@compta-tavrin.example"))
+                           .toString();
+    out.logoPath = s.value(QStringLiteral("welcome/logo")).toString();
+    out.helpAddress = s.value(QStringLiteral("help/address"),
+                              QStringLiteral("https://aide.compta-tavrin.example/"))
+                          .toString();
+    out.recoveryCodeHash = s.value(QStringLiteral("login/recoveryCodeHash")).toString();
+    return out;
+}
+
+void SetRecoveryCode(const QString &code)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    if (code.isEmpty())
+        s.remove(QStringLiteral("login/recoveryCodeHash"));
+    else
+        s.setValue(QStringLiteral("login/recoveryCodeHash"), HashPassword(code));
+}
+
+bool IsRecoveryCode(const QString &entry)
+{
+    const QString hash = LoadSettings().recoveryCodeHash;
+    return !hash.isEmpty() && !IsClearPassword(hash) && PasswordMatches(hash, entry);
+}
+
+} // namespace app

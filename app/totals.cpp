@@ -1,0 +1,69 @@
+// Account totals and piece numbers.
+#include "app/totals.h"
+
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+
+namespace app {
+namespace {
+
+using platform::db::Recordset;
+
+QString CounterField()
+{
+    return St().JournalCode == QLatin1String("DP") ? QStringLiteral("pinumd")
+                                                   : QStringLiteral("pinumr");
+}
+
+} // namespace
+
+int NextPieceNumber()
+{
+    const Recordset &exo = Rs(St().RsExo);
+    return int(exo.Int(CounterField()) + 1);
+}
+
+void CommitPieceNumber()
+{
+    Recordset &exo = Rs(St().RsExo);
+    const QString field = CounterField();
+    const qint64 next = exo.Int(field) + 1;
+    WaitEdit(exo);
+    exo.SetField(field, next);
+    exo.Update();
+}
+
+void PostEntryToBalance(int sign)
+{
+    AppState &s = St();
+    const Recordset &ecr = Rs(s.RsEcr);
+    Recordset &sold = Rs(s.RsSoldcpt);
+
+    const QString account = ecr.Text(QStringLiteral("numcp"));
+    const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
+    // Only "D" is a debit; any other side, a missing one included, is a credit.
+    const bool debitSide = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+    const qint64 debit = (debitSide ? cents : 0) * sign;
+    const qint64 credit = (debitSide ? 0 : cents) * sign;
+
+    sold.SetIndex(QStringLiteral("soldcpt01"));
+    sold.Seek(QStringLiteral("="), {s.CurrentFiscalYear, account});
+    if (sold.NoMatch()) {
+        WaitAddNew(sold);
+        sold.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
+        sold.SetField(QStringLiteral("numcp"), account);
+        sold.SetCents(QStringLiteral("debit"), debit);
+        sold.SetCents(QStringLiteral("credit"), credit);
+    } else {
+        const qint64 oldCredit = sold.Cents(QStringLiteral("credit"));
+        const qint64 oldDebit = sold.Cents(QStringLiteral("debit"));
+        WaitEdit(sold);
+        sold.SetCents(QStringLiteral("credit"), oldCredit + credit);
+        sold.SetCents(QStringLiteral("debit"), oldDebit + debit);
+    }
+    sold.Update();
+    sold.SetBookmark(sold.LastModified());
+}
+
+} // namespace app

@@ -1,0 +1,328 @@
+// Structure upgrade from the template databases "tavctlvid.mdb" and "tavcptvid.mdb".
+//
+// The whole upgrade of one database is one transaction: it is all done or, on any failure, the
+// database is left as it was, the user is told, and the caller keeps the template for the next
+// start. Indexes of the target are dropped before its fields are synchronised, so that an indexed
+// text field can be widened too (the engine refuses to drop an indexed field); they are all
+// re-created from the template afterwards anyway.
+#include "app/upgrade.h"
+
+#include "app/state.h"
+#include "app/window_registry.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace app {
+namespace {
+
+using platform::db::Database;
+using platform::db::FieldDef;
+using platform::db::FieldKind;
+using platform::db::IndexDef;
+using platform::db::OpenMode;
+using platform::db::Recordset;
+using platform::db::TableDef;
+
+// The template field list holds at most this many fields; further ones are ignored.
+constexpr int MaxTemplateFields = 1001;
+const QString TempField = QStringLiteral("XXAJ");
+const QString PaymentTable = QStringLiteral("Moyenpaiement");
+
+bool IsSystemTable(const QString &name)
+{
+    return name.startsWith(QLatin1String("MSys"), Qt::CaseSensitive);
+}
+
+QStringList UserTables(const Database &db)
+{
+    QStringList names = db.TableNames();
+    names.erase(std::remove_if(names.begin(), names.end(), IsSystemTable), names.end());
+    return names;
+}
+
+// The target's table of that name. The engine cannot hold two tables whose names differ only in
+// case, so the match ignores case.
+QString TargetTable(const Database &target, const QString &name)
+{
+    for (const QString &t : target.TableNames()) {
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    return QString();
+}
+
+// The empty date of the program, 1 January 100.
+QDate EmptyDate()
+{
+    return QDate(100, 1, 1);
+}
+
+void SetDefault(Recordset &rs, const FieldDef &field)
+{
+    switch (field.kind) {
+    case FieldKind::Bool: rs.SetField(field.name, false); break;
+    case FieldKind::Text:
+    case FieldKind::Memo: rs.SetField(field.name, QString(QLatin1String(""))); break;
+    case FieldKind::Date: rs.SetField(field.name, EmptyDate()); break;
+    case FieldKind::Num2: rs.SetCents(field.name, 0); break;
+    case FieldKind::Double: rs.SetField(field.name, 0.0); break;
+    case FieldKind::Integer:
+    case FieldKind::Whole: rs.SetField(field.name, qint64(0)); break;
+    }
+}
+
+// Gives every empty (Null) field of every row the default of its kind.
+void FillEmptyFields(Database &db, const QString &table)
+{
+    std::unique_ptr<Recordset> rs = db.OpenTable(table);
+    const QList<FieldDef> fields = rs->Definition().fields;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        QList<const FieldDef *> empty;
+        for (const FieldDef &f : fields) {
+            if (!rs->Field(f.name).isValid())
+                empty << &f;
+        }
+        if (empty.isEmpty())
+            continue;
+        rs->Edit();
+        for (const FieldDef *f : empty)
+            SetDefault(*rs, *f);
+        rs->Update();
+    }
+}
+
+// Copies the values of one field into another in every row; Null becomes the empty text.
+void CopyTextField(Database &db, const QString &table, const QString &from, const QString &to)
+{
+    std::unique_ptr<Recordset> rs = db.OpenTable(table);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QVariant v = rs->Field(from);
+        rs->Edit();
+        rs->SetField(to, v.isValid() ? v.toString() : QString(QLatin1String("")));
+        rs->Update();
+    }
+}
+
+FieldDef TextField(const QString &name, int size)
+{
+    return FieldDef{name, FieldKind::Text, size};
+}
+
+// Widens a text field through the temporary field "XXAJ"; the field keeps its name as the target
+// writes it, its values, and ends up after the table's other fields.
+void WidenField(Database &db, const QString &table, const QString &oldName, int newSize)
+{
+    db.AddField(table, TextField(TempField, newSize));
+    CopyTextField(db, table, oldName, TempField);
+    db.DropField(table, oldName);
+    db.AddField(table, TextField(oldName, newSize));
+    CopyTextField(db, table, TempField, oldName);
+    db.DropField(table, TempField);
+}
+
+// An older widening that stopped after its field was removed left the values in "XXAJ". When the
+// template then names exactly one text field that the table lacks, that is the field: it is
+// re-created with the values of "XXAJ", which goes.
+void FinishInterruptedWidening(Database &db, const QString &table, const QList<FieldDef> &wanted)
+{
+    const TableDef def = db.Table(table);
+    if (def.FieldIndex(TempField) < 0)
+        return;
+    const FieldDef *missing = nullptr;
+    for (const FieldDef &f : wanted) {
+        if (def.FieldIndex(f.name) >= 0)
+            continue;
+        if (f.kind != FieldKind::Text || missing)
+            return;
+        missing = &f;
+    }
+    if (!missing)
+        return;
+    db.AddField(table, TextField(missing->name, missing->size));
+    CopyTextField(db, table, TempField, missing->name);
+    db.DropField(table, TempField);
+}
+
+void DropAllIndexes(Database &db, const QString &table)
+{
+    const TableDef def = db.Table(table);
+    if (def.fields.isEmpty())
+        return;
+    QStringList names;
+    for (const IndexDef &index : def.indexes)
+        names << index.name;
+    std::sort(names.begin(), names.end());
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        db.DropIndex(def.name, *it);
+}
+
+void SeedPaymentMethods(Database &db)
+{
+    AppState &s = St();
+    s.RsMoyenpaiement = db.OpenTable(PaymentTable);
+    s.RsMoyenpaiement->SetIndex(QStringLiteral("moyenpaiement1"));
+    for (const PaymentMethod &m : PaymentMethods()) {
+        s.RsMoyenpaiement->AddNew();
+        s.RsMoyenpaiement->SetField(QStringLiteral("nor"), m.nor);
+        s.RsMoyenpaiement->SetField(QStringLiteral("Lib"), m.Lib);
+        s.RsMoyenpaiement->Update();
+    }
+}
+
+// The shared handles the upgrade borrows: DbDossier, DbTemplate, RsEcr and RsMoyenpaiement
+// stand for the databases being upgraded while it runs, and get back what they held afterwards.
+class BorrowedHandles {
+public:
+    BorrowedHandles()
+    {
+        AppState &s = St();
+        dossier_ = std::move(s.DbDossier);
+        template_ = std::move(s.DbTemplate);
+        ecr_ = std::move(s.RsEcr);
+        methods_ = std::move(s.RsMoyenpaiement);
+    }
+    ~BorrowedHandles()
+    {
+        AppState &s = St();
+        s.RsMoyenpaiement = std::move(methods_);
+        s.RsEcr = std::move(ecr_);
+        s.DbDossier = std::move(dossier_);
+        s.DbTemplate = std::move(template_);
+    }
+    BorrowedHandles(const BorrowedHandles &) = delete;
+    BorrowedHandles &operator=(const BorrowedHandles &) = delete;
+
+private:
+    std::unique_ptr<Database> dossier_;
+    std::unique_ptr<Database> template_;
+    std::unique_ptr<Recordset> ecr_;
+    std::unique_ptr<Recordset> methods_;
+};
+
+void Upgrade(const QString &templatePath, const QString &targetPath)
+{
+    AppState &s = St();
+    s.DbTemplate = Database::Open(templatePath, OpenMode::Exclusive);
+    s.DbDossier = Database::Open(targetPath, OpenMode::Shared);
+    Database &tpl = *s.DbTemplate;
+    Database &target = *s.DbDossier;
+
+    platform::db::Transaction transaction(target);
+    QList<TableDef> tables;
+    for (const QString &name : UserTables(tpl))
+        tables << tpl.Table(name);
+    for (const QString &name : UserTables(target))
+        DropAllIndexes(target, name);
+    for (const TableDef &table : tables)
+        SyncTable(target, table);
+    for (const TableDef &table : tables)
+        RebuildIndexes(target, table);
+
+    if (s.PaymentTableCreated) {
+        SeedPaymentMethods(target);
+        if (s.UpgradingDossier) {
+            s.RsEcr = target.OpenTable(QStringLiteral("ecr"));
+            s.RsEcr->SetIndex(QStringLiteral("ecr01"));
+            ShowWindow(QStringLiteral("Mnorme"));
+        }
+    }
+    s.RsMoyenpaiement.reset();
+    s.RsEcr.reset();
+    transaction.Commit();
+    s.DbDossier.reset();
+    s.DbTemplate.reset();
+}
+
+} // namespace
+
+QList<PaymentMethod> PaymentMethods()
+{
+    return {
+        {1, QStringLiteral("Carte Bancaire")},
+        {2, QString::fromUtf8("Prélèvement")},
+        {3, QStringLiteral("Virement")},
+        {4, QString::fromUtf8("Chèque")},
+        {5, QString::fromUtf8("Numéraire")},
+        {6, QStringLiteral("TIP")},
+        {7, QStringLiteral("Effet de Commerce")},
+        {8, QStringLiteral("Monnaie Electr.")},
+        {9, QString::fromUtf8("sans Règl.- OD")},
+    };
+}
+
+void SyncTable(Database &target, const TableDef &templateTable)
+{
+    const QList<FieldDef> wanted = templateTable.fields.mid(0, MaxTemplateFields);
+    const QString table = TargetTable(target, templateTable.name);
+
+    if (table.isEmpty()) {
+        if (templateTable.name == PaymentTable)
+            St().PaymentTableCreated = true;
+        TableDef created{templateTable.name, wanted, {}};
+        target.CreateTable(created);
+        return;
+    }
+
+    FinishInterruptedWidening(target, table, wanted);
+    for (const FieldDef &entry : wanted) {
+        const TableDef def = target.Table(table);
+        const int i = def.FieldIndex(entry.name);
+        if (i < 0) {
+            target.AddField(table, entry);
+            FillEmptyFields(target, table);
+            continue;
+        }
+        const FieldDef &have = def.fields[i];
+        // Only a text field is ever widened, and a field never changes its kind.
+        if (have.kind == FieldKind::Text && entry.kind == FieldKind::Text
+            && have.size < entry.size)
+            WidenField(target, table, have.name, entry.size);
+    }
+}
+
+void RebuildIndexes(Database &target, const TableDef &templateTable)
+{
+    const QString table = TargetTable(target, templateTable.name);
+    if (table.isEmpty() || target.Table(table).fields.isEmpty())
+        return;
+    for (const IndexDef &index : templateTable.indexes)
+        target.CreateIndex(table, index);
+}
+
+bool UpgradeDatabase(const QString &templatePath, const QString &targetPath)
+{
+    AppState &s = St();
+    s.PaymentTableCreated = false;
+    if (!QFileInfo::exists(templatePath) || !QFileInfo::exists(targetPath))
+        return true;
+    try {
+        BorrowedHandles borrowed;
+        try {
+            Upgrade(templatePath, targetPath);
+            return true;
+        } catch (...) {
+            // Cursors before their database, the target (rolled back) before the template.
+            s.RsMoyenpaiement.reset();
+            s.RsEcr.reset();
+            s.DbDossier.reset();
+            s.DbTemplate.reset();
+            throw;
+        }
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        // Reported below; nothing of the target has changed.
+    }
+    platform::MsgBox(QString::fromUtf8("La mise à niveau de la base de données ")
+                     + platform::WindowsPath(targetPath)
+                     + QString::fromUtf8(" n'a pu s'effectuer: la base est restée inchangée, la "
+                                         "mise à niveau sera reprise au prochain démarrage."));
+    return false;
+}
+
+} // namespace app

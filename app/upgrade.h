@@ -1,0 +1,44 @@
+// Structure upgrade of an existing database from a delivered template database: the target gains
+// the template's tables, fields and wider text fields, takes exactly the template's indexes, and
+// loses nothing of its data. A dossier database that gains the payment-method table receives the
+// nine payment methods and, for a listed dossier, the one-time upgrade window "Mnorme".
+#pragma once
+
+#include "platform/db/definitions.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace platform::db {
+class Database;
+}
+
+namespace app {
+
+// Brings the database at targetPath (native path) up to the structure of the template at
+// templatePath, all in one transaction. True when it was done (or there was nothing to do: a
+// missing file), so the template has served for that database. On failure nothing of the target
+// has changed, the failure has been reported to the user, and the result is false.
+bool UpgradeDatabase(const QString &templatePath, const QString &targetPath);
+
+// The steps of the upgrade, on an open target (inside the caller's transaction).
+// Adds the template table to the target, or adds its missing fields and widens its narrower text
+// fields; new fields are filled in every row (and so is any empty field of those rows). Sets
+// PaymentTableCreated when it creates "Moyenpaiement".
+void SyncTable(platform::db::Database &target, const platform::db::TableDef &templateTable);
+// Creates on the target table every index of the template table (none when the target lacks it).
+void RebuildIndexes(platform::db::Database &target, const platform::db::TableDef &templateTable);
+
+struct PaymentMethod {
+    int nor;
+    QString Lib;
+};
+// The nine payment methods, codes 1 to 9, as the upgrade writes them.
+QList<PaymentMethod> PaymentMethods();
+
+// The upgrade the openings call: UpgradeDatabase unless a test puts its own here.
+using UpgradeFunction = std::function<bool(const QString &templatePath, const QString &target)>;
+UpgradeFunction &UpgradeHook();
+
+} // namespace app

@@ -1,0 +1,127 @@
+// The one-time upgrade of a dossier's entry lines.
+#include "app/upgrade_once.h"
+
+#include "platform/db/recordset.h"
+
+#include <QList>
+
+namespace app {
+namespace {
+
+const QString Days = QStringLiteral("  Jours");
+
+// The zero of the date type, the base of a "SOLDE INITIAL" line met before expense piece 1.
+QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+} // namespace
+
+QStringList PaymentMethodEntries(platform::db::Recordset &methods)
+{
+    QStringList entries;
+    if (methods.RecordCount() == 0)
+        return entries;
+    for (methods.MoveFirst(); !methods.Eof(); methods.MoveNext())
+        entries << QString::number(methods.Int(QStringLiteral("nor"))) + QLatin1Char(' ')
+                       + methods.Text(QStringLiteral("Lib"));
+    return entries;
+}
+
+int PaymentMethodOfEntry(const QString &entry)
+{
+    return entry.section(QLatin1Char(' '), 0, 0).toInt();
+}
+
+QStringList DelayEntries(bool fromZero)
+{
+    QStringList entries;
+    for (int days = fromZero ? 0 : 1; days <= 120; ++days)
+        entries << QString::number(days) + Days;
+    return entries;
+}
+
+QString MissingChoiceMessage(const OnceUpgradeChoices &c)
+{
+    if (!c.expenseMethod)
+        return QString::fromUtf8("moyen de règlement le + courant dépenses absent");
+    if (!c.receiptMethod)
+        return QString::fromUtf8("moyen de règlement le + courant recettes absent");
+    if (!c.expenseDelay)
+        return QString::fromUtf8("délai de règlement moyen dépenses absent");
+    if (!c.receiptDelay)
+        return QString::fromUtf8("délai de règlement moyen recettes absent");
+    if (!c.estimatedDate)
+        return QStringLiteral("choix date de saisie non fait");
+    if (!c.validateToday)
+        return QString::fromUtf8("choix date validation des écritures non fait");
+    return QString();
+}
+
+QDate EstimatedAccountingDate(const QDate &base)
+{
+    QDate d = base.addDays(30);
+    while (d.dayOfWeek() != Qt::Monday)
+        d = d.addDays(1);
+    return d;
+}
+
+void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, const QDate &today)
+{
+    ecr.SetIndex(QStringLiteral("ecr06"));
+    // The walk changes opdat and datval: take the order first, so each line is seen once.
+    QList<qint64> lines;
+    if (ecr.RecordCount() > 0) {
+        for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext())
+            lines << ecr.Bookmark();
+    }
+
+    QDate lastExpenseDate(1900, 1, 1);
+    QDate lastOtherDate(1900, 1, 1);
+    QDate firstExpensePieceDate;
+    for (qint64 bookmark : lines) {
+        ecr.SetBookmark(bookmark);
+        const QString journal = ecr.Text(QStringLiteral("jocod"));
+        const qint64 piece = ecr.Int(QStringLiteral("pinum"));
+        const QDate entryDate = ecr.Date(QStringLiteral("ecdat"));
+        const bool expense = journal == QLatin1String("DP");
+        if (expense && piece == 1)
+            firstExpensePieceDate = entryDate;
+
+        QDate accounting;
+        if (*c.estimatedDate) {
+            QDate base = entryDate;
+            if (ecr.Text(QStringLiteral("eclib")).left(13) == QLatin1String("SOLDE INITIAL"))
+                base = firstExpensePieceDate.isValid() ? firstExpensePieceDate : ZeroDate();
+            accounting = EstimatedAccountingDate(base);
+        } else {
+            accounting = ecr.Field(QStringLiteral("opdat")).toDate();
+        }
+        // The accounting dates of each journal group never go down in walk order.
+        QDate &journalDate = expense ? lastExpenseDate : lastOtherDate;
+        if (!accounting.isValid() || accounting < journalDate)
+            accounting = journalDate;
+        else
+            journalDate = accounting;
+
+        const bool receipt = journal == QLatin1String("RC");
+        const int delay = receipt ? *c.receiptDelay : *c.expenseDelay;
+        ecr.Edit();
+        ecr.SetField(QStringLiteral("opdat"), accounting);
+        ecr.SetField(QStringLiteral("datval"), *c.validateToday ? today : accounting);
+        ecr.SetField(QStringLiteral("refpi"),
+                     QString(receipt ? QStringLiteral("R ") : QStringLiteral("D "))
+                         + QString::number(piece));
+        ecr.SetField(QStringLiteral("mp"), receipt ? *c.receiptMethod : *c.expenseMethod);
+        ecr.SetField(QStringLiteral("datpi"), entryDate.addDays(-delay));
+        ecr.SetField(QStringLiteral("bval"), true);
+        ecr.Update();
+    }
+    if (!lines.isEmpty()) {
+        ecr.MoveLast();
+        ecr.MoveNext();
+    }
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+// The windows that the main window and the dialogs open by name. Each folder registers the windows
+// it builds (refdata::RegisterWindows() and so on, called by the program's start); a menu whose
+// window is not registered stays disabled.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace app {
+
+// Shows the window modally and unloads it when it returns; the caller then reads DialogResult
+// and the shared state.
+using WindowOpener = std::function<void()>;
+
+void RegisterWindow(const QString &name, WindowOpener opener);
+void UnregisterWindow(const QString &name);
+bool HasWindow(const QString &name);
+// Shows the named window. False when no such window is registered.
+bool ShowWindow(const QString &name);
+
+// Registers the core's own windows (identity, backup, recalculation, ...).
+void RegisterCoreWindows();
+
+} // namespace app

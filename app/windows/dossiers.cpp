@@ -1,0 +1,406 @@
+#include "app/windows/dossiers.h"
+
+#include "app/help.h"
+#include "app/library.h"
+#include "app/lock_wait.h"
+#include "app/database_open.h"
+#include "app/state.h"
+#include "platform/forms/wait_cursor.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace app {
+namespace {
+
+const QString kTavrin = QStringLiteral("TAVRIN");
+
+QString nativeBase() { return platform::NativePath(St().BaseFolder); }
+
+void darkRedBold(platform::Frame *frame)
+{
+    QFont f = frame->font();
+    f.setBold(true);
+    frame->setFont(f);
+    frame->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
+}
+
+void bold(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+} // namespace
+
+QString DossierRowText(const QString &code, const QString &lib)
+{
+    return code + QStringLiteral("   \t") + lib;
+}
+
+bool IsValidDossierCode(const QString &code)
+{
+    if (code.isEmpty())
+        return false;
+    for (QChar c : code)
+        if (!c.isLetterOrNumber() || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+// ---- frmdos ----
+
+frmdos::frmdos(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("frmdos"));
+    SetCaption(QStringLiteral("Dossier comptable"));
+    auto *intro = new platform::Label(
+        QStringLiteral("Vous devez avoir au moins un dossier et désigner celui sur lequel vous "
+                       "souhaitez travailler."),
+        this);
+    intro->setWordWrap(true);
+    List1 = new platform::ListBox(this);
+    List1->setSortingEnabled(true);
+
+    Frame1 = new platform::Frame(QStringLiteral("Dossier"), this);
+    darkRedBold(Frame1);
+    mcode = new platform::TextBox(Frame1);
+    mlibel = new platform::TextBox(Frame1);
+    for (auto *box : {mcode, mlibel}) {
+        box->SetEnabled(false);
+        box->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
+    }
+    auto *frameLayout = new QGridLayout(Frame1);
+    frameLayout->addWidget(new platform::Label(QStringLiteral("Code  :"), Frame1), 0, 0);
+    frameLayout->addWidget(mcode, 0, 1);
+    frameLayout->addWidget(new platform::Label(QStringLiteral("Désignation :"), Frame1), 1, 0);
+    frameLayout->addWidget(mlibel, 1, 1);
+    auto *outro = new platform::Label(
+        QStringLiteral("Pour retrouver un dossier supprimé, lui redonner un code identique."), this);
+
+    Command3 = new platform::CommandButton(QStringLiteral("Ajouter"), this);
+    Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
+    Command5 = new platform::CommandButton(QStringLiteral("Supprimer"), this);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    Command6 = new platform::CommandButton(QStringLiteral("?"), this);
+    bold(Command1);
+    bold(Command2);
+
+    auto *rowButtons = new QHBoxLayout;
+    for (auto *b : {Command3, Command4, Command5})
+        rowButtons->addWidget(b);
+    auto *endButtons = new QHBoxLayout;
+    endButtons->addWidget(Command6);
+    endButtons->addStretch();
+    endButtons->addWidget(Command1);
+    endButtons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(List1);
+    layout->addLayout(rowButtons);
+    layout->addWidget(Frame1);
+    layout->addWidget(outro);
+    layout->addLayout(endButtons);
+
+    Timer1 = new platform::FormTimer(this);
+    connect(Timer1, &platform::FormTimer::Timer, this, [this] {
+        Timer1->SetInterval(0);
+        if (List1->ListCount() > 0) {
+            List1->SetListIndex(0);
+            SelectionChanged();
+        }
+    });
+    connect(List1, &platform::ListBox::Click, this, &frmdos::SelectionChanged);
+    connect(List1, &platform::ListBox::DblClick, this, [this] {
+        SelectionChanged();
+        if (Command1->isEnabled())
+            Command1_Click();
+        else if (Command4->isEnabled())
+            Command4_Click();
+    });
+    connect(Command1, &platform::CommandButton::Click, this, &frmdos::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, [this] {
+        St().DialogResult = false;
+        Hide();
+    });
+    connect(Command3, &platform::CommandButton::Click, this, &frmdos::Command3_Click);
+    connect(Command4, &platform::CommandButton::Click, this, &frmdos::Command4_Click);
+    connect(Command5, &platform::CommandButton::Click, this, &frmdos::Command5_Click);
+    connect(Command6, &platform::CommandButton::Click, this, [] { ShowHelp(); });
+}
+
+void frmdos::Form_Load()
+{
+    St().HelpPage.clear();
+    Command4->SetEnabled(false);
+    Command5->SetEnabled(false);
+    Command1->SetEnabled(false);
+    Frame1->setVisible(false);
+    FillDossierList();
+    Timer1->SetInterval(1);
+}
+
+void frmdos::FillDossierList()
+{
+    auto &dossier = *St().RsDossier;
+    if (dossier.RecordCount() == 0)
+        return;
+    List1->Clear();
+    dossier.MoveFirst();
+    while (!dossier.Eof()) {
+        List1->AddItem(DossierRowText(dossier.Text(QStringLiteral("code")),
+                                      dossier.Field(QStringLiteral("Lib")).toString()));
+        dossier.MoveNext();
+    }
+}
+
+void frmdos::SelectionChanged()
+{
+    auto &dossier = *St().RsDossier;
+    bool found = false;
+    if (List1->ListIndex() >= 0) {
+        const QString code = List1->Text().left(4).trimmed();
+        dossier.SetIndex(QStringLiteral("dossier01"));
+        dossier.Seek(QStringLiteral("="), {code});
+        found = !dossier.NoMatch();
+    }
+    if (found) {
+        ShowSelectedDossier();
+    } else {
+        Frame1->setVisible(false);
+        Command1->SetEnabled(false);
+        Command4->SetEnabled(false);
+        Command5->SetEnabled(false);
+    }
+}
+
+void frmdos::ShowSelectedDossier()
+{
+    auto &dossier = *St().RsDossier;
+    mcode->SetText(dossier.Field(QStringLiteral("code")).toString());
+    mlibel->SetText(dossier.Field(QStringLiteral("Lib")).toString());
+    Frame1->setVisible(true);
+    Command1->SetEnabled(true);
+    Command4->SetEnabled(true);
+    Command5->SetEnabled(true);
+}
+
+void frmdos::Command1_Click()
+{
+    AppState &s = St();
+    const QString code = s.RsDossier->Text(QStringLiteral("code"));
+    s.DossierCode = code;
+    s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
+    s.DialogResult = true;
+    if (!QFileInfo::exists(platform::NativePath(s.DossierFolder + QStringLiteral("tavcptdb.mdb")))) {
+        platform::MsgBox(QStringLiteral("Base de données ") + s.DossierFolder
+                         + QStringLiteral("tavcptdb.mdb non retrouvée !"));
+        s.DialogResult = false;
+    } else if (!OpenDossierDatabase()) {
+        s.DialogResult = false;
+    }
+    Hide();
+}
+
+bool frmdos::PrepareDossierFolder()
+{
+    AppState &s = St();
+    const QString code = s.RsDossier->Text(QStringLiteral("code"));
+    const QString folder = nativeBase() + code;
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        return false;
+    s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
+    const QString database = folder + QStringLiteral("/tavcptdb.mdb");
+    if (QFileInfo::exists(database))
+        return true;
+    return QFile::copy(nativeBase() + QStringLiteral("tavcptdb.mdb"), database);
+}
+
+void frmdos::SelectCode(const QString &code)
+{
+    for (int i = 0; i < List1->ListCount(); ++i) {
+        if (List1->List(i).left(4).trimmed() == code) {
+            List1->SetListIndex(i);
+            break;
+        }
+    }
+    SelectionChanged();
+}
+
+void frmdos::Command3_Click()
+{
+    AppState &s = St();
+    s.AddMode = true;
+    {
+        frmdosm edit(this);
+        edit.Show(platform::Form::Modal);
+    }
+    if (!s.DialogResult) {
+        SelectionChanged();
+        return;
+    }
+    s.DossierCode = s.RsDossier->Text(QStringLiteral("code"));
+    if (!PrepareDossierFolder()) {
+        // The dossier would have no database: its row goes too.
+        const QString folder = s.BaseFolder + s.DossierCode + QStringLiteral("\\");
+        WaitDelete(*s.RsDossier);
+        s.DossierFolder = s.BaseFolder;
+        platform::MsgBox(QStringLiteral("Impossible de préparer le dossier ") + folder
+                         + QStringLiteral(" : le dossier n'est pas créé !"));
+        FillDossierList();
+        SelectionChanged();
+        return;
+    }
+    FillDossierList();
+    SelectCode(s.DossierCode);
+}
+
+void frmdos::Command4_Click()
+{
+    AppState &s = St();
+    s.AddMode = false;
+    {
+        frmdosm edit(this);
+        edit.Show(platform::Form::Modal);
+    }
+    if (!s.DialogResult)
+        return;
+    if (QListWidgetItem *item = List1->currentItem())
+        item->setText(DossierRowText(s.RsDossier->Text(QStringLiteral("code")),
+                                     s.RsDossier->Field(QStringLiteral("Lib")).toString()));
+    SelectionChanged();
+}
+
+void frmdos::Command5_Click()
+{
+    using platform::MsgAnswer;
+    using platform::MsgButtons;
+    if (platform::MsgBox(QStringLiteral("Supprimer ce dossier ?"), MsgButtons::YesNo, kTavrin)
+        != MsgAnswer::Yes)
+        return;
+    if (platform::MsgBox(QStringLiteral("Vous êtes sûr(e) ??? ?"), MsgButtons::YesNo, kTavrin)
+        != MsgAnswer::Yes)
+        return;
+    platform::WaitCursor wait;
+    WaitDelete(*St().RsDossier);
+    List1->RemoveItem(List1->ListIndex());
+    List1->SetListIndex(-1);
+    SelectionChanged();
+}
+
+// ---- frmdosm ----
+
+frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("frmdosm"));
+    SetCaption(QStringLiteral("Dossiers comptables"));
+    auto *frame1 = new platform::Frame(QStringLiteral("Dossier"), this);
+    darkRedBold(frame1);
+    Text1 = new platform::TextBox(frame1);
+    Text3 = new platform::TextBox(frame1);
+    auto *grid = new QGridLayout(frame1);
+    grid->addWidget(new platform::Label(QStringLiteral("Code  :"), frame1), 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(new platform::Label(QStringLiteral("(4 caractères)"), frame1), 0, 2);
+    grid->addWidget(new platform::Label(QStringLiteral("Désignation :"), frame1), 1, 0);
+    grid->addWidget(Text3, 1, 1, 1, 2);
+
+    auto *frame2 = new platform::Frame(QString(), this);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), frame2);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame2);
+    bold(Command1);
+    bold(Command2);
+    auto *buttons = new QHBoxLayout(frame2);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    Command3 = new platform::CommandButton(QStringLiteral("?"), this);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Command3);
+    bottom->addWidget(frame2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame1);
+    layout->addLayout(bottom);
+
+    EditBox(*Text1, QStringLiteral("M"), nullptr, Text3, 4);
+    EditBox(*Text3, QStringLiteral("m"), Text1, Command1, 30);
+
+    Timer1 = new platform::FormTimer(this);
+    connect(Timer1, &platform::FormTimer::Timer, this, [this] {
+        Timer1->SetInterval(0);
+        if (St().AddMode)
+            Text1->SetFocus();
+        else
+            Text3->SetFocus();
+    });
+    connect(Command1, &platform::CommandButton::Click, this, &frmdosm::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, [this] {
+        St().DialogResult = false;
+        Hide();
+    });
+    connect(Command3, &platform::CommandButton::Click, this, [] { ShowHelp(); });
+}
+
+void frmdosm::Form_Load()
+{
+    Text1->SetText(QString());
+    Text3->SetText(QString());
+    if (!St().AddMode) {
+        Text1->SetEnabled(false);
+        Text1->SetText(St().RsDossier->Field(QStringLiteral("code")).toString());
+        Text3->SetText(St().RsDossier->Field(QStringLiteral("Lib")).toString());
+    }
+    Timer1->SetInterval(5);
+}
+
+bool frmdosm::CheckDossierEntry()
+{
+    const QString code = Text1->Text().trimmed();
+    QString refusal;
+    if (code.isEmpty()) {
+        refusal = QStringLiteral("Code obligatoire!");
+    } else if (!IsValidDossierCode(code)) {
+        refusal = QStringLiteral("Le code ne doit contenir que des lettres et des chiffres !");
+    } else {
+        auto &dossier = *St().RsDossier;
+        dossier.SetIndex(QStringLiteral("dossier01"));
+        dossier.Seek(QStringLiteral("="), {code});
+        if (!dossier.NoMatch())
+            refusal = QStringLiteral("Code déjà attribué!");
+    }
+    if (refusal.isEmpty())
+        return true;
+    platform::MsgBox(refusal, platform::MsgButtons::OK, kTavrin);
+    Text1->SetFocus();
+    return false;
+}
+
+void frmdosm::Command1_Click()
+{
+    auto &dossier = *St().RsDossier;
+    if (St().AddMode) {
+        if (!CheckDossierEntry())
+            return;
+        WaitAddNew(dossier);
+        dossier.SetField(QStringLiteral("code"), Text1->Text().trimmed());
+        for (const char *option : {"bcheck1", "bcheck2", "bcheck3"})
+            dossier.SetField(QString::fromLatin1(option), false);
+    } else {
+        WaitEdit(dossier);
+    }
+    dossier.SetField(QStringLiteral("Lib"), Text3->Text());
+    dossier.Update();
+    dossier.SetBookmark(dossier.LastModified());
+    St().DialogResult = true;
+    Hide();
+}
+
+} // namespace app

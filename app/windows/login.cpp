@@ -1,0 +1,185 @@
+#include "app/windows/login.h"
+
+#include "app/library.h"
+#include "app/lock_wait.h"
+#include "app/password.h"
+#include "app/settings.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace app {
+namespace {
+
+QFont boldFont(const QWidget *w, int pointSize = 0)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    return f;
+}
+
+} // namespace
+
+frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    SetCaption(QStringLiteral("Login comptabilité tavrin:"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *label = new platform::Label(QStringLiteral("&Mot de passe:"), this);
+    txtPassword = new platform::TextBox(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    label->setBuddy(txtPassword);
+    cmdOK = new platform::CommandButton(QStringLiteral("OK"), this);
+    cmdOK->SetDefault(true);
+    cmdCancel = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    cmdCancel->SetCancel(true);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(txtPassword);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+
+    Timer1 = new platform::FormTimer(this);
+    connect(Timer1, &platform::FormTimer::Timer, this, &frmLogin::Timer1_Timer);
+    connect(cmdOK, &platform::CommandButton::Click, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &platform::CommandButton::Click, this, [this] {
+        St().DialogResult = false;
+        Hide();
+    });
+}
+
+void frmLogin::Form_Load() { Timer1->SetInterval(5); }
+
+void frmLogin::Timer1_Timer()
+{
+    Timer1->SetInterval(0);
+    if (St().RsAgent->RecordCount() > 0)
+        return;
+    {
+        Frmmp define(this);
+        define.Show(platform::Form::Modal);
+    }
+    if (St().DialogResult) {
+        txtPassword->SetFocus();
+    } else {
+        St().DialogResult = false;
+        Hide();
+    }
+}
+
+bool frmLogin::CheckPassword(const QString &entry)
+{
+    auto &agent = *St().RsAgent;
+    agent.MoveFirst();
+    while (!agent.Eof()) {
+        const QString stored = agent.Field(QStringLiteral("mpp")).toString();
+        if (PasswordMatches(stored, entry)) {
+            // A password an older database kept in clear is replaced by its hash.
+            if (IsClearPassword(stored)) {
+                WaitEdit(agent);
+                agent.SetField(QStringLiteral("mpp"), HashPassword(entry));
+                agent.Update();
+            }
+            return true;
+        }
+        agent.MoveNext();
+    }
+    return false;
+}
+
+void frmLogin::cmdOK_Click()
+{
+    try {
+        const QString entry = txtPassword->Text().trimmed().toUpper();
+        St().DialogResult = false;
+        if (IsRecoveryCode(entry)) {
+            Frmmp define(this);
+            define.Show(platform::Form::Modal);
+            return;
+        }
+        if (CheckPassword(entry)) {
+            St().DialogResult = true;
+            Hide();
+            return;
+        }
+        platform::MsgBox(QStringLiteral("Mot de passe incorrect, recommencez!"),
+                         platform::MsgButtons::OK, QStringLiteral("Ouverture de session"));
+        txtPassword->SetFocus();
+        txtPassword->SetSelStart(0);
+        txtPassword->SetSelLength(txtPassword->Text().size());
+    } catch (const std::exception &) {
+        platform::MsgBox(QStringLiteral("Pb accessibilité base de données"));
+        St().DialogResult = false;
+        Hide();
+    }
+}
+
+Frmmp::Frmmp(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Frmmp"));
+    SetCaption(QStringLiteral("Définition Mot de Passe"));
+    SetStartUp(StartUpPosition::Manual);
+    Frame1 = new platform::Frame(QStringLiteral("6 caractères maxi sans blanc"), this);
+    Frame1->setFont(boldFont(Frame1));
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
+    Text1 = new platform::TextBox(Frame1);
+    Text1->setFont(boldFont(Text1, 12));
+    auto *inner = new QVBoxLayout(Frame1);
+    inner->addWidget(Text1);
+
+    auto *frame2 = new platform::Frame(QString(), this);
+    Command1 = new platform::CommandButton(QStringLiteral("Ok"), frame2);
+    Command1->setFont(boldFont(Command1));
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame2);
+    Command2->setFont(boldFont(Command2));
+    auto *buttons = new QHBoxLayout(frame2);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(frame2);
+
+    EditBox(*Text1, QStringLiteral("M"), nullptr, nullptr, 6);
+    connect(Command1, &platform::CommandButton::Click, this, &Frmmp::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, [this] {
+        St().DialogResult = false;
+        Hide();
+    });
+}
+
+void Frmmp::Form_Load() { Text1->SetText(QString()); }
+
+void Frmmp::Command1_Click()
+{
+    const QString password = Text1->Text().trimmed();
+    if (password.isEmpty()) {
+        platform::MsgBox(QStringLiteral("un mot de passe est nécessaire !"));
+        return;
+    }
+    auto &agent = *St().RsAgent;
+    if (agent.RecordCount() > 0) {
+        agent.MoveFirst();
+        WaitEdit(agent);
+    } else {
+        WaitAddNew(agent);
+    }
+    agent.SetField(QStringLiteral("mpp"), HashPassword(password));
+    agent.Update();
+    St().DialogResult = true;
+    Hide();
+}
+
+} // namespace app

@@ -1,0 +1,241 @@
+// Fcpt: the main window ("Comptabilité Tavrin :" and the dossier's name), its menus and toolbar,
+// the choice and the closing of the working fiscal year, and the end of the program.
+#include "app/windows/main_window.h"
+
+#include "app/help.h"
+#include "app/state.h"
+#include "app/window_registry.h"
+#include "platform/system/hooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace app {
+
+Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Fcpt"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("Comptabilité Tavrin :"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(240, 240, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setCentralWidget(new QWidget(this));
+
+    QMenuBar *bar = menuBar();
+    mnufic = bar->addMenu(QStringLiteral("Fichier"));
+    mnuexo = mnufic->addAction(QStringLiteral("Choix de l'exercice"));
+    windowAction(mnuexo, QStringLiteral("Lexo"));
+    connect(mnuexo, &QAction::triggered, this, &Fcpt::ChooseFiscalYear);
+    mnufic->addSeparator();
+    mnusave = mnufic->addAction(QStringLiteral("Sauvegarder la base de données"));
+    windowAction(mnusave, QStringLiteral("Fsauv"));
+    connect(mnusave, &QAction::triggered, this, &Fcpt::Backup);
+    mnufic->addSeparator();
+
+    mnusais = bar->addMenu(QStringLiteral("   Saisie"));
+    mnusaisd = addItem(mnusais, QStringLiteral("Saisie des dépenses"), QStringLiteral("Fsm"),
+                       [] { St().JournalCode = QStringLiteral("DP"); });
+    mnusais->addSeparator();
+    mnusaisr = addItem(mnusais, QStringLiteral("Saisie des recettes"), QStringLiteral("Fsm"),
+                       [] { St().JournalCode = QStringLiteral("RC"); });
+    mnusais->addSeparator();
+    mnuvb = addItem(mnusais, QStringLiteral("Validation des écritures en brouillard"),
+                    QStringLiteral("Farreteg"));
+    mnusais->addSeparator();
+    mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"), QStringLiteral("Frapb1"));
+
+    mnuvoir = bar->addMenu(QStringLiteral("   Voir"));
+    mnubal = addItem(mnuvoir, QStringLiteral("Balance des comptes"), QStringLiteral("Vbal"));
+    mnugl = addItem(mnuvoir, QStringLiteral("Grand Livre"), QStringLiteral("Vgl"));
+    mnuglvm = addItem(mnuvoir, QStringLiteral("Grand Livre (Totalisation / Mois)"),
+                      QStringLiteral("Vglm"));
+    mnuvoir->addSeparator();
+    mnuvdep = addItem(mnuvoir, QStringLiteral("Voir les dépenses (journal)"),
+                      QStringLiteral("Vjour"), [] { St().JournalCode = QStringLiteral("DP"); });
+    mnuvrec = addItem(mnuvoir, QStringLiteral("Voir les recettes (journal)"),
+                      QStringLiteral("Vjour"), [] { St().JournalCode = QStringLiteral("RC"); });
+    mnuvoir->addSeparator();
+    mnuv2035 = addItem(mnuvoir, QStringLiteral("Voir la 2035"), QStringLiteral("V2035"));
+
+    // A menu title that acts by itself.
+    mnuimport = bar->addAction(QStringLiteral("    Importer (Recettes)"));
+    windowAction(mnuimport, QStringLiteral("Fimportr"));
+    connect(mnuimport, &QAction::triggered, this, [] { ShowWindow(QStringLiteral("Fimportr")); });
+
+    mnuparam = bar->addMenu(QStringLiteral("    Paramétrage"));
+    auto notPicking = [] { St().PickMode = false; };
+    mnu2035 = addItem(mnuparam, QStringLiteral("La 2035"), QStringLiteral("L2035"), notPicking);
+    mnuparam->addSeparator();
+    mnuplanc = addItem(mnuparam, QStringLiteral("Plan comptable"), QStringLiteral("Plancp"),
+                       notPicking);
+    mnuparam->addSeparator();
+    mnuect = addItem(mnuparam, QStringLiteral("Ecritures type"), QStringLiteral("Lect"),
+                     notPicking);
+
+    mnuenv = bar->addMenu(QStringLiteral("    Environnement"));
+    mnusold = addItem(mnuenv, QStringLiteral("Recalculer les soldes"), QStringLiteral("Csold"));
+    mnuenv->addSeparator();
+    mnurs = addItem(mnuenv, QStringLiteral("Raison sociale"), QStringLiteral("Frs"));
+
+    mnupi = bar->addMenu(QStringLiteral("     ?   "));
+    mnuaide = mnupi->addAction(QStringLiteral("Aide en ligne"));
+    connect(mnuaide, &QAction::triggered, this, [] {
+        St().HelpPage.clear();
+        ShowHelp();
+    });
+
+    mnuferm = bar->addAction(QStringLiteral("    Fermer"));
+    connect(mnuferm, &QAction::triggered, this, [this] { close(); });
+
+    // The toolbar keeps the two keys that act; the editing keys of the original had no action.
+    tlbRTF = addToolBar(QStringLiteral("tlbRTF"));
+    tlbRTF->setMovable(false);
+    tlbOpen = tlbRTF->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
+                                QStringLiteral("Exercice comptable"));
+    tlbOpen->setEnabled(mnuexo->isEnabled());
+    connect(tlbOpen, &QAction::triggered, this, &Fcpt::ChooseFiscalYear);
+    tlbSave = tlbRTF->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                QStringLiteral("Sauvegarder"));
+    tlbSave->setEnabled(mnusave->isEnabled());
+    connect(tlbSave, &QAction::triggered, this, &Fcpt::Backup);
+
+    Form_Load();
+}
+
+Fcpt::~Fcpt() { Form_Unload(); }
+
+QAction *Fcpt::windowAction(QAction *action, const QString &window)
+{
+    // An item whose window this build does not hold stays disabled for good.
+    action->setProperty("window", window);
+    action->setEnabled(HasWindow(window));
+    return action;
+}
+
+QAction *Fcpt::addItem(QMenu *menu, const QString &caption, const QString &window,
+                       std::function<void()> before)
+{
+    QAction *a = menu->addAction(caption);
+    windowAction(a, window);
+    connect(a, &QAction::triggered, this, [window, before] {
+        if (before)
+            before();
+        ShowWindow(window);
+    });
+    return a;
+}
+
+void Fcpt::Form_Load()
+{
+    QString lib;
+    if (St().RsDossier)
+        lib = St().RsDossier->Field(QStringLiteral("Lib")).toString();
+    setWindowTitle(QStringLiteral("Comptabilité Tavrin : ") + lib);
+    ApplyState();
+}
+
+void Fcpt::ApplyState()
+{
+    const bool open = St().FiscalYearOpen;
+    mnufic->setEnabled(!open);
+    mnufic->menuAction()->setEnabled(!open);
+    tlbRTF->setVisible(!open);
+    mnuvoir->menuAction()->setEnabled(open);
+    mnusais->menuAction()->setEnabled(open && !yearClosed_);
+    mnuimport->setEnabled(open && !yearClosed_ && HasWindow(QStringLiteral("Fimportr")));
+}
+
+void Fcpt::ChooseFiscalYear()
+{
+    if (St().FiscalYearOpen)
+        return;
+    St().DialogResult = false;
+    if (!ShowWindow(QStringLiteral("Lexo")) || !St().DialogResult)
+        return;
+    auto &exo = *St().RsExo;
+    yearClosed_ = exo.Field(QStringLiteral("bclot")).toBool();
+    St().FiscalYearOpen = true;
+    ApplyState();
+    if (yearClosed_)
+        platform::MsgBox(QStringLiteral("Attention : exercice clôturé !"));
+    setWindowTitle(QStringLiteral("Comptabilité : exercice ") +
+                   exo.Field(QStringLiteral("Lib")).toString());
+}
+
+void Fcpt::Backup()
+{
+    if (St().FiscalYearOpen)
+        return;
+    St().CloseAfterBackup = false;
+    if (!ShowWindow(QStringLiteral("Fsauv")))
+        return;
+    if (St().CloseAfterBackup && St().DialogResult)
+        close();
+}
+
+bool Fcpt::DraftsRemain()
+{
+    auto &ecr = *St().RsEcr;
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral(">="), {St().CurrentFiscalYear});
+    while (!ecr.NoMatch() && !ecr.Eof()) {
+        if (ecr.Field(QStringLiteral("numex")).toLongLong() != St().CurrentFiscalYear)
+            return false;
+        if (!ecr.Field(QStringLiteral("bval")).toBool())
+            return true;
+        ecr.MoveNext();
+    }
+    return false;
+}
+
+bool Fcpt::CloseRequest()
+{
+    if (!St().FiscalYearOpen)
+        return true;
+    if (platform::MsgBox(QStringLiteral("fermer l'exercice en cours ?"),
+                         platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+        return false;
+    if (DraftsRemain()
+        && platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
+                                           "brouillards de saisie !\nVoulez vous les valider ?"),
+                            platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes)
+        ShowWindow(QStringLiteral("Farreteg"));
+    St().FiscalYearOpen = false;
+    yearClosed_ = false;
+    setWindowTitle(QStringLiteral("Comptabilité"));
+    ApplyState();
+    return false;
+}
+
+void Fcpt::closeEvent(QCloseEvent *event)
+{
+    if (!CloseRequest()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void Fcpt::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    AppState &s = St();
+    s.GenLib.reset();
+    if (s.DossierDbOpen && s.DbDossier)
+        s.DbDossier->Close();
+    if (s.ControlDbOpen && s.DbControl)
+        s.DbControl->Close();
+    s.DossierDbOpen = false;
+    s.ControlDbOpen = false;
+}
+
+} // namespace app

@@ -1,0 +1,86 @@
+#include "app/windows/recalc_window.h"
+
+#include "app/recalc.h"
+#include "app/state.h"
+#include "platform/forms/wait_cursor.h"
+#include "platform/system/hooks.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+namespace app {
+
+Csold::Csold(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Csold"));
+    SetCaption(QStringLiteral("Recalcul"));
+    Pgb = new platform::ProgressBar(this);
+    auto *frame = new platform::Frame(QStringLiteral("Recalcul"), this);
+    Label1 = new platform::Label(QStringLiteral("Recalcule tous les soldes en cas d'anomalie."),
+                                 frame);
+    Label2 = new platform::Label(QStringLiteral("Patientez quelques instants."), frame);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(Label2);
+    Command1 = new platform::CommandButton(QStringLiteral("Calculer"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Pgb);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    connect(Command1, &platform::CommandButton::Click, this, &Csold::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, &Csold::Command2_Click);
+}
+
+void Csold::Form_Load()
+{
+    Pgb->setVisible(false);
+    Label2->setVisible(false);
+}
+
+void Csold::Advance()
+{
+    if (Pgb->Max() > Pgb->Value() + 1)
+        Pgb->SetValue(Pgb->Value() + 1);
+}
+
+void Csold::Command1_Click()
+{
+    St().DialogResult = true;
+    const qint64 steps = RecalculationSteps();
+    // An empty dossier still gets a bar that is not a "busy" one.
+    Pgb->SetMin(0);
+    Pgb->SetMax(int(std::clamp<qint64>(steps, 1, std::numeric_limits<int>::max())));
+    Pgb->SetValue(0);
+    Pgb->setVisible(true);
+    Label2->setVisible(true);
+    Label2->repaint();
+    bool done = false;
+    {
+        platform::WaitCursor wait;
+        done = RecalculateTotals([this] { Advance(); });
+    }
+    if (done) {
+        platform::MsgBox(QStringLiteral("Opération terminée"));
+    } else {
+        St().DialogResult = false;
+        platform::MsgBox(QStringLiteral("Le recalcul n'a pu s'effectuer: les soldes et les "
+                                        "compteurs sont restés inchangés."));
+    }
+    Hide();
+}
+
+void Csold::Command2_Click()
+{
+    St().DialogResult = false;
+    Hide();
+}
+
+} // namespace app

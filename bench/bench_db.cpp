@@ -1,0 +1,371 @@
+// Table cursors against plain SQLite on a generated dossier of N entry lines (default 100,000):
+// writing the lines with their account totals, walking them in account order, one account's
+// lines, and random piece-line seeks. Usage: bench_db [lines] [folder]
+#include "app/schema.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/values.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace platform::db;
+
+namespace {
+
+struct Line {
+    qint64 numex, pinum, brnum, ecday, joan, jomois, mp, banqt, numr;
+    QString jocod, numcp, eclib, ecsdc, refpi;
+    QDate ecdat, datpi, opdat, datval, banqd;
+    qint64 cents;
+    bool bval, bbanq;
+};
+
+QList<Line> generate(int count)
+{
+    QRandomGenerator rng(2012);
+    const QStringList banks{"512000", "512100", "512200", "530000"};
+    const QStringList expenses{"606100", "606300", "606400", "613200", "616000", "618500",
+                               "622600", "625100", "625700", "626000", "627000", "646000"};
+    const QStringList receipts{"706000", "706100", "708000", "758000"};
+    const QStringList labels{"Loyer cabinet", "Fournitures", "Honoraires", "Téléphone",
+                             "Assurance RCP", "Déplacements", "Cotisations", "Électricité"};
+    QList<Line> lines;
+    lines.reserve(count);
+    QHash<QString, qint64> piece;
+    const QDate start(2023, 1, 1);
+    while (lines.size() < count) {
+        const bool dp = rng.bounded(3) != 0;
+        const QString jocod = dp ? "DP" : "RC";
+        const qint64 pinum = ++piece[jocod];
+        const QDate date = start.addDays(rng.bounded(365));
+        const int size = 2 + rng.bounded(5);
+        const QString bank = banks[rng.bounded(int(banks.size()))];
+        qint64 total = 0;
+        for (int b = 1; b <= size && lines.size() < count; ++b) {
+            Line l;
+            l.numex = 2023;
+            l.jocod = jocod;
+            l.pinum = pinum;
+            l.brnum = b;
+            const bool bankLine = b == 1;
+            l.cents = bankLine ? 0 : 100 + rng.bounded(250000);
+            total += l.cents;
+            l.numcp = bankLine ? bank
+                      : dp     ? expenses[rng.bounded(int(expenses.size()))]
+                               : receipts[rng.bounded(int(receipts.size()))];
+            l.ecsdc = (bankLine == dp) ? "C" : "D";
+            l.ecdat = date;
+            l.ecday = date.day();
+            l.joan = date.year();
+            l.jomois = date.month();
+            l.eclib = labels[rng.bounded(int(labels.size()))];
+            l.refpi = QString("F%1").arg(pinum, 6, 10, QChar('0'));
+            l.mp = 1 + rng.bounded(9);
+            l.datpi = date.addDays(-rng.bounded(30));
+            l.opdat = date;
+            l.bval = rng.bounded(10) != 0;
+            l.datval = date;
+            l.bbanq = bankLine && rng.bounded(2);
+            l.banqd = l.bbanq ? date.addDays(rng.bounded(10)) : QDate(100, 1, 1);
+            l.banqt = 0;
+            l.numr = l.bbanq ? 1 + date.month() : 0;
+            lines << l;
+        }
+        // The bank line carries the piece's total.
+        lines[lines.size() - size < 0 ? 0 : int(lines.size()) - size].cents = total;
+    }
+    return lines;
+}
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+const char *const EcrFields[] = {"numex", "jocod", "pinum", "brnum", "numcp", "ecdat",
+                                 "ecday", "joan",  "jomois", "eclib", "ecmon", "ecsdc",
+                                 "refpi", "mp",    "datpi", "opdat", "bval", "datval",
+                                 "bbanq", "banqd", "banqt", "numr"};
+
+QVariantList values(const Line &l)
+{
+    return {l.numex, l.jocod, l.pinum, l.brnum, l.numcp, l.ecdat, l.ecday, l.joan, l.jomois,
+            l.eclib, double(l.cents) / 100.0, l.ecsdc, l.refpi, l.mp, l.datpi, l.opdat, l.bval,
+            l.datval, l.bbanq, l.banqd, l.banqt, l.numr};
+}
+
+// Stored forms for the plain statements, converted as the layer stores them.
+QVariantList stored(const TableDef &ecr, const Line &l)
+{
+    QVariantList in = values(l);
+    QVariantList out;
+    for (int i = 0; i < in.size(); ++i)
+        out << ToStored(ecr.fields[ecr.FieldIndex(QString::fromLatin1(EcrFields[i]))], in[i]);
+    return out;
+}
+
+double cursorWrite(Database &db, const QList<Line> &lines)
+{
+    auto ecr = db.OpenTable("ecr");
+    auto sold = db.OpenTable("soldcpt");
+    sold->SetIndex("soldcpt01");
+    const auto t0 = Clock::now();
+    Transaction t(db);
+    for (const Line &l : lines) {
+        const QVariantList v = values(l);
+        ecr->AddNew();
+        for (int i = 0; i < v.size(); ++i)
+            ecr->SetField(QString::fromLatin1(EcrFields[i]), v[i]);
+        ecr->Update();
+        const bool debit = l.ecsdc == "D";
+        sold->Seek("=", {l.numex, l.numcp});
+        if (sold->NoMatch()) {
+            sold->AddNew();
+            sold->SetField("numex", l.numex);
+            sold->SetField("numcp", l.numcp);
+            sold->SetCents("debit", debit ? l.cents : 0);
+            sold->SetCents("credit", debit ? 0 : l.cents);
+        } else {
+            const QString side = debit ? "debit" : "credit";
+            const qint64 before = sold->Cents(side);
+            sold->Edit();
+            sold->SetCents(side, before + l.cents);
+        }
+        sold->Update();
+    }
+    t.Commit();
+    return ms(t0);
+}
+
+sqlite3 *rawOpen(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    RegisterCollation(db);
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-32000", nullptr,
+                 nullptr, nullptr);
+    return db;
+}
+
+sqlite3_stmt *prep(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    return s;
+}
+
+double plainWrite(const QString &path, const TableDef &ecrDef, const QList<Line> &lines)
+{
+    // Conversions are made before the clock starts: the plain side only binds and steps.
+    QList<QVariantList> rows;
+    for (const Line &l : lines)
+        rows << stored(ecrDef, l);
+    sqlite3 *db = rawOpen(path);
+    sqlite3_stmt *ins = prep(db,
+        "INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, ecdat, ecday, joan, jomois, eclib,"
+        " ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, numr)"
+        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite3_stmt *find = prep(db, "SELECT tavrid FROM soldcpt WHERE numex=? AND numcp=?");
+    sqlite3_stmt *addD = prep(db, "INSERT INTO soldcpt (numex, numcp, debit, credit)"
+                                  " VALUES (?,?,?,?)");
+    sqlite3_stmt *upD = prep(db, "UPDATE soldcpt SET debit=debit+? WHERE tavrid=?");
+    sqlite3_stmt *upC = prep(db, "UPDATE soldcpt SET credit=credit+? WHERE tavrid=?");
+    const auto t0 = Clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int r = 0; r < lines.size(); ++r) {
+        const Line &l = lines[r];
+        sqlite3_reset(ins);
+        for (int i = 0; i < rows[r].size(); ++i)
+            BindStored(ins, i + 1, rows[r][i]);
+        sqlite3_step(ins);
+        const bool debit = l.ecsdc == "D";
+        sqlite3_reset(find);
+        sqlite3_bind_int64(find, 1, l.numex);
+        BindStored(find, 2, l.numcp);
+        if (sqlite3_step(find) == SQLITE_ROW) {
+            sqlite3_stmt *up = debit ? upD : upC;
+            sqlite3_reset(up);
+            sqlite3_bind_int64(up, 1, l.cents);
+            sqlite3_bind_int64(up, 2, sqlite3_column_int64(find, 0));
+            sqlite3_step(up);
+        } else {
+            sqlite3_reset(addD);
+            sqlite3_bind_int64(addD, 1, l.numex);
+            BindStored(addD, 2, l.numcp);
+            sqlite3_bind_int64(addD, 3, debit ? l.cents : 0);
+            sqlite3_bind_int64(addD, 4, debit ? 0 : l.cents);
+            sqlite3_step(addD);
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double t = ms(t0);
+    for (sqlite3_stmt *s : {ins, find, addD, upD, upC})
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+    return t;
+}
+
+struct Walked {
+    qint64 rows = 0;
+    qint64 sum = 0;
+};
+
+const char *Ecr03Order = " ORDER BY numex, numcp, ecdat, jocod, pinum, brnum, tavrid";
+
+void row(const char *what, double cursor, double plain)
+{
+    std::printf("%-44s %10.1f %10.1f %7.2f\n", what, cursor, plain, cursor / plain);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir temp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
+    const QString cursorFile = QDir(folder).filePath("bench-cursor.mdb");
+    const QString plainFile = QDir(folder).filePath("bench-plain.mdb");
+    QFile::remove(cursorFile);
+    QFile::remove(plainFile);
+
+    const QList<Line> lines = generate(count);
+    const QList<TableDef> schema = app::DossierSchema();
+    TableDef ecrDef;
+    for (const TableDef &t : schema) {
+        if (t.name == "ecr")
+            ecrDef = t;
+    }
+    std::printf("%d entry lines\n%-44s %10s %10s %7s\n", count, "operation", "cursor ms",
+                "plain ms", "ratio");
+
+    double wc = 0;
+    {
+        auto db = Database::Create(cursorFile, schema);
+        wc = cursorWrite(*db, lines);
+    }
+    Database::Create(plainFile, schema)->Close();
+    row("write lines + account totals (1 transaction)", wc, plainWrite(plainFile, ecrDef, lines));
+
+    auto t0 = Clock::now();
+    auto db = Database::Open(cursorFile);
+    const double openMs = ms(t0);
+    auto ecr = db->OpenTable("ecr");
+
+    // Walk of every line in account order, reading the account and the amount.
+    t0 = Clock::now();
+    Walked wcur;
+    ecr->SetIndex("ecr03");
+    for (ecr->MoveFirst(); !ecr->Eof(); ecr->MoveNext()) {
+        wcur.sum += ecr->Cents("ecmon") + ecr->Text("numcp").size();
+        ++wcur.rows;
+    }
+    const double walkCursor = ms(t0);
+
+    // One account's lines.
+    t0 = Clock::now();
+    Walked acur;
+    for (int rep = 0; rep < 20; ++rep) {
+        ecr->Seek("=", {2023, "512000"});
+        while (!ecr->Eof() && ecr->Text("numcp") == "512000") {
+            acur.sum += ecr->Cents("ecmon");
+            ++acur.rows;
+            ecr->MoveNext();
+        }
+    }
+    const double accountCursor = ms(t0);
+
+    // Random piece-line seeks.
+    QRandomGenerator rng(99);
+    QList<int> picks;
+    for (int i = 0; i < 10000; ++i)
+        picks << rng.bounded(int(lines.size()));
+    ecr->SetIndex("ecr01");
+    t0 = Clock::now();
+    qint64 seekSum = 0;
+    for (int p : picks) {
+        const Line &l = lines[p];
+        ecr->Seek("=", {l.numex, l.jocod, l.pinum, l.brnum});
+        seekSum += ecr->Cents("ecmon");
+    }
+    const double seekCursor = ms(t0);
+    ecr.reset();
+    db.reset();
+
+    sqlite3 *raw = rawOpen(cursorFile);
+    t0 = Clock::now();
+    Walked wplain;
+    {
+        sqlite3_stmt *s = prep(raw, (QByteArray("SELECT * FROM ecr") + Ecr03Order).constData());
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            wplain.sum += sqlite3_column_int64(s, 11)
+                          + QString::fromUtf8(reinterpret_cast<const char *>(
+                                                  sqlite3_column_text(s, 5)),
+                                              sqlite3_column_bytes(s, 5)).size();
+            ++wplain.rows;
+        }
+        sqlite3_finalize(s);
+    }
+    const double walkPlain = ms(t0);
+
+    t0 = Clock::now();
+    Walked aplain;
+    {
+        sqlite3_stmt *s = prep(raw, (QByteArray("SELECT * FROM ecr WHERE numex=? AND numcp=?")
+                                     + Ecr03Order).constData());
+        for (int rep = 0; rep < 20; ++rep) {
+            sqlite3_reset(s);
+            sqlite3_bind_int64(s, 1, 2023);
+            sqlite3_bind_text(s, 2, "512000", -1, SQLITE_STATIC);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                aplain.sum += sqlite3_column_int64(s, 11);
+                ++aplain.rows;
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    const double accountPlain = ms(t0);
+
+    t0 = Clock::now();
+    qint64 seekPlainSum = 0;
+    {
+        sqlite3_stmt *s = prep(raw, "SELECT * FROM ecr WHERE numex=? AND jocod=? AND pinum=?"
+                                    " AND brnum=?");
+        for (int p : picks) {
+            const Line &l = lines[p];
+            sqlite3_reset(s);
+            sqlite3_bind_int64(s, 1, l.numex);
+            BindStored(s, 2, l.jocod);
+            sqlite3_bind_int64(s, 3, l.pinum);
+            sqlite3_bind_int64(s, 4, l.brnum);
+            if (sqlite3_step(s) == SQLITE_ROW)
+                seekPlainSum += sqlite3_column_int64(s, 11);
+        }
+        sqlite3_finalize(s);
+    }
+    const double seekPlain = ms(t0);
+    sqlite3_close(raw);
+
+    row("walk all lines in ecr03 order", walkCursor, walkPlain);
+    row("one account's lines, ecr03 seek + walk (x20)", accountCursor, accountPlain);
+    row("10,000 random ecr01 seeks", seekCursor, seekPlain);
+    std::printf("open with integrity check: %.1f ms\n", openMs);
+    const bool same = wcur.rows == wplain.rows && wcur.sum == wplain.sum
+                      && acur.rows == aplain.rows && acur.sum == aplain.sum
+                      && seekSum == seekPlainSum;
+    std::printf("results agree: %s (%lld rows walked, %lld account lines)\n",
+                same ? "yes" : "NO", wcur.rows, acur.rows / 20);
+    return same ? 0 : 1;
+}

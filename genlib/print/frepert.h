@@ -1,0 +1,41 @@
+// Frepert, "Sauvegarde": confirms or chooses the folder that receives the export's files; it
+// opens on the folder the print dialog proposes and creates a missing folder on request.
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace genlib {
+
+class Frepert : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frepert(QWidget *parent = nullptr);
+
+    // The folder browser: the folder chosen followed by the separator, "" when cancelled.
+    QString BrowseDir(const QString &title);
+    // True when the folder exists or was created at the user's request.
+    bool fmd(const QString &path);
+
+    void Command1_Click();   // "Ok"
+    void Command2_Click();   // "Annuler"
+    void Command3_Click();   // "Rechercher"
+
+    QGroupBox *Frame1;
+    QLabel *Label1;
+    QLineEdit *Text1;
+    QLabel *Label2;
+    QPushButton *Command3;
+    QGroupBox *Frame2;
+    QPushButton *Command1;
+    QPushButton *Command2;
+
+protected:
+    void reject() override;  // Escape does not leave: only the buttons do
+};
+
+} // namespace genlib

@@ -1,0 +1,53 @@
+// Frmtextprint, "Mise en forme pour impression": the library's print dialog. In grid mode it
+// prints or exports the grid of the module state, in text mode it prints the text file; the user
+// may choose the printer and its font and tick grey bands behind the titles.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace genlib {
+
+class Frmtextprint : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frmtextprint(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QGroupBox *Frame1;
+    QLabel *Label3;
+    QLabel *Label2;
+    QPushButton *Command4;
+    QPushButton *Command3;
+    QCheckBox *Check1;
+    QProgressBar *PgB;
+    QGroupBox *Frame2;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command5;
+
+    void Command1_Click();   // "Imprimer"
+    void Command2_Click();   // "Annuler"
+    void Command3_Click();   // "Imprimante..."
+    void Command4_Click();   // "Police..."
+    void Command5_Click();   // "Export.==> excel"
+
+    // Back colour of the hidden box that gives the fixed cells their grey.
+    static constexpr quint32 Text1BackColor = 0x00E0E0E0;
+
+protected:
+    void reject() override;  // Escape does not leave: only the buttons do
+
+private:
+    void Form_Load();
+    void imprtexte();
+    void imprgrille();
+    void showPrinter();
+};
+
+} // namespace genlib

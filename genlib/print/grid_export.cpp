@@ -1,0 +1,214 @@
+#include "genlib/print/grid_export.h"
+
+#include "genlib/convert.h"
+#include "genlib/hours.h"
+#include "genlib/gen_state.h"
+#include "genlib/print/ansi_text.h"
+#include "genlib/print/frepert.h"
+#include "genlib/print/frmtextprint.h"
+#include "genlib/print/mludgen.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/system/hooks.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace genlib {
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+const QString Crlf = QStringLiteral("\r\n");
+
+bool isHoursText(const QString &t)
+{
+    if (t.size() <= 2 || t.at(t.size() - 3) != QLatin1Char('h'))
+        return false;
+    for (QChar c : t) {
+        if (!c.isDigit() && c != QLatin1Char('h') && c != QLatin1Char('-'))
+            return false;
+    }
+    return true;
+}
+
+bool isDecimalText(const QString &t)
+{
+    if (!t.contains(QLatin1Char('.')))
+        return false;
+    for (QChar c : t) {
+        if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-')
+            && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+// A number in the user's decimal separator, without group separator or trailing zeros.
+QString regionalNumber(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) {
+        s = QString::number(v, 'f', 15);
+        while (s.contains(QLatin1Char('.')) && s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return s;
+}
+
+void failed(const QString &folder)
+{
+    const QString title = QString::fromLatin1(platform::LibraryTitle);
+    platform::MsgBox(QStringLiteral("Pb EXCEL non retrouvé"), platform::MsgButtons::OK, title);
+    platform::MsgBox(QStringLiteral("données disponibles en fichier texte dans ") + folder
+                         + QStringLiteral("Tavexc.txt"),
+                     platform::MsgButtons::OK, title);
+}
+
+// Copies the template over the export workbook, all or nothing. A workbook that cannot be
+// written (open elsewhere, read-only) makes the copy fail.
+bool copyTemplate(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    const QFileInfo target(to);
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(bytes);
+    return out.commit();
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    const QFileInfo target(path);
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(ToAnsi(text));
+    return out.commit();
+}
+
+// The desktop's spreadsheet program: LibreOffice Calc when it is installed, else the program
+// the desktop opens documents with.
+QStringList spreadsheetCommand(const QString &workbook)
+{
+    for (const char *name : {"localc", "libreoffice", "soffice"}) {
+        const QString exe = QStandardPaths::findExecutable(QLatin1String(name));
+        if (exe.isEmpty())
+            continue;
+        if (QLatin1String(name) == QLatin1String("localc"))
+            return {exe, workbook};
+        return {exe, QStringLiteral("--calc"), workbook};
+    }
+    return {QStringLiteral("xdg-open"), workbook};
+}
+
+} // namespace
+
+QString ExportCell(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (isHoursText(t)) {
+        const double minutes = MinutesOfHoursText(t);
+        return regionalNumber(std::floor(minutes * 100 / 60 + 0.5) / 100);
+    }
+    if (isDecimalText(t))
+        return regionalNumber(LeadingNumber(t));
+    return t;
+}
+
+QString ExportText(const platform::FlexGrid &grid, const QString &title1,
+                   const QString &title2, bool file)
+{
+    QString out = Tab + QStringLiteral("Tavrin") + Tab + Crlf + Tab + title1 + Tab + Crlf + Tab
+                  + title2 + Tab + Crlf + Tab + Tab + Crlf;
+    if (file)
+        out += Crlf;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        if (grid.RowHeight(r) <= 0)
+            continue;
+        QString line;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            if (grid.ColWidth(c) <= 0)
+                continue;
+            line += ExportCell(grid.TextMatrix(r, c)) + Tab;
+        }
+        out += line + Crlf;
+        if (file)
+            out += Crlf;
+    }
+    return out;
+}
+
+void ExportGrid(Frmtextprint &dialog)
+{
+    PrintState &s = moduleState().print;
+    s.ExportConfirmed = false;
+    {
+        Frepert folder;
+        platform::hooks().showModal(&folder);
+    }
+    if (!s.ExportConfirmed || !s.PrintGrid)
+        return;
+    const QString folder = s.ExportFolder;
+    QProgressBar *bar = dialog.PgB;
+    auto finish = [&] {
+        QApplication::restoreOverrideCursor();
+        bar->setValue(0);
+        bar->hide();
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString workbook = QDir(folder).filePath(QStringLiteral("export-tavrin.xls"));
+    if (!copyTemplate(QDir(s.TemplateFolder).filePath(QLatin1String(TemplateName)),
+                      workbook)) {
+        finish();
+        failed(folder);
+        return;
+    }
+    const platform::FlexGrid &grid = *s.PrintGrid;
+    bar->setMaximum(grid.Rows() + 50);
+    bar->setValue(50);
+    bar->show();
+    // The text is built whole before it is written, so a failure leaves no half file.
+    const QString text = ExportText(grid, s.PrintTitle1, s.PrintTitle2, true);
+    bar->setValue(bar->maximum());
+    if (!writeText(QDir(folder).filePath(QStringLiteral("Tavexc.txt")), text)) {
+        finish();
+        failed(folder);
+        return;
+    }
+    const QStringList command = spreadsheetCommand(workbook);
+    if (platform::hooks().startProgram(command.first(), command.mid(1))) {
+        // The worksheet takes the grid by a paste: the text waits on the clipboard.
+        if (QClipboard *clipboard = QApplication::clipboard())
+            clipboard->setText(ExportText(grid, s.PrintTitle1, s.PrintTitle2, false));
+    } else {
+        const QString title = QString::fromLatin1(platform::LibraryTitle);
+        platform::MsgBox(QStringLiteral("Pb lancement EXCEL !"), platform::MsgButtons::OK,
+                         title);
+        platform::MsgBox(QStringLiteral("données disponibles en fichier texte dans ") + folder
+                             + QStringLiteral("Tavexc.txt"),
+                         platform::MsgButtons::OK, title);
+    }
+    finish();
+}
+
+} // namespace genlib

@@ -1,0 +1,19 @@
+// The order of text keys: case and accents do not count, as in the original engine's indexes.
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace platform::db {
+
+inline constexpr const char *TextCollation = "tavtext";
+
+// <0, 0, >0 as a sorts before, with, or after b in key order (both UTF-8).
+int CompareText(const char *a, int lenA, const char *b, int lenB);
+int CompareText(const QString &a, const QString &b);
+
+// Makes the collation known to a connection; every connection to our files needs it.
+void RegisterCollation(sqlite3 *db);
+
+} // namespace platform::db

@@ -1,0 +1,254 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/cursor_impl.h"
+#include "platform/db/values.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        conn_ = other.conn_;
+        sql_ = std::move(other.sql_);
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+        other.conn_ = nullptr;
+    }
+    return *this;
+}
+
+void Statement::bind(int param, const QVariant &stored)
+{
+    BindStored(stmt_, param, stored);
+}
+
+bool Statement::step()
+{
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    sqlite3_reset(stmt_);
+    throw DbError(message + QStringLiteral(" [") + sql_ + QLatin1Char(']'));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+void Statement::release()
+{
+    if (stmt_) {
+        conn_->giveBack(sql_, stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+Connection::Connection(const QString &path, bool create) : path_(path)
+{
+    const bool exists = QFileInfo::exists(path);
+    if (!create && !exists)
+        throw DbError(QStringLiteral("no database file %1").arg(path));
+    if (create && exists)
+        throw DbError(QStringLiteral("database file %1 exists already").arg(path));
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        RegisterCollation(db_);
+        exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        exec(QStringLiteral("PRAGMA cache_size=-32000"));
+        // Take the lock at once: another process opening the file now fails instead of
+        // writing beside us.
+        if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("cannot lock %1").arg(path));
+        exec(QStringLiteral("COMMIT"));
+        if (!create)
+            checkSound();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::checkSound()
+{
+    Statement check = prepare(QStringLiteral("PRAGMA quick_check(1)"));
+    if (!check.step() || QString::fromUtf8(reinterpret_cast<const char *>(
+                             sqlite3_column_text(check.get(), 0))) != QLatin1String("ok"))
+        throw DbError(QStringLiteral("database %1 is damaged").arg(path_));
+}
+
+sqlite3 *Connection::handle() const
+{
+    if (!db_)
+        throw DbError(QStringLiteral("database %1 is closed").arg(path_));
+    return db_;
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    for (CursorImpl *c : std::vector<CursorImpl *>(cursors_))
+        c->connectionClosing();
+    for (auto &list : pool_) {
+        for (sqlite3_stmt *s : list)
+            sqlite3_finalize(s);
+    }
+    pool_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    depth = 0;
+    tables_.clear();
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    sqlite3 *db = handle();
+    auto it = pool_.find(sql);
+    if (it != pool_.end() && !it->empty()) {
+        sqlite3_stmt *s = it->back();
+        it->pop_back();
+        return Statement(this, sql, s);
+    }
+    sqlite3_stmt *s = nullptr;
+    QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &s, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot prepare [%1]").arg(sql));
+    return Statement(this, sql, s);
+}
+
+void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt)
+{
+    sqlite3_reset(stmt);
+    if (!db_) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    pool_[sql].push_back(stmt);
+}
+
+void Connection::exec(const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error)
+        != SQLITE_OK) {
+        QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        throw DbError(message + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    }
+}
+
+void Connection::fail(const QString &what) const
+{
+    throw DbError(what + QStringLiteral(": ")
+                  + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("closed")));
+}
+
+void Connection::beforeWrite()
+{
+    handle();
+    for (CursorImpl *c : cursors_)
+        c->beforeWrite();
+    ++generation_;
+}
+
+void Connection::attach(CursorImpl *cursor)
+{
+    cursors_.push_back(cursor);
+}
+
+void Connection::detach(CursorImpl *cursor)
+{
+    cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), cursor), cursors_.end());
+}
+
+void Connection::schemaChanged()
+{
+    tables_.clear();
+}
+
+QStringList Connection::tableNames()
+{
+    Statement s = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite!_%' "
+        "ESCAPE '!' ORDER BY rowid"));
+    QStringList names;
+    while (s.step())
+        names << ColumnStored(s.get(), 0).toString();
+    return names;
+}
+
+const TableDef &Connection::table(const QString &name)
+{
+    const QString key = name.toLower();
+    auto it = tables_.constFind(key);
+    if (it != tables_.constEnd())
+        return *it;
+
+    TableDef def;
+    Statement s = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+    s.bind(1, name);
+    if (!s.step())
+        throw DbError(QStringLiteral("no table %1 in %2").arg(name, path_));
+    def.name = ColumnStored(s.get(), 0).toString();
+    s.release();
+
+    Statement f = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"
+                                         " ORDER BY cid"));
+    f.bind(1, def.name);
+    while (f.step()) {
+        const QString field = ColumnStored(f.get(), 0).toString();
+        if (field == QLatin1String(RowIdColumn))
+            continue;
+        def.fields << FieldFromDeclared(field, ColumnStored(f.get(), 1).toString());
+    }
+    f.release();
+
+    Statement ix = prepare(QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? "
+        "AND sql IS NOT NULL ORDER BY rowid"));
+    ix.bind(1, def.name);
+    while (ix.step()) {
+        IndexDef index;
+        index.name = ColumnStored(ix.get(), 0).toString();
+        const QString sql = ColumnStored(ix.get(), 1).toString();
+        index.unique = sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive);
+        index.primary = sql.contains(QLatin1String("/*primary*/"));
+        def.indexes << index;
+    }
+    ix.release();
+    for (IndexDef &index : def.indexes) {
+        Statement k = prepare(QStringLiteral("SELECT name FROM pragma_index_info(?)"
+                                             " ORDER BY seqno"));
+        k.bind(1, index.name);
+        while (k.step())
+            index.fields << ColumnStored(k.get(), 0).toString();
+    }
+    return *tables_.insert(key, def);
+}
+
+} // namespace platform::db

@@ -1,0 +1,86 @@
+// The open SQLite file behind a Database and its cursors: prepared statements kept for reuse,
+// the cursors to warn before a write, and a write counter that tells a cursor its copy of a row
+// may be stale.
+#pragma once
+
+#include "platform/db/definitions.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+class Connection;
+class CursorImpl;
+
+// A prepared statement lent by the connection; back to its pool when destroyed.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Connection *conn, const QString &sql, sqlite3_stmt *stmt)
+        : conn_(conn), sql_(sql), stmt_(stmt) {}
+    Statement(Statement &&other) noexcept { *this = std::move(other); }
+    Statement &operator=(Statement &&other) noexcept;
+    ~Statement() { release(); }
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt *get() const { return stmt_; }
+    void bind(int param, const QVariant &stored);
+    bool step();            // true on a row; throws DbError on failure
+    void run();             // steps to the end
+    void release();
+
+private:
+    Connection *conn_ = nullptr;
+    QString sql_;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+class Connection {
+public:
+    // Opens and locks the file for this process. create: a new file.
+    Connection(const QString &path, bool create);
+    ~Connection();
+
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3 *handle() const;
+    const QString &path() const { return path_; }
+    void close();
+
+    Statement prepare(const QString &sql);
+    void exec(const QString &sql);           // no parameters, no rows
+    [[noreturn]] void fail(const QString &what) const;
+
+    // Every write goes through here first: cursors give up their running statements.
+    void beforeWrite();
+    quint64 generation() const { return generation_; }
+
+    void attach(CursorImpl *cursor);
+    void detach(CursorImpl *cursor);
+
+    // Table definitions read from the file, kept until the structure changes.
+    const TableDef &table(const QString &name);
+    QStringList tableNames();
+    void schemaChanged();
+
+    int depth = 0;   // transaction nesting
+
+private:
+    friend class Statement;
+    void giveBack(const QString &sql, sqlite3_stmt *stmt);
+    void checkSound();
+
+    sqlite3 *db_ = nullptr;
+    QString path_;
+    quint64 generation_ = 1;
+    QHash<QString, std::vector<sqlite3_stmt *>> pool_;
+    std::vector<CursorImpl *> cursors_;
+    QHash<QString, TableDef> tables_;   // key: lower-case name
+};
+
+} // namespace platform::db

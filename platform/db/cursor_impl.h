@@ -1,0 +1,76 @@
+// The inside of a Recordset: where it stands, the walk it is stepping, the row being edited.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QVector>
+#include <memory>
+
+namespace platform::db {
+
+// One ordered query of a walk; a walk steps its pieces one after the other.
+struct WalkPiece {
+    QString sql;
+    QVector<QVariant> binds;
+    bool equalPart = false;   // rows whose leading keys equal the bound (for Seek "=")
+};
+
+class CursorImpl {
+public:
+    CursorImpl(std::shared_ptr<Connection> conn, const TableDef &def);
+    ~CursorImpl();
+
+    // Called by the connection before any write, and when it closes.
+    void beforeWrite();
+    void connectionClosing();
+
+    std::shared_ptr<Connection> conn;
+    TableDef def;
+    QHash<QString, int> fieldPos;   // exact names; others are looked up without case
+    QString selectList;             // "tavrid", then every field
+
+    // Current index: positions of its fields, and its name ("" = natural order).
+    QString index;
+    QVector<int> keys;
+
+    enum class Pos { None, Bof, Eof, Empty, Row, Deleted };
+    Pos pos = Pos::None;
+    qint64 rid = 0;
+    bool onStmt = false;             // the current row is the walk statement's current row
+    QVector<QVariant> row;           // stored values when !onStmt
+    quint64 rowGen = 0;              // generation the copy was read at
+    bool noMatch = false;
+    qint64 lastModified = 0;
+
+    struct Walk {
+        bool active = false;
+        bool forward = true;
+        QVector<WalkPiece> pieces;
+        int piece = 0;
+        Statement stmt;
+        bool fromEqualPart = false;  // the last row came from an equalPart piece
+    } walk;
+
+    EditMode mode = EditMode::None;
+    QVector<QVariant> pending;
+    QVector<bool> changed;
+
+    void checkOpen() const;
+    int fieldIndex(const QString &name) const;      // throws on an unknown field
+    // Stored value of field i of the current row (throws when there is none).
+    QVariant storedValue(int i);
+    // Refreshes the copy of the current row when the file changed since; false when gone.
+    bool refreshRow();
+    QVector<QVariant> currentKeys();                 // of the current index
+
+    void clearWalk();
+    void startWalk(bool forward, QVector<WalkPiece> pieces);
+    bool stepWalk();                                 // true: on a row
+    void enterRow();                                 // the walk's row becomes current
+    QVector<WalkPiece> pieces(bool forward, const QVector<QVariant> &bound, bool inclusive,
+                              const qint64 *afterRid) const;
+    void moveFrom(bool forward);                     // next/previous from the current row
+};
+
+} // namespace platform::db

@@ -1,0 +1,221 @@
+#include "platform/db/database.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/connection.h"
+#include "platform/db/cursor_impl.h"
+#include "platform/db/values.h"
+
+namespace platform::db {
+
+namespace {
+
+QString columnSql(const FieldDef &field)
+{
+    QString sql = Quoted(field.name) + QLatin1Char(' ') + DeclaredType(field);
+    if (field.kind == FieldKind::Text || field.kind == FieldKind::Memo)
+        sql += QStringLiteral(" COLLATE ") + QLatin1String(TextCollation);
+    return sql;
+}
+
+// A primary index is unique; the mark in its text is how the flag is read back.
+QString indexSql(const QString &table, const IndexDef &index)
+{
+    if (index.fields.isEmpty())
+        throw DbError(QStringLiteral("index %1 has no field").arg(index.name));
+    QStringList fields;
+    for (const QString &f : index.fields)
+        fields << Quoted(f);
+    if (index.primary)
+        fields.first() += QStringLiteral(" /*primary*/");
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
+             Quoted(index.name), Quoted(table), fields.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Database::Database(std::shared_ptr<Connection> connection) : conn_(std::move(connection)) {}
+
+Database::~Database()
+{
+    Close();
+}
+
+std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode)
+{
+    return std::unique_ptr<Database>(
+        new Database(std::make_shared<Connection>(nativePath, false)));
+}
+
+std::unique_ptr<Database> Database::Create(const QString &nativePath,
+                                           const QList<TableDef> &tables)
+{
+    auto db = std::unique_ptr<Database>(
+        new Database(std::make_shared<Connection>(nativePath, true)));
+    Transaction t(*db);
+    for (const TableDef &table : tables)
+        db->CreateTable(table);
+    t.Commit();
+    return db;
+}
+
+void Database::Close()
+{
+    if (conn_)
+        conn_->close();
+}
+
+bool Database::IsOpen() const
+{
+    return conn_->isOpen();
+}
+
+QString Database::Path() const
+{
+    return conn_->path();
+}
+
+QStringList Database::TableNames() const
+{
+    return conn_->tableNames();
+}
+
+bool Database::HasTable(const QString &name) const
+{
+    for (const QString &t : conn_->tableNames()) {
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+TableDef Database::Table(const QString &name) const
+{
+    return conn_->table(name);
+}
+
+void Database::CreateTable(const TableDef &table)
+{
+    QStringList columns{Quoted(QLatin1String(RowIdColumn))
+                        + QStringLiteral(" INTEGER PRIMARY KEY")};
+    for (const FieldDef &f : table.fields)
+        columns << columnSql(f);
+    Transaction t(*this);
+    conn_->beforeWrite();
+    conn_->exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(Quoted(table.name), columns.join(QStringLiteral(", "))));
+    conn_->schemaChanged();
+    for (const IndexDef &index : table.indexes)
+        CreateIndex(table.name, index);
+    t.Commit();
+}
+
+void Database::AddField(const QString &table, const FieldDef &field)
+{
+    const TableDef def = conn_->table(table);
+    conn_->beforeWrite();
+    conn_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Quoted(def.name), columnSql(field)));
+    conn_->schemaChanged();
+}
+
+void Database::DropField(const QString &table, const QString &field)
+{
+    const TableDef def = conn_->table(table);
+    const int i = def.FieldIndex(field);
+    if (i < 0)
+        throw DbError(QStringLiteral("no field %1 in %2").arg(field, table));
+    conn_->beforeWrite();
+    conn_->exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                    .arg(Quoted(def.name), Quoted(def.fields[i].name)));
+    conn_->schemaChanged();
+}
+
+void Database::CreateIndex(const QString &table, const IndexDef &index)
+{
+    const TableDef def = conn_->table(table);
+    conn_->beforeWrite();
+    conn_->exec(indexSql(def.name, index));
+    conn_->schemaChanged();
+}
+
+void Database::DropIndex(const QString &table, const QString &index)
+{
+    const TableDef def = conn_->table(table);
+    const int i = def.IndexIndex(index);
+    if (i < 0)
+        throw DbError(QStringLiteral("no index %1 on %2").arg(index, table));
+    conn_->beforeWrite();
+    conn_->exec(QStringLiteral("DROP INDEX %1").arg(Quoted(def.indexes[i].name)));
+    conn_->schemaChanged();
+}
+
+void Database::BeginTrans()
+{
+    conn_->beforeWrite();
+    conn_->exec(conn_->depth == 0 ? QStringLiteral("BEGIN")
+                                  : QStringLiteral("SAVEPOINT tav%1").arg(conn_->depth));
+    ++conn_->depth;
+}
+
+void Database::CommitTrans()
+{
+    if (conn_->depth == 0)
+        throw DbError(QStringLiteral("commit without a transaction"));
+    conn_->beforeWrite();
+    const int level = conn_->depth - 1;
+    conn_->exec(level == 0 ? QStringLiteral("COMMIT")
+                           : QStringLiteral("RELEASE tav%1").arg(level));
+    conn_->depth = level;
+}
+
+void Database::Rollback()
+{
+    if (conn_->depth == 0)
+        throw DbError(QStringLiteral("rollback without a transaction"));
+    conn_->beforeWrite();
+    const int level = conn_->depth - 1;
+    conn_->depth = level;
+    if (level == 0)
+        conn_->exec(QStringLiteral("ROLLBACK"));
+    else
+        conn_->exec(QStringLiteral("ROLLBACK TO tav%1; RELEASE tav%1").arg(level));
+    conn_->schemaChanged();
+}
+
+bool Database::InTransaction() const
+{
+    return conn_->depth > 0;
+}
+
+std::unique_ptr<Recordset> Database::OpenTable(const QString &name)
+{
+    auto impl = std::make_unique<CursorImpl>(conn_, conn_->table(name));
+    auto rs = std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+    rs->MoveFirst();
+    return rs;
+}
+
+Transaction::Transaction(Database &db) : db_(db)
+{
+    db_.BeginTrans();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_ && db_.IsOpen()) {
+        try {
+            db_.Rollback();
+        } catch (const DbError &) {
+            // The file is gone or closed: nothing left to undo.
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    db_.CommitTrans();
+    done_ = true;
+}
+
+} // namespace platform::db

@@ -1,0 +1,81 @@
+// A database file of the program: the stand-in for the original's embedded engine, on SQLite.
+// The file is locked for this process alone while it is open, so that a second running copy gets
+// an error instead of damaging it.
+#pragma once
+
+#include "platform/db/definitions.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform::db {
+
+class Connection;
+class Recordset;
+
+enum class OpenMode { Shared, Exclusive };
+
+class Database {
+public:
+    // Throws DbError when the file is missing, is not a database, is damaged, or is held by
+    // another process. Both modes lock the file for this process.
+    static std::unique_ptr<Database> Open(const QString &nativePath,
+                                          OpenMode mode = OpenMode::Shared);
+    // A new file with these tables (throws when the file exists).
+    static std::unique_ptr<Database> Create(const QString &nativePath,
+                                            const QList<TableDef> &tables);
+    // Rebuilds a damaged file in place, keeping what was there beside it as "<name>.damaged".
+    // A sound file is rebuilt (compacted) too. Throws when nothing can be recovered.
+    static void Repair(const QString &nativePath);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Closes the file; cursors opened on it fail from then on. A second call does nothing.
+    void Close();
+    bool IsOpen() const;
+    QString Path() const;
+
+    // Table definitions, in the order the tables were created.
+    QStringList TableNames() const;
+    bool HasTable(const QString &name) const;   // without regard to case
+    TableDef Table(const QString &name) const;  // fields and indexes as declared
+
+    void CreateTable(const TableDef &table);    // with its indexes
+    void AddField(const QString &table, const FieldDef &field);   // after the others
+    void DropField(const QString &table, const QString &field);   // fails while indexed
+    void CreateIndex(const QString &table, const IndexDef &index);
+    void DropIndex(const QString &table, const QString &index);
+
+    // Transactions: nested calls are savepoints inside the outer one.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const;
+
+    // A table cursor on the table, on its first row in natural order (no index set).
+    std::unique_ptr<Recordset> OpenTable(const QString &name);
+
+private:
+    explicit Database(std::shared_ptr<Connection> connection);
+    std::shared_ptr<Connection> conn_;
+};
+
+// All-or-nothing for several writes: begins in the constructor, rolls back in the destructor
+// unless Commit() was called. Nests inside an outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void Commit();
+
+private:
+    Database &db_;
+    bool done_ = false;
+};
+
+} // namespace platform::db

@@ -1,0 +1,23 @@
+#include "platform/db/definitions.h"
+
+namespace platform::db {
+
+int TableDef::FieldIndex(const QString &field) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TableDef::IndexIndex(const QString &index) const
+{
+    for (int i = 0; i < indexes.size(); ++i) {
+        if (indexes[i].name.compare(index, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace platform::db

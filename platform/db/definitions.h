@@ -1,0 +1,50 @@
+// Definitions of tables, fields and indexes as the program declares them, and the one error that
+// every database operation throws.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace platform::db {
+
+// Kinds of field. Integer was 16-bit and Whole 32-bit in the original files; both are kept as
+// 64-bit integers here. Num2 is an amount with two decimals, stored as whole cents.
+enum class FieldKind { Text, Integer, Whole, Num2, Double, Bool, Date, Memo };
+
+struct FieldDef {
+    QString name;
+    FieldKind kind = FieldKind::Text;
+    int size = 0;   // Text only: the longest text the field holds (0: 255)
+    bool operator==(const FieldDef &) const = default;
+};
+
+struct IndexDef {
+    QString name;
+    QStringList fields;   // key fields in order, all ascending
+    bool unique = false;
+    bool primary = false;
+    bool operator==(const IndexDef &) const = default;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+    bool operator==(const TableDef &) const = default;
+
+    // Position of a field or index by name, without regard to case; -1 when absent.
+    int FieldIndex(const QString &field) const;
+    int IndexIndex(const QString &index) const;
+};
+
+// Every failure of the database layer. The message is for developers, never shown as it stands.
+struct DbError : std::runtime_error {
+    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Size given to a Text field declared without one.
+inline constexpr int DefaultTextSize = 255;
+
+} // namespace platform::db

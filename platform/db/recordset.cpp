@@ -1,0 +1,403 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/cursor_impl.h"
+#include "platform/db/values.h"
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+using Pos = CursorImpl::Pos;
+
+Recordset::Recordset(std::unique_ptr<CursorImpl> impl) : d_(std::move(impl)) {}
+
+Recordset::~Recordset() = default;
+
+void Recordset::SetIndex(const QString &name)
+{
+    d_->checkOpen();
+    d_->clearWalk();   // keeps the current row, now placed in the new order
+    if (name.isEmpty()) {
+        d_->index.clear();
+        d_->keys.clear();
+        return;
+    }
+    const int i = d_->def.IndexIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("table %1 has no index %2").arg(d_->def.name, name));
+    const IndexDef &index = d_->def.indexes[i];
+    QVector<int> keys;
+    for (const QString &f : index.fields)
+        keys << d_->fieldIndex(f);
+    d_->index = index.name;
+    d_->keys = keys;
+}
+
+QString Recordset::Index() const
+{
+    return d_->index;
+}
+
+void Recordset::Seek(const QString &op, const QVariantList &keys)
+{
+    d_->checkOpen();
+    if (d_->keys.isEmpty())
+        throw DbError(QStringLiteral("table %1: seek with no index").arg(d_->def.name));
+    if (keys.isEmpty() || keys.size() > d_->keys.size())
+        throw DbError(QStringLiteral("table %1: seek on %2 with %3 keys")
+                          .arg(d_->def.name, d_->index).arg(keys.size()));
+    QVector<QVariant> bound;
+    for (int i = 0; i < keys.size(); ++i)
+        bound << ToStored(d_->def.fields[d_->keys[i]], keys[i]);
+
+    bool forward = true;
+    bool inclusive = true;
+    if (op == QLatin1String(">")) {
+        inclusive = false;
+    } else if (op == QLatin1String("<=")) {
+        forward = false;
+    } else if (op == QLatin1String("<")) {
+        forward = false;
+        inclusive = false;
+    } else if (op != QLatin1String("=") && op != QLatin1String(">=")) {
+        throw DbError(QStringLiteral("seek: unknown comparison %1").arg(op));
+    }
+    CancelUpdate();
+    d_->startWalk(forward, d_->pieces(forward, bound, inclusive, nullptr));
+    const bool found = d_->stepWalk()
+                       && (op != QLatin1String("=") || d_->walk.fromEqualPart);
+    d_->noMatch = !found;
+    if (found) {
+        d_->enterRow();
+        return;
+    }
+    d_->clearWalk();
+    d_->pos = op == QLatin1String("=") ? Pos::None : forward ? Pos::Eof : Pos::Bof;
+}
+
+bool Recordset::NoMatch() const
+{
+    return d_->noMatch;
+}
+
+void Recordset::MoveFirst()
+{
+    d_->checkOpen();
+    CancelUpdate();
+    d_->startWalk(true, d_->pieces(true, {}, true, nullptr));
+    if (d_->stepWalk())
+        d_->enterRow();
+    else
+        d_->pos = Pos::Empty;
+}
+
+void Recordset::MoveLast()
+{
+    d_->checkOpen();
+    CancelUpdate();
+    d_->startWalk(false, d_->pieces(false, {}, true, nullptr));
+    if (d_->stepWalk())
+        d_->enterRow();
+    else
+        d_->pos = Pos::Empty;
+}
+
+void Recordset::MoveNext()
+{
+    d_->checkOpen();
+    CancelUpdate();
+    switch (d_->pos) {
+    case Pos::Eof:
+    case Pos::None:
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+    case Pos::Bof:
+    case Pos::Empty:
+        MoveFirst();
+        return;
+    case Pos::Row:
+    case Pos::Deleted:
+        break;
+    }
+    if (d_->walk.active && d_->walk.forward && d_->onStmt) {
+        if (d_->stepWalk())
+            d_->enterRow();
+        else
+            d_->pos = Pos::Eof;
+        return;
+    }
+    d_->moveFrom(true);
+}
+
+void Recordset::MovePrevious()
+{
+    d_->checkOpen();
+    CancelUpdate();
+    switch (d_->pos) {
+    case Pos::Bof:
+    case Pos::None:
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+    case Pos::Eof:
+    case Pos::Empty:
+        MoveLast();
+        return;
+    case Pos::Row:
+    case Pos::Deleted:
+        break;
+    }
+    if (d_->walk.active && !d_->walk.forward && d_->onStmt) {
+        if (d_->stepWalk())
+            d_->enterRow();
+        else
+            d_->pos = Pos::Bof;
+        return;
+    }
+    d_->moveFrom(false);
+}
+
+bool Recordset::Bof() const
+{
+    return d_->pos == Pos::Bof || d_->pos == Pos::Empty;
+}
+
+bool Recordset::Eof() const
+{
+    return d_->pos == Pos::Eof || d_->pos == Pos::Empty;
+}
+
+qint64 Recordset::RecordCount() const
+{
+    d_->checkOpen();
+    Statement s = d_->conn->prepare(QStringLiteral("SELECT count(*) FROM %1")
+                                        .arg(Quoted(d_->def.name)));
+    s.step();
+    return sqlite3_column_int64(s.get(), 0);
+}
+
+qint64 Recordset::Bookmark() const
+{
+    d_->checkOpen();
+    if (d_->pos != Pos::Row || !d_->refreshRow())
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+    return d_->rid;
+}
+
+void Recordset::SetBookmark(qint64 bookmark)
+{
+    d_->checkOpen();
+    CancelUpdate();
+    d_->clearWalk();
+    d_->onStmt = false;
+    const Pos was = d_->pos;
+    const qint64 wasRid = d_->rid;
+    d_->pos = Pos::Row;
+    d_->rid = bookmark;
+    d_->rowGen = 0;
+    if (!d_->refreshRow()) {
+        d_->pos = was;
+        d_->rid = wasRid;
+        throw DbError(QStringLiteral("table %1: not a valid bookmark").arg(d_->def.name));
+    }
+}
+
+qint64 Recordset::LastModified() const
+{
+    return d_->lastModified;
+}
+
+EditMode Recordset::GetEditMode() const
+{
+    return d_->mode;
+}
+
+void Recordset::AddNew()
+{
+    d_->checkOpen();
+    if (d_->mode != EditMode::None)
+        throw DbError(QStringLiteral("table %1: an edit is in progress").arg(d_->def.name));
+    d_->pending = QVector<QVariant>(d_->def.fields.size());
+    d_->changed = QVector<bool>(d_->def.fields.size(), false);
+    d_->mode = EditMode::Add;
+}
+
+void Recordset::Edit()
+{
+    d_->checkOpen();
+    if (d_->mode != EditMode::None)
+        throw DbError(QStringLiteral("table %1: an edit is in progress").arg(d_->def.name));
+    if (d_->pos != Pos::Row || !d_->refreshRow())
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+    d_->pending = QVector<QVariant>(d_->def.fields.size());
+    d_->changed = QVector<bool>(d_->def.fields.size(), false);
+    d_->mode = EditMode::InProgress;
+}
+
+void Recordset::Update()
+{
+    d_->checkOpen();
+    if (d_->mode == EditMode::None)
+        throw DbError(QStringLiteral("table %1: update without AddNew or Edit")
+                          .arg(d_->def.name));
+    const TableDef &def = d_->def;
+    QStringList columns;
+    QVector<int> written;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        if (d_->mode == EditMode::InProgress && !d_->changed[i])
+            continue;
+        const FieldDef &f = def.fields[i];
+        const QVariant &v = d_->pending[i];
+        if (f.kind == FieldKind::Text && v.isValid()
+            && v.toString().size() > (f.size > 0 ? f.size : DefaultTextSize))
+            throw DbError(QStringLiteral("table %1: text too long for field %2 (%3)")
+                              .arg(def.name, f.name).arg(f.size));
+        columns << Quoted(f.name);
+        written << i;
+    }
+    Connection &conn = *d_->conn;
+    if (d_->mode == EditMode::Add) {
+        QStringList marks(columns.size(), QStringLiteral("?"));
+        Statement s = conn.prepare(
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(def.name))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Quoted(def.name), columns.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", "))));
+        for (int j = 0; j < written.size(); ++j)
+            s.bind(j + 1, d_->pending[written[j]]);
+        conn.beforeWrite();
+        s.run();
+        d_->lastModified = sqlite3_last_insert_rowid(conn.handle());
+    } else if (!written.isEmpty()) {
+        if (d_->pos != Pos::Row)
+            throw DbError(QStringLiteral("table %1: no current record").arg(def.name));
+        Statement s = conn.prepare(
+            QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?")
+                .arg(Quoted(def.name), columns.join(QStringLiteral("=?, ")),
+                     Quoted(QLatin1String(RowIdColumn))));
+        for (int j = 0; j < written.size(); ++j)
+            s.bind(j + 1, d_->pending[written[j]]);
+        s.bind(int(written.size()) + 1, d_->rid);
+        conn.beforeWrite();
+        s.run();
+        if (sqlite3_changes(conn.handle()) != 1)
+            throw DbError(QStringLiteral("table %1: the row being edited is gone")
+                              .arg(def.name));
+        d_->lastModified = d_->rid;
+    } else {
+        d_->lastModified = d_->rid;
+    }
+    d_->mode = EditMode::None;
+    d_->pending.clear();
+    d_->changed.clear();
+}
+
+void Recordset::CancelUpdate()
+{
+    d_->mode = EditMode::None;
+    d_->pending.clear();
+    d_->changed.clear();
+}
+
+void Recordset::Delete()
+{
+    d_->checkOpen();
+    if (d_->mode != EditMode::None)
+        throw DbError(QStringLiteral("table %1: an edit is in progress").arg(d_->def.name));
+    if (d_->pos != Pos::Row || !d_->refreshRow())
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+    Statement s = d_->conn->prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?")
+                                        .arg(Quoted(d_->def.name),
+                                             Quoted(QLatin1String(RowIdColumn))));
+    s.bind(1, d_->rid);
+    d_->conn->beforeWrite();   // keeps a copy of the row: its keys are where moves start
+    s.run();
+    d_->pos = Pos::Deleted;
+}
+
+QVariant Recordset::Field(const QString &name) const
+{
+    const int i = d_->fieldIndex(name);
+    return FromStored(d_->def.fields[i], d_->storedValue(i));
+}
+
+void Recordset::SetField(const QString &name, const QVariant &value)
+{
+    d_->checkOpen();
+    if (d_->mode == EditMode::None)
+        throw DbError(QStringLiteral("table %1: field %2 set without AddNew or Edit")
+                          .arg(d_->def.name, name));
+    const int i = d_->fieldIndex(name);
+    d_->pending[i] = ToStored(d_->def.fields[i], value);
+    d_->changed[i] = true;
+}
+
+namespace {
+
+QVariant notNull(const Recordset &rs, const QString &name)
+{
+    QVariant v = rs.Field(name);
+    if (!v.isValid())
+        throw DbError(QStringLiteral("table %1: field %2 is Null")
+                          .arg(rs.Definition().name, name));
+    return v;
+}
+
+} // namespace
+
+QString Recordset::Text(const QString &name) const
+{
+    return notNull(*this, name).toString();
+}
+
+qint64 Recordset::Int(const QString &name) const
+{
+    return notNull(*this, name).toLongLong();
+}
+
+bool Recordset::Bool(const QString &name) const
+{
+    return notNull(*this, name).toBool();
+}
+
+QDate Recordset::Date(const QString &name) const
+{
+    return notNull(*this, name).toDate();
+}
+
+double Recordset::Number(const QString &name) const
+{
+    return notNull(*this, name).toDouble();
+}
+
+qint64 Recordset::Cents(const QString &name) const
+{
+    const int i = d_->fieldIndex(name);
+    const FieldDef &f = d_->def.fields[i];
+    const QVariant v = d_->storedValue(i);
+    if (!v.isValid())
+        throw DbError(QStringLiteral("table %1: field %2 is Null").arg(d_->def.name, name));
+    if (f.kind == FieldKind::Num2 && v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    return RoundCents(FromStored(f, v).toDouble());
+}
+
+void Recordset::SetCents(const QString &name, qint64 cents)
+{
+    const int i = d_->fieldIndex(name);
+    if (d_->def.fields[i].kind == FieldKind::Num2) {
+        d_->checkOpen();
+        if (d_->mode == EditMode::None)
+            throw DbError(QStringLiteral("table %1: field %2 set without AddNew or Edit")
+                              .arg(d_->def.name, name));
+        d_->pending[i] = cents;
+        d_->changed[i] = true;
+        return;
+    }
+    SetField(name, static_cast<double>(cents) / 100.0);
+}
+
+const TableDef &Recordset::Definition() const
+{
+    return d_->def;
+}
+
+} // namespace platform::db

@@ -1,0 +1,84 @@
+// A table cursor: one current index, seeks on a full or leading key, moves in index order,
+// bookmarks, and rows written through AddNew/Edit then Update, as the original's table-type
+// recordsets did.
+#pragma once
+
+#include "platform/db/definitions.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace platform::db {
+
+class Connection;
+class CursorImpl;
+
+enum class EditMode { None, InProgress, Add };
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    // Index names match without regard to case; "" is the natural (bookmark) order.
+    // The current row stays current.
+    void SetIndex(const QString &name);
+    QString Index() const;
+
+    // op: "=", ">=", ">", "<=", "<". keys: the full key of the current index or its leading
+    // fields. "=" finds the first row in index order whose leading keys equal the given ones;
+    // ">=" and ">" the first row at or after them; "<=" and "<" the last row at or before them.
+    // When nothing is found NoMatch() is true and there is no current row (Eof() after a
+    // forward seek, Bof() after a backward one).
+    void Seek(const QString &op, const QVariantList &keys);
+    bool NoMatch() const;
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();       // past the last row: Eof()
+    void MovePrevious();   // before the first row: Bof()
+    bool Bof() const;
+    bool Eof() const;
+    qint64 RecordCount() const;
+
+    // The hidden row id of the current row. SetBookmark throws when no row has it.
+    qint64 Bookmark() const;
+    void SetBookmark(qint64 bookmark);
+    // Bookmark of the row last added or changed through this cursor (0 when none).
+    qint64 LastModified() const;
+
+    EditMode GetEditMode() const;
+    void AddNew();          // a new row of Nulls; the current row stays what it was
+    void Edit();            // the current row
+    void Update();          // writes; throws on a text longer than its field or a duplicate key
+    void CancelUpdate();
+    void Delete();          // the current row; afterwards there is no current row
+
+    // Null is an invalid QVariant. Text and Memo -> QString ("" is not Null), Integer and
+    // Whole -> qint64, Num2 and Double -> double, Bool -> bool, Date -> QDate.
+    QVariant Field(const QString &name) const;
+    void SetField(const QString &name, const QVariant &value);
+
+    // Typed reads: each throws DbError on Null.
+    QString Text(const QString &name) const;
+    qint64 Int(const QString &name) const;
+    bool Bool(const QString &name) const;
+    QDate Date(const QString &name) const;
+    double Number(const QString &name) const;
+    // Num2 fields as whole cents.
+    qint64 Cents(const QString &name) const;
+    void SetCents(const QString &name, qint64 cents);
+
+    const TableDef &Definition() const;
+
+private:
+    friend class Database;
+    explicit Recordset(std::unique_ptr<CursorImpl> impl);
+    std::unique_ptr<CursorImpl> d_;
+};
+
+} // namespace platform::db

@@ -1,0 +1,227 @@
+#include "platform/db/values.h"
+
+#include <QDate>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+QString DeclaredType(const FieldDef &field)
+{
+    switch (field.kind) {
+    case FieldKind::Text:
+        return QStringLiteral("TEXT(%1)").arg(field.size > 0 ? field.size : DefaultTextSize);
+    case FieldKind::Integer: return QStringLiteral("INTEGER16");
+    case FieldKind::Whole: return QStringLiteral("INTEGER32");
+    case FieldKind::Num2: return QStringLiteral("NUM2");
+    case FieldKind::Double: return QStringLiteral("DOUBLE");
+    case FieldKind::Bool: return QStringLiteral("BOOL");
+    case FieldKind::Date: return QStringLiteral("DATE");
+    case FieldKind::Memo: return QStringLiteral("LONGTEXT");
+    }
+    return {};
+}
+
+FieldDef FieldFromDeclared(const QString &name, const QString &declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    FieldDef f{name, FieldKind::Text, 0};
+    if (t.startsWith(QLatin1String("TEXT("))) {
+        f.size = t.mid(5, t.size() - 6).toInt();
+    } else if (t == QLatin1String("INTEGER16")) {
+        f.kind = FieldKind::Integer;
+    } else if (t == QLatin1String("INTEGER32")) {
+        f.kind = FieldKind::Whole;
+    } else if (t == QLatin1String("NUM2")) {
+        f.kind = FieldKind::Num2;
+    } else if (t == QLatin1String("DOUBLE")) {
+        f.kind = FieldKind::Double;
+    } else if (t == QLatin1String("BOOL")) {
+        f.kind = FieldKind::Bool;
+    } else if (t == QLatin1String("DATE")) {
+        f.kind = FieldKind::Date;
+    } else if (t == QLatin1String("LONGTEXT")) {
+        f.kind = FieldKind::Memo;
+    } else {
+        throw DbError(QStringLiteral("field %1: unknown declared type %2").arg(name, declared));
+    }
+    return f;
+}
+
+QString Quoted(const QString &identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString DateText(const QDate &date)
+{
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+QDate DateFromText(const QString &text)
+{
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+}
+
+qint64 RoundCents(double amount)
+{
+    return static_cast<qint64>(std::nearbyint(amount * 100.0));
+}
+
+namespace {
+
+[[noreturn]] void mismatch(const FieldDef &field, const QVariant &value)
+{
+    throw DbError(QStringLiteral("field %1: cannot store %2")
+                      .arg(field.name, value.toString()));
+}
+
+qint64 toWhole(const FieldDef &field, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float: return static_cast<qint64>(std::nearbyint(value.toDouble()));
+    default: break;
+    }
+    bool ok = false;
+    qint64 v = value.toLongLong(&ok);
+    if (!ok) {
+        double d = value.toDouble(&ok);
+        if (!ok)
+            mismatch(field, value);
+        v = static_cast<qint64>(std::nearbyint(d));
+    }
+    return v;
+}
+
+double toDouble(const FieldDef &field, const QVariant &value)
+{
+    bool ok = false;
+    double d = value.toDouble(&ok);
+    if (!ok)
+        mismatch(field, value);
+    return d;
+}
+
+} // namespace
+
+QVariant ToStored(const FieldDef &field, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        if (value.typeId() == QMetaType::QString)   // a null QString is still a text: ""
+            return field.kind == FieldKind::Text || field.kind == FieldKind::Memo
+                       ? QVariant(QString(QLatin1String(""))) : QVariant();
+        return {};
+    }
+    switch (field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return value.toString();
+    case FieldKind::Integer:
+    case FieldKind::Whole:
+        return toWhole(field, value);
+    case FieldKind::Num2:
+        switch (value.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return value.toLongLong() * 100;
+        default:
+            return RoundCents(toDouble(field, value));
+        }
+    case FieldKind::Double:
+        return toDouble(field, value);
+    case FieldKind::Bool:
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            if (s == QLatin1String("true") || s == QLatin1String("vrai"))
+                return qint64(1);
+            if (s == QLatin1String("false") || s == QLatin1String("faux"))
+                return qint64(0);
+        }
+        return qint64(toWhole(field, value) != 0 ? 1 : 0);
+    case FieldKind::Date: {
+        QDate d;
+        if (value.typeId() == QMetaType::QDate)
+            d = value.toDate();
+        else if (value.typeId() == QMetaType::QDateTime)
+            d = value.toDateTime().date();
+        else if (value.typeId() == QMetaType::QString)
+            d = DateFromText(value.toString());
+        if (!d.isValid())
+            mismatch(field, value);
+        if (d.year() < 1)
+            mismatch(field, value);
+        return DateText(d);
+    }
+    }
+    return {};
+}
+
+QVariant FromStored(const FieldDef &field, const QVariant &stored)
+{
+    if (!stored.isValid())
+        return {};
+    switch (field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return stored.toString();
+    case FieldKind::Integer:
+    case FieldKind::Whole:
+        return stored.toLongLong();
+    case FieldKind::Num2:
+        if (stored.typeId() == QMetaType::Double)   // written by another program
+            return stored.toDouble();
+        return static_cast<double>(stored.toLongLong()) / 100.0;
+    case FieldKind::Double:
+        return stored.toDouble();
+    case FieldKind::Bool:
+        return stored.toLongLong() != 0;
+    case FieldKind::Date:
+        return DateFromText(stored.toString());
+    }
+    return {};
+}
+
+void BindStored(sqlite3_stmt *stmt, int param, const QVariant &stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, param, stored.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, param, stored.toDouble());
+        break;
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(stored.constData());
+        QByteArray u = s.toUtf8();
+        sqlite3_bind_text(stmt, param, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        sqlite3_bind_null(stmt, param);
+    }
+}
+
+QVariant ColumnStored(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        auto p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace platform::db

@@ -1,0 +1,32 @@
+// How each kind of field is declared in the file and how its values are stored: texts as text,
+// numbers as integers (amounts in whole cents), booleans as 0/1, dates as ISO-8601 text.
+#pragma once
+
+#include "platform/db/definitions.h"
+
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+// Name of the hidden row id column that every table has: the bookmark.
+inline constexpr const char *RowIdColumn = "tavrid";
+
+QString DeclaredType(const FieldDef &field);            // "TEXT(30)", "NUM2", ...
+FieldDef FieldFromDeclared(const QString &name, const QString &declared);
+QString Quoted(const QString &identifier);                // "name" with quotes doubled
+
+// A stored value: invalid (Null), qint64, double or QString.
+QVariant ToStored(const FieldDef &field, const QVariant &value);   // throws on a bad value
+QVariant FromStored(const FieldDef &field, const QVariant &stored);
+
+QString DateText(const QDate &date);
+QDate DateFromText(const QString &text);
+qint64 RoundCents(double amount);    // amount x 100, half to even
+
+// Binding and reading of stored values on a statement (columns and parameters from 0 and 1).
+void BindStored(sqlite3_stmt *stmt, int param, const QVariant &stored);
+QVariant ColumnStored(sqlite3_stmt *stmt, int column);
+
+} // namespace platform::db

@@ -1,0 +1,121 @@
+#include "platform/forms/form.h"
+
+#include "platform/forms/buttons.h"
+#include "platform/system/hooks.h"
+#include "platform/system/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace platform {
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+    // A title bar without its close box or system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void Form::Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::Show(ShowMode mode)
+{
+    if (unloaded_)
+        return;
+    Load();
+    if (unloaded_ || isVisible())   // Form_Load may unload the window
+        return;
+    placeOnScreen();
+    if (mode == Modal)
+        hooks().showModal(this);
+    else
+        show();
+}
+
+void Form::Hide() { hide(); }
+
+void Form::Unload()
+{
+    unloaded_ = true;
+    hide();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    Load();   // a window shown by Qt's own show() loads too
+    placeOnScreen();
+    QDialog::showEvent(event);
+}
+
+void Form::placeOnScreen()
+{
+    if (placed_)
+        return;
+    placed_ = true;
+    // The window stays above the one that opened it.
+    QWidget *opener = QApplication::activeWindow();
+    if (opener && opener != this && !parentWidget()) {
+        winId();
+        if (windowHandle() && opener->windowHandle())
+            windowHandle()->setTransientParent(opener->windowHandle());
+    }
+    if (startUp_ != StartUpPosition::CenterScreen)
+        return;
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    QDialog::move(area.x() + (area.width() - outer.width()) / 2,
+                  area.y() + (area.height() - outer.height()) / 2);
+}
+
+void Form::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+void Form::reject() {}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        for (CommandButton *button : findChildren<CommandButton *>()) {
+            if (button->Cancel() && button->isVisibleTo(this) && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
+int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
+int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
+int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
+
+void Form::Move(int left, int top)
+{
+    startUp_ = StartUpPosition::Manual;
+    QDialog::move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+int Form::ScaleWidth() const { return PixelsToTwips(width()); }
+int Form::ScaleHeight() const { return PixelsToTwips(height()); }
+
+void Form::SetClientSize(int width, int height)
+{
+    resize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+} // namespace platform

@@ -1,0 +1,177 @@
+// Painting a grid: only the rows and columns in view are visited. Equal neighbouring texts of the
+// rows and columns marked for merging are drawn as one block, with no rule between their cells.
+#include "platform/grid/flexgrid_paint.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/system/colors.h"
+
+#include <QPainter>
+#include <QSize>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Line {
+    int index;   // grid row or column
+    int pos;     // pixels from the client area's edge
+    int size;    // pixels
+};
+
+// The fixed rows, then the scrolling rows from TopRow, as far as the area reaches.
+std::vector<Line> rowsInView(const FlexGrid &g, int height)
+{
+    std::vector<Line> out;
+    for (int r = 0; r < g.FixedRows(); ++r) {
+        const int y = g.RowTopPx(r);
+        if (y >= height)
+            return out;
+        out.push_back({r, y, g.RowHeightPx(r)});
+    }
+    int y = g.FixedRowsHeightPx();
+    for (int r = g.TopRow(); r < g.Rows() && y < height; ++r) {
+        const int h = g.RowHeightPx(r);
+        out.push_back({r, y, h});
+        y += h;
+    }
+    return out;
+}
+
+std::vector<Line> colsInView(const FlexGrid &g, int width)
+{
+    std::vector<Line> out;
+    for (int c = 0; c < g.FixedCols(); ++c) {
+        const int x = g.ColLeftPx(c);
+        if (x >= width)
+            return out;
+        out.push_back({c, x, g.ColWidthPx(c)});
+    }
+    int x = g.FixedColsWidthPx();
+    for (int c = g.LeftCol(); c < g.Cols() && x < width; ++c) {
+        const int w = g.ColWidthPx(c);
+        out.push_back({c, x, w});
+        x += w;
+    }
+    return out;
+}
+
+int textFlags(int alignment, const QString &text, bool wrap)
+{
+    if (alignment == FlexGrid::AlignGeneral) {
+        const QString t = text.trimmed();
+        alignment = !t.isEmpty() && t.at(0).isDigit() ? FlexGrid::AlignRightCenter
+                                                       : FlexGrid::AlignLeftCenter;
+    }
+    static const int horizontal[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const int vertical[3] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[alignment / 3] | vertical[alignment % 3]
+        | (wrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+}
+
+// Rows thinner than this are separators: their text is not drawn.
+constexpr int MinTextHeight = 6;
+
+} // namespace
+
+void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool focusRect)
+{
+    p.fillRect(QRect(QPoint(0, 0), client), VbColor(g.BackColorBkg()));
+    const std::vector<Line> rows = rowsInView(g, client.height());
+    const std::vector<Line> cols = colsInView(g, client.width());
+    const int nr = int(rows.size()), nc = int(cols.size());
+    if (nr == 0 || nc == 0)
+        return;
+
+    // Which cell of the view each cell is drawn with: itself, or the first cell of its block.
+    std::vector<char> joinsRight(size_t(nr) * nc, 0);
+    std::vector<int> owner(size_t(nr) * nc);
+    auto at = [nc](int i, int j) { return size_t(i) * nc + j; };
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j + 1 < nc; ++j) {
+            joinsRight[at(i, j)] = cols[j].index + 1 == cols[j + 1].index
+                && g.MergesRight(rows[i].index, cols[j].index);
+        }
+    }
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j < nc; ++j) {
+            const size_t k = at(i, j);
+            owner[k] = int(k);
+            const bool inRowRun = joinsRight[k] || (j > 0 && joinsRight[at(i, j - 1)]);
+            if (j > 0 && joinsRight[at(i, j - 1)]) {
+                owner[k] = owner[at(i, j - 1)];
+            } else if (!inRowRun && i > 0 && rows[i - 1].index + 1 == rows[i].index) {
+                const size_t up = at(i - 1, j);
+                const bool upInRowRun = joinsRight[up] || (j > 0 && joinsRight[at(i - 1, j - 1)]);
+                if (!upInRowRun && g.MergesDown(rows[i - 1].index, cols[j].index))
+                    owner[k] = owner[up];
+            }
+        }
+    }
+    // Extent of each block, kept on its first cell.
+    std::vector<QRect> block(size_t(nr) * nc);
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j < nc; ++j) {
+            const QRect cell(cols[j].pos, rows[i].pos, cols[j].size, rows[i].size);
+            QRect &b = block[size_t(owner[at(i, j)])];
+            b = b.isNull() ? cell : b.united(cell);
+        }
+    }
+
+    const QColor back = VbColor(g.BackColor()), fore = VbColor(g.ForeColor());
+    const QColor backFixed = VbColor(g.BackColorFixed()), foreFixed = VbColor(g.ForeColorFixed());
+    const QColor backSel = VbColor(g.BackColorSel()), foreSel = VbColor(g.ForeColorSel());
+    const QColor lines = VbColor(g.GridColor()), linesFixed = VbColor(g.GridColorFixed());
+    QFont plain = g.Font(), bold = g.Font();
+    bold.setBold(true);
+    p.setFont(plain);
+    bool boldSet = false;
+    QRect focus;
+
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j < nc; ++j) {
+            const size_t k = at(i, j);
+            const int r = rows[i].index, c = cols[j].index;
+            if (r == g.Row() && c == g.Col())
+                focus = block[size_t(owner[k])];
+            if (owner[k] != int(k))
+                continue;
+            const QRect rect = block[k];
+            if (rect.width() <= 0 || rect.height() <= 0)
+                continue;
+            const FlexGrid::CellFormat f = g.CellFormatAt(r, c);
+            const bool fixed = r < g.FixedRows() || c < g.FixedCols();
+            const bool current = r == g.Row() && c == g.Col();
+            QColor bg, fg;
+            if (!fixed && !current && g.IsSelected(r, c)) {
+                bg = backSel;
+                fg = foreSel;
+            } else {
+                bg = f.hasBack ? VbColor(f.back) : (fixed ? backFixed : back);
+                fg = f.hasFore ? VbColor(f.fore) : (fixed ? foreFixed : fore);
+            }
+            p.fillRect(rect, bg);
+            const QString text = g.TextMatrix(r, c);
+            if (!text.isEmpty() && rect.height() >= MinTextHeight) {
+                if (f.bold != boldSet) {
+                    p.setFont(f.bold ? bold : plain);
+                    boldSet = f.bold;
+                }
+                p.setPen(fg);
+                const int align = f.hasAlignment ? f.alignment : g.ColAlignment(c);
+                p.drawText(rect.adjusted(2, 1, -3, -2), textFlags(align, text, g.WordWrap()),
+                           text);
+            }
+            p.setPen(fixed ? linesFixed : lines);
+            p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+            p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        }
+    }
+    if (focusRect && focus.width() > 2 && focus.height() > 2) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focus.adjusted(0, 0, -2, -2));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,324 @@
+#include "platform/grid/flexgrid_view.h"
+#include "platform/grid/flexgrid_paint.h"
+#include "platform/system/twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+enum MouseKind { Down, Up, Move };
+
+int vbButtons(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+        | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int vbShift(Qt::KeyboardModifiers mods)
+{
+    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
+        | (mods & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+FlexGridView::FlexGridView(QWidget *parent)
+    : QAbstractScrollArea(parent), grid_(new FlexGrid(this))
+{
+    attach();
+}
+
+FlexGridView::FlexGridView(FlexGrid *grid, QWidget *parent)
+    : QAbstractScrollArea(parent), grid_(grid)
+{
+    attach();
+}
+
+FlexGridView::~FlexGridView() = default;
+
+void FlexGridView::attach()
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
+    connect(grid_, &FlexGrid::Changed, this, &FlexGridView::onChanged);
+    grid_->TakePending();   // changes made before the view existed are shown by its first paint
+    grid_->SetClientSize(viewport()->width(), viewport()->height());
+    syncScrollBars();
+}
+
+void FlexGridView::onChanged()
+{
+    viewport()->update();
+    if (syncQueued_)
+        return;
+    syncQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            syncQueued_ = false;
+            grid_->TakePending();
+            syncScrollBars();
+            syncPointer();
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void FlexGridView::syncScrollBars()
+{
+    const FlexGrid &g = *grid_;
+    syncing_ = true;
+    QScrollBar *v = verticalScrollBar();
+    v->setRange(0, std::max(0, g.MaxTopRow() - g.FixedRows()));
+    v->setPageStep(std::max(1, (g.ClientHeight() - g.FixedRowsHeightPx())
+                                   / std::max(1, g.RowHeightPx(std::min(g.TopRow(),
+                                                                        g.Rows() - 1)))));
+    v->setValue(g.TopRow() - g.FixedRows());
+    QScrollBar *h = horizontalScrollBar();
+    h->setRange(0, std::max(0, g.MaxLeftCol() - g.FixedCols()));
+    h->setPageStep(1);
+    h->setValue(g.LeftCol() - g.FixedCols());
+    syncing_ = false;
+}
+
+void FlexGridView::syncPointer()
+{
+    switch (grid_->MousePointer()) {
+    case 1: viewport()->setCursor(Qt::ArrowCursor); break;
+    case 2: viewport()->setCursor(Qt::CrossCursor); break;
+    case 3: viewport()->setCursor(Qt::IBeamCursor); break;
+    case 4: viewport()->setCursor(Qt::DragMoveCursor); break;
+    case 5: viewport()->setCursor(Qt::SizeAllCursor); break;
+    case 11: viewport()->setCursor(Qt::WaitCursor); break;
+    case 12: viewport()->setCursor(Qt::ForbiddenCursor); break;
+    case 13: viewport()->setCursor(Qt::BusyCursor); break;
+    default: viewport()->unsetCursor(); break;
+    }
+}
+
+void FlexGridView::scrollContentsBy(int, int)
+{
+    if (syncing_)
+        return;
+    grid_->SetTopRow(grid_->FixedRows() + verticalScrollBar()->value());
+    grid_->SetLeftCol(grid_->FixedCols() + horizontalScrollBar()->value());
+}
+
+void FlexGridView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    grid_->SetClientSize(viewport()->width(), viewport()->height());
+    syncScrollBars();
+}
+
+void FlexGridView::renderTo(QImage &image) const
+{
+    QPainter p(&image);
+    PaintFlexGrid(p, *grid_, image.size(), hasFocus());
+}
+
+void FlexGridView::paintEvent(QPaintEvent *)
+{
+    const QSize size = viewport()->size();
+    if (grid_->Redraw() || picture_.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        picture_ = QPixmap(size * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        QPainter p(&picture_);
+        PaintFlexGrid(p, *grid_, size, hasFocus());
+    }
+    QPainter p(viewport());
+    p.drawPixmap(0, 0, picture_);
+}
+
+// --- Mouse -------------------------------------------------------------------------------------
+
+void FlexGridView::raiseMouse(QMouseEvent *event, int kind)
+{
+    const QPoint inGrid = viewport()->mapTo(this, event->position().toPoint());
+    const int x = PixelsToTwips(inGrid.x()), y = PixelsToTwips(inGrid.y());
+    const int shift = vbShift(event->modifiers());
+    switch (kind) {
+    case Down: emit grid_->MouseDown(vbButtons(event->button()), shift, x, y); break;
+    case Up: emit grid_->MouseUp(vbButtons(event->button()), shift, x, y); break;
+    default: emit grid_->MouseMove(vbButtons(event->buttons()), shift, x, y); break;
+    }
+}
+
+void FlexGridView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    FlexGrid &g = *grid_;
+    const int r = g.RowAtPx(pos.y()), c = g.ColAtPx(pos.x());
+    g.SetMousePosition(r, c);
+    if (event->button() == Qt::LeftButton && r >= g.FixedRows() && c >= g.FixedCols()) {
+        selecting_ = true;
+        g.moveCurrent(r, c);
+    }
+    raiseMouse(event, Down);
+}
+
+void FlexGridView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    FlexGrid &g = *grid_;
+    const int r = g.RowAtPx(pos.y()), c = g.ColAtPx(pos.x());
+    g.SetMousePosition(r, c);
+    if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+        // The moving end of the selection follows the pointer.
+        if (r >= g.FixedRows())
+            g.SetRowSel(r);
+        if (c >= g.FixedCols())
+            g.SetColSel(c);
+    }
+    raiseMouse(event, Move);
+}
+
+void FlexGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    grid_->SetMousePosition(grid_->RowAtPx(pos.y()), grid_->ColAtPx(pos.x()));
+    selecting_ = false;
+    raiseMouse(event, Up);
+    if (event->button() == Qt::LeftButton && !afterDoubleClick_)
+        emit grid_->Click();
+    afterDoubleClick_ = false;
+}
+
+void FlexGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    afterDoubleClick_ = true;
+    emit grid_->DblClick();
+}
+
+void FlexGridView::wheelEvent(QWheelEvent *event)
+{
+    // The window's wheel component scrolls the grid, by its own rules.
+    event->ignore();
+}
+
+bool FlexGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        event->ignore();
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+void FlexGridView::keyPressEvent(QKeyEvent *event)
+{
+    if (moveByKey(event->key(), event->modifiers()))
+        event->accept();
+    else
+        QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool FlexGridView::moveByKey(int key, Qt::KeyboardModifiers mods)
+{
+    FlexGrid &g = *grid_;
+    if (g.Rows() <= g.FixedRows() || g.Cols() <= g.FixedCols())
+        return false;
+    const bool extend = mods & Qt::ShiftModifier;
+    int r = extend ? g.RowSel() : g.Row(), c = extend ? g.ColSel() : g.Col();
+    r = std::max(r, g.FixedRows());
+    c = std::max(c, g.FixedCols());
+    // Next row or column in a direction that is not hidden; stays put at the edge.
+    auto stepRow = [&](int from, int dir) {
+        for (int i = from + dir; i >= g.FixedRows() && i < g.Rows(); i += dir) {
+            if (g.RowHeightPx(i) > 0)
+                return i;
+        }
+        return from;
+    };
+    auto stepCol = [&](int from, int dir) {
+        for (int i = from + dir; i >= g.FixedCols() && i < g.Cols(); i += dir) {
+            if (g.ColWidthPx(i) > 0)
+                return i;
+        }
+        return from;
+    };
+    const int page = std::max(1, (g.ClientHeight() - g.FixedRowsHeightPx())
+                                     / std::max(1, g.RowHeightPx(r)));
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Up: r = stepRow(r, -1); break;
+    case Qt::Key_Down: r = stepRow(r, 1); break;
+    case Qt::Key_Left: c = stepCol(c, -1); break;
+    case Qt::Key_Right: c = stepCol(c, 1); break;
+    case Qt::Key_PageUp:
+        for (int i = 0; i < page; ++i)
+            r = stepRow(r, -1);
+        break;
+    case Qt::Key_PageDown:
+        for (int i = 0; i < page; ++i)
+            r = stepRow(r, 1);
+        break;
+    case Qt::Key_Home:
+        if (ctrl)
+            r = stepRow(g.FixedRows() - 1, 1);
+        else
+            c = stepCol(g.FixedCols() - 1, 1);
+        break;
+    case Qt::Key_End:
+        if (ctrl)
+            r = stepRow(g.Rows(), -1);
+        else
+            c = stepCol(g.Cols(), -1);
+        break;
+    default:
+        return false;
+    }
+    if (extend) {
+        g.SetRowSel(r);
+        g.SetColSel(c);
+    } else {
+        g.moveCurrent(r, c);
+    }
+    ensureVisible(r, c);
+    return true;
+}
+
+void FlexGridView::ensureVisible(int row, int col)
+{
+    FlexGrid &g = *grid_;
+    if (row >= g.FixedRows() && !g.RowIsVisible(row)) {
+        if (row < g.TopRow()) {
+            g.SetTopRow(row);
+        } else {
+            // Bring the row to the bottom of the view.
+            const int avail = g.ClientHeight() - g.FixedRowsHeightPx();
+            int top = row, used = g.RowHeightPx(row);
+            while (top - 1 >= g.FixedRows() && used + g.RowHeightPx(top - 1) <= avail)
+                used += g.RowHeightPx(--top);
+            g.SetTopRow(top);
+        }
+    }
+    if (col >= g.FixedCols() && !g.ColIsVisible(col)) {
+        if (col < g.LeftCol()) {
+            g.SetLeftCol(col);
+        } else {
+            const int avail = g.ClientWidth() - g.FixedColsWidthPx();
+            int left = col, used = g.ColWidthPx(col);
+            while (left - 1 >= g.FixedCols() && used + g.ColWidthPx(left - 1) <= avail)
+                used += g.ColWidthPx(--left);
+            g.SetLeftCol(left);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// The window control that shows a FlexGrid: paints it, scrolls it with its scroll bars, moves the
+// current cell with the mouse and the keys, and raises the grid's Click, DblClick and mouse
+// events with twips coordinates. The mouse wheel is left to the window (its wheel component
+// scrolls the grid), so the view lets wheel events go on to its parent.
+#pragma once
+
+#include "platform/grid/flexgrid.h"
+
+#include <QAbstractScrollArea>
+#include <QPixmap>
+
+namespace platform {
+
+class FlexGridView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // A view of its own grid, or of one that the caller keeps alive longer than the view.
+    explicit FlexGridView(QWidget *parent = nullptr);
+    explicit FlexGridView(FlexGrid *grid, QWidget *parent = nullptr);
+    ~FlexGridView() override;
+
+    FlexGrid &grid() { return *grid_; }
+    const FlexGrid &grid() const { return *grid_; }
+
+    // Draws what the view shows (the client area) on an image, as a repaint would.
+    void renderTo(QImage &image) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void attach();
+    void onChanged();
+    void syncScrollBars();
+    void syncPointer();
+    void ensureVisible(int row, int col);
+    bool moveByKey(int key, Qt::KeyboardModifiers mods);
+    void raiseMouse(QMouseEvent *event, int kind);
+
+    FlexGrid *grid_;
+    bool syncQueued_ = false;
+    bool syncing_ = false;
+    bool selecting_ = false;
+    bool afterDoubleClick_ = false;
+    QPixmap picture_;   // last picture drawn, shown again while the grid's Redraw is off
+};
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/print/painter_surface.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+namespace platform {
+namespace {
+constexpr double TwipsPerInch = 1440.0;
+}
+
+double PainterSurface::TextWidth(const QString &text) const
+{
+    const QPaintDevice *dev = measureDevice();
+    if (text.isEmpty() || !dev)
+        return 0;
+    QFontMetricsF fm(Font(), dev);
+    return fm.horizontalAdvance(text) * TwipsPerInch / dotsPerInch();
+}
+
+double PainterSurface::TextHeight(const QString &text) const
+{
+    const QPaintDevice *dev = measureDevice();
+    if (!dev)
+        return 0;
+    QFontMetricsF fm(Font(), dev);
+    // One line's height per line of the text, as the original platform measures it.
+    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+    return fm.height() * double(lines) * TwipsPerInch / dotsPerInch();
+}
+
+void PainterSurface::drawLine(double x1, double y1, double x2, double y2, const QColor &color,
+                              double penTwips)
+{
+    QPainter *p = activePainter();
+    if (!p)
+        return;
+    const double k = dotsPerInch() / TwipsPerInch;
+    QPen pen(color, penTwips * k, Qt::SolidLine, Qt::SquareCap);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+}
+
+void PainterSurface::drawRect(double x1, double y1, double x2, double y2, const QColor &outline,
+                              double penTwips, const std::optional<QColor> &fill)
+{
+    QPainter *p = activePainter();
+    if (!p)
+        return;
+    const double k = dotsPerInch() / TwipsPerInch;
+    QRectF r = QRectF(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k)).normalized();
+    if (fill)
+        p->fillRect(r, *fill);
+    if (penTwips > 0) {
+        p->setPen(QPen(outline, penTwips * k, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r);
+    }
+}
+
+void PainterSurface::drawText(double x, double y, const QString &text, const QFont &font,
+                              const QColor &color, const std::optional<QColor> &background)
+{
+    QPainter *p = activePainter();
+    if (!p || text.isEmpty())
+        return;
+    const double k = dotsPerInch() / TwipsPerInch;
+    p->setFont(font);
+    QFontMetricsF fm(font, p->device());
+    const QPointF topLeft(x * k, y * k);
+    if (background)
+        p->fillRect(QRectF(topLeft, QSizeF(fm.horizontalAdvance(text), fm.height())),
+                    *background);
+    p->setPen(color);
+    p->drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// A drawing surface that paints on a QPainter: the common ground of the printer and of a picture.
+// Twips are turned into the device's dots by its resolution.
+#pragma once
+
+#include "platform/print/draw_surface.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace platform {
+
+class PainterSurface : public DrawSurface {
+public:
+    double TextWidth(const QString &text) const override;
+    double TextHeight(const QString &text) const override;
+
+protected:
+    // The device that measures texts (it need not be painted on yet), and its dots per inch.
+    virtual const QPaintDevice *measureDevice() const = 0;
+    // The painter to draw with, opened on demand; nullptr when the device cannot be painted on.
+    virtual QPainter *activePainter() = 0;
+    virtual double dotsPerInch() const = 0;
+
+    void drawLine(double x1, double y1, double x2, double y2, const QColor &color,
+                  double penTwips) override;
+    void drawRect(double x1, double y1, double x2, double y2, const QColor &outline,
+                  double penTwips, const std::optional<QColor> &fill) override;
+    void drawText(double x, double y, const QString &text, const QFont &font,
+                  const QColor &color, const std::optional<QColor> &background) override;
+};
+
+} // namespace platform

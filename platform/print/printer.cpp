@@ -1,0 +1,254 @@
+#include "platform/print/printer.h"
+
+#include "platform/system/colors.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextLayout>
+
+namespace platform {
+namespace {
+constexpr double TwipsPerInch = 1440.0;
+constexpr double TwipsPerPoint = 20.0;
+// Lines are ruled in the dots of a 600 dpi printer whatever the device's own resolution.
+constexpr double TwipsPerDot = TwipsPerInch / 600.0;
+// The edge that printers cannot reach: a quarter of an inch.
+constexpr double UnprintableMm = 6.35;
+
+QPageSize::PageSizeId pageSizeOf(int code)
+{
+    switch (code) {
+    case Printer::PaperLetter: return QPageSize::Letter;
+    case Printer::PaperLegal: return QPageSize::Legal;
+    case Printer::PaperA3: return QPageSize::A3;
+    case Printer::PaperA5: return QPageSize::A5;
+    default: return QPageSize::A4;
+    }
+}
+} // namespace
+
+Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    deviceName_ = printer_->printerName();
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    applyPageSetup();
+}
+
+Printer::~Printer()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+void Printer::applyPageSetup()
+{
+    if (!pdf_.isEmpty())
+        printer_->setPageMargins(QMarginsF(UnprintableMm, UnprintableMm, UnprintableMm,
+                                           UnprintableMm), QPageLayout::Millimeter);
+}
+
+void Printer::SetDevice(const QString &printerName)
+{
+    EndDoc();
+    printer_->setPrinterName(printerName);
+    deviceName_ = printer_->printerName();
+}
+
+QString Printer::DeviceName() const
+{
+    if (!pdf_.isEmpty())
+        return QStringLiteral("PDF");
+    return printer_->printerName();
+}
+
+QString Printer::Port() const
+{
+    if (!pdf_.isEmpty())
+        return QFileInfo(pdf_).fileName();
+    QPrinterInfo info = QPrinterInfo::printerInfo(printer_->printerName());
+    return info.location().isEmpty() ? QStringLiteral("CUPS") : info.location();
+}
+
+void Printer::SetOutputPdf(const QString &path)
+{
+    EndDoc();
+    pdf_ = path;
+    if (path.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setPrinterName(deviceName_);
+    } else {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(path);
+    }
+    applyPageSetup();
+}
+
+int Printer::Orientation() const
+{
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape ? Landscape : Portrait;
+}
+
+void Printer::SetOrientation(int code)
+{
+    printer_->setPageOrientation(code == Landscape ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait);
+}
+
+int Printer::PaperSize() const
+{
+    switch (printer_->pageLayout().pageSize().id()) {
+    case QPageSize::Letter: return PaperLetter;
+    case QPageSize::Legal: return PaperLegal;
+    case QPageSize::A3: return PaperA3;
+    case QPageSize::A5: return PaperA5;
+    case QPageSize::A4: return PaperA4;
+    default: return 256; // a size of the printer's own
+    }
+}
+
+void Printer::SetPaperSize(int code)
+{
+    if (printer_->pageLayout().pageSize().id() != pageSizeOf(code))
+        printer_->setPageSize(QPageSize(pageSizeOf(code)));
+}
+
+int Printer::Duplex() const
+{
+    switch (printer_->duplex()) {
+    case QPrinter::DuplexLongSide: return DuplexLongEdge;
+    case QPrinter::DuplexShortSide: return DuplexShortEdge;
+    default: return Simplex;
+    }
+}
+
+void Printer::SetDuplex(int code)
+{
+    printer_->setDuplex(code == DuplexLongEdge    ? QPrinter::DuplexLongSide
+                        : code == DuplexShortEdge ? QPrinter::DuplexShortSide
+                                                  : QPrinter::DuplexNone);
+}
+
+double Printer::Width() const
+{
+    return printer_->pageLayout().fullRectPoints().width() * TwipsPerPoint;
+}
+
+double Printer::Height() const
+{
+    return printer_->pageLayout().fullRectPoints().height() * TwipsPerPoint;
+}
+
+double Printer::ScaleWidth() const
+{
+    return printer_->pageLayout().paintRectPoints().width() * TwipsPerPoint;
+}
+
+double Printer::ScaleHeight() const
+{
+    return printer_->pageLayout().paintRectPoints().height() * TwipsPerPoint;
+}
+
+bool Printer::JobOpen() const { return painter_ && painter_->isActive(); }
+
+QPainter *Printer::activePainter()
+{
+    if (JobOpen())
+        return painter_.get();
+    if (failed_)
+        return nullptr;
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        failed_ = true;
+        return nullptr;
+    }
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    page_ = 1;
+    return painter_.get();
+}
+
+void Printer::NewPage()
+{
+    if (!activePainter())
+        return;
+    if (printer_->newPage())
+        ++page_;
+    SetCurrentX(0);
+    SetCurrentY(0);
+}
+
+void Printer::EndDoc()
+{
+    if (JobOpen())
+        painter_->end();
+    failed_ = false;
+    SetCurrentX(0);
+    SetCurrentY(0);
+}
+
+void Printer::PrintTextBlock(const QString &text)
+{
+    QPainter *p = activePainter();
+    if (!p)
+        return;
+    const double k = dotsPerInch() / TwipsPerInch;
+    const double pageHeight = ScaleHeight() * k;
+    const double width = ScaleWidth() * k;
+    const QFont font = Font();
+    double y = CurrentY() * k;
+    p->setPen(VbColor(ForeColor()));
+    QString body = text;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'),
+                                                                       QLatin1Char('\n'));
+    for (const QString &paragraph : body.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, printer_.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            QTextLine line = layout.lineAt(i);
+            if (y + line.height() > pageHeight && y > 0) {
+                NewPage();
+                y = 0;
+            }
+            line.draw(p, QPointF(CurrentX() * k, y - line.y()));
+            y += line.height();
+        }
+    }
+    SetCurrentX(0);
+    SetCurrentY(y / k);
+}
+
+double Printer::DotTwips() const { return TwipsPerDot; }
+
+const QPaintDevice *Printer::measureDevice() const { return printer_.get(); }
+
+double Printer::dotsPerInch() const { return printer_->logicalDpiX(); }
+
+Printer &ThePrinter()
+{
+    // Never destroyed: the print system may be gone when static objects die.
+    static Printer *printer = new Printer;
+    return *printer;
+}
+
+QStringList PrinterNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    const QString def = QPrinterInfo::defaultPrinterName();
+    if (!def.isEmpty()) {
+        names.removeAll(def);
+        names.prepend(def);
+    }
+    return names;
+}
+
+} // namespace platform

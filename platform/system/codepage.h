@@ -1,0 +1,17 @@
+// The 8-bit Windows code page (CP1252) in which the program's keys and "ANSI" files are coded.
+// Conversions go through glibc's iconv, so the program carries no table of its own.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+namespace platform {
+
+// Code 0..255 of a character in the code page, or -1 when the code page lacks it.
+int AnsiCode(char32_t c);
+// Character of a code 0..255; a null QChar for a code the code page leaves undefined or a code
+// outside 0..255.
+QChar AnsiChar(int code);
+
+} // namespace platform

@@ -1,0 +1,18 @@
+// Twips, the unit of every size and position the windows give (1440 to the inch): 15 twips make
+// one pixel of a screen at 96 dots per inch. The one place where screen twips and pixels meet.
+#pragma once
+
+namespace platform {
+
+inline constexpr int TwipsPerPixel = 15;
+
+// Twips to whole pixels, rounded to the nearest.
+constexpr int TwipsToPixels(int twips)
+{
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+
+constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+} // namespace platform

@@ -1,0 +1,155 @@
+// Backup: the copies made, the folder remembered, the databases opened again, and a folder that
+// cannot be used refused before anything is closed.
+#include "app/backup.h"
+#include "app/database_open.h"
+#include "app/schema.h"
+#include "app_fixture.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace {
+
+using app::St;
+using platform::db::Database;
+
+class Backup : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::AppFixture::SetUp();
+        {
+            auto db = Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
+            auto rs = db->OpenTable(QStringLiteral("dossier"));
+            for (const char *code : {"B2", "A1", "C3"}) {
+                rs->AddNew();
+                rs->SetField(QStringLiteral("code"), QLatin1String(code));
+                rs->SetField(QStringLiteral("Lib"), QLatin1String(code));
+                rs->Update();
+            }
+        }
+        // C3 has no database.
+        for (const char *code : {"A1", "B2"}) {
+            QDir().mkpath(Base(QLatin1String(code)));
+            Database::Create(Base(QLatin1String(code) + QStringLiteral("/tavcptdb.mdb")),
+                             app::DossierSchema());
+        }
+        ASSERT_TRUE(app::OpenControlDatabase());
+        St().RsDossier->Seek(QStringLiteral("="), {QStringLiteral("A1")});
+        St().DossierCode = QStringLiteral("A1");
+        St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        QDir().mkpath(Saved());
+    }
+
+    QString Saved(const QString &file = QString()) const
+    {
+        return Base(QStringLiteral("../sauv/") + file);
+    }
+
+    static QString Remembered()
+    {
+        St().RsSauv->MoveFirst();
+        return St().RsSauv->Text(QStringLiteral("chemin"));
+    }
+
+    void ExpectReopenedOnA1()
+    {
+        EXPECT_TRUE(St().ControlDbOpen);
+        EXPECT_TRUE(St().DossierDbOpen);
+        EXPECT_FALSE(St().CloseAfterBackup);
+        ASSERT_TRUE(St().RsDossier && St().RsEcr);
+        EXPECT_EQ(St().RsDossier->Text(QStringLiteral("code")), QStringLiteral("A1"));
+        EXPECT_EQ(St().DossierFolder, QStringLiteral("c:\\Tavrin-cpt\\A1\\"));
+    }
+};
+
+TEST_F(Backup, CopiesEveryDatabaseAndOpensThemAgain)
+{
+    for (const QString &typed : {QStringLiteral("c:\\sauv\\"), QStringLiteral("c:\\sauv")}) {
+        messages.clear();
+        ASSERT_TRUE(app::SaveToFolder(typed));
+        EXPECT_EQ(messages, QStringList({QStringLiteral("sauvegarde OK")}));
+        EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("tavctl.mdb"))));
+        EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("A1/tavcptdb.mdb"))));
+        EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("B2/tavcptdb.mdb"))));
+        EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("C3"))));
+        EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("tavcptdb.mdb"))));
+        ExpectReopenedOnA1();
+        // The text is kept as typed.
+        EXPECT_EQ(Remembered(), typed);
+    }
+    // The copies are databases that open; the backed-up control database knows the folder of
+    // the backup before this one.
+    auto copy = Database::Open(Saved(QStringLiteral("tavctl.mdb")));
+    auto sauv = copy->OpenTable(QStringLiteral("sauv"));
+    EXPECT_EQ(sauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv"));
+    EXPECT_EQ(copy->OpenTable(QStringLiteral("dossier"))->RecordCount(), 3);
+    EXPECT_TRUE(Database::Open(Saved(QStringLiteral("A1/tavcptdb.mdb")))->HasTable(
+        QStringLiteral("ecr")));
+}
+
+TEST_F(Backup, FolderThatCannotBeUsedIsRefusedWithNothingClosed)
+{
+    WriteFile(Saved(QStringLiteral("plain-file")), "x");
+    const QString cases[] = {QString(), QStringLiteral("\\"), QStringLiteral("c:\\nowhere\\"),
+                             QStringLiteral("c:\\sauv\\plain-file"), QStringLiteral("/proc/1")};
+    for (const QString &typed : cases) {
+        messages.clear();
+        EXPECT_FALSE(app::SaveToFolder(typed)) << typed.toStdString();
+        EXPECT_EQ(messages, QStringList({QString::fromUtf8(
+                                "Chemin non retrouvé ou périphérique indisponible!")}));
+        EXPECT_EQ(Remembered(), QString(""));
+        ExpectReopenedOnA1();
+    }
+    EXPECT_FALSE(QFile::exists(Saved(QStringLiteral("tavctl.mdb"))));
+}
+
+TEST_F(Backup, AFailedCopyIsReportedAndTheDatabasesAreOpenedAgain)
+{
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const QByteArray earlier = [&] {
+        QFile f(Saved(QStringLiteral("B2/tavcptdb.mdb")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // A1's subfolder cannot be made: a file stands in its place.
+    ASSERT_TRUE(QDir(Saved(QStringLiteral("A1"))).removeRecursively());
+    WriteFile(Saved(QStringLiteral("A1")), "x");
+
+    messages.clear();
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8("la copie de c:\\Tavrin-cpt\\A1\\tavcptdb.mdb n'a pu "
+                                             "s'effectuer! => sauvegarde incomplète"));
+    ExpectReopenedOnA1();
+    // The other copies were made again; no partial file is left behind.
+    QFile b2(Saved(QStringLiteral("B2/tavcptdb.mdb")));
+    ASSERT_TRUE(b2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b2.size(), earlier.size());
+    EXPECT_TRUE(QDir(Saved(QStringLiteral("B2")))
+                    .entryList({QStringLiteral("*.partiel")}, QDir::Files)
+                    .isEmpty());
+}
+
+TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)
+{
+    St().FiscalYearOpen = true;
+    // The dossier's file is replaced by garbage while it is closed for the copy: the reopening
+    // (and its repair) fail.
+    app::CloseDossierDatabase();
+    St().DossierDbOpen = false;
+    WriteFile(Base(QStringLiteral("A1/tavcptdb.mdb")), "garbage garbage garbage");
+
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    EXPECT_TRUE(St().CloseAfterBackup);
+    EXPECT_FALSE(St().FiscalYearOpen);
+    EXPECT_TRUE(St().DossierCode.isEmpty());
+    EXPECT_EQ(St().DossierFolder, St().BaseFolder);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(),
+              QString::fromUtf8("la réouverture de la base de données c:\\Tavrin-cpt\\A1\\"
+                                "tavcptdb.mdb ne peut s'effectuer normalement! => fermeture de "
+                                "l'exercice"));
+    EXPECT_TRUE(St().ControlDbOpen);
+}
+
+} // namespace

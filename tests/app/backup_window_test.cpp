@@ -1,0 +1,52 @@
+// The window Fsauv: the remembered folder, "Ok sauv." and "Annuler".
+#include "app/database_open.h"
+#include "app/schema.h"
+#include "app/windows/backup_window.h"
+#include "app_fixture.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace {
+
+using app::St;
+
+class FsauvWindow : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::AppFixture::SetUp();
+        platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
+        ASSERT_TRUE(app::OpenControlDatabase());
+        QDir().mkpath(Base(QStringLiteral("../sauv")));
+    }
+};
+
+TEST_F(FsauvWindow, OkSavesIntoTheFolderTypedAndTheNextLoadShowsIt)
+{
+    {
+        app::Fsauv w;
+        w.Load();
+        EXPECT_EQ(w.Text1->Text(), QString());
+        w.Text1->SetText(QStringLiteral("c:\\nowhere"));
+        w.Command1->SetValue(true);
+        EXPECT_FALSE(St().DialogResult);
+        EXPECT_EQ(messages, QStringList({QString::fromUtf8(
+                                "Chemin non retrouvé ou périphérique indisponible!")}));
+        messages.clear();
+        w.Text1->SetText(QStringLiteral("c:\\sauv\\"));
+        w.Command1->SetValue(true);
+        EXPECT_TRUE(St().DialogResult);
+        EXPECT_EQ(messages, QStringList({QStringLiteral("sauvegarde OK")}));
+        EXPECT_TRUE(QFile::exists(Base(QStringLiteral("../sauv/tavctl.mdb"))));
+    }
+    app::Fsauv w;
+    w.Load();
+    EXPECT_EQ(w.Text1->Text(), QStringLiteral("c:\\sauv\\"));
+    w.Text1->SetText(QStringLiteral("c:\\elsewhere"));
+    w.Command2->SetValue(true);
+    EXPECT_FALSE(St().DialogResult);
+    St().RsSauv->MoveFirst();
+    EXPECT_EQ(St().RsSauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv\\"));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// Recalculation of totals: totals and counters of every year rebuilt from the lines, in one
+// transaction.
+#include "app/database_open.h"
+#include "app/recalc.h"
+#include "app/schema.h"
+#include "app_fixture.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace {
+
+using app::St;
+using platform::db::Database;
+using platform::db::Recordset;
+
+struct Line {
+    int year;
+    const char *journal;
+    int piece;
+    const char *account;
+    const char *side;
+    qint64 cents;
+};
+
+class Recalc : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::AppFixture::SetUp();
+        QDir().mkpath(Base(QStringLiteral("A1")));
+        Database::Create(Base(QStringLiteral("A1/tavcptdb.mdb")), app::DossierSchema());
+        St().DossierCode = QStringLiteral("A1");
+        St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
+        ASSERT_TRUE(app::OpenDossierDatabase());
+    }
+
+    void AddYear(int year)
+    {
+        Recordset &exo = *St().RsExo;
+        exo.AddNew();
+        exo.SetField(QStringLiteral("numex"), year);
+        for (const char *f : {"nbec", "nbpiece", "pinumd", "pinumr"})
+            exo.SetField(QLatin1String(f), 99);
+        exo.Update();
+    }
+
+    void AddLines(const QList<Line> &lines)
+    {
+        Recordset &ecr = *St().RsEcr;
+        int n = 0;
+        for (const Line &l : lines) {
+            ecr.AddNew();
+            ecr.SetField(QStringLiteral("numex"), l.year);
+            ecr.SetField(QStringLiteral("jocod"), QLatin1String(l.journal));
+            ecr.SetField(QStringLiteral("pinum"), l.piece);
+            ecr.SetField(QStringLiteral("brnum"), ++n);
+            ecr.SetField(QStringLiteral("numcp"), QLatin1String(l.account));
+            ecr.SetField(QStringLiteral("ecsdc"), QLatin1String(l.side));
+            ecr.SetCents(QStringLiteral("ecmon"), l.cents);
+            ecr.Update();
+        }
+    }
+
+    void AddTotal(int year, const char *account, qint64 debit, qint64 credit)
+    {
+        Recordset &sold = *St().RsSoldcpt;
+        sold.AddNew();
+        sold.SetField(QStringLiteral("numex"), year);
+        sold.SetField(QStringLiteral("numcp"), QLatin1String(account));
+        sold.SetCents(QStringLiteral("debit"), debit);
+        sold.SetCents(QStringLiteral("credit"), credit);
+        sold.Update();
+    }
+
+    // "year account debit credit" for every soldcpt row, in key order.
+    static QStringList Totals()
+    {
+        Recordset &sold = *St().RsSoldcpt;
+        sold.SetIndex(QStringLiteral("soldcpt01"));
+        QStringList out;
+        if (sold.RecordCount() == 0)
+            return out;
+        for (sold.MoveFirst(); !sold.Eof(); sold.MoveNext())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(sold.Int(QStringLiteral("numex")))
+                       .arg(sold.Text(QStringLiteral("numcp")))
+                       .arg(sold.Cents(QStringLiteral("debit")))
+                       .arg(sold.Cents(QStringLiteral("credit")));
+        return out;
+    }
+
+    // "nbec nbpiece pinumd pinumr" of a year; RsExo comes back to where it was.
+    static QString Counters(int year)
+    {
+        Recordset &exo = *St().RsExo;
+        const qint64 here = exo.Bookmark();
+        exo.Seek(QStringLiteral("="), {year});
+        const QString out = QStringLiteral("%1 %2 %3 %4")
+                                .arg(exo.Int(QStringLiteral("nbec")))
+                                .arg(exo.Int(QStringLiteral("nbpiece")))
+                                .arg(exo.Int(QStringLiteral("pinumd")))
+                                .arg(exo.Int(QStringLiteral("pinumr")));
+        exo.SetBookmark(here);
+        return out;
+    }
+
+    void WorkIn(int year)
+    {
+        St().RsExo->Seek(QStringLiteral("="), {year});
+        St().CurrentFiscalYear = year;
+        St().FiscalYearOpen = true;
+    }
+};
+
+TEST_F(Recalc, DamagedTotalsAndCountersOfEveryYearAreRebuilt)
+{
+    AddYear(1);
+    AddYear(2);
+    AddLines({
+        {1, "DP", 1, "606100", "D", 10},
+        {1, "DP", 1, "512000", "C", 10},
+        {1, "DP", 2, "606100", "D", 20},
+        {1, "DP", 2, "512000", "C", 20},
+        {1, "DP", 3, "606100", "D", 0},   // a piece with no amount counts nowhere
+        {1, "RC", 4, "706000", "C", 123456},
+        {1, "RC", 4, "512000", "X", 123456},   // any side but "D" is a credit
+        {2, "RC", 1, "706000", "C", 5000},
+        {3, "DP", 9, "606100", "D", 700},   // a year without its exo row
+    });
+    // Damaged: a total changed by hand, one lost, one for an account with no line any more.
+    AddTotal(1, "606100", 999, 0);
+    AddTotal(1, "625000", 4200, 0);
+    WorkIn(1);
+
+    int steps = 0;
+    ASSERT_EQ(app::RecalculationSteps(), 11);
+    ASSERT_TRUE(app::RecalculateTotals([&] { ++steps; }));
+    EXPECT_EQ(steps, 11);
+
+    EXPECT_EQ(Totals(), QStringList({"1 512000 0 123486", "1 606100 30 0", "1 706000 0 123456",
+                                     "2 706000 0 5000", "3 606100 700 0"}));
+    EXPECT_EQ(Counters(1), QStringLiteral("6 3 2 4"));
+    EXPECT_EQ(Counters(2), QStringLiteral("1 1 0 1"));
+    // The working year is still the current row of RsExo.
+    EXPECT_EQ(St().RsExo->Int(QStringLiteral("numex")), 1);
+    EXPECT_EQ(St().CurrentFiscalYear, 1);
+    EXPECT_EQ(St().RsEcr->Index(), QStringLiteral("ecr01"));
+}
+
+TEST_F(Recalc, WorkingYearStaysCurrentAndFreedNumbersComeBack)
+{
+    AddYear(1);
+    AddYear(2);
+    AddLines({{1, "DP", 1, "606100", "D", 100}, {2, "DP", 5, "606100", "D", 100}});
+    WorkIn(1);
+    ASSERT_TRUE(app::RecalculateTotals());
+    EXPECT_EQ(St().RsExo->Int(QStringLiteral("numex")), 1);
+    EXPECT_EQ(St().RsExo->Int(QStringLiteral("pinumd")), 1);
+    EXPECT_EQ(Counters(2), QStringLiteral("1 1 5 0"));
+}
+
+TEST_F(Recalc, AFailureLeavesTotalsAndCountersAsTheyWere)
+{
+    AddYear(1);
+    AddLines({{1, "DP", 1, "606100", "D", 100}});
+    // A line without an account cannot be posted.
+    Recordset &ecr = *St().RsEcr;
+    ecr.AddNew();
+    ecr.SetField(QStringLiteral("numex"), 1);
+    ecr.SetField(QStringLiteral("jocod"), QStringLiteral("DP"));
+    ecr.SetField(QStringLiteral("pinum"), 2);
+    ecr.SetField(QStringLiteral("brnum"), 1);
+    ecr.SetCents(QStringLiteral("ecmon"), 50);
+    ecr.Update();
+    AddTotal(1, "606100", 999, 0);
+    WorkIn(1);
+
+    EXPECT_FALSE(app::RecalculateTotals());
+    EXPECT_EQ(Totals(), QStringList({"1 606100 999 0"}));
+    EXPECT_EQ(Counters(1), QStringLiteral("99 99 99 99"));
+    EXPECT_EQ(St().RsExo->Int(QStringLiteral("numex")), 1);
+    EXPECT_EQ(St().CurrentFiscalYear, 1);
+}
+
+TEST_F(Recalc, EmptyDossier)
+{
+    EXPECT_EQ(app::RecalculationSteps(), 0);
+    EXPECT_TRUE(app::RecalculateTotals());
+    EXPECT_TRUE(Totals().isEmpty());
+}
+
+} // namespace

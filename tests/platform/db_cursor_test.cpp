@@ -1,0 +1,363 @@
+// Table cursors: seeks, moves, bookmarks, edits and the values they read and write.
+#include "db_fixture.h"
+
+#include "platform/db/collation.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+using namespace dbtest;
+
+namespace {
+
+class CursorTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        db = create();
+        rs = db->OpenTable(QStringLiteral("t"));
+        // k, n: in index order (k, n): A1 A2 B3 B4 C5
+        for (auto [k, n] : std::vector<std::pair<const char *, int>>{
+                 {"B", 4}, {"A", 2}, {"C", 5}, {"A", 1}, {"B", 3}})
+            add(*rs, QString::fromLatin1(k), n);
+        rs->SetIndex(QStringLiteral("IX"));
+    }
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Recordset> rs;
+};
+
+TEST_F(CursorTest, SeeksOnFullAndLeadingKeys)
+{
+    struct Case {
+        const char *op;
+        QVariantList keys;
+        int found;   // n of the row found, 0: NoMatch
+    };
+    const Case cases[] = {
+        {"=", {"B"}, 3},       {"=", {"b", 4}, 4},    {"=", {"B", 9}, 0},
+        {"=", {"AA"}, 0},      {">=", {"AB"}, 3},     {">=", {"B", 4}, 4},
+        {">", {"B"}, 5},       {">", {"A", 1}, 2},    {">", {"C"}, 0},
+        {"<", {"B"}, 2},       {"<", {"B", 4}, 3},    {"<", {"A"}, 0},
+        {"<=", {"B"}, 4},      {"<=", {"B", 3}, 3},   {"<=", {"Z"}, 5},
+        {"<=", {"0"}, 0},      {">=", {""}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.op, c.keys.first().toString()).toStdString());
+        rs->Seek(QString::fromLatin1(c.op), c.keys);
+        EXPECT_EQ(rs->NoMatch(), c.found == 0);
+        if (c.found)
+            EXPECT_EQ(rs->Int(QStringLiteral("n")), c.found);
+        else
+            EXPECT_THROW(rs->Field(QStringLiteral("n")), DbError);
+    }
+}
+
+TEST_F(CursorTest, WalksOnFromASeekInBothDirections)
+{
+    rs->Seek(QStringLiteral(">="), {QStringLiteral("B")});
+    EXPECT_EQ(walk(*rs), (QList<qint64>{3, 4, 5}));
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_FALSE(rs->Bof());
+    rs->Seek(QStringLiteral("<"), {QStringLiteral("C")});
+    EXPECT_EQ(walk(*rs, false), (QList<qint64>{4, 3, 2, 1}));
+    EXPECT_TRUE(rs->Bof());
+    rs->MoveNext();   // from before the first row: the first row
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 1);
+    rs->Seek(QStringLiteral(">"), {QStringLiteral("C")});
+    EXPECT_TRUE(rs->Eof());
+    rs->MovePrevious();   // from past the last row: the last row
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 5);
+    rs->SetIndex(QString());   // natural order: as added
+    rs->MoveFirst();
+    EXPECT_EQ(walk(*rs), (QList<qint64>{4, 2, 5, 1, 3}));
+}
+
+TEST_F(CursorTest, EmptyTableIsBothBofAndEof)
+{
+    auto db2 = Database::Create(path(QStringLiteral("e.mdb")), {SampleTable()});
+    auto e = db2->OpenTable(QStringLiteral("t"));
+    EXPECT_TRUE(e->Bof());
+    EXPECT_TRUE(e->Eof());
+    e->MoveLast();
+    EXPECT_TRUE(e->Bof() && e->Eof());
+    EXPECT_EQ(e->RecordCount(), 0);
+    EXPECT_THROW(e->Bookmark(), DbError);
+    EXPECT_THROW(e->Edit(), DbError);
+    EXPECT_THROW(e->Delete(), DbError);
+}
+
+TEST_F(CursorTest, MovesAroundDeletedRows)
+{
+    rs->Seek(QStringLiteral("="), {QStringLiteral("B"), 3});
+    rs->Delete();
+    EXPECT_THROW(rs->Field(QStringLiteral("n")), DbError);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 4);
+    rs->Delete();
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 2);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->MoveLast();
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    rs->MoveFirst();
+    EXPECT_EQ(walk(*rs), (QList<qint64>{1, 2}));
+}
+
+TEST_F(CursorTest, AnotherCursorDeletingTheCurrentRow)
+{
+    auto other = db->OpenTable(QStringLiteral("t"));
+    other->SetIndex(QStringLiteral("pk"));
+    rs->Seek(QStringLiteral("="), {QStringLiteral("B"), 3});
+    other->Seek(QStringLiteral("="), {3});
+    other->Delete();
+    EXPECT_THROW(rs->Int(QStringLiteral("n")), DbError);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 4);
+}
+
+TEST_F(CursorTest, BookmarksAndLastModified)
+{
+    rs->Seek(QStringLiteral("="), {QStringLiteral("A"), 2});
+    const qint64 mark = rs->Bookmark();
+    const qint64 added = add(*rs, QStringLiteral("AB"), 7);
+    // After adding, the cursor stays where it was; LastModified is the new row.
+    EXPECT_EQ(rs->Bookmark(), mark);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 7);
+    rs->SetBookmark(added);
+    EXPECT_EQ(rs->Text(QStringLiteral("k")), QStringLiteral("AB"));
+    rs->SetBookmark(mark);
+    rs->Edit();
+    rs->SetField(QStringLiteral("k"), QStringLiteral("Z"));
+    rs->Update();
+    // The edited row stays current, now at its new place in the order.
+    EXPECT_EQ(rs->Bookmark(), mark);
+    EXPECT_EQ(rs->LastModified(), mark);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 5);
+    EXPECT_THROW(rs->SetBookmark(9999), DbError);
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 5);
+}
+
+TEST_F(CursorTest, EditModesAndCancel)
+{
+    rs->MoveFirst();
+    EXPECT_EQ(rs->GetEditMode(), EditMode::None);
+    EXPECT_THROW(rs->SetField(QStringLiteral("n"), 9), DbError);
+    rs->Edit();
+    EXPECT_EQ(rs->GetEditMode(), EditMode::InProgress);
+    EXPECT_THROW(rs->AddNew(), DbError);
+    rs->SetField(QStringLiteral("n"), 9);
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 9);
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 1);
+    rs->AddNew();
+    EXPECT_EQ(rs->GetEditMode(), EditMode::Add);
+    EXPECT_FALSE(rs->Field(QStringLiteral("k")).isValid());
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->RecordCount(), 5);
+    // A duplicate key of a unique index fails and leaves the edit open.
+    rs->AddNew();
+    rs->SetField(QStringLiteral("n"), 1);
+    EXPECT_THROW(rs->Update(), DbError);
+    EXPECT_EQ(rs->GetEditMode(), EditMode::Add);
+    rs->CancelUpdate();
+}
+
+TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
+{
+    rs->AddNew();
+    rs->SetField(QStringLiteral("n"), 10);
+    rs->SetField(QStringLiteral("k"), QString());   // a text, though empty
+    rs->SetField(QStringLiteral("d"), QDate(100, 1, 1));
+    rs->SetField(QStringLiteral("a"), 0.125);        // half to even: 0.12
+    rs->SetField(QStringLiteral("b"), true);
+    rs->SetField(QStringLiteral("m"), QStringLiteral("1.50"));
+    rs->Update();
+    rs->AddNew();
+    rs->SetField(QStringLiteral("n"), 11);
+    rs->Update();
+
+    rs->SetBookmark(rs->LastModified() - 1);
+    EXPECT_EQ(rs->Field(QStringLiteral("k")), QVariant(QString()));
+    EXPECT_TRUE(rs->Field(QStringLiteral("k")).isValid());
+    EXPECT_EQ(rs->Date(QStringLiteral("d")), QDate(100, 1, 1));
+    EXPECT_EQ(rs->Cents(QStringLiteral("a")), 12);
+    EXPECT_DOUBLE_EQ(rs->Number(QStringLiteral("a")), 0.12);
+    EXPECT_TRUE(rs->Bool(QStringLiteral("b")));
+    EXPECT_EQ(rs->Text(QStringLiteral("m")), QStringLiteral("1.50"));
+
+    rs->SetBookmark(rs->LastModified());
+    for (const char *f : {"k", "d", "a", "b", "m"})
+        EXPECT_FALSE(rs->Field(QString::fromLatin1(f)).isValid()) << f;
+    EXPECT_THROW(rs->Text(QStringLiteral("k")), DbError);
+    EXPECT_THROW(rs->Field(QStringLiteral("nope")), DbError);
+
+    rs->Edit();
+    rs->SetCents(QStringLiteral("a"), -1234);
+    rs->SetField(QStringLiteral("a"), rs->Field(QStringLiteral("a")));
+    rs->Update();
+    EXPECT_EQ(rs->Cents(QStringLiteral("a")), -1234);
+}
+
+TEST_F(CursorTest, TextLongerThanItsFieldIsRefused)
+{
+    rs->AddNew();
+    rs->SetField(QStringLiteral("n"), 20);
+    rs->SetField(QStringLiteral("k"), QStringLiteral("0123456789"));
+    rs->Update();
+    rs->AddNew();
+    rs->SetField(QStringLiteral("n"), 21);
+    rs->SetField(QStringLiteral("k"), QStringLiteral("0123456789X"));
+    EXPECT_THROW(rs->Update(), DbError);
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->RecordCount(), 6);
+}
+
+TEST_F(CursorTest, TextKeysIgnoreCaseAndAccents)
+{
+    EXPECT_EQ(CompareText(QStringLiteral("Élan"), QStringLiteral("elan")), 0);
+    EXPECT_LT(CompareText(QStringLiteral("écu"), QStringLiteral("Ezra")), 0);
+    EXPECT_LT(CompareText(QStringLiteral("Zèbre"), QStringLiteral("zz")), 0);
+    EXPECT_LT(CompareText(QStringLiteral("abc"), QStringLiteral("ABCD")), 0);
+    EXPECT_EQ(CompareText(QStringLiteral("Œuvre"), QStringLiteral("OEUVRE")), 0);
+
+    add(*rs, QStringLiteral("éa"), 30);
+    add(*rs, QStringLiteral("Eb"), 31);
+    add(*rs, QStringLiteral("ec"), 32);
+    rs->Seek(QStringLiteral("="), {QStringLiteral("EA")});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(walk(*rs), (QList<qint64>{30, 31, 32}));
+    rs->Seek(QStringLiteral("<"), {QStringLiteral("ÉC")});
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 31);
+}
+
+TEST_F(CursorTest, WalkGoesOnAcrossWritesElsewhere)
+{
+    auto other = db->OpenTable(QStringLiteral("t"));
+    rs->MoveFirst();
+    QList<qint64> seen;
+    int next = 100;
+    while (!rs->Eof()) {
+        seen << rs->Int(QStringLiteral("n"));
+        add(*other, QStringLiteral("ZZ"), next++);   // after every row in key order
+        if (next > 103)
+            break;
+        rs->MoveNext();
+    }
+    EXPECT_EQ(seen, (QList<qint64>{1, 2, 3, 4}));
+}
+
+// Random rows with repeated, case-varied and Null keys: every seek and walk must agree with
+// the order computed here.
+TEST(CursorOrder, AgreesWithAModelIncludingNulls)
+{
+    QTemporaryDir dir;
+    TableDef def{QStringLiteral("r"),
+                 {{QStringLiteral("s"), FieldKind::Text, 5},
+                  {QStringLiteral("i"), FieldKind::Integer},
+                  {QStringLiteral("id"), FieldKind::Integer}},
+                 {{QStringLiteral("r1"), {QStringLiteral("s"), QStringLiteral("i")}}}};
+    auto db = Database::Create(dir.filePath(QStringLiteral("r.mdb")), {def});
+    auto rs = db->OpenTable(QStringLiteral("r"));
+    rs->SetIndex(QStringLiteral("r1"));
+    const QVariantList texts{QVariant(), QStringLiteral("a"), QStringLiteral("A"),
+                             QStringLiteral("b"), QStringLiteral("é"), QString()};
+    QRandomGenerator rng(7);
+    struct Row {
+        QVariant s, i;
+        qint64 rid;
+        int id;
+    };
+    QList<Row> rows;
+    for (int id = 0; id < 120; ++id) {
+        Row r{texts[rng.bounded(int(texts.size()))],
+              rng.bounded(4) == 0 ? QVariant() : QVariant(qint64(rng.bounded(3))), 0, id};
+        rs->AddNew();
+        rs->SetField(QStringLiteral("s"), r.s);
+        rs->SetField(QStringLiteral("i"), r.i);
+        rs->SetField(QStringLiteral("id"), id);
+        rs->Update();
+        r.rid = rs->LastModified();
+        rows << r;
+    }
+    auto cmpText = [](const QVariant &a, const QVariant &b) {
+        if (!a.isValid() || !b.isValid())
+            return int(a.isValid()) - int(b.isValid());
+        return CompareText(a.toString(), b.toString());
+    };
+    auto cmpInt = [](const QVariant &a, const QVariant &b) {
+        if (!a.isValid() || !b.isValid())
+            return int(a.isValid()) - int(b.isValid());
+        return a.toLongLong() < b.toLongLong() ? -1 : a.toLongLong() > b.toLongLong();
+    };
+    std::sort(rows.begin(), rows.end(), [&](const Row &x, const Row &y) {
+        int c = cmpText(x.s, y.s);
+        if (c == 0)
+            c = cmpInt(x.i, y.i);
+        return c != 0 ? c < 0 : x.rid < y.rid;
+    });
+    QList<qint64> expected;
+    for (const Row &r : rows)
+        expected << r.id;
+    auto ids = [&](bool forward) {
+        QList<qint64> out;
+        while (!(forward ? rs->Eof() : rs->Bof())) {
+            out << rs->Int(QStringLiteral("id"));
+            forward ? rs->MoveNext() : rs->MovePrevious();
+        }
+        return out;
+    };
+    rs->MoveFirst();
+    ASSERT_EQ(ids(true), expected);
+    rs->MoveLast();
+    QList<qint64> reversed(expected.rbegin(), expected.rend());
+    ASSERT_EQ(ids(false), reversed);
+
+    // Every seek, on one key or two, against a linear search of the model.
+    const QVariantList ints{QVariant(), qint64(0), qint64(1), qint64(2), qint64(5)};
+    for (const QString op : {"=", ">=", ">", "<=", "<"}) {
+        for (const QVariant &s : texts) {
+            for (int width = 1; width <= 2; ++width) {
+                for (const QVariant &i : width == 1 ? QVariantList{QVariant()} : ints) {
+                    QVariantList key{s};
+                    if (width == 2)
+                        key << i;
+                    auto cmp = [&](const Row &r) {
+                        int c = cmpText(r.s, s);
+                        return c != 0 || width == 1 ? c : cmpInt(r.i, i);
+                    };
+                    int want = -1;
+                    for (int p = 0; p < rows.size(); ++p) {
+                        const int c = cmp(rows[p]);
+                        const bool fits = op == QLatin1String("=")    ? c == 0
+                                          : op == QLatin1String(">=") ? c >= 0
+                                          : op == QLatin1String(">")  ? c > 0
+                                          : op == QLatin1String("<=") ? c <= 0
+                                                                      : c < 0;
+                        if (fits && (want < 0 || op.startsWith(QLatin1Char('<'))))
+                            want = p;
+                        if (fits && !op.startsWith(QLatin1Char('<')))
+                            break;
+                    }
+                    SCOPED_TRACE((op + QLatin1Char(' ') + s.toString() + QLatin1Char(',')
+                                  + i.toString() + QString::number(width)).toStdString());
+                    rs->Seek(op, key);
+                    ASSERT_EQ(rs->NoMatch(), want < 0);
+                    if (want >= 0) {
+                        ASSERT_EQ(rs->Int(QStringLiteral("id")), rows[want].id);
+                        rs->MoveNext();   // and the walk goes on in order from there
+                        if (want + 1 < rows.size())
+                            ASSERT_EQ(rs->Int(QStringLiteral("id")), rows[want + 1].id);
+                        else
+                            ASSERT_TRUE(rs->Eof());
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace

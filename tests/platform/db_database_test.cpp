@@ -1,0 +1,194 @@
+// Database files: definitions read back, structure changes, transactions, the lock against a
+// second opening, and repair.
+#include "db_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+using namespace dbtest;
+
+namespace {
+
+using DatabaseTest = DbTest;
+
+TEST_F(DatabaseTest, DefinitionsReadBackAsDeclared)
+{
+    TableDef keyword{QStringLiteral("And"),
+                     {{QStringLiteral("Select"), FieldKind::Whole},
+                      {QStringLiteral("x"), FieldKind::Double}},
+                     {{QStringLiteral("Order"), {QStringLiteral("Select")}, true, false}}};
+    create({SampleTable(), keyword});
+    auto db = Database::Open(path());
+    EXPECT_EQ(db->TableNames(), (QStringList{QStringLiteral("t"), QStringLiteral("And")}));
+    EXPECT_TRUE(db->HasTable(QStringLiteral("AND")));
+    EXPECT_FALSE(db->HasTable(QStringLiteral("sqlite_master")));
+    TableDef t = SampleTable();
+    t.fields[5].size = 0;
+    EXPECT_EQ(db->Table(QStringLiteral("T")), t);
+    EXPECT_EQ(db->Table(QStringLiteral("and")), keyword);
+    EXPECT_THROW(db->Table(QStringLiteral("none")), DbError);
+}
+
+TEST_F(DatabaseTest, StructureChanges)
+{
+    auto db = create();
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    add(*rs, QStringLiteral("x"), 1);
+    db->AddField(QStringLiteral("t"), {QStringLiteral("extra"), FieldKind::Text, 8});
+    db->DropIndex(QStringLiteral("t"), QStringLiteral("IX"));
+    EXPECT_THROW(db->DropIndex(QStringLiteral("t"), QStringLiteral("ix")), DbError);
+    EXPECT_THROW(db->DropField(QStringLiteral("t"), QStringLiteral("n")), DbError);   // indexed
+    db->DropField(QStringLiteral("t"), QStringLiteral("k"));
+    db->CreateIndex(QStringLiteral("t"), {QStringLiteral("t2"), {QStringLiteral("extra")}});
+    EXPECT_THROW(db->CreateIndex(QStringLiteral("t"), {QStringLiteral("T2"), {"n"}}), DbError);
+    const TableDef def = db->Table(QStringLiteral("t"));
+    QStringList names;
+    for (const FieldDef &f : def.fields)
+        names << f.name;
+    EXPECT_EQ(names, (QStringList{"n", "d", "a", "b", "m", "extra"}));
+    EXPECT_EQ(def.fields.last().size, 8);
+    ASSERT_EQ(def.indexes.size(), 2);
+    EXPECT_EQ(def.indexes[1].name, QStringLiteral("t2"));
+    auto again = db->OpenTable(QStringLiteral("t"));
+    EXPECT_EQ(again->Int(QStringLiteral("n")), 1);
+    EXPECT_FALSE(again->Field(QStringLiteral("extra")).isValid());
+}
+
+TEST_F(DatabaseTest, TransactionsAreAllOrNothing)
+{
+    auto db = create();
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    add(*rs, QStringLiteral("kept"), 1);
+    {
+        Transaction outer(*db);
+        add(*rs, QStringLiteral("a"), 2);
+        {
+            Transaction inner(*db);
+            add(*rs, QStringLiteral("b"), 3);
+        }   // inner rolled back
+        EXPECT_TRUE(db->InTransaction());
+        {
+            Transaction inner(*db);
+            add(*rs, QStringLiteral("c"), 4);
+            inner.Commit();
+        }
+        EXPECT_EQ(rs->RecordCount(), 3);
+        outer.Commit();
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(rs->RecordCount(), 3);
+
+    rs->MoveFirst();
+    db->BeginTrans();
+    rs->Edit();
+    rs->SetField(QStringLiteral("k"), QStringLiteral("changed"));
+    rs->Update();
+    add(*rs, QStringLiteral("d"), 5);
+    db->Rollback();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->Text(QStringLiteral("k")), QStringLiteral("kept"));
+    EXPECT_THROW(db->CommitTrans(), DbError);
+}
+
+TEST_F(DatabaseTest, SecondOpeningOfAnOpenFileFails)
+{
+    auto db = create();
+    EXPECT_THROW(Database::Open(path()), DbError);
+    EXPECT_THROW(Database::Open(path(), OpenMode::Exclusive), DbError);
+    // Nor can a plain reader get at it.
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
+    EXPECT_NE(sqlite3_exec(other, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    db->Close();
+    auto reopened = Database::Open(path());
+    EXPECT_TRUE(reopened->HasTable(QStringLiteral("t")));
+}
+
+TEST_F(DatabaseTest, ClosingEndsItsCursors)
+{
+    auto db = create();
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    add(*rs, QStringLiteral("a"), 1);
+    rs->MoveFirst();
+    db.reset();
+    EXPECT_THROW(rs->MoveNext(), DbError);
+    EXPECT_THROW(rs->Field(QStringLiteral("n")), DbError);
+}
+
+TEST_F(DatabaseTest, OpenRefusesWhatIsNotASoundDatabase)
+{
+    EXPECT_THROW(Database::Open(path(QStringLiteral("missing.mdb"))), DbError);
+    QFile garbage(path(QStringLiteral("garbage.mdb")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(5000, 'x'));
+    garbage.close();
+    EXPECT_THROW(Database::Open(garbage.fileName()), DbError);
+    EXPECT_THROW(Database::Repair(garbage.fileName()), DbError);
+    create();
+    EXPECT_THROW(create(), DbError);   // never over an existing file
+}
+
+// A file of several pages cut short: what can still be read comes back, the rest is skipped,
+// and the cut file is kept beside the repaired one.
+TEST_F(DatabaseTest, RepairOfATruncatedFile)
+{
+    {
+        auto db = create();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        Transaction t(*db);
+        for (int n = 1; n <= 3000; ++n) {
+            rs->AddNew();
+            rs->SetField(QStringLiteral("n"), n);
+            rs->SetField(QStringLiteral("k"), QStringLiteral("k%1").arg(n % 97));
+            rs->SetField(QStringLiteral("m"), QString(200, QLatin1Char('m')));
+            rs->Update();
+        }
+        t.Commit();
+    }
+    QFile f(path());
+    const qint64 full = f.size();
+    ASSERT_TRUE(f.resize(full * 2 / 3));
+    EXPECT_THROW(Database::Open(path()), DbError);
+
+    Database::Repair(path());
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged")));
+    auto db = Database::Open(path());
+    EXPECT_EQ(db->Table(QStringLiteral("t")), db->Table(QStringLiteral("t")));
+    EXPECT_EQ(db->Table(QStringLiteral("t")).indexes.size(), 2);
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    const qint64 count = rs->RecordCount();
+    EXPECT_GT(count, 100);
+    EXPECT_LT(count, 3000);
+    rs->SetIndex(QStringLiteral("pk"));
+    rs->Seek(QStringLiteral("="), {1});
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Text(QStringLiteral("k")), QStringLiteral("k1"));
+}
+
+TEST_F(DatabaseTest, RepairOfASoundFileKeepsRowsAndBookmarks)
+{
+    qint64 mark = 0;
+    {
+        auto db = create();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        add(*rs, QStringLiteral("a"), 1);
+        mark = add(*rs, QStringLiteral("b"), 2);
+        rs->MoveFirst();
+        rs->Delete();
+    }
+    QFile(path() + QStringLiteral(".damaged")).open(QIODevice::WriteOnly);   // an older one
+    Database::Repair(path());
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged.1")));
+    auto db = Database::Open(path());
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    EXPECT_EQ(rs->RecordCount(), 1);
+    rs->SetBookmark(mark);
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 2);
+    EXPECT_EQ(db->Table(QStringLiteral("t")).indexes[1].primary, true);
+}
+
+} // namespace

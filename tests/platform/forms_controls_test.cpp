@@ -1,0 +1,118 @@
+// The small controls of the windows: values, Click raised by the user and by the program, lists
+// that start with nothing chosen, access keys of labels, and the wait cursor.
+#include "platform/forms/buttons.h"
+#include "platform/forms/labels.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/wait_cursor.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class List>
+void checkList()
+{
+    List list;
+    int clicks = 0;
+    QObject::connect(&list, &List::Click, [&clicks] { ++clicks; });
+    for (const char *text : {"1 Espèces", "2 Virement", "4 Chèque"})
+        list.AddItem(QString::fromUtf8(text));
+    list.AddItem("3 Carte", 2);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list.ListCount(), 4);
+    EXPECT_EQ(list.List(2), "3 Carte");
+    list.SetItemData(3, 4);
+    EXPECT_EQ(list.ItemData(3), 4);
+    EXPECT_EQ(list.ItemData(0), 0);
+    list.SetListIndex(3);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.Text(), QString::fromUtf8("4 Chèque"));
+    list.SetListIndex(3);   // no change, no event
+    EXPECT_EQ(clicks, 1);
+    list.RemoveItem(0);
+    EXPECT_EQ(list.List(0), "2 Virement");
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+}
+
+} // namespace
+
+TEST(Controls, ListsStartWithNothingChosen)
+{
+    checkList<platform::ComboBox>();
+    checkList<platform::ListBox>();
+}
+
+TEST(Controls, CheckAndOptionButtonsRaiseClickOnEveryChange)
+{
+    platform::CheckBox check("Tous");
+    check.show();
+    int checkClicks = 0;
+    QObject::connect(&check, &platform::CheckBox::Click, [&checkClicks] { ++checkClicks; });
+    check.SetValue(1);
+    EXPECT_EQ(check.Value(), 1);
+    QTest::mouseClick(&check, Qt::LeftButton);
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(checkClicks, 2);
+
+    platform::Frame frame("Date de saisie en compta");
+    auto *real = new platform::OptionButton("Date réelle", &frame);
+    auto *estimated = new platform::OptionButton("Date estimée", &frame);
+    real->setGeometry(5, 20, 120, 20);
+    estimated->setGeometry(5, 45, 120, 20);
+    frame.resize(200, 80);
+    frame.show();
+    int optionClicks = 0;
+    for (auto *o : {real, estimated})
+        QObject::connect(o, &platform::OptionButton::Click, [&optionClicks] { ++optionClicks; });
+    EXPECT_FALSE(real->Value() || estimated->Value());
+    real->SetValue(true);
+    QTest::mouseClick(estimated, Qt::LeftButton);
+    EXPECT_FALSE(real->Value());
+    EXPECT_TRUE(estimated->Value());
+    EXPECT_EQ(optionClicks, 2);
+}
+
+TEST(Controls, CommandButtonClicksOnlyWhenEnabled)
+{
+    platform::CommandButton button("Continue");
+    int clicks = 0;
+    QObject::connect(&button, &platform::CommandButton::Click, [&clicks] { ++clicks; });
+    button.SetEnabled(false);
+    button.SetValue(true);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0);
+    button.SetEnabled(true);
+    button.SetValue(true);
+    QTest::keyClick(&button, Qt::Key_Return);   // Enter on the button with the focus
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(Controls, LabelShowsItsAccessKeyWithoutTheAmpersand)
+{
+    platform::Label label("&Mot de passe:");
+    EXPECT_EQ(label.text(), "Mot de passe:");
+    EXPECT_EQ(label.Caption(), "&Mot de passe:");
+    label.SetCaption("Dupont && Fils");
+    EXPECT_EQ(label.text(), "Dupont & Fils");
+}
+
+TEST(Controls, WaitCursorComesBackAtTheEndOfItsScope)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        platform::WaitCursor outer;
+        {
+            platform::WaitCursor inner;
+            inner.Done();
+            inner.Done();   // only once
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

@@ -1,0 +1,189 @@
+// The grid's view: painting, mouse and keys, and the wheel left to the window.
+#include "platform/grid/flexgrid_view.h"
+#include "platform/system/colors.h"
+#include "platform/system/twips.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using platform::FlexGrid;
+using platform::FlexGridView;
+
+namespace {
+
+QImage render(const FlexGridView &view, QSize size = QSize(300, 200))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    view.renderTo(image);
+    return image;
+}
+
+// The centre of a cell in the view's client area.
+QPoint cellCentre(const FlexGrid &g, int row, int col)
+{
+    const int y = row < g.FixedRows() ? g.RowTopPx(row)
+                                      : g.FixedRowsHeightPx() + g.RowTopPx(row)
+                                            - g.RowTopPx(g.TopRow());
+    const int x = col < g.FixedCols() ? g.ColLeftPx(col)
+                                      : g.FixedColsWidthPx() + g.ColLeftPx(col)
+                                            - g.ColLeftPx(g.LeftCol());
+    return QPoint(x + g.ColWidthPx(col) / 2, y + g.RowHeightPx(row) / 2);
+}
+
+} // namespace
+
+TEST(FlexGridView, PaintsEmptyAndOneRowGrids)
+{
+    struct Case {
+        int rows, cols, fixedRows, fixedCols;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 3, 1, 1}, {2, 2, 1, 1}, {1, 5, 0, 2}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.rows * 10 + k.cols);
+        FlexGridView view;
+        FlexGrid &g = view.grid();
+        g.SetRows(k.rows);
+        g.SetCols(k.cols);
+        g.SetFixedRows(k.fixedRows);
+        g.SetFixedCols(k.fixedCols);
+        if (k.rows > 0)
+            g.SetTextMatrix(0, 0, QStringLiteral("Titre"));
+        g.SetBackColorBkg(0x00FFC0C0u);
+        const QImage image = render(view);
+        // Beyond the last row and column: the grid's background colour.
+        EXPECT_EQ(QColor(image.pixel(299, 199)), QColor(192, 192, 255));
+    }
+}
+
+TEST(FlexGridView, DrawsThinSeparatorsAndMergedBlocks)
+{
+    FlexGridView view;
+    FlexGrid &g = view.grid();
+    g.SetRows(5);
+    g.SetCols(3);
+    g.SetBackColor(0x00FFFFFFu);
+    g.SetGridColor(0);
+    g.SetMergeCol(1, true);
+    g.SetTextMatrix(1, 1, QStringLiteral("A"));
+    g.SetTextMatrix(2, 1, QStringLiteral("A"));
+    g.SetTextMatrix(4, 1, QStringLiteral("B"));
+    g.SetRowHeight(3, 50);
+    g.SetRow(3);
+    g.SetCol(1);
+    g.SetColSel(2);
+    g.SetFillStyle(FlexGrid::FillRepeat);
+    g.SetCellBackColor(0x000000FFu);   // red
+    g.SetRow(4);                      // away from the rows looked at
+
+    const QImage image = render(view);
+    const int x1 = g.FixedColsWidthPx() + g.ColWidthPx(1) / 4;
+    const int x2 = g.FixedColsWidthPx() + g.ColWidthPx(1) + g.ColWidthPx(2) / 4;
+    const int boundary = g.FixedRowsHeightPx() + g.RowHeightPx(1) - 1;
+    EXPECT_EQ(QColor(image.pixel(x1, boundary)), QColor(Qt::white));   // merged: no rule
+    EXPECT_EQ(QColor(image.pixel(x2, boundary)), QColor(Qt::black));   // not merged
+    // The 50-twip row is three pixels: two of red and its rule.
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        red += QColor(image.pixel(x1, y)) == QColor(Qt::red);
+    EXPECT_EQ(red, 2);
+}
+
+TEST(FlexGridView, MouseMovesTheCurrentCellAndRaisesEventsInTwips)
+{
+    FlexGridView view;
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    FlexGrid &g = view.grid();
+    g.SetRows(10);
+    g.SetCols(4);
+    QStringList seen;
+    int downX = -1, downY = -1;
+    QObject::connect(&g, &FlexGrid::EnterCell, [&] {
+        seen << QStringLiteral("enter %1,%2").arg(g.Row()).arg(g.Col());
+    });
+    QObject::connect(&g, &FlexGrid::MouseDown, [&](int button, int, int x, int y) {
+        seen << QStringLiteral("down %1 row %2").arg(button).arg(g.Row());
+        downX = x;
+        downY = y;
+    });
+    QObject::connect(&g, &FlexGrid::MouseUp, [&](int button, int, int, int) {
+        seen << QStringLiteral("up %1").arg(button);
+    });
+    QObject::connect(&g, &FlexGrid::Click, [&] { seen << QStringLiteral("click"); });
+    QObject::connect(&g, &FlexGrid::DblClick, [&] { seen << QStringLiteral("dblclick"); });
+
+    const QPoint p = cellCentre(g, 3, 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(seen, (QStringList{"enter 3,2", "down 1 row 3", "up 1", "click"}));
+    const QPoint inGrid = view.viewport()->mapTo(&view, p);
+    EXPECT_EQ(downX, platform::PixelsToTwips(inGrid.x()));
+    EXPECT_EQ(downY, platform::PixelsToTwips(inGrid.y()));
+    EXPECT_EQ(g.MouseRow(), 3);
+    EXPECT_EQ(g.MouseCol(), 2);
+
+    // Clicking a fixed cell leaves the current cell where it is.
+    seen.clear();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(g, 0, 2));
+    EXPECT_EQ(seen, (QStringList{"down 1 row 3", "up 1", "click"}));
+
+    seen.clear();
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(seen.count(QStringLiteral("dblclick")), 1);
+
+    // Moving with the button held takes the moving end of the selection along.
+    const QPoint from = cellCentre(g, 2, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, from, view.viewport()->mapToGlobal(from),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    const QPoint to = cellCentre(g, 5, 1);
+    QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.RowSel(), 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view.viewport()->mapToGlobal(to),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &release);
+}
+
+TEST(FlexGridView, KeysSkipHiddenRowsAndTheWheelIsLeftToTheWindow)
+{
+    FlexGridView view;
+    view.resize(300, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    FlexGrid &g = view.grid();
+    g.SetRows(40);
+    g.SetRowHeight(2, 0);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 3);
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_EQ(g.Row(), 1);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g.Row(), 39);
+    EXPECT_TRUE(g.RowIsVisible(39));   // a move by key brings the row into view
+
+    // A wheel turn over the cells or the scroll bar scrolls nothing and is left unaccepted, so
+    // that it goes on to the window.
+    g.SetTopRow(5);
+    QScrollBar *bar = view.verticalScrollBar();
+    QCoreApplication::processEvents();
+    const int barValue = bar->value();
+    for (QWidget *target : {view.viewport(), static_cast<QWidget *>(bar)}) {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        EXPECT_FALSE(wheel.isAccepted());
+    }
+    EXPECT_EQ(g.TopRow(), 5);
+    EXPECT_EQ(bar->value(), barValue);
+}
