@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <memory>
+#include <span>
 
 namespace app {
 namespace {
@@ -50,6 +51,16 @@ const TableCursor DossierCursors[] = {
     {"fic", "fic01", &AppState::RsFic},
 };
 
+// A database of the program: where the state keeps it, its open flag and its cursors.
+struct DatabaseSlot {
+    std::unique_ptr<Database> AppState::*db;
+    bool AppState::*open;
+    std::span<const TableCursor> cursors;
+};
+
+const DatabaseSlot Control{&AppState::DbControl, &AppState::ControlDbOpen, ControlCursors};
+const DatabaseSlot Dossier{&AppState::DbDossier, &AppState::DossierDbOpen, DossierCursors};
+
 QString InBase(const char *file)
 {
     return platform::NativePath(St().BaseFolder + QLatin1String(file));
@@ -65,31 +76,49 @@ QString DossierPath()
     return platform::NativePath(St().DossierFolder + QLatin1String(DossierDbFile));
 }
 
-template <std::size_t N>
-void OpenCursors(Database &db, const TableCursor (&cursors)[N])
+void OpenSlot(const DatabaseSlot &slot, const QString &path)
 {
     AppState &s = St();
-    for (const TableCursor &c : cursors) {
-        s.*(c.cursor) = db.OpenTable(QLatin1String(c.table));
+    s.*slot.db = Database::Open(path, OpenMode::Shared);
+    s.*slot.open = true;
+    for (const TableCursor &c : slot.cursors) {
+        s.*(c.cursor) = (s.*slot.db)->OpenTable(QLatin1String(c.table));
         (s.*(c.cursor))->SetIndex(QLatin1String(c.index));
     }
 }
 
-template <std::size_t N>
-void CloseCursors(const TableCursor (&cursors)[N])
+void CloseSlot(const DatabaseSlot &slot)
 {
     AppState &s = St();
-    for (const TableCursor &c : cursors)
+    for (const TableCursor &c : slot.cursors)
         (s.*(c.cursor)).reset();
+    if (s.*slot.db)
+        (s.*slot.db)->Close();
+    (s.*slot.db).reset();
+    s.*slot.open = false;
+}
+
+// Runs an opening; on a failure (other than the end of the program) closes what it left
+// half-open, so that nothing stays on the file while it is repaired, and returns false.
+template <typename Opening>
+bool Attempt(const DatabaseSlot &slot, Opening opening)
+{
+    try {
+        opening();
+        return true;
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        CloseSlot(slot);
+        return false;
+    }
 }
 
 // Opens tavctl.mdb and its three tables; sauv receives its one row when empty.
 void OpenControlTables()
 {
     AppState &s = St();
-    s.DbControl = Database::Open(ControlPath(), OpenMode::Shared);
-    s.ControlDbOpen = true;
-    OpenCursors(*s.DbControl, ControlCursors);
+    OpenSlot(Control, ControlPath());
     if (s.RsSauv->RecordCount() == 0) {
         WaitAddNew(*s.RsSauv);
         s.RsSauv->SetField(QStringLiteral("chemin"), QString(""));
@@ -100,9 +129,7 @@ void OpenControlTables()
 void OpenDossierTables()
 {
     AppState &s = St();
-    s.DbDossier = Database::Open(DossierPath(), OpenMode::Shared);
-    s.DossierDbOpen = true;
-    OpenCursors(*s.DbDossier, DossierCursors);
+    OpenSlot(Dossier, DossierPath());
     Recordset &entete = *s.RsEntete;
     if (entete.RecordCount() > 0) {
         entete.MoveFirst();
@@ -136,18 +163,21 @@ void RemoveFile(const QString &path)
         throw DbError(QStringLiteral("cannot delete %1").arg(path));
 }
 
+// The template upgrades the database at target, or becomes it when there is none; true when it
+// has served.
+bool ServeTemplate(const QString &templatePath, const QString &target)
+{
+    if (QFile::exists(target))
+        return Upgrade(templatePath, target);
+    CopyFile(templatePath, target);
+    return true;
+}
+
 // The control template: upgrades tavctl.mdb, or becomes it. The template goes once it has served.
 void ApplyControlTemplate()
 {
     const QString templatePath = InBase(ControlTemplateFile);
-    if (!QFile::exists(templatePath))
-        return;
-    bool served = true;
-    if (QFile::exists(ControlPath()))
-        served = Upgrade(templatePath, ControlPath());
-    else
-        CopyFile(templatePath, ControlPath());
-    if (served)
+    if (QFile::exists(templatePath) && ServeTemplate(templatePath, ControlPath()))
         RemoveFile(templatePath);
 }
 
@@ -159,14 +189,8 @@ void ApplyDossierTemplate()
     const QString templatePath = InBase(DossierTemplateFile);
     if (!QFile::exists(templatePath))
         return;
-    bool served = true;
-    const QString root = InBase(DossierDbFile);
-    if (QFile::exists(root)) {
-        s.UpgradingDossier = false;
-        served = Upgrade(templatePath, root) && served;
-    } else {
-        CopyFile(templatePath, root);
-    }
+    s.UpgradingDossier = false;
+    bool served = ServeTemplate(templatePath, InBase(DossierDbFile));
     Recordset &dossiers = *s.RsDossier;
     dossiers.SetIndex(QStringLiteral("dossier01"));
     if (dossiers.RecordCount() > 0) {
@@ -188,37 +212,22 @@ void ApplyDossierTemplate()
 
 void CloseControlDatabase()
 {
-    AppState &s = St();
-    CloseCursors(ControlCursors);
-    if (s.DbControl)
-        s.DbControl->Close();
-    s.DbControl.reset();
-    s.ControlDbOpen = false;
+    CloseSlot(Control);
 }
 
 void CloseDossierDatabase()
 {
-    AppState &s = St();
-    CloseCursors(DossierCursors);
-    if (s.DbDossier)
-        s.DbDossier->Close();
-    s.DbDossier.reset();
-    s.DossierDbOpen = false;
+    CloseSlot(Dossier);
 }
 
 bool OpenControlDatabase()
 {
     ApplyControlTemplate();
-    try {
-        OpenControlTables();
-        ApplyDossierTemplate();
+    if (Attempt(Control, [] {
+            OpenControlTables();
+            ApplyDossierTemplate();
+        }))
         return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-        // Nothing half-open may stay on the file while it is repaired.
-        CloseControlDatabase();
-    }
     if (RepairControlDatabase())
         return true;
     platform::MsgBox(QString::fromUtf8(
@@ -228,41 +237,23 @@ bool OpenControlDatabase()
 
 bool RepairControlDatabase()
 {
-    try {
+    return Attempt(Control, [] {
         Database::Repair(ControlPath());
         OpenControlTables();
-        return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-        CloseControlDatabase();
-        return false;
-    }
+    });
 }
 
 bool OpenDossierDatabase()
 {
     St().FiscalYearOpen = false;
-    try {
-        OpenDossierTables();
+    if (Attempt(Dossier, OpenDossierTables))
         return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-        CloseDossierDatabase();
-    }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
                                        "le logiciel va essayer de la réparer"));
-    try {
+    return Attempt(Dossier, [] {
         Database::Repair(DossierPath());
         OpenDossierTables();
-        return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-        CloseDossierDatabase();
-        return false;
-    }
+    });
 }
 
 } // namespace app

@@ -37,10 +37,12 @@ Settings LoadSettings()
 void SetRecoveryCode(const QString &code)
 {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
-    if (code.isEmpty())
+    // The login compares the entry trimmed and upper-cased: the code is kept in that form.
+    const QString normalised = code.trimmed().toUpper();
+    if (normalised.isEmpty())
         s.remove(QStringLiteral("login/recoveryCodeHash"));
     else
-        s.setValue(QStringLiteral("login/recoveryCodeHash"), HashPassword(code));
+        s.setValue(QStringLiteral("login/recoveryCodeHash"), HashPassword(normalised));
 }
 
 bool IsRecoveryCode(const QString &entry)

@@ -17,7 +17,8 @@ struct Settings {
 };
 
 Settings LoadSettings();
-// Stores the recovery code as its hash; an empty code removes the recovery route.
+// Stores the recovery code (trimmed, upper-cased, as the login compares it) as its hash; an
+// empty code removes the recovery route.
 void SetRecoveryCode(const QString &code);
 // True when a recovery code is set and `entry` is it.
 bool IsRecoveryCode(const QString &entry);

@@ -9,6 +9,8 @@
 #include "platform/system/paths.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace app {
 
@@ -56,6 +58,9 @@ Fcpt *StartApplication()
         return nullptr;
     auto *main = new Fcpt;
     main->setAttribute(Qt::WA_DeleteOnClose);
+    // The whole screen even where no window manager maximises it.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     return main;
 }

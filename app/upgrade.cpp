@@ -166,12 +166,7 @@ void SeedPaymentMethods(Database &db)
     AppState &s = St();
     s.RsMoyenpaiement = db.OpenTable(PaymentTable);
     s.RsMoyenpaiement->SetIndex(QStringLiteral("moyenpaiement1"));
-    for (const PaymentMethod &m : PaymentMethods()) {
-        s.RsMoyenpaiement->AddNew();
-        s.RsMoyenpaiement->SetField(QStringLiteral("nor"), m.nor);
-        s.RsMoyenpaiement->SetField(QStringLiteral("Lib"), m.Lib);
-        s.RsMoyenpaiement->Update();
-    }
+    AddPaymentMethods(*s.RsMoyenpaiement);
 }
 
 // The shared handles the upgrade borrows: DbDossier, DbTemplate, RsEcr and RsMoyenpaiement
@@ -253,6 +248,16 @@ QList<PaymentMethod> PaymentMethods()
         {8, QStringLiteral("Monnaie Electr.")},
         {9, QString::fromUtf8("sans Règl.- OD")},
     };
+}
+
+void AddPaymentMethods(Recordset &rs)
+{
+    for (const PaymentMethod &m : PaymentMethods()) {
+        rs.AddNew();
+        rs.SetField(QStringLiteral("nor"), m.nor);
+        rs.SetField(QStringLiteral("Lib"), m.Lib);
+        rs.Update();
+    }
 }
 
 void SyncTable(Database &target, const TableDef &templateTable)

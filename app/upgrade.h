@@ -12,6 +12,7 @@
 
 namespace platform::db {
 class Database;
+class Recordset;
 }
 
 namespace app {
@@ -34,8 +35,10 @@ struct PaymentMethod {
     int nor;
     QString Lib;
 };
-// The nine payment methods, codes 1 to 9, as the upgrade writes them.
+// The nine payment methods, codes 1 to 9, as the upgrade and the dossier template write them.
 QList<PaymentMethod> PaymentMethods();
+// Adds the nine payment methods to the "Moyenpaiement" table behind rs.
+void AddPaymentMethods(platform::db::Recordset &rs);
 
 // The upgrade the openings call: UpgradeDatabase unless a test puts its own here.
 using UpgradeFunction = std::function<bool(const QString &templatePath, const QString &target)>;

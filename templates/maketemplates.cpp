@@ -1,9 +1,10 @@
 // Build tool: writes the delivered template databases from the schema and the starting rows.
 //   maketemplates <rows folder> <output folder>
 // tavctlvid.mdb is the empty control database; tavcptvid.mdb the dossier database with the rows
-// of a2035-lines.csv, chart-of-accounts.csv and payment-methods.csv. Empty texts are written as
-// the empty text, never as Null.
+// of a2035-lines.csv and chart-of-accounts.csv, and the payment methods the structure upgrade
+// also writes. Empty texts are written as the empty text, never as Null.
 #include "app/schema.h"
+#include "app/upgrade.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "template_rows.h"
@@ -88,8 +89,7 @@ int main(int argc, char **argv)
                            rows.filePath(QStringLiteral("chart-of-accounts.csv")));
                   LoadRows(db, QStringLiteral("a2035"),
                            rows.filePath(QStringLiteral("a2035-lines.csv")));
-                  LoadRows(db, QStringLiteral("Moyenpaiement"),
-                           rows.filePath(QStringLiteral("payment-methods.csv")));
+                  app::AddPaymentMethods(*db.OpenTable(QStringLiteral("Moyenpaiement")));
               });
     } catch (const std::exception &e) {
         std::fprintf(stderr, "maketemplates: %s\n", e.what());

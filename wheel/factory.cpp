@@ -1,13 +1,11 @@
 // Entry point through which platform::CreateObject makes the component's objects.
+#include "platform/system/component.h"
 #include "wheel/mouse_wheel.h"
-
-#include <QString>
 
 extern "C" __attribute__((visibility("default")))
 platform::Component *tavrin_create_object(const char *className)
 {
-    if (className && QString::fromUtf8(className).compare(
-            QLatin1String("Pemlor.MouseWheel"), Qt::CaseInsensitive) == 0)
+    if (platform::IsClassName(className, "Pemlor.MouseWheel"))
         return new wheel::MouseWheel;
     return nullptr;
 }

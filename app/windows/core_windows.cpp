@@ -4,6 +4,7 @@
 #include "app/windows/dossiers.h"
 #include "app/windows/identity.h"
 #include "app/windows/once_upgrade.h"
+#include "app/windows/print_orientation.h"
 #include "app/windows/recalc_window.h"
 #include "app/windows/welcome.h"
 
@@ -27,6 +28,7 @@ void RegisterCoreWindows()
     RegisterWindow(QStringLiteral("Accueil"), modal<Accueil>());
     RegisterWindow(QStringLiteral("frmdos"), modal<frmdos>());
     RegisterWindow(QStringLiteral("Frs"), modal<Frs>());
+    RegisterWindow(QStringLiteral("Fpl"), modal<Fpl>());
     RegisterWindow(QStringLiteral("Fsauv"), modal<Fsauv>());
     RegisterWindow(QStringLiteral("Csold"), modal<Csold>());
     RegisterWindow(QStringLiteral("Mnorme"), ShowMnorme);

@@ -71,11 +71,16 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
 
     Frame1 = new platform::Frame(QStringLiteral("Dossier"), this);
     darkRedBold(Frame1);
+    // The window keeps its size while no dossier is selected and the frame is hidden.
+    QSizePolicy keep = Frame1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Frame1->setSizePolicy(keep);
     mcode = new platform::TextBox(Frame1);
     mlibel = new platform::TextBox(Frame1);
     for (auto *box : {mcode, mlibel}) {
         box->SetEnabled(false);
-        box->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
+        // Grey and read-only, yet readable.
+        box->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192); color: black;"));
     }
     auto *frameLayout = new QGridLayout(Frame1);
     frameLayout->addWidget(new platform::Label(QStringLiteral("Code  :"), Frame1), 0, 0);
@@ -215,13 +220,19 @@ bool frmdos::PrepareDossierFolder()
     AppState &s = St();
     const QString code = s.RsDossier->Text(QStringLiteral("code"));
     const QString folder = nativeBase() + code;
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+    const bool created = !QFileInfo::exists(folder);
+    if (created && !QDir().mkpath(folder))
         return false;
     s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
     const QString database = folder + QStringLiteral("/tavcptdb.mdb");
     if (QFileInfo::exists(database))
         return true;
-    return QFile::copy(nativeBase() + QStringLiteral("tavcptdb.mdb"), database);
+    if (QFile::copy(nativeBase() + QStringLiteral("tavcptdb.mdb"), database))
+        return true;
+    // No database to put in it: a folder made just now goes too.
+    if (created)
+        QDir().rmdir(folder);
+    return false;
 }
 
 void frmdos::SelectCode(const QString &code)

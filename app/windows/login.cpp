@@ -65,7 +65,7 @@ void frmLogin::Form_Load() { Timer1->SetInterval(5); }
 void frmLogin::Timer1_Timer()
 {
     Timer1->SetInterval(0);
-    if (St().RsAgent->RecordCount() > 0)
+    if (Rs(St().RsAgent).RecordCount() > 0)
         return;
     {
         Frmmp define(this);
@@ -81,7 +81,7 @@ void frmLogin::Timer1_Timer()
 
 bool frmLogin::CheckPassword(const QString &entry)
 {
-    auto &agent = *St().RsAgent;
+    auto &agent = Rs(St().RsAgent);
     agent.MoveFirst();
     while (!agent.Eof()) {
         const QString stored = agent.Field(QStringLiteral("mpp")).toString();
@@ -119,6 +119,8 @@ void frmLogin::cmdOK_Click()
         txtPassword->SetFocus();
         txtPassword->SetSelStart(0);
         txtPassword->SetSelLength(txtPassword->Text().size());
+    } catch (const platform::ProgramEnded &) {
+        throw;
     } catch (const std::exception &) {
         platform::MsgBox(QStringLiteral("Pb accessibilité base de données"));
         St().DialogResult = false;
@@ -169,7 +171,7 @@ void Frmmp::Command1_Click()
         platform::MsgBox(QStringLiteral("un mot de passe est nécessaire !"));
         return;
     }
-    auto &agent = *St().RsAgent;
+    auto &agent = Rs(St().RsAgent);
     if (agent.RecordCount() > 0) {
         agent.MoveFirst();
         WaitEdit(agent);

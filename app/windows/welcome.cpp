@@ -26,8 +26,11 @@ Accueil::Accueil(QWidget *parent) : platform::Form(parent)
     Label1->setFont(title);
     Label2 = new platform::Label(QString(), this);
     Picture1 = new platform::Label(QString(), this);
-    if (!settings.logoPath.isEmpty())
-        Picture1->setPixmap(QPixmap(settings.logoPath));
+    const QPixmap logo(settings.logoPath);
+    if (!logo.isNull())
+        Picture1->setPixmap(logo);
+    // Without a logo the titles take its place.
+    Picture1->setVisible(!logo.isNull());
 
     Frame3 = new platform::Frame(QString(), this);
     auto *contact = new QVBoxLayout(Frame3);

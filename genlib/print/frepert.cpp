@@ -1,6 +1,7 @@
 #include "genlib/print/frepert.h"
 
 #include "genlib/gen_state.h"
+#include "genlib/print/dialog_button.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/twips.h"
@@ -13,41 +14,20 @@
 #include <QPushButton>
 
 namespace genlib {
-namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    using platform::TwipsToPixels;
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geometry,
-                    bool bold)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    QFont f = b->font();
-    f.setBold(bold);
-    b->setFont(f);
-    return b;
-}
-
-} // namespace
+using platform::TwipsRect;
 
 Frepert::Frepert(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frepert"));
     setWindowTitle(QStringLiteral("Sauvegarde"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twipsRect(0, 0, 6330, 3465).size());
+    setFixedSize(TwipsRect(0, 0, 6330, 3465).size());
 
     Frame1 = new QGroupBox(QStringLiteral("Répertoire de destination des fichiers exportés"),
                            this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(120, 120, 6015, 1935));
+    Frame1->setGeometry(TwipsRect(120, 120, 6015, 1935));
     QFont bold = Frame1->font();
     bold.setBold(true);
     Frame1->setFont(bold);
@@ -55,30 +35,30 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"),
                         Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(240, 360, 5535, 285));
+    Label1->setGeometry(TwipsRect(240, 360, 5535, 285));
     QFont normal = bold;
     normal.setBold(false);
     Label1->setFont(normal);
     Label1->setStyleSheet(QStringLiteral("color: palette(window-text);"));
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(240, 720, 3975, 315));
+    Text1->setGeometry(TwipsRect(240, 720, 3975, 315));
     Text1->setFont(normal);
     Label2 = new QLabel(QStringLiteral("Exemple: F:\\tavrin\\export"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipsRect(240, 1140, 3975, 285));
+    Label2->setGeometry(TwipsRect(240, 1140, 3975, 285));
     Label2->setFont(normal);
     Label2->setStyleSheet(QStringLiteral("color: palette(window-text);"));
-    Command3 = button(Frame1, "Command3", QStringLiteral("Rechercher"),
-                      twipsRect(4440, 690, 1335, 375), false);
+    Command3 = DialogButton(Frame1, "Command3", QStringLiteral("Rechercher"),
+                            TwipsRect(4440, 690, 1335, 375), false);
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twipsRect(120, 2160, 6015, 855));
-    Command1 = button(Frame2, "Command1", QStringLiteral("Ok"), twipsRect(960, 240, 1695, 435),
-                      true);
-    Command2 = button(Frame2, "Command2", QStringLiteral("Annuler"),
-                      twipsRect(3360, 240, 1695, 435), true);
+    Frame2->setGeometry(TwipsRect(120, 2160, 6015, 855));
+    Command1 = DialogButton(Frame2, "Command1", QStringLiteral("Ok"),
+                            TwipsRect(960, 240, 1695, 435), true);
+    Command2 = DialogButton(Frame2, "Command2", QStringLiteral("Annuler"),
+                            TwipsRect(3360, 240, 1695, 435), true);
 
     connect(Command1, &QPushButton::clicked, this, &Frepert::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Frepert::Command2_Click);

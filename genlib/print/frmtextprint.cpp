@@ -1,10 +1,12 @@
 #include "genlib/print/frmtextprint.h"
 
 #include "genlib/gen_state.h"
+#include "genlib/print/dialog_button.h"
 #include "genlib/print/grid_export.h"
 #include "genlib/print/grid_print.h"
 #include "genlib/print/mludgen.h"
 #include "genlib/print/text_file.h"
+#include "platform/forms/wait_cursor.h"
 #include "platform/print/printer.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -19,46 +21,15 @@
 #include <QScreen>
 
 namespace genlib {
-namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    using platform::TwipsToPixels;
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geometry,
-                    bool bold)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    if (bold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
-}
-
-void waitCursor(bool on)
-{
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-} // namespace
+using platform::TwipsRect;
 
 Frmtextprint::Frmtextprint(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frmtextprint"));
     setWindowTitle(QStringLiteral("Mise en forme pour impression"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twipsRect(0, 0, 7215, 4170).size());
+    setFixedSize(TwipsRect(0, 0, 7215, 4170).size());
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -66,40 +37,40 @@ Frmtextprint::Frmtextprint(QWidget *parent) : QDialog(parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->setGeometry(twipsRect(120, 120, 6855, 300));
+    Label1->setGeometry(TwipsRect(120, 120, 6855, 300));
 
     Frame1 = new QGroupBox(QStringLiteral("Options d'Impression"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(120, 480, 6855, 1920));
+    Frame1->setGeometry(TwipsRect(120, 480, 6855, 1920));
     Label3 = new QLabel(QStringLiteral("Label3"), Frame1);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(twipsRect(240, 360, 4200, 300));
+    Label3->setGeometry(TwipsRect(240, 360, 4200, 300));
     Label2 = new QLabel(QStringLiteral("Label2"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
-    Label2->setGeometry(twipsRect(240, 780, 4200, 600));
-    Command4 = button(Frame1, "Command4", QStringLiteral("Police..."),
-                      twipsRect(4680, 300, 1935, 375), false);
-    Command3 = button(Frame1, "Command3", QStringLiteral("Imprimante..."),
-                      twipsRect(4680, 840, 1935, 375), false);
+    Label2->setGeometry(TwipsRect(240, 780, 4200, 600));
+    Command4 = DialogButton(Frame1, "Command4", QStringLiteral("Police..."),
+                            TwipsRect(4680, 300, 1935, 375), false);
+    Command3 = DialogButton(Frame1, "Command3", QStringLiteral("Imprimante..."),
+                            TwipsRect(4680, 840, 1935, 375), false);
     Check1 = new QCheckBox(QStringLiteral("Titres en fond gris"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(twipsRect(240, 1440, 4200, 315));
+    Check1->setGeometry(TwipsRect(240, 1440, 4200, 315));
 
     PgB = new QProgressBar(this);
     PgB->setObjectName(QStringLiteral("PgB"));
-    PgB->setGeometry(twipsRect(120, 2520, 6855, 255));
+    PgB->setGeometry(TwipsRect(120, 2520, 6855, 255));
     PgB->setTextVisible(false);
 
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twipsRect(120, 2880, 6855, 975));
-    Command1 = button(Frame2, "Command1", QStringLiteral("Imprimer"),
-                      twipsRect(240, 300, 2000, 495), true);
-    Command2 = button(Frame2, "Command2", QStringLiteral("Annuler"),
-                      twipsRect(2430, 300, 2000, 495), true);
-    Command5 = button(Frame2, "Command5", QStringLiteral("Export.==> excel"),
-                      twipsRect(4620, 300, 2000, 495), true);
+    Frame2->setGeometry(TwipsRect(120, 2880, 6855, 975));
+    Command1 = DialogButton(Frame2, "Command1", QStringLiteral("Imprimer"),
+                            TwipsRect(240, 300, 2000, 495), true);
+    Command2 = DialogButton(Frame2, "Command2", QStringLiteral("Annuler"),
+                            TwipsRect(2430, 300, 2000, 495), true);
+    Command5 = DialogButton(Frame2, "Command5", QStringLiteral("Export.==> excel"),
+                            TwipsRect(4620, 300, 2000, 495), true);
 
     connect(Command1, &QPushButton::clicked, this, &Frmtextprint::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Frmtextprint::Command2_Click);
@@ -155,19 +126,18 @@ void Frmtextprint::Command3_Click()
 {
     platform::Printer &printer = platform::ThePrinter();
     printer.EndDoc();
-    waitCursor(true);
+    platform::WaitCursor wait;
     platform::hooks().choosePrinter(printer.qprinter());
     printer.EndDoc();
     showPrinter();
     Label2->repaint();
-    waitCursor(false);
 }
 
 void Frmtextprint::Command4_Click()
 {
     platform::Printer &printer = platform::ThePrinter();
     printer.EndDoc();
-    waitCursor(true);
+    platform::WaitCursor wait;
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(printer.FontSize());
     // A cancelled choice leaves the chooser's font, Arial, as the printer's.
@@ -176,7 +146,6 @@ void Frmtextprint::Command4_Click()
     printer.EndDoc();
     Label3->setText(QStringLiteral("Police : ") + printer.FontName());
     Label3->repaint();
-    waitCursor(false);
 }
 
 void Frmtextprint::Command5_Click()

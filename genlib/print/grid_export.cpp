@@ -3,11 +3,12 @@
 #include "genlib/convert.h"
 #include "genlib/hours.h"
 #include "genlib/gen_state.h"
-#include "genlib/print/ansi_text.h"
 #include "genlib/print/frepert.h"
 #include "genlib/print/frmtextprint.h"
 #include "genlib/print/mludgen.h"
+#include "platform/forms/wait_cursor.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
 
 #include <QApplication>
@@ -74,8 +75,21 @@ void failed(const QString &folder)
                      platform::MsgButtons::OK, title);
 }
 
-// Copies the template over the export workbook, all or nothing. A workbook that cannot be
-// written (open elsewhere, read-only) makes the copy fail.
+// Writes a file all or nothing. A file that cannot be written (open elsewhere, read-only) makes
+// the write fail.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(path);
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(bytes);
+    return out.commit();
+}
+
+// Copies the template over the export workbook.
 bool copyTemplate(const QString &from, const QString &to)
 {
     QFile source(from);
@@ -84,26 +98,12 @@ bool copyTemplate(const QString &from, const QString &to)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    const QFileInfo target(to);
-    if (target.exists() && (!target.isFile() || !target.isWritable()))
-        return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(bytes);
-    return out.commit();
+    return writeFile(to, bytes);
 }
 
 bool writeText(const QString &path, const QString &text)
 {
-    const QFileInfo target(path);
-    if (target.exists() && (!target.isFile() || !target.isWritable()))
-        return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(ToAnsi(text));
-    return out.commit();
+    return writeFile(path, platform::ToAnsi(text));
 }
 
 // The desktop's spreadsheet program: LibreOffice Calc when it is installed, else the program
@@ -170,12 +170,12 @@ void ExportGrid(Frmtextprint &dialog)
         return;
     const QString folder = s.ExportFolder;
     QProgressBar *bar = dialog.PgB;
+    platform::WaitCursor wait;
     auto finish = [&] {
-        QApplication::restoreOverrideCursor();
+        wait.Done();
         bar->setValue(0);
         bar->hide();
     };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString workbook = QDir(folder).filePath(QStringLiteral("export-tavrin.xls"));
     if (!copyTemplate(QDir(s.TemplateFolder).filePath(QLatin1String(TemplateName)),
                       workbook)) {

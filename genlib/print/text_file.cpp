@@ -1,7 +1,7 @@
 #include "genlib/print/text_file.h"
 
 #include "platform/print/printer.h"
-#include "genlib/print/ansi_text.h"
+#include "platform/system/codepage.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -24,7 +24,7 @@ QString decode(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        text = FromAnsi(bytes);
+        text = platform::FromAnsi(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
@@ -49,7 +49,7 @@ QString RtfPlainText(const QByteArray &rtf)
     int skipAfterUnicode = 0;
     auto flush = [&] {
         if (!pending.isEmpty() && !stack.last().skip)
-            out += FromAnsi(pending);
+            out += platform::FromAnsi(pending);
         pending.clear();
     };
     auto put = [&](const QString &s) {

@@ -190,6 +190,13 @@ void Connection::schemaChanged()
     tables_.clear();
 }
 
+void Connection::alter(const QString &sql)
+{
+    beforeWrite();
+    exec(sql);
+    schemaChanged();
+}
+
 QStringList Connection::tableNames()
 {
     Statement s = prepare(QStringLiteral(

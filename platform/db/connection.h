@@ -67,6 +67,8 @@ public:
     const TableDef &table(const QString &name);
     QStringList tableNames();
     void schemaChanged();
+    // A change of structure (no parameters): a write that also drops the definitions read.
+    void alter(const QString &sql);
 
     int depth = 0;   // transaction nesting
 

@@ -101,10 +101,8 @@ void Database::CreateTable(const TableDef &table)
     for (const FieldDef &f : table.fields)
         columns << columnSql(f);
     Transaction t(*this);
-    conn_->beforeWrite();
-    conn_->exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                    .arg(Quoted(table.name), columns.join(QStringLiteral(", "))));
-    conn_->schemaChanged();
+    conn_->alter(QStringLiteral("CREATE TABLE %1 (%2)")
+                     .arg(Quoted(table.name), columns.join(QStringLiteral(", "))));
     for (const IndexDef &index : table.indexes)
         CreateIndex(table.name, index);
     t.Commit();
@@ -113,10 +111,8 @@ void Database::CreateTable(const TableDef &table)
 void Database::AddField(const QString &table, const FieldDef &field)
 {
     const TableDef def = conn_->table(table);
-    conn_->beforeWrite();
-    conn_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                    .arg(Quoted(def.name), columnSql(field)));
-    conn_->schemaChanged();
+    conn_->alter(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(Quoted(def.name), columnSql(field)));
 }
 
 void Database::DropField(const QString &table, const QString &field)
@@ -125,18 +121,14 @@ void Database::DropField(const QString &table, const QString &field)
     const int i = def.FieldIndex(field);
     if (i < 0)
         throw DbError(QStringLiteral("no field %1 in %2").arg(field, table));
-    conn_->beforeWrite();
-    conn_->exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                    .arg(Quoted(def.name), Quoted(def.fields[i].name)));
-    conn_->schemaChanged();
+    conn_->alter(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                     .arg(Quoted(def.name), Quoted(def.fields[i].name)));
 }
 
 void Database::CreateIndex(const QString &table, const IndexDef &index)
 {
     const TableDef def = conn_->table(table);
-    conn_->beforeWrite();
-    conn_->exec(indexSql(def.name, index));
-    conn_->schemaChanged();
+    conn_->alter(indexSql(def.name, index));
 }
 
 void Database::DropIndex(const QString &table, const QString &index)
@@ -145,9 +137,7 @@ void Database::DropIndex(const QString &table, const QString &index)
     const int i = def.IndexIndex(index);
     if (i < 0)
         throw DbError(QStringLiteral("no index %1 on %2").arg(index, table));
-    conn_->beforeWrite();
-    conn_->exec(QStringLiteral("DROP INDEX %1").arg(Quoted(def.indexes[i].name)));
-    conn_->schemaChanged();
+    conn_->alter(QStringLiteral("DROP INDEX %1").arg(Quoted(def.indexes[i].name)));
 }
 
 void Database::BeginTrans()

@@ -80,78 +80,68 @@ bool Recordset::NoMatch() const
     return d_->noMatch;
 }
 
+namespace {
+
+// MoveFirst (forward) or MoveLast, once any edit is cancelled.
+void MoveToEnd(CursorImpl &d, bool forward)
+{
+    d.startWalk(forward, d.pieces(forward, {}, true, nullptr));
+    if (d.stepWalk())
+        d.enterRow();
+    else
+        d.pos = Pos::Empty;
+}
+
+// MoveNext (forward) or MovePrevious, once any edit is cancelled: from before the start (after
+// the end, going back) the walk begins at its end; past the end there is no current record.
+void MoveOn(CursorImpl &d, bool forward)
+{
+    const Pos behind = forward ? Pos::Bof : Pos::Eof;
+    const Pos ahead = forward ? Pos::Eof : Pos::Bof;
+    if (d.pos == ahead || d.pos == Pos::None)
+        throw DbError(QStringLiteral("table %1: no current record").arg(d.def.name));
+    if (d.pos == behind || d.pos == Pos::Empty) {
+        MoveToEnd(d, forward);
+        return;
+    }
+    if (d.walk.active && d.walk.forward == forward && d.onStmt) {
+        if (d.stepWalk())
+            d.enterRow();
+        else
+            d.pos = ahead;
+        return;
+    }
+    d.moveFrom(forward);
+}
+
+} // namespace
+
 void Recordset::MoveFirst()
 {
     d_->checkOpen();
     CancelUpdate();
-    d_->startWalk(true, d_->pieces(true, {}, true, nullptr));
-    if (d_->stepWalk())
-        d_->enterRow();
-    else
-        d_->pos = Pos::Empty;
+    MoveToEnd(*d_, true);
 }
 
 void Recordset::MoveLast()
 {
     d_->checkOpen();
     CancelUpdate();
-    d_->startWalk(false, d_->pieces(false, {}, true, nullptr));
-    if (d_->stepWalk())
-        d_->enterRow();
-    else
-        d_->pos = Pos::Empty;
+    MoveToEnd(*d_, false);
 }
 
 void Recordset::MoveNext()
 {
     d_->checkOpen();
     CancelUpdate();
-    switch (d_->pos) {
-    case Pos::Eof:
-    case Pos::None:
-        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
-    case Pos::Bof:
-    case Pos::Empty:
-        MoveFirst();
-        return;
-    case Pos::Row:
-    case Pos::Deleted:
-        break;
-    }
-    if (d_->walk.active && d_->walk.forward && d_->onStmt) {
-        if (d_->stepWalk())
-            d_->enterRow();
-        else
-            d_->pos = Pos::Eof;
-        return;
-    }
-    d_->moveFrom(true);
+    MoveOn(*d_, true);
 }
 
 void Recordset::MovePrevious()
 {
     d_->checkOpen();
     CancelUpdate();
-    switch (d_->pos) {
-    case Pos::Bof:
-    case Pos::None:
-        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
-    case Pos::Eof:
-    case Pos::Empty:
-        MoveLast();
-        return;
-    case Pos::Row:
-    case Pos::Deleted:
-        break;
-    }
-    if (d_->walk.active && !d_->walk.forward && d_->onStmt) {
-        if (d_->stepWalk())
-            d_->enterRow();
-        else
-            d_->pos = Pos::Bof;
-        return;
-    }
-    d_->moveFrom(false);
+    MoveOn(*d_, false);
 }
 
 bool Recordset::Bof() const

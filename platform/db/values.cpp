@@ -6,18 +6,29 @@
 
 namespace platform::db {
 
+namespace {
+
+// The declared type of every kind of field but Text, which carries its size ("TEXT(50)").
+struct KindName {
+    FieldKind kind;
+    const char *declared;
+};
+constexpr KindName SizelessKinds[] = {
+    {FieldKind::Integer, "INTEGER16"}, {FieldKind::Whole, "INTEGER32"},
+    {FieldKind::Num2, "NUM2"},         {FieldKind::Double, "DOUBLE"},
+    {FieldKind::Bool, "BOOL"},         {FieldKind::Date, "DATE"},
+    {FieldKind::Memo, "LONGTEXT"},
+};
+
+} // namespace
+
 QString DeclaredType(const FieldDef &field)
 {
-    switch (field.kind) {
-    case FieldKind::Text:
+    if (field.kind == FieldKind::Text)
         return QStringLiteral("TEXT(%1)").arg(field.size > 0 ? field.size : DefaultTextSize);
-    case FieldKind::Integer: return QStringLiteral("INTEGER16");
-    case FieldKind::Whole: return QStringLiteral("INTEGER32");
-    case FieldKind::Num2: return QStringLiteral("NUM2");
-    case FieldKind::Double: return QStringLiteral("DOUBLE");
-    case FieldKind::Bool: return QStringLiteral("BOOL");
-    case FieldKind::Date: return QStringLiteral("DATE");
-    case FieldKind::Memo: return QStringLiteral("LONGTEXT");
+    for (const KindName &k : SizelessKinds) {
+        if (k.kind == field.kind)
+            return QLatin1String(k.declared);
     }
     return {};
 }
@@ -28,24 +39,15 @@ FieldDef FieldFromDeclared(const QString &name, const QString &declared)
     FieldDef f{name, FieldKind::Text, 0};
     if (t.startsWith(QLatin1String("TEXT("))) {
         f.size = t.mid(5, t.size() - 6).toInt();
-    } else if (t == QLatin1String("INTEGER16")) {
-        f.kind = FieldKind::Integer;
-    } else if (t == QLatin1String("INTEGER32")) {
-        f.kind = FieldKind::Whole;
-    } else if (t == QLatin1String("NUM2")) {
-        f.kind = FieldKind::Num2;
-    } else if (t == QLatin1String("DOUBLE")) {
-        f.kind = FieldKind::Double;
-    } else if (t == QLatin1String("BOOL")) {
-        f.kind = FieldKind::Bool;
-    } else if (t == QLatin1String("DATE")) {
-        f.kind = FieldKind::Date;
-    } else if (t == QLatin1String("LONGTEXT")) {
-        f.kind = FieldKind::Memo;
-    } else {
-        throw DbError(QStringLiteral("field %1: unknown declared type %2").arg(name, declared));
+        return f;
     }
-    return f;
+    for (const KindName &k : SizelessKinds) {
+        if (t == QLatin1String(k.declared)) {
+            f.kind = k.kind;
+            return f;
+        }
+    }
+    throw DbError(QStringLiteral("field %1: unknown declared type %2").arg(name, declared));
 }
 
 QString Quoted(const QString &identifier)

@@ -15,7 +15,6 @@ namespace platform {
 namespace {
 
 constexpr short NoVirtualKey = 0xFF;
-constexpr int NoLimit = 32767;
 
 // Virtual-key codes of the keys that have one whatever the keyboard layout.
 short fixedKeyCode(int key, bool keypad)
@@ -119,6 +118,20 @@ bool parksFocus(Qt::FocusReason reason)
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+    // What the user pastes or drops is cut to the limit; the program's own texts are not.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (maxLength_ > 0 && text.size() > maxLength_) {
+            const int caret = std::min(cursorPosition(), maxLength_);
+            setText(text.left(maxLength_));
+            setCursorPosition(caret);
+        }
+    });
+}
+
+bool TextBox::roomFor(int characters) const
+{
+    return maxLength_ <= 0
+           || text().size() - selectedText().size() + characters <= maxLength_;
 }
 
 void TextBox::SetText(const QString &text)
@@ -156,15 +169,9 @@ void TextBox::SetSelLength(int length)
     }
 }
 
-int TextBox::MaxLength() const
-{
-    return maxLength() >= NoLimit ? 0 : maxLength();
-}
+int TextBox::MaxLength() const { return maxLength_; }
 
-void TextBox::SetMaxLength(int length)
-{
-    setMaxLength(length <= 0 ? NoLimit : length);
-}
+void TextBox::SetMaxLength(int length) { maxLength_ = std::max(length, 0); }
 
 bool TextBox::Visible() const { return ControlVisible(*this); }
 
@@ -235,7 +242,10 @@ void TextBox::keyPressEvent(QKeyEvent *e)
     if (!alive)
         return;
     if (keyAscii == typed) {
-        QLineEdit::keyPressEvent(e);
+        if (keyAscii >= 32 && !roomFor(1))
+            e->accept();   // the box is full: the character is not typed
+        else
+            QLineEdit::keyPressEvent(e);
     } else {
         typeCode(keyAscii);
         e->accept();
@@ -248,7 +258,7 @@ void TextBox::typeCode(short code)
         backspace();
         return;
     }
-    if (code < 32 || isReadOnly())
+    if (code < 32 || isReadOnly() || !roomFor(1))
         return;
     const QChar c = code <= 255 ? AnsiChar(code) : QChar(code);
     if (!c.isNull())
@@ -274,7 +284,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent *e)
         emit KeyPress(keyAscii);
         if (!alive)
             return;
-        if (keyAscii == typed && !isReadOnly())
+        if (keyAscii == typed && !isReadOnly() && roomFor(1))
             insert(QString::fromUcs4(&c, 1));
         else if (keyAscii != 0)
             typeCode(keyAscii);

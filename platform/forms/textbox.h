@@ -33,7 +33,7 @@ public:
     void SetSelStart(int start);
     int SelLength() const;
     void SetSelLength(int length);
-    // Most characters the keyboard may type; 0: no limit.
+    // Most characters the keyboard may type; 0: no limit. Texts the program sets are not cut.
     int MaxLength() const;
     void SetMaxLength(int length);
     bool Enabled() const { return isEnabled(); }
@@ -73,6 +73,9 @@ private:
     // Types the character of a KeyPress code that a handler put in place of the key's own.
     void typeCode(short code);
 
+    bool roomFor(int characters) const;
+
+    int maxLength_ = 0;
     bool keyboardOnly_ = false;
     // The box kept the focus while its window was inactive: no Lost/GotFocus for that.
     bool focusParked_ = false;

@@ -15,6 +15,93 @@ int toPixels(int twips)
     return twips == 0 ? 0 : std::max(1, TwipsToPixels(twips));
 }
 
+// Rows down and columns across are laid out alike: what follows is written once for an axis of
+// `count` items, the first `fixed` of them fixed, shown over `client` pixels (0: no view).
+
+// Extends the offsets laid end to end (starts[i] is where item i begins) up to item `upTo`.
+template <typename Size>
+int startPx(std::vector<int> &starts, int &valid, int upTo, Size size)
+{
+    if (upTo >= valid) {
+        int i = valid;
+        if (i == 0) {
+            starts[0] = 0;
+            i = 1;
+        }
+        for (; i <= upTo; ++i)
+            starts[i] = starts[i - 1] + size(i - 1);
+        valid = upTo + 1;
+    }
+    return starts[upTo];
+}
+
+// The last item that can come first after the fixed ones with the last item still in view.
+template <typename Size>
+int maxFirst(int count, int fixed, int client, int fixedPx, Size size)
+{
+    if (fixed >= count)
+        return fixed;
+    const int last = count - 1;
+    const int avail = client - fixedPx;
+    if (client <= 0 || avail <= 0)
+        return last;
+    // Walk back from the last item while the items still fit after the fixed ones.
+    int first = count, used = 0;
+    while (first > fixed) {
+        const int length = size(first - 1);
+        if (used + length > avail)
+            break;
+        used += length;
+        --first;
+    }
+    return std::min(first, last);
+}
+
+int clampFirst(int first, int fixed, int maxFirst)
+{
+    return std::clamp(first, fixed, std::max(fixed, maxFirst));
+}
+
+// Where an item begins in the client area, scrolled so that `first` comes after the fixed items.
+template <typename Start>
+int viewPx(int item, int fixed, int first, int fixedPx, Start start)
+{
+    if (item < fixed)
+        return start(item);
+    return fixedPx + start(item) - start(first);
+}
+
+template <typename Start>
+bool inView(int item, int fixed, int client, int first, int fixedPx, Start start)
+{
+    if (item < fixed)
+        return client <= 0 || start(item) < client;
+    if (item < first)
+        return false;
+    if (client <= 0 || item == first)
+        return true;
+    return fixedPx + start(item + 1) - start(first) <= client;
+}
+
+// The item at a pixel of the client area; -1 past the last.
+template <typename Start>
+int itemAt(int px, int count, int first, int fixedPx, Start start)
+{
+    if (px < 0)
+        return -1;
+    int i, target;
+    if (px < fixedPx) {
+        i = 0;
+        target = px;
+    } else {
+        i = first;
+        target = px - fixedPx + start(i);
+    }
+    while (i < count && start(i + 1) <= target)
+        ++i;
+    return i < count ? i : -1;
+}
+
 } // namespace
 
 void FlexGrid::rowsChanged(int fromRow)
@@ -87,88 +174,41 @@ int FlexGrid::ColWidthPx(int col) const
 
 int FlexGrid::RowTopPx(int row) const
 {
-    if (row >= rowTopValid_) {
-        int i = rowTopValid_;
-        if (i == 0) {
-            rowTop_[0] = 0;
-            i = 1;
-        }
-        for (; i <= row; ++i)
-            rowTop_[i] = rowTop_[i - 1] + RowHeightPx(i - 1);
-        rowTopValid_ = row + 1;
-    }
-    return rowTop_[row];
+    return startPx(rowTop_, rowTopValid_, row, [this](int r) { return RowHeightPx(r); });
 }
 
 int FlexGrid::ColLeftPx(int col) const
 {
-    if (col >= colLeftValid_) {
-        int i = colLeftValid_;
-        if (i == 0) {
-            colLeft_[0] = 0;
-            i = 1;
-        }
-        for (; i <= col; ++i)
-            colLeft_[i] = colLeft_[i - 1] + ColWidthPx(i - 1);
-        colLeftValid_ = col + 1;
-    }
-    return colLeft_[col];
+    return startPx(colLeft_, colLeftValid_, col, [this](int c) { return ColWidthPx(c); });
 }
 
 // --- Scrolling ---------------------------------------------------------------------------------
 
 int FlexGrid::MaxTopRow() const
 {
-    if (fixedRows_ >= rows_)
-        return fixedRows_;
-    const int last = rows_ - 1;
-    const int avail = clientH_ - FixedRowsHeightPx();
-    if (clientH_ <= 0 || avail <= 0)
-        return last;
-    // Walk up from the last row while the rows still fit under the fixed rows.
-    int top = rows_, used = 0;
-    while (top > fixedRows_) {
-        const int h = RowHeightPx(top - 1);
-        if (used + h > avail)
-            break;
-        used += h;
-        --top;
-    }
-    return std::min(top, last);
+    return maxFirst(rows_, fixedRows_, clientH_, FixedRowsHeightPx(),
+                    [this](int r) { return RowHeightPx(r); });
 }
 
 int FlexGrid::MaxLeftCol() const
 {
-    if (fixedCols_ >= cols_)
-        return fixedCols_;
-    const int last = cols_ - 1;
-    const int avail = clientW_ - FixedColsWidthPx();
-    if (clientW_ <= 0 || avail <= 0)
-        return last;
-    int left = cols_, used = 0;
-    while (left > fixedCols_) {
-        const int w = ColWidthPx(left - 1);
-        if (used + w > avail)
-            break;
-        used += w;
-        --left;
-    }
-    return std::min(left, last);
+    return maxFirst(cols_, fixedCols_, clientW_, FixedColsWidthPx(),
+                    [this](int c) { return ColWidthPx(c); });
 }
 
 int FlexGrid::TopRow() const
 {
-    return std::clamp(topRow_, fixedRows_, std::max(fixedRows_, MaxTopRow()));
+    return clampFirst(topRow_, fixedRows_, MaxTopRow());
 }
 
 int FlexGrid::LeftCol() const
 {
-    return std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
+    return clampFirst(leftCol_, fixedCols_, MaxLeftCol());
 }
 
 void FlexGrid::SetTopRow(int row)
 {
-    const int top = std::clamp(row, fixedRows_, std::max(fixedRows_, MaxTopRow()));
+    const int top = clampFirst(row, fixedRows_, MaxTopRow());
     if (top == topRow_)
         return;
     topRow_ = top;
@@ -177,7 +217,7 @@ void FlexGrid::SetTopRow(int row)
 
 void FlexGrid::SetLeftCol(int col)
 {
-    const int left = std::clamp(col, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
+    const int left = clampFirst(col, fixedCols_, MaxLeftCol());
     if (left == leftCol_)
         return;
     leftCol_ = left;
@@ -203,79 +243,39 @@ void FlexGrid::SetClientSize(int widthPx, int heightPx)
 int FlexGrid::RowPos(int row) const
 {
     checkRow(row);
-    if (row < fixedRows_)
-        return PixelsToTwips(RowTopPx(row));
-    return PixelsToTwips(FixedRowsHeightPx() + RowTopPx(row) - RowTopPx(TopRow()));
+    return PixelsToTwips(viewPx(row, fixedRows_, TopRow(), FixedRowsHeightPx(),
+                                [this](int r) { return RowTopPx(r); }));
 }
 
 int FlexGrid::ColPos(int col) const
 {
     checkCol(col);
-    if (col < fixedCols_)
-        return PixelsToTwips(ColLeftPx(col));
-    return PixelsToTwips(FixedColsWidthPx() + ColLeftPx(col) - ColLeftPx(LeftCol()));
+    return PixelsToTwips(viewPx(col, fixedCols_, LeftCol(), FixedColsWidthPx(),
+                                [this](int c) { return ColLeftPx(c); }));
 }
 
 bool FlexGrid::RowIsVisible(int row) const
 {
     checkRow(row);
-    if (row < fixedRows_)
-        return clientH_ <= 0 || RowTopPx(row) < clientH_;
-    const int top = TopRow();
-    if (row < top)
-        return false;
-    if (clientH_ <= 0 || row == top)
-        return true;
-    return FixedRowsHeightPx() + RowTopPx(row + 1) - RowTopPx(top) <= clientH_;
+    return inView(row, fixedRows_, clientH_, TopRow(), FixedRowsHeightPx(),
+                  [this](int r) { return RowTopPx(r); });
 }
 
 bool FlexGrid::ColIsVisible(int col) const
 {
     checkCol(col);
-    if (col < fixedCols_)
-        return clientW_ <= 0 || ColLeftPx(col) < clientW_;
-    const int left = LeftCol();
-    if (col < left)
-        return false;
-    if (clientW_ <= 0 || col == left)
-        return true;
-    return FixedColsWidthPx() + ColLeftPx(col + 1) - ColLeftPx(left) <= clientW_;
+    return inView(col, fixedCols_, clientW_, LeftCol(), FixedColsWidthPx(),
+                  [this](int c) { return ColLeftPx(c); });
 }
 
 int FlexGrid::RowAtPx(int y) const
 {
-    if (y < 0)
-        return -1;
-    const int fixedH = FixedRowsHeightPx();
-    int r, target;
-    if (y < fixedH) {
-        r = 0;
-        target = y;
-    } else {
-        r = TopRow();
-        target = y - fixedH + RowTopPx(r);
-    }
-    while (r < rows_ && RowTopPx(r + 1) <= target)
-        ++r;
-    return r < rows_ ? r : -1;
+    return itemAt(y, rows_, TopRow(), FixedRowsHeightPx(), [this](int r) { return RowTopPx(r); });
 }
 
 int FlexGrid::ColAtPx(int x) const
 {
-    if (x < 0)
-        return -1;
-    const int fixedW = FixedColsWidthPx();
-    int c, target;
-    if (x < fixedW) {
-        c = 0;
-        target = x;
-    } else {
-        c = LeftCol();
-        target = x - fixedW + ColLeftPx(c);
-    }
-    while (c < cols_ && ColLeftPx(c + 1) <= target)
-        ++c;
-    return c < cols_ ? c : -1;
+    return itemAt(x, cols_, LeftCol(), FixedColsWidthPx(), [this](int c) { return ColLeftPx(c); });
 }
 
 } // namespace platform

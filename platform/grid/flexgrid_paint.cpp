@@ -18,41 +18,41 @@ struct Line {
     int size;    // pixels
 };
 
-// The fixed rows, then the scrolling rows from TopRow, as far as the area reaches.
-std::vector<Line> rowsInView(const FlexGrid &g, int height)
+// The fixed items, then the scrolling ones from `first`, as far as the area reaches: written once
+// for rows down and columns across.
+template <typename Start, typename Size>
+std::vector<Line> linesInView(int fixed, int count, int first, int fixedPx, int area, Start start,
+                              Size size)
 {
     std::vector<Line> out;
-    for (int r = 0; r < g.FixedRows(); ++r) {
-        const int y = g.RowTopPx(r);
-        if (y >= height)
+    for (int i = 0; i < fixed; ++i) {
+        const int pos = start(i);
+        if (pos >= area)
             return out;
-        out.push_back({r, y, g.RowHeightPx(r)});
+        out.push_back({i, pos, size(i)});
     }
-    int y = g.FixedRowsHeightPx();
-    for (int r = g.TopRow(); r < g.Rows() && y < height; ++r) {
-        const int h = g.RowHeightPx(r);
-        out.push_back({r, y, h});
-        y += h;
+    int pos = fixedPx;
+    for (int i = first; i < count && pos < area; ++i) {
+        const int length = size(i);
+        out.push_back({i, pos, length});
+        pos += length;
     }
     return out;
 }
 
+// The fixed rows, then the scrolling rows from TopRow.
+std::vector<Line> rowsInView(const FlexGrid &g, int height)
+{
+    return linesInView(g.FixedRows(), g.Rows(), g.TopRow(), g.FixedRowsHeightPx(), height,
+                       [&g](int r) { return g.RowTopPx(r); },
+                       [&g](int r) { return g.RowHeightPx(r); });
+}
+
 std::vector<Line> colsInView(const FlexGrid &g, int width)
 {
-    std::vector<Line> out;
-    for (int c = 0; c < g.FixedCols(); ++c) {
-        const int x = g.ColLeftPx(c);
-        if (x >= width)
-            return out;
-        out.push_back({c, x, g.ColWidthPx(c)});
-    }
-    int x = g.FixedColsWidthPx();
-    for (int c = g.LeftCol(); c < g.Cols() && x < width; ++c) {
-        const int w = g.ColWidthPx(c);
-        out.push_back({c, x, w});
-        x += w;
-    }
-    return out;
+    return linesInView(g.FixedCols(), g.Cols(), g.LeftCol(), g.FixedColsWidthPx(), width,
+                       [&g](int c) { return g.ColLeftPx(c); },
+                       [&g](int c) { return g.ColWidthPx(c); });
 }
 
 int textFlags(int alignment, const QString &text, bool wrap)

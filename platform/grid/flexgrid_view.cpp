@@ -26,6 +26,16 @@ int vbShift(Qt::KeyboardModifiers mods)
         | (mods & Qt::AltModifier ? 4 : 0);
 }
 
+// The first scrolling item (row or column) that brings `item` to the far edge of `avail` pixels.
+template <typename Size>
+int firstShowing(int item, int fixed, int avail, Size size)
+{
+    int first = item, used = size(item);
+    while (first - 1 >= fixed && used + size(first - 1) <= avail)
+        used += size(--first);
+    return first;
+}
+
 } // namespace
 
 FlexGridView::FlexGridView(QWidget *parent)
@@ -297,27 +307,18 @@ void FlexGridView::ensureVisible(int row, int col)
 {
     FlexGrid &g = *grid_;
     if (row >= g.FixedRows() && !g.RowIsVisible(row)) {
-        if (row < g.TopRow()) {
+        if (row < g.TopRow())
             g.SetTopRow(row);
-        } else {
-            // Bring the row to the bottom of the view.
-            const int avail = g.ClientHeight() - g.FixedRowsHeightPx();
-            int top = row, used = g.RowHeightPx(row);
-            while (top - 1 >= g.FixedRows() && used + g.RowHeightPx(top - 1) <= avail)
-                used += g.RowHeightPx(--top);
-            g.SetTopRow(top);
-        }
+        else
+            g.SetTopRow(firstShowing(row, g.FixedRows(), g.ClientHeight() - g.FixedRowsHeightPx(),
+                                     [&g](int r) { return g.RowHeightPx(r); }));
     }
     if (col >= g.FixedCols() && !g.ColIsVisible(col)) {
-        if (col < g.LeftCol()) {
+        if (col < g.LeftCol())
             g.SetLeftCol(col);
-        } else {
-            const int avail = g.ClientWidth() - g.FixedColsWidthPx();
-            int left = col, used = g.ColWidthPx(col);
-            while (left - 1 >= g.FixedCols() && used + g.ColWidthPx(left - 1) <= avail)
-                used += g.ColWidthPx(--left);
-            g.SetLeftCol(left);
-        }
+        else
+            g.SetLeftCol(firstShowing(col, g.FixedCols(), g.ClientWidth() - g.FixedColsWidthPx(),
+                                      [&g](int c) { return g.ColWidthPx(c); }));
     }
 }
 

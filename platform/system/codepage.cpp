@@ -1,6 +1,7 @@
 #include "platform/system/codepage.h"
 
 #include <QHash>
+#include <QList>
 #include <array>
 #include <iconv.h>
 
@@ -52,6 +53,29 @@ QChar AnsiChar(int code)
     if (code < 0 || code > 255)
         return QChar();
     return QChar(codePage().toUnicode[code]);
+}
+
+QByteArray ToAnsi(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const QList<uint> ucs4 = text.toUcs4();
+    for (uint c : ucs4) {
+        const int code = AnsiCode(c);
+        out.append(code < 0 ? '?' : char(code));
+    }
+    return out;
+}
+
+QString FromAnsi(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const QChar c = AnsiChar(static_cast<unsigned char>(b));
+        out.append(c.isNull() && b != '\0' ? QChar(QChar::ReplacementCharacter) : c);
+    }
+    return out;
 }
 
 } // namespace platform

@@ -14,4 +14,10 @@ int AnsiCode(char32_t c);
 // outside 0..255.
 QChar AnsiChar(int code);
 
+// Whole texts, for the files written and read in the code page.
+// A character the code page lacks becomes "?".
+QByteArray ToAnsi(const QString &text);
+// A byte the code page leaves undefined becomes U+FFFD.
+QString FromAnsi(const QByteArray &bytes);
+
 } // namespace platform

@@ -41,6 +41,13 @@ CannotCreateObject::CannotCreateObject(const QString &name)
 {
 }
 
+bool IsClassName(const char *className, const char *name)
+{
+    return className && name
+           && QString::fromUtf8(className).compare(QString::fromUtf8(name), Qt::CaseInsensitive)
+                  == 0;
+}
+
 std::unique_ptr<Component> CreateObject(const QString &className)
 {
     const QString path = libraryOf(className);

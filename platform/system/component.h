@@ -26,6 +26,10 @@ struct CannotCreateObject : std::runtime_error {
 // Throws CannotCreateObject.
 std::unique_ptr<Component> CreateObject(const QString &className);
 
+// For a library's factory: true when className asks for the class `name` (class names are not
+// case-sensitive).
+bool IsClassName(const char *className, const char *name);
+
 // Tests may point a class name at another library file (or at one that does not exist).
 void SetComponentLibrary(const QString &className, const QString &libraryPath);
 

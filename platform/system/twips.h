@@ -2,6 +2,8 @@
 // one pixel of a screen at 96 dots per inch. The one place where screen twips and pixels meet.
 #pragma once
 
+#include <QRect>
+
 namespace platform {
 
 inline constexpr int TwipsPerPixel = 15;
@@ -14,5 +16,12 @@ constexpr int TwipsToPixels(int twips)
 }
 
 constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// A place and size given in twips, in pixels.
+constexpr QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
 
 } // namespace platform

@@ -37,7 +37,10 @@ protected:
     static qint64 Debit()
     {
         auto &sold = *St().RsSoldcpt;
-        return sold.RecordCount() == 0 ? -1 : (sold.MoveFirst(), sold.Cents(QStringLiteral("debit")));
+        if (sold.RecordCount() == 0)
+            return -1;
+        sold.MoveFirst();
+        return sold.Cents(QStringLiteral("debit"));
     }
 };
 

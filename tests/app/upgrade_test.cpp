@@ -127,7 +127,8 @@ TEST_F(Upgrade, FieldsAreAddedFilledAndWidenedAndIndexesFollowTheTemplate)
         auto rs = db->OpenTable(QStringLiteral("t"));
         for (int i = 1; i <= 3; ++i) {
             rs->AddNew();
-            rs->SetField(QStringLiteral("Code"), i == 2 ? QVariant() : QVariant(QString("C%1").arg(i)));
+            const QVariant code = i == 2 ? QVariant() : QVariant(QString("C%1").arg(i));
+            rs->SetField(QStringLiteral("Code"), code);
             rs->SetField(QStringLiteral("wide"), QStringLiteral("w"));
             rs->SetField(QStringLiteral("n"), i);
             rs->Update();
@@ -318,6 +319,32 @@ TEST_F(Upgrade, AFailureHalfwayLeavesTheDatabaseAsItWas)
               (TableDef{"t", {F("a", FieldKind::Integer)}, {I("t01", {"a"})}}));
     EXPECT_FALSE(db->HasTable(QStringLiteral("Moyenpaiement")));
     EXPECT_EQ(db->OpenTable(QStringLiteral("t"))->RecordCount(), 2);
+}
+
+TEST_F(Upgrade, AnInterruptedWideningIsBroughtToItsEnd)
+{
+    // An older widening of "lib" stopped after the field was removed: its values are in XXAJ.
+    const QString target = Base(QStringLiteral("target.mdb"));
+    const QString tpl = Base(QStringLiteral("template.mdb"));
+    {
+        auto db = Database::Create(
+            target, {TableDef{"t", {F("a", FieldKind::Integer), F("XXAJ", FieldKind::Text, 12)},
+                              {}}});
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        rs->AddNew();
+        rs->SetField(QStringLiteral("a"), 1);
+        rs->SetField(QStringLiteral("XXAJ"), QStringLiteral("kept"));
+        rs->Update();
+    }
+    Database::Create(
+        tpl, {TableDef{"t", {F("a", FieldKind::Integer), F("lib", FieldKind::Text, 12)}, {}}});
+
+    ASSERT_TRUE(app::UpgradeDatabase(tpl, target));
+    auto db = Database::Open(target);
+    EXPECT_EQ(db->Table(QStringLiteral("t")).fields,
+              QList<FieldDef>({F("a", FieldKind::Integer), F("lib", FieldKind::Text, 12)}));
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    EXPECT_EQ(rs->Text(QStringLiteral("lib")), QStringLiteral("kept"));
 }
 
 TEST_F(Upgrade, MissingFilesChangeNothing)

@@ -1,0 +1,17 @@
+// The command buttons of the library's print and folder dialogs, placed in twips.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+namespace genlib {
+
+// A push button named `name` at `geometry` (pixels); Enter does not press it unless it has the
+// focus. Its text is bold or not whatever the font of its frame.
+QPushButton *DialogButton(QWidget *parent, const char *name, const QString &text, QRect geometry,
+                          bool bold);
+
+} // namespace genlib

@@ -1,0 +1,62 @@
+// Rules of the chart of accounts' rows.
+#include "refdata/account_rules.h"
+
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+
+namespace refdata {
+
+bool FeedsTaxReturn(const QString &number)
+{
+    return number.startsWith(QLatin1Char('6')) || number.startsWith(QLatin1Char('7'));
+}
+
+QString CheckNewAccount(const QString &number)
+{
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty())
+        return QString::fromUtf8("N°Compte obligatoire!");
+    platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
+    plancpt.SetIndex(QStringLiteral("plancpt01"));
+    plancpt.Seek(QStringLiteral("="), {trimmed, QStringLiteral("9")});
+    if (!plancpt.NoMatch())
+        return QStringLiteral("Compte existant!");
+    return QString();
+}
+
+void SaveAccount(bool adding, const AccountEntry &entry)
+{
+    platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
+    QString number;
+    if (adding) {
+        number = entry.number.trimmed();
+        app::WaitAddNew(plancpt);
+        plancpt.SetField(QStringLiteral("numcp"), number);
+        plancpt.SetField(QStringLiteral("pcniv"), QStringLiteral("9"));
+        plancpt.SetField(QStringLiteral("pcent"), QStringLiteral("N"));
+    } else {
+        number = plancpt.Field(QStringLiteral("numcp")).toString();
+        app::WaitEdit(plancpt);
+    }
+    plancpt.SetField(QStringLiteral("pclib"), entry.label);
+    plancpt.SetField(QStringLiteral("a2035"), FeedsTaxReturn(number) ? entry.link : QString());
+    try {
+        plancpt.Update();
+    } catch (...) {
+        plancpt.CancelUpdate();
+        throw;
+    }
+    plancpt.SetBookmark(plancpt.LastModified());
+}
+
+bool AccountInUse(const QString &number)
+{
+    platform::db::Recordset &ecr = app::Rs(app::St().RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr04"));
+    ecr.Seek(QStringLiteral(">="), {number});
+    return !ecr.NoMatch()
+        && ecr.Field(QStringLiteral("numcp")).toString().compare(number, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace refdata

@@ -1,0 +1,33 @@
+// The rules of a row of the chart of accounts (plancpt): which accounts feed the 2035-A return,
+// the checks of a new account, the writing of an added or modified account, and whether entry
+// lines still name an account.
+#pragma once
+
+#include <QString>
+
+namespace refdata {
+
+// Class 6 (expenses) and class 7 (receipts) accounts are the ones linked to 2035-A lines.
+bool FeedsTaxReturn(const QString &number);
+
+// The refusal of a new entry account numbered `number` (trimmed here), empty when it may be
+// created: "N°Compte obligatoire!" for a blank number, "Compte existant!" when an entry account
+// of that number exists. Leaves RsPlancpt on index plancpt01.
+QString CheckNewAccount(const QString &number);
+
+// What the account dialog writes.
+struct AccountEntry {
+    QString number;   // adding only: the typed number, stored trimmed
+    QString label;    // stored as given
+    QString link;     // the 2035-A line code; "" for none
+};
+
+// Adds a level-9 account (adding) or rewrites the label and link of the current row of RsPlancpt
+// (modifying; its number never changes), through the lock-waiting edits. An account outside
+// classes 6 and 7 is stored without link. The row written is left current.
+void SaveAccount(bool adding, const AccountEntry &entry);
+
+// An entry line of any fiscal year names the account. Leaves RsEcr on index ecr04.
+bool AccountInUse(const QString &number);
+
+} // namespace refdata

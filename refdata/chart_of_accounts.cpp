@@ -1,0 +1,459 @@
+// Plancp: the chart of accounts list and the account picker.
+#include "refdata/chart_of_accounts.h"
+
+#include "app/grid_wheel.h"
+#include "app/help.h"
+#include "app/library.h"
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/wait_cursor.h"
+#include "platform/system/hooks.h"
+#include "platform/system/twips.h"
+#include "refdata/account_dialog.h"
+#include "refdata/account_rules.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace refdata {
+namespace {
+
+// Runs one step of the loading; a failing step is skipped and loading goes on.
+template <typename Step>
+void LoadStep(Step step)
+{
+    try {
+        step();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+    }
+}
+
+void SetBold(QWidget *w, double points = 0)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    if (points > 0)
+        f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+void SetColour(QWidget *w, const char *css)
+{
+    w->setStyleSheet(QString::fromLatin1(css));
+}
+
+// Sets a flag for the lifetime of the object, so that a handler is not re-entered from the grid
+// events that it raises itself.
+class Busy {
+public:
+    explicit Busy(bool &flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+
+private:
+    bool &flag_;
+};
+
+bool OptionField(const char *field)
+{
+    const QVariant v = app::Rs(app::St().RsDossier).Field(QString::fromLatin1(field));
+    return v.isValid() && v.toBool();
+}
+
+// Growth of the window with a wide screen, in twips.
+constexpr int Growth = 2450;
+
+} // namespace
+
+Plancp::Plancp(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Plancp"));
+    SetCaption(QStringLiteral("Plan comptable"));
+
+    MgView = new platform::FlexGridView(this);
+    Mg = &MgView->grid();
+    MgView->setMinimumSize(platform::TwipsToPixels(9700), 360);
+    Label4 = new platform::Label(QStringLiteral("Atteindre"), this);
+    Text1 = new platform::TextBox(this);
+    Text1->setAlignment(Qt::AlignRight);
+    Text1->setMaximumWidth(100);
+
+    Frame1 = new platform::Frame(QStringLiteral("Compte"), this);
+    SetBold(Frame1);
+    SetColour(Frame1, "QGroupBox { color: rgb(128, 0, 0); }");
+    Label2 = new platform::Label(QString(), Frame1);
+    SetBold(Label2, 12);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label1 = new platform::Label(QString(), Frame1);
+    SetBold(Label1);
+    Label1->setAlignment(Qt::AlignCenter);
+    SetColour(Label1, "color: rgb(192, 0, 0);");
+    Frame2 = new platform::Frame(QStringLiteral("2035"), Frame1);
+    Label5 = new platform::Label(QString(), Frame2);
+    Label6 = new platform::Label(QString(), Frame2);
+    Label6->setWordWrap(true);
+    auto *frame2Layout = new QVBoxLayout(Frame2);
+    frame2Layout->addWidget(Label5);
+    frame2Layout->addWidget(Label6);
+    Label3 = new platform::Label(
+        QString::fromUtf8("Seuls les niveaux 9 peuvent faire l'objet d'une saisie. Les niveaux "
+                          "inférieurs permettent un récapitulatif des niveaux inférieurs."),
+        Frame1);
+    Label3->setWordWrap(true);
+    auto *frame1Layout = new QVBoxLayout(Frame1);
+    frame1Layout->addWidget(Label2);
+    frame1Layout->addWidget(Label1);
+    frame1Layout->addWidget(Frame2);
+    frame1Layout->addWidget(Label3);
+    frame1Layout->addStretch();
+
+    Command3 = new platform::CommandButton(QStringLiteral("Ajouter"), this);
+    Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
+    Command5 = new platform::CommandButton(QStringLiteral("Supprimer"), this);
+    Command8 = new platform::CommandButton(QStringLiteral("Imprimer"), this);
+    Check1 = new platform::CheckBox(QStringLiteral("Masquer les comptes récapitulatifs"), this);
+    Check2 = new platform::CheckBox(
+        QStringLiteral("Ne voir que les comptes 2035 pour classe 6 et 7"), this);
+    Check3 = new platform::CheckBox(QStringLiteral("Trier dans l'ordre de la 2035"), this);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    Command6 = new platform::CommandButton(QStringLiteral("Terminer"), this);
+    Command7 = new platform::CommandButton(QStringLiteral("?"), this);
+    for (auto *b : {Command1, Command2, Command6})
+        SetBold(b);
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(Label4);
+    search->addWidget(Text1);
+    search->addStretch();
+    auto *left = new QVBoxLayout;
+    left->addLayout(search);
+    left->addWidget(MgView, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Frame1, 1);
+    auto *rowButtons = new QHBoxLayout;
+    for (auto *b : {Command3, Command4, Command5, Command8})
+        rowButtons->addWidget(b);
+    right->addLayout(rowButtons);
+    for (auto *c : {Check1, Check2, Check3})
+        right->addWidget(c);
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+    auto *endButtons = new QHBoxLayout;
+    endButtons->addWidget(Command7);
+    endButtons->addStretch();
+    for (auto *b : {Command1, Command2, Command6})
+        endButtons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(endButtons);
+
+    app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3);
+
+    Timer1 = new platform::FormTimer(this);
+    connect(Timer1, &platform::FormTimer::Timer, this, [this] {
+        Timer1->SetInterval(0);
+        LoadAccountList();
+        GridReady = true;
+        if (OpenedAsPicker) {
+            Text1->SetText(app::St().PickKey);
+        }
+    });
+    connect(Mg, &platform::FlexGrid::EnterCell, this, &Plancp::Mg_Click);
+    connect(Mg, &platform::FlexGrid::Click, this, &Plancp::Mg_Click);
+    connect(Mg, &platform::FlexGrid::DblClick, this, &Plancp::Mg_DblClick);
+    connect(Text1, &platform::TextBox::Change, this, &Plancp::Text1_Change);
+    for (auto *c : {Check1, Check2, Check3})
+        connect(c, &platform::CheckBox::Click, this, &Plancp::OptionClick);
+    connect(Command1, &platform::CommandButton::Click, this, [this] { Close(true); });
+    connect(Command2, &platform::CommandButton::Click, this, [this] { Close(false); });
+    connect(Command6, &platform::CommandButton::Click, this, [this] { Close(false); });
+    connect(Command3, &platform::CommandButton::Click, this, &Plancp::Command3_Click);
+    connect(Command4, &platform::CommandButton::Click, this, &Plancp::Command4_Click);
+    connect(Command5, &platform::CommandButton::Click, this, &Plancp::Command5_Click);
+    connect(Command8, &platform::CommandButton::Click, this, &Plancp::Command8_Click);
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
+}
+
+bool Plancp::WheelHooked() const
+{
+    return wheel_ && wheel_->Hooked();
+}
+
+void Plancp::Form_Load()
+{
+    app::AppState &s = app::St();
+    s.HelpPage = QStringLiteral("plan-comptable.htm");
+    LoadStep([this] { wheel_ = new app::GridWheel(this, *Mg, [this] { return GridReady; }); });
+    OpenedAsPicker = s.PickMode;
+    Command6->SetVisible(!OpenedAsPicker);
+    Command1->SetVisible(OpenedAsPicker);
+    Command2->SetVisible(OpenedAsPicker);
+    Command4->SetEnabled(false);
+    Command5->SetEnabled(false);
+    Command1->SetEnabled(false);
+    Frame1->setVisible(false);
+    Text1->SetText(QString());
+    GridReady = false;
+    LoadStep([this] {
+        Check1->SetValue(0);
+        Check2->SetValue(0);
+        Check3->SetValue(0);
+        Check1->SetValue(OptionField("bcheck1") ? 1 : 0);
+        Check2->SetValue(OptionField("bcheck2") ? 1 : 0);
+        Check3->SetValue(OptionField("bcheck3") ? 1 : 0);
+    });
+    LoadStep([this] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const int room = platform::PixelsToTwips(screen->availableGeometry().width())
+                       - platform::PixelsToTwips(sizeHint().width());
+        if (room > Growth)
+            MgView->setMinimumWidth(MgView->minimumWidth() + platform::TwipsToPixels(Growth));
+    });
+    LoadStep([this] { InitAccountGrid(*Mg); });
+    Timer1->SetInterval(5);
+}
+
+ChartOptions Plancp::Options() const
+{
+    return {Check1->Value() != 0, Check2->Value() != 0, Check3->Value() != 0};
+}
+
+void Plancp::LoadAccountList()
+{
+    GridReady = false;
+    try {
+        Rows = refdata::LoadAccountList(*Mg, Options(), CurrentAccount);
+    } catch (...) {
+        Rows = ChartList();
+        GridReady = true;
+        throw;
+    }
+    GridReady = true;
+    if (Rows.selectedRow > 0) {
+        Mg->SetRow(Rows.selectedRow);
+        Mg->SetTopRow(Rows.selectedRow);
+    } else {
+        Mg->SetRow(1);
+    }
+    Mg->SetCol(0);
+    Mg_Click();
+}
+
+void Plancp::Mg_Click()
+{
+    if (!GridReady || clicking_)
+        return;
+    Busy busy(clicking_);
+    Mg->SetCol(0);
+    Mg->SetRowSel(Mg->Row());
+    Mg->SetColSel(3);
+    CurrentRow = Mg->Row();
+    if (Rows.rowCount <= 0 || CurrentRow < 1 || CurrentRow >= int(Rows.bookmarks.size())) {
+        Frame1->setVisible(false);
+        Command1->SetEnabled(false);
+        Command4->SetEnabled(false);
+        Command5->SetEnabled(false);
+        return;
+    }
+    app::Rs(app::St().RsPlancpt).SetBookmark(Rows.bookmarks[CurrentRow]);
+    ShowAccount();
+}
+
+void Plancp::ShowAccount()
+{
+    app::AppState &s = app::St();
+    platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
+    GridReady = false;
+    const QString number = plancpt.Field(QStringLiteral("numcp")).toString();
+    const QString level = plancpt.Field(QStringLiteral("pcniv")).toString();
+    const QString link = plancpt.Field(QStringLiteral("a2035")).toString();
+    CurrentAccount = number;
+    const QString label = plancpt.Field(QStringLiteral("pclib")).toString();
+    Label2->SetCaption(number + QLatin1Char(' ') + label);
+    const bool entry = level == QLatin1String("9");
+    if (entry) {
+        Label1->SetCaption(QStringLiteral("Compte de saisie (9)"));
+        Command5->SetEnabled(!AccountInUse(number));
+        Command1->SetEnabled(true);
+        bool lineFound = false;
+        if (!link.isEmpty()) {
+            platform::db::Recordset &a2035 = app::Rs(s.RsA2035);
+            a2035.SetIndex(QStringLiteral("a203501"));
+            a2035.Seek(QStringLiteral("="), {link});
+            lineFound = !a2035.NoMatch();
+        }
+        if (lineFound) {
+            Label5->SetCaption(Mg->TextMatrix(CurrentRow, 2));
+            Label6->SetCaption(Mg->TextMatrix(CurrentRow, 3));
+            Frame2->setVisible(true);
+        } else if (FeedsTaxReturn(number)) {
+            Label5->SetCaption(QString());
+            Label6->SetCaption(QStringLiteral("Pb: ce compte n'alimente pas la 2035!"));
+            Frame2->setVisible(true);
+        } else {
+            Frame2->setVisible(false);
+        }
+    } else {
+        Label1->SetCaption(QStringLiteral("Récapitulatif (") + level.trimmed()
+                           + QLatin1Char(')'));
+        Command5->SetEnabled(false);
+        Command1->SetEnabled(false);
+        Frame2->setVisible(false);
+    }
+    Frame1->setVisible(true);
+    GridReady = true;
+    Command4->SetEnabled(true);
+}
+
+void Plancp::Mg_DblClick()
+{
+    Mg_Click();
+    if (OpenedAsPicker && Command1->Enabled())
+        Close(true);
+}
+
+void Plancp::Text1_Change()
+{
+    const int row = FindAccountRow(Rows, Mg->Rows(), Text1->Text());
+    if (row <= 0)
+        return;
+    Mg->SetRow(row);
+    Mg->SetTopRow(row);
+    Mg_Click();
+}
+
+void Plancp::OptionClick()
+{
+    if (!GridReady)
+        return;
+    OptionsChanged = true;
+    LoadAccountList();
+}
+
+void Plancp::Command3_Click()
+{
+    app::AppState &s = app::St();
+    s.AddMode = true;
+    {
+        plancpm dialog(this);
+        dialog.Show(platform::Form::Modal);
+    }
+    if (s.DialogResult) {
+        CurrentAccount = app::Rs(s.RsPlancpt).Field(QStringLiteral("numcp")).toString();
+        LoadAccountList();
+    }
+    Mg_Click();
+}
+
+void Plancp::Command4_Click()
+{
+    app::AppState &s = app::St();
+    platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
+    if (CurrentRow < 1 || CurrentRow >= int(Rows.bookmarks.size()))
+        return;
+    plancpt.SetBookmark(Rows.bookmarks[CurrentRow]);
+    s.AddMode = false;
+    {
+        plancpm dialog(this);
+        dialog.Show(platform::Form::Modal);
+    }
+    if (s.DialogResult) {
+        Mg->SetTextMatrix(CurrentRow, 1, plancpt.Field(QStringLiteral("pclib")).toString());
+        const QString link = plancpt.Field(QStringLiteral("a2035")).toString();
+        if (link.isEmpty()) {
+            Mg->SetTextMatrix(CurrentRow, 2, QString());
+            Mg->SetTextMatrix(CurrentRow, 3, QString());
+        } else {
+            Mg->SetTextMatrix(CurrentRow, 2, A2035CodeText(link));
+            platform::db::Recordset &a2035 = app::Rs(s.RsA2035);
+            a2035.SetIndex(QStringLiteral("a203501"));
+            a2035.Seek(QStringLiteral("="), {link});
+            Mg->SetTextMatrix(CurrentRow, 3, a2035.NoMatch()
+                                                 ? QString()
+                                                 : a2035.Field(QStringLiteral("Lib")).toString());
+        }
+    }
+    Mg_Click();
+}
+
+void Plancp::Command5_Click()
+{
+    using platform::MsgAnswer;
+    if (platform::MsgBox(QStringLiteral("Supprimer ce Compte ?"), platform::MsgButtons::YesNo,
+                         QStringLiteral("TAVRIN"))
+        == MsgAnswer::Yes) {
+        platform::WaitCursor wait;
+        platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
+        // Only an entry account that no entry line names may go, whatever the button showed.
+        const QString number = plancpt.Field(QStringLiteral("numcp")).toString();
+        if (plancpt.Field(QStringLiteral("pcniv")).toString() == QLatin1String("9")
+            && !AccountInUse(number)) {
+            app::WaitDelete(plancpt);
+            CurrentAccount = QStringLiteral("0");
+            LoadAccountList();
+        }
+    }
+    if (Mg->Row() > 0)
+        Mg_Click();
+}
+
+void Plancp::Command8_Click()
+{
+    GridReady = false;
+    const int row = Mg->Row();
+    Mg->SetRedraw(false);
+    const QFont gridFont = Mg->Font();
+    const QFont windowFont = font();
+    try {
+        if (genlib::_gen *library = app::GenLibrary()) {
+            QVariant orientation = QStringLiteral("P"), title1 = QStringLiteral("Plan comptable"),
+                     title2 = QString(), dossier;
+            if (app::St().RsDossier)
+                dossier = app::St().RsDossier->Field(QStringLiteral("Lib")).toString();
+            library->msfgimpr(*Mg, orientation, title1, title2, &dossier);
+        }
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        // The print reports its own troubles.
+    }
+    Mg->SetFont(gridFont);
+    setFont(windowFont);
+    Mg->SetRedraw(true);
+    if (row < Mg->Rows())
+        Mg->SetRow(row);
+    GridReady = true;
+}
+
+void Plancp::SaveDisplayOptions()
+{
+    if (!OptionsChanged)
+        return;
+    platform::db::Recordset &dossier = app::Rs(app::St().RsDossier);
+    app::WaitEdit(dossier);
+    dossier.SetField(QStringLiteral("bcheck1"), Check1->Value() != 0);
+    dossier.SetField(QStringLiteral("bcheck2"), Check2->Value() != 0);
+    dossier.SetField(QStringLiteral("bcheck3"), Check3->Value() != 0);
+    dossier.Update();
+    OptionsChanged = false;
+}
+
+void Plancp::Close(bool result)
+{
+    app::AppState &s = app::St();
+    s.HelpPage.clear();
+    SaveDisplayOptions();
+    s.DialogResult = result;
+    Hide();
+}
+
+} // namespace refdata

@@ -1,0 +1,86 @@
+// Building the grid of the fiscal-year list.
+#include "refdata/fiscal_year_grid.h"
+
+#include "platform/db/recordset.h"
+#include "platform/grid/flexgrid.h"
+
+namespace refdata {
+namespace {
+
+using platform::FlexGrid;
+
+struct Column {
+    const char *title;
+    int width;   // twips
+};
+const Column Columns[] = {
+    {"Lib.", 1000},       {"An début", 800}, {"Mois Début", 800}, {"An Fin", 800},
+    {"Mois Fin", 800},    {"Clôture", 800},  {"Nb Ecr.", 1000},
+};
+constexpr int ColumnCount = int(std::size(Columns));
+
+} // namespace
+
+void InitYearGrid(FlexGrid &grid)
+{
+    grid.SetRows(2);
+    grid.SetCols(ColumnCount);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    for (int c = 0; c < ColumnCount; ++c) {
+        grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
+        grid.SetColWidth(c, Columns[c].width);
+        grid.SetTextMatrix(0, c, QString::fromUtf8(Columns[c].title));
+    }
+}
+
+void WriteYearRow(FlexGrid &grid, int row, const platform::db::Recordset &exo)
+{
+    grid.SetRow(row);
+    grid.SetCol(0);
+    grid.SetCellFontBold(true);
+    auto text = [&exo](const char *field) {
+        return exo.Field(QString::fromLatin1(field)).toString();
+    };
+    grid.SetTextMatrix(row, 0, text("Lib"));
+    grid.SetTextMatrix(row, 1, text("And"));
+    grid.SetTextMatrix(row, 2, text("moisd"));
+    grid.SetTextMatrix(row, 3, text("anf"));
+    grid.SetTextMatrix(row, 4, text("moisf"));
+    const bool closed = exo.Field(QStringLiteral("bclot")).toBool();
+    grid.SetTextMatrix(row, 5, closed ? QStringLiteral("OUI") : QStringLiteral("non"));
+    grid.SetTextMatrix(row, 6, text("nbec"));
+}
+
+YearList FillYearGrid(FlexGrid &grid, platform::db::Recordset &exo, int selectYear)
+{
+    grid.SetRedraw(false);
+    // Back to the title row and one empty row, so that nothing of an earlier build stays.
+    grid.SetRow(0);
+    grid.SetRows(1);
+    grid.SetRows(2);
+
+    YearList list;
+    int rowToSelect = 0;
+    if (exo.RecordCount() > 0) {
+        for (exo.MoveLast(); !exo.Bof(); exo.MovePrevious()) {
+            const int row = int(list.bookmarks.size()) + 1;
+            if (row >= grid.Rows())
+                grid.SetRows(row + 1);
+            WriteYearRow(grid, row, exo);
+            if (selectYear != 0 && exo.Int(QStringLiteral("numex")) == selectYear)
+                rowToSelect = row;
+            list.bookmarks << exo.Bookmark();
+            if (!exo.Field(QStringLiteral("bclot")).toBool())
+                ++list.openYearCount;
+        }
+    }
+    list.yearRowCount = int(list.bookmarks.size());
+    grid.SetRedraw(true);
+    grid.SetRow(rowToSelect > 0 ? rowToSelect : 1);
+    grid.SetCol(0);
+    grid.SetColSel(ColumnCount - 1);
+    return list;
+}
+
+} // namespace refdata

@@ -1,0 +1,330 @@
+// Lexo: the fiscal-year list and the choice of the working year.
+#include "refdata/fiscal_year_list.h"
+
+#include "app/grid_wheel.h"
+#include "app/help.h"
+#include "app/state.h"
+#include "platform/forms/wait_cursor.h"
+#include "platform/system/hooks.h"
+#include "refdata/fiscal_year_dialog.h"
+#include "refdata/fiscal_year_grid.h"
+#include "refdata/fiscal_years.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace refdata {
+namespace {
+
+constexpr int LastColumn = 6;
+
+// Runs one step of the loading; a failing step is skipped and loading goes on.
+template <typename Step>
+void LoadStep(Step step)
+{
+    try {
+        step();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+    }
+}
+
+void SetBold(QWidget *w, double points = 0)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    if (points > 0)
+        f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+} // namespace
+
+Lexo::Lexo(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Lexo"));
+    SetCaption(QStringLiteral("Exercices"));
+
+    MgView = new platform::FlexGridView(this);
+    Mg = &MgView->grid();
+    MgView->setMinimumSize(440, 240);
+
+    Frame1 = new platform::Frame(QStringLiteral("Exercice"), this);
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
+    Label2 = new platform::Label(QString(), Frame1);
+    Label2->setAlignment(Qt::AlignCenter);
+    SetBold(Label2, 12);
+    Label1 = new platform::Label(QStringLiteral("DE"), Frame1);
+    Label3 = new platform::Label(QStringLiteral("A"), Frame1);
+    auto shown = [this] {
+        auto *box = new platform::TextBox(Frame1);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        box->setStyleSheet(QStringLiteral("background-color: rgb(224, 224, 224);"));
+        box->setMaximumWidth(60);
+        // Shown, never edited: the focus goes on to the grid.
+        connect(box, &platform::TextBox::GotFocus, this, [this] { MgView->setFocus(); });
+        return box;
+    };
+    adeb = shown();
+    mdeb = shown();
+    afin = shown();
+    mfin = shown();
+    Label16 = new platform::Label(QStringLiteral("Exercice clôturé"), Frame1);
+    Label16->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    SetBold(Label16);
+    Label5 = new platform::Label(QString(), Frame1);
+    Label6 = new platform::Label(QString(), Frame1);
+    Label7 = new platform::Label(QString(), Frame1);
+    Frame3 = new platform::Frame(QStringLiteral("F.E.C."), Frame1);
+    Label8 = new platform::Label(
+        QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"), Frame3);
+    Label8->setAlignment(Qt::AlignCenter);
+    Label8->setWordWrap(true);
+    SetBold(Label8);
+    Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
+                                           Frame3);
+    // The FEC generation comes with the exchange files; until then the button waits.
+    Command6->SetEnabled(false);
+
+    Command3 = new platform::CommandButton(QStringLiteral("Nouveau"), this);
+    Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
+    Command5 = new platform::CommandButton(QStringLiteral("Supprimer"), this);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    Command7 = new platform::CommandButton(QStringLiteral("?"), this);
+    SetBold(Command1);
+    SetBold(Command2);
+    Command2->SetCancel(true);
+    Label4 = new platform::Label(QStringLiteral("Vous avez deux exercices ouverts"), this);
+    Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+
+    auto *fec = new QVBoxLayout(Frame3);
+    fec->addWidget(Label8);
+    fec->addWidget(Command6);
+    auto *period = new QGridLayout;
+    period->addWidget(Label1, 0, 0);
+    period->addWidget(adeb, 0, 1);
+    period->addWidget(mdeb, 0, 2);
+    period->addWidget(Label3, 1, 0);
+    period->addWidget(afin, 1, 1);
+    period->addWidget(mfin, 1, 2);
+    auto *detail = new QVBoxLayout(Frame1);
+    detail->addWidget(Label2);
+    detail->addLayout(period);
+    detail->addWidget(Label16);
+    detail->addWidget(Label5);
+    detail->addWidget(Label6);
+    detail->addWidget(Label7);
+    detail->addWidget(Frame3);
+    detail->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(MgView, 1);
+    top->addWidget(Frame1);
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(Command3), static_cast<QWidget *>(Command4),
+                       static_cast<QWidget *>(Command5), static_cast<QWidget *>(Label4)})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    buttons->addWidget(Command7);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(Mg, &platform::FlexGrid::EnterCell, this, &Lexo::GridClick);
+    connect(Mg, &platform::FlexGrid::Click, this, &Lexo::GridClick);
+    connect(Mg, &platform::FlexGrid::DblClick, this, &Lexo::Mg_DblClick);
+    connect(Command1, &platform::CommandButton::Click, this, &Lexo::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, &Lexo::Command2_Click);
+    connect(Command3, &platform::CommandButton::Click, this, &Lexo::Command3_Click);
+    connect(Command4, &platform::CommandButton::Click, this, &Lexo::Command4_Click);
+    connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
+}
+
+bool Lexo::WheelHooked() const
+{
+    return wheel_ && wheel_->Hooked();
+}
+
+void Lexo::Form_Load()
+{
+    app::AppState &s = app::St();
+    s.HelpPage = QStringLiteral("exercice-comptable.htm");
+    LoadStep([this] { wheel_ = new app::GridWheel(this, *Mg, [this] { return GridReady; }); });
+    LoadStep([this, &s] {
+        if (s.RsDossier)
+            SetCaption(Caption() + QLatin1Char(' ') +
+                       s.RsDossier->Field(QStringLiteral("Lib")).toString());
+    });
+    Command4->SetEnabled(false);
+    Command5->SetEnabled(false);
+    Command1->SetEnabled(false);
+    Frame1->setVisible(false);
+    Label16->setVisible(false);
+    GridReady = false;
+    LoadStep([this] { InitYearGrid(*Mg); });
+    LoadStep([this] { FillYearList(); });
+    GridReady = true;
+}
+
+void Lexo::FillYearList()
+{
+    GridReady = false;
+    YearList list;
+    try {
+        list = FillYearGrid(*Mg, app::Rs(app::St().RsExo), LastCreatedYear);
+    } catch (...) {
+        GridReady = true;
+        throw;
+    }
+    YearBookmarks = list.bookmarks;
+    YearRowCount = list.yearRowCount;
+    OpenYearCount = list.openYearCount;
+    GridReady = true;
+    FollowOpenYears();
+    GridClick();
+}
+
+// "Nouveau" only while fewer than two years are open.
+void Lexo::FollowOpenYears()
+{
+    const bool room = OpenYearCount < 2;
+    Command3->SetEnabled(room);
+    Label4->setVisible(!room);
+}
+
+void Lexo::GridClick()
+{
+    if (!GridReady)
+        return;
+    if (Mg->Col() != 0) {
+        Mg->SetCol(0);
+        Mg->SetColSel(LastColumn);
+    }
+    const int row = Mg->Row();
+    if (YearRowCount == 0 || row < 1 || row > YearBookmarks.size()) {
+        Frame1->setVisible(false);
+        Command1->SetEnabled(false);
+        Command4->SetEnabled(false);
+        Command5->SetEnabled(false);
+        Label16->setVisible(false);
+        return;
+    }
+    app::Rs(app::St().RsExo).SetBookmark(YearBookmarks.at(row - 1));
+    ShowYearDetail();
+}
+
+void Lexo::ShowYearDetail()
+{
+    const auto &exo = app::Rs(app::St().RsExo);
+    Command5->SetEnabled(false);
+    GridReady = false;
+    Label16->setVisible(false);
+    auto text = [&exo](const char *field) {
+        return exo.Field(QString::fromLatin1(field)).toString();
+    };
+    Label2->SetCaption(text("Lib"));
+    Label16->setVisible(exo.Field(QStringLiteral("bclot")).toBool());
+    adeb->SetText(text("And"));
+    mdeb->SetText(text("moisd"));
+    afin->SetText(text("anf"));
+    mfin->SetText(text("moisf"));
+    Label5->SetCaption(QStringLiteral("nombre d'écritures : ") + text("nbec"));
+    Label6->SetCaption(QStringLiteral("nombre de pièces (Dépenses) : ") + text("pinumd"));
+    Label7->SetCaption(QStringLiteral("nombre de pièces (Recettes) : ") + text("pinumr"));
+    Label8->SetCaption(FecLine(exo));
+    Frame1->setVisible(true);
+    GridReady = true;
+    Command1->SetEnabled(true);
+    Command4->SetEnabled(true);
+    const int numex = int(exo.Field(QStringLiteral("numex")).toLongLong());
+    Command5->SetEnabled(exo.Field(QStringLiteral("nbec")).toLongLong() == 0 &&
+                         !YearHasEntries(numex));
+}
+
+void Lexo::Command1_Click()
+{
+    app::AppState &s = app::St();
+    s.HelpPage.clear();
+    s.CurrentFiscalYear = int(app::Rs(s.RsExo).Int(QStringLiteral("numex")));
+    s.DialogResult = true;
+    Hide();
+}
+
+void Lexo::Command2_Click()
+{
+    app::St().HelpPage.clear();
+    app::St().DialogResult = false;
+    Hide();
+}
+
+void Lexo::Command3_Click()
+{
+    app::AppState &s = app::St();
+    s.AddMode = true;
+    {
+        Lexon dialog;
+        dialog.Show(platform::Form::Modal);
+    }
+    if (!s.DialogResult)
+        return;
+    LastCreatedYear = int(app::Rs(s.RsExo).Int(QStringLiteral("numex")));
+    FillYearList();
+    if (Mg->Row() > 0)
+        Mg->SetTopRow(Mg->Row());
+    GridClick();
+}
+
+void Lexo::Command4_Click()
+{
+    app::AppState &s = app::St();
+    const int row = Mg->Row();
+    const bool wasClosed = app::Rs(s.RsExo).Field(QStringLiteral("bclot")).toBool();
+    s.AddMode = false;
+    {
+        Lexon dialog;
+        dialog.Show(platform::Form::Modal);
+    }
+    if (s.DialogResult) {
+        const auto &exo = app::Rs(s.RsExo);
+        GridReady = false;
+        WriteYearRow(*Mg, row, exo);
+        Mg->SetColSel(LastColumn);
+        GridReady = true;
+        const bool closed = exo.Field(QStringLiteral("bclot")).toBool();
+        if (closed != wasClosed)
+            OpenYearCount += closed ? -1 : 1;
+        FollowOpenYears();
+    }
+    GridClick();
+}
+
+void Lexo::Command5_Click()
+{
+    if (platform::MsgBox(QStringLiteral("Supprimer cet Exercice ?"), platform::MsgButtons::YesNo,
+                         QStringLiteral("TAVRIN")) == platform::MsgAnswer::Yes) {
+        platform::WaitCursor wait;
+        const bool deleted = DeleteFiscalYear();
+        FillYearList();
+        wait.Done();
+        if (!deleted)
+            platform::MsgBox(QStringLiteral("Suppression impossible !"));
+    }
+    GridClick();
+}
+
+// A double-click chooses the year, as "OK" does, whenever "OK" is available.
+void Lexo::Mg_DblClick()
+{
+    GridClick();
+    if (GridReady && Command1->Enabled())
+        Command1_Click();
+}
+
+} // namespace refdata

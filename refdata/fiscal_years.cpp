@@ -1,0 +1,295 @@
+// Fiscal years: periods, checks, saving and deletion of the rows of exo.
+#include "refdata/fiscal_years.h"
+
+#include "app/library.h"
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <optional>
+
+namespace refdata {
+namespace {
+
+using platform::db::Recordset;
+
+const char *const StartMonthWrong = "mois début incorrect";
+const char *const EndMonthWrong = "mois fin incorrect";
+const char *const StartYearWrong = "an début incorrect";
+const char *const EndYearWrong = "an fin incorrect";
+const char *const EndYearBeforeStart = "an fin< an début";
+const char *const EndBeforeStart = " fin< début";
+const char *const LongerThan18Months = "exercice comptable > 18 mois";
+const char *const Overlaps = "Exercice à cheval sur un autre";
+const char *const TooManyOpen =
+    "Par sécurité, vous ne pouvez avoir plus de 2 exercices ouverts simultanément!";
+const char *const EntriesOutside =
+    "Des écritures ont été passées en dehors de la définition de l'exercice (début, fin) !";
+
+constexpr int MaxMonths = 18;
+constexpr int FirstYear = 2000;
+constexpr int LastYear = 2050;
+
+QString Msg(const char *text) { return QString::fromUtf8(text); }
+
+// A whole value within [low, high]: negative, fractional or out-of-range values are not.
+std::optional<int> WholeIn(double value, int low, int high)
+{
+    if (value != std::floor(value) || value < low || value > high)
+        return std::nullopt;
+    return int(value);
+}
+
+int IntField(const Recordset &rs, const char *name)
+{
+    return int(rs.Field(QString::fromLatin1(name)).toLongLong());
+}
+
+// A cursor of its own on a dossier table, so that reading never moves the shared ones.
+std::unique_ptr<Recordset> PrivateCursor(const QString &table, const QString &index)
+{
+    auto rs = app::St().DbDossier->OpenTable(table);
+    rs->SetIndex(index);
+    return rs;
+}
+
+// Any row of exo, other than the year being changed, whose period shares a day with `period`.
+bool OverlapsAnotherYear(const FiscalPeriod &period, int changedYear)
+{
+    auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+    for (exo->MoveFirst(); !exo->Eof(); exo->MoveNext()) {
+        if (changedYear != 0 && IntField(*exo, "numex") == changedYear)
+            continue;
+        const FiscalPeriod other = PeriodOfRow(*exo);
+        if (other.IsValid() && other.first <= period.last && period.first <= other.last)
+            return true;
+    }
+    return false;
+}
+
+int OpenYearsBesides(int changedYear)
+{
+    auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+    int open = 0;
+    for (exo->MoveFirst(); !exo->Eof(); exo->MoveNext()) {
+        if (changedYear != 0 && IntField(*exo, "numex") == changedYear)
+            continue;
+        if (!exo->Field(QStringLiteral("bclot")).toBool())
+            ++open;
+    }
+    return open;
+}
+
+// Every entry line of the year is tested, whatever its journal.
+bool HasEntriesOutside(int numex, const FiscalPeriod &period)
+{
+    auto ecr = PrivateCursor(QStringLiteral("ecr"), QStringLiteral("ecr06"));
+    ecr->Seek(QStringLiteral("="), {numex});
+    for (; !ecr->NoMatch() && !ecr->Eof(); ecr->MoveNext()) {
+        if (IntField(*ecr, "numex") != numex)
+            break;
+        const QDate d = ecr->Field(QStringLiteral("ecdat")).toDate();
+        if (d.isValid() && (d < period.first || d > period.last))
+            return true;
+    }
+    return false;
+}
+
+// Deletes every row of the year from a cursor whose index begins with numex.
+void DeleteYearRows(Recordset &rs, const QString &index, int numex)
+{
+    const QString previous = rs.Index();
+    rs.SetIndex(index);
+    for (;;) {
+        rs.Seek(QStringLiteral("="), {numex});
+        if (rs.NoMatch())
+            break;
+        rs.Delete();
+    }
+    rs.SetIndex(previous);
+}
+
+} // namespace
+
+FiscalPeriod PeriodOf(int startMonth, int startYear, int endMonth, int endYear)
+{
+    const QDate first(startYear, startMonth, 1);
+    const QDate endMonthFirst(endYear, endMonth, 1);
+    if (!first.isValid() || !endMonthFirst.isValid())
+        return {};
+    return {first, endMonthFirst.addDays(endMonthFirst.daysInMonth() - 1)};
+}
+
+FiscalPeriod PeriodOfRow(const Recordset &exo)
+{
+    return PeriodOf(IntField(exo, "moisd"), IntField(exo, "And"), IntField(exo, "moisf"),
+                    IntField(exo, "anf"));
+}
+
+double BoxValue(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    const int start = i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    bool digits = false;
+    while (i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')) {
+        ++i;
+        digits = true;
+    }
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+int ProposedYear(const QDate &today)
+{
+    return today.month() > 10 ? today.year() + 1 : today.year();
+}
+
+QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear)
+{
+    const auto startMonth = WholeIn(BoxValue(input.startMonth), 1, 12);
+    if (!startMonth)
+        return {Msg(StartMonthWrong)};
+    const auto endMonth = WholeIn(BoxValue(input.endMonth), 1, 12);
+    if (!endMonth)
+        return {Msg(EndMonthWrong)};
+    const auto startYear = WholeIn(BoxValue(input.startYear), FirstYear, LastYear);
+    if (!startYear)
+        return {Msg(StartYearWrong)};
+    const auto endYear = WholeIn(BoxValue(input.endYear), FirstYear, LastYear);
+    if (!endYear)
+        return {Msg(EndYearWrong)};
+    if (*endYear < *startYear)
+        return {Msg(EndYearBeforeStart)};
+    if (*endYear == *startYear) {
+        if (*startMonth > *endMonth)
+            return {Msg(EndBeforeStart)};
+    } else if (12 * (*endYear - *startYear) - *startMonth + 1 + *endMonth > MaxMonths) {
+        return {Msg(LongerThan18Months)};
+    }
+
+    const FiscalPeriod period = PeriodOf(*startMonth, *startYear, *endMonth, *endYear);
+    if (OverlapsAnotherYear(period, changedYear))
+        return {Msg(Overlaps)};
+
+    QStringList messages;
+    if (!input.closed && OpenYearsBesides(changedYear) > 1) {
+        messages << Msg(TooManyOpen);
+        if (changedYear == 0)
+            return messages;
+    }
+    if (changedYear != 0 && HasEntriesOutside(changedYear, period))
+        messages << Msg(EntriesOutside);
+    return messages;
+}
+
+int FiscalYearLabelSize()
+{
+    const auto &exo = app::St().RsExo;
+    if (!exo)
+        return 0;
+    const platform::db::TableDef &table = exo->Definition();
+    const int index = table.FieldIndex(QStringLiteral("Lib"));
+    return index < 0 ? 0 : table.fields.at(index).size;
+}
+
+void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
+{
+    Recordset &exo = app::Rs(app::St().RsExo);
+    exo.SetIndex(QStringLiteral("exo01"));
+    if (changedYear == 0) {
+        qint64 numex = 1;
+        if (exo.RecordCount() > 0) {
+            exo.MoveLast();
+            numex = exo.Int(QStringLiteral("numex")) + 1;
+        }
+        app::WaitAddNew(exo);
+        exo.SetField(QStringLiteral("numex"), numex);
+        for (const char *counter : {"nbec", "nbpiece", "pinumd", "pinumr"})
+            exo.SetField(QString::fromLatin1(counter), 0);
+    } else {
+        exo.Seek(QStringLiteral("="), {changedYear});
+        app::WaitEdit(exo);
+    }
+    // The label is cut to what the field holds; the box already stops there.
+    const int labelSize = FiscalYearLabelSize();
+    exo.SetField(QStringLiteral("Lib"), labelSize > 0 ? input.label.left(labelSize) : input.label);
+    exo.SetField(QStringLiteral("And"), qint64(BoxValue(input.startYear)));
+    exo.SetField(QStringLiteral("moisd"), qint64(BoxValue(input.startMonth)));
+    exo.SetField(QStringLiteral("anf"), qint64(BoxValue(input.endYear)));
+    exo.SetField(QStringLiteral("moisf"), qint64(BoxValue(input.endMonth)));
+    exo.SetField(QStringLiteral("bclot"), input.closed);
+    exo.Update();
+    exo.SetBookmark(exo.LastModified());
+}
+
+bool YearHasEntries(int numex)
+{
+    auto ecr = PrivateCursor(QStringLiteral("ecr"), QStringLiteral("ecr06"));
+    ecr->Seek(QStringLiteral("="), {numex});
+    return !ecr->NoMatch();
+}
+
+bool DeleteFiscalYear()
+{
+    app::AppState &s = app::St();
+    Recordset &exo = app::Rs(s.RsExo);
+    try {
+        const int numex = int(exo.Int(QStringLiteral("numex")));
+        platform::db::Transaction transaction(*s.DbDossier);
+        app::WaitDelete(exo);
+        // The lock wait reports no failure of the delete itself: make sure the row went.
+        auto check = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+        check->Seek(QStringLiteral("="), {numex});
+        if (!check->NoMatch())
+            return false;
+        DeleteYearRows(app::Rs(s.RsSoldcpt), QStringLiteral("soldcpt01"), numex);
+        DeleteYearRows(app::Rs(s.RsCrab), QStringLiteral("crab01"), numex);
+        DeleteYearRows(app::Rs(s.RsCrabr), QStringLiteral("crabr01"), numex);
+        DeleteYearRows(app::Rs(s.RsAjb), QStringLiteral("ajb01"), numex);
+        transaction.Commit();
+        return true;
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString FecLine(const Recordset &exo)
+{
+    if (!exo.Field(QStringLiteral("bfec")).toBool())
+        return QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC");
+    const QString name = exo.Field(QStringLiteral("nomfic")).toString();
+    QVariant stamp = exo.Field(QStringLiteral("datfic"));
+    QString date;
+    if (genlib::_gen *gen = app::GenLibrary())
+        date = gen->dtoc(stamp);
+    const QString folder = platform::NativePath(app::St().BaseFolder);
+    if (!name.isEmpty() && QFileInfo(QDir(folder).filePath(name)).isFile())
+        return QStringLiteral("Fichier : ") + name + QStringLiteral("\n en date du ") + date;
+    return QStringLiteral("Fichier: ") + name + QStringLiteral(" du ") + date +
+           QStringLiteral("\n (non retrouvé dans c:\\tavrin-cpt)");
+}
+
+} // namespace refdata

@@ -1,0 +1,69 @@
+// Fiscal years ("exercices"): the rows of exo, their periods, the checks a year must pass before
+// it is saved, its saving and its deletion. The windows Lexon and Lexo wire their controls to
+// these functions.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+class Recordset;
+}
+
+namespace refdata {
+
+// First and last day of a year's period; both null when the values make no period.
+struct FiscalPeriod {
+    QDate first;
+    QDate last;
+    bool IsValid() const { return first.isValid() && last.isValid(); }
+};
+
+// From the first day of startMonth/startYear to the last day of endMonth/endYear.
+FiscalPeriod PeriodOf(int startMonth, int startYear, int endMonth, int endYear);
+// Period of the current row of an exo cursor (moisd, And, moisf, anf).
+FiscalPeriod PeriodOfRow(const platform::db::Recordset &exo);
+
+// Value of a month or year box: the number its text begins with after leading blanks, sign and
+// decimals included; 0 when the text does not begin with a number.
+double BoxValue(const QString &text);
+
+// Year that the dialog proposes for a new fiscal year on `today`: that year, or the next one from
+// November on.
+int ProposedYear(const QDate &today);
+
+// What the fiscal-year dialog holds: the box texts as typed and the closed flag.
+struct FiscalYearInput {
+    QString label;        // Text5
+    QString startMonth;   // Text1
+    QString startYear;    // Text2
+    QString endMonth;     // Text3
+    QString endYear;      // Text4
+    bool closed = false;  // Check1
+};
+
+// The checks of a year about to be saved, against the rows of exo and, for a changed year, its
+// entry lines. changedYear is the numex of the year being changed, 0 for a new year. Returns the
+// messages to show, in order; none when the year may be saved. Moves no shared cursor.
+QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear);
+
+// Longest label exo.Lib holds (0: no limit known).
+int FiscalYearLabelSize();
+
+// Writes the year: a new row (changedYear 0) numbered after the last one, with its counters at 0,
+// or the row of changedYear. RsExo is left on the row written.
+void SaveFiscalYear(const FiscalYearInput &input, int changedYear);
+
+// True when some entry line (ecr) belongs to the year. Moves no shared cursor.
+bool YearHasEntries(int numex);
+
+// Deletes the year that is the current row of RsExo together with its rows of soldcpt, crab,
+// crabr and ajb, all in one transaction. False when nothing could be deleted (nothing was).
+bool DeleteFiscalYear();
+
+// The FEC line of the current row of exo: whether a FEC file was generated for the year, and
+// whether that file is still in the base folder.
+QString FecLine(const platform::db::Recordset &exo);
+
+} // namespace refdata

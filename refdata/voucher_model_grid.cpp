@@ -1,0 +1,131 @@
+// Building the grids of the voucher model list.
+#include "refdata/voucher_model_grid.h"
+
+#include "platform/db/recordset.h"
+#include "platform/grid/flexgrid.h"
+#include "refdata/voucher_models.h"
+
+namespace refdata {
+namespace {
+
+using platform::FlexGrid;
+
+struct Column {
+    const char *title;
+    int width;   // twips
+    int alignment;
+};
+const Column LineColumns[] = {
+    {"N° Compte", 1200, FlexGrid::AlignLeftCenter},
+    {"Lib. Compte", 2800, FlexGrid::AlignCenterCenter},
+    {"Débit", 1200, FlexGrid::AlignRightCenter},
+    {"Crédit", 1200, FlexGrid::AlignRightCenter},
+};
+
+bool Listed(const platform::db::Recordset &typecr, bool listAll, const QString &journalCode)
+{
+    if (listAll)
+        return true;
+    const QVariant journal = typecr.Field(QStringLiteral("journal"));
+    return !journal.isValid() || journal.toString().trimmed().isEmpty() ||
+           journal.toString() == journalCode;
+}
+
+} // namespace
+
+void InitModelGrids(FlexGrid &mg, FlexGrid &mge)
+{
+    mg.SetRows(2);
+    mg.SetCols(2);
+    mg.SetFixedRows(1);
+    mg.SetFixedCols(1);
+    mg.SetColAlignment(0, FlexGrid::AlignCenterCenter);
+    mg.SetColAlignment(1, FlexGrid::AlignCenterCenter);
+    mg.SetColWidth(0, 1000);
+    mg.SetColWidth(1, 3000);
+    mg.SetTextMatrix(0, 0, QStringLiteral("Code"));
+    mg.SetTextMatrix(0, 1, QString::fromUtf8("Libellé opération"));
+
+    mge.SetRows(7);
+    mge.SetCols(4);
+    mge.SetFixedRows(1);
+    mge.SetFixedCols(1);
+    for (int c = 0; c < 4; ++c) {
+        mge.SetColWidth(c, LineColumns[c].width);
+        mge.SetColAlignment(c, LineColumns[c].alignment);
+        mge.SetTextMatrix(0, c, QString::fromUtf8(LineColumns[c].title));
+    }
+}
+
+ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool listAll,
+                        const QString &journalCode, const QString &selectCode)
+{
+    mg.SetRedraw(false);
+    // Back to the title row and one blank row, so that nothing of an earlier build stays.
+    mg.SetRow(0);
+    mg.SetRows(1);
+    mg.SetRows(2);
+
+    ModelList list;
+    list.bookmarks << 0;
+    typecr.SetIndex(QStringLiteral("typecr01"));
+    if (typecr.RecordCount() > 0) {
+        for (typecr.MoveFirst(); !typecr.Eof(); typecr.MoveNext()) {
+            if (!Listed(typecr, listAll, journalCode))
+                continue;
+            const int n = list.count + 1;
+            if (mg.Rows() <= n)
+                mg.SetRows(n + 1);
+            const QString code = typecr.Field(QStringLiteral("typec")).toString();
+            mg.SetRow(n);
+            mg.SetCol(0);
+            mg.SetCellFontBold(true);
+            mg.SetTextMatrix(n, 0, code);
+            if (code == selectCode)
+                list.selectRow = n;
+            list.bookmarks << typecr.Bookmark();
+            mg.SetTextMatrix(n, 1, typecr.Field(QStringLiteral("libec")).toString());
+            list.count = n;
+        }
+    }
+    mg.SetRedraw(true);
+    return list;
+}
+
+QString ShowModelLines(FlexGrid &mge, const platform::db::Recordset &typecr,
+                       platform::db::Recordset &plancpt)
+{
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c < 4; ++c)
+            mge.SetTextMatrix(r, c, NoAmount());
+    }
+    const ModelForm model = ReadModel(typecr);
+    for (int k = 1; k <= 6; ++k) {
+        const ModelLine &line = model.lines[k - 1];
+        if (line.side == Side::None)
+            continue;   // a line not used
+        mge.SetTextMatrix(k, 0, line.account);
+        if (SeekEntryAccount(plancpt, line.account))
+            mge.SetTextMatrix(k, 1, plancpt.Field(QStringLiteral("pclib")).toString());
+        if (line.side == Side::Debit)
+            mge.SetTextMatrix(k, 2, line.debit);
+        else
+            mge.SetTextMatrix(k, 3, line.credit);
+    }
+    return model.code + QLatin1Char(' ') + model.label;
+}
+
+int FindModelRow(const FlexGrid &mg, const QString &search)
+{
+    const QString s = search.trimmed();
+    const int n = int(s.size());
+    if (n == 0)
+        return -1;
+    for (int i = 1; i < mg.Rows(); ++i) {
+        if ((mg.TextMatrix(i, 0) + QString(8, QLatin1Char(' '))).left(n) == s)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace refdata

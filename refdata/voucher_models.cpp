@@ -1,0 +1,268 @@
+// Voucher models: reading, checking and writing a typecr row, and the dialog's list texts.
+#include "refdata/voucher_models.h"
+
+#include "app/lock_wait.h"
+#include "app/text_helpers.h"
+#include "platform/db/recordset.h"
+
+#include <optional>
+
+namespace refdata {
+namespace {
+
+using platform::db::Recordset;
+
+QString Numbered(const char *field, int line)
+{
+    return QString::fromLatin1(field) + QString::number(line);
+}
+
+// A box that names no account: blank, "inutilisé" or "////////".
+bool NamesNoAccount(const QString &account)
+{
+    return account.trimmed().isEmpty() || account == UnusedAccount() || account == NoAmount();
+}
+
+// The current row of a cursor, if it has one.
+std::optional<qint64> CurrentBookmark(const Recordset &rs)
+{
+    try {
+        if (rs.Bof() || rs.Eof())
+            return std::nullopt;
+        return rs.Bookmark();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool CodeExists(Recordset &typecr, const QString &code)
+{
+    const std::optional<qint64> shown = CurrentBookmark(typecr);
+    typecr.SetIndex(QStringLiteral("typecr01"));
+    typecr.Seek(QStringLiteral("="), {code});
+    const bool found = !typecr.NoMatch();
+    if (shown)
+        typecr.SetBookmark(*shown);
+    return found;
+}
+
+} // namespace
+
+bool SeekEntryAccount(Recordset &plancpt, const QString &account)
+{
+    plancpt.SetIndex(QStringLiteral("plancpt01"));
+    plancpt.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+    return !plancpt.NoMatch();
+}
+
+qint64 AmountBoxCents(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        negative = text.at(i++) == QLatin1Char('-');
+    qint64 units = 0;
+    int digits = 0;
+    for (; i < n && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
+        if (digits < 15)   // far beyond what any amount box holds
+            units = units * 10 + (text.at(i).unicode() - '0');
+        ++digits;
+    }
+    int fraction[3] = {0, 0, 0};
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        for (int k = 0; i < n && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i, ++k) {
+            if (k < 3)
+                fraction[k] = text.at(i).unicode() - '0';
+        }
+    }
+    qint64 cents = units * 100 + fraction[0] * 10 + fraction[1] + (fraction[2] >= 5 ? 1 : 0);
+    return negative ? -cents : cents;
+}
+
+QString AmountBoxText(qint64 cents)
+{
+    return cents == 0 ? ZeroAmount() : app::AmountTextCents(cents);
+}
+
+ModelForm ReadModel(const Recordset &typecr)
+{
+    ModelForm m;
+    m.code = typecr.Field(QStringLiteral("typec")).toString();
+    m.label = typecr.Field(QStringLiteral("libec")).toString();
+    m.journal = typecr.Field(QStringLiteral("journal")).toString();
+    m.mp = int(typecr.Field(QStringLiteral("mp")).toLongLong());
+    m.delay = int(typecr.Field(QStringLiteral("delai")).toLongLong());
+    for (int k = 1; k <= 6; ++k) {
+        const QString account = typecr.Field(Numbered("nocp", k)).toString();
+        if (account.isEmpty())
+            continue;
+        ModelLine &line = m.lines[k - 1];
+        line.account = account;
+        const QVariant amount = typecr.Field(Numbered("mont", k));
+        const QString text = AmountBoxText(amount.isValid() ? typecr.Cents(Numbered("mont", k))
+                                                            : 0);
+        if (typecr.Field(Numbered("sens", k)).toString() == QLatin1String("D")) {
+            line.side = Side::Debit;
+            line.debit = text;
+        } else {
+            line.side = Side::Credit;
+            line.credit = text;
+        }
+    }
+    return m;
+}
+
+QString CheckModel(const ModelForm &model, bool adding, Recordset &plancpt, Recordset &typecr)
+{
+    // Every line naming an account must name one that takes entries, with a side chosen.
+    bool wrongLine = false;
+    for (const ModelLine &line : model.lines) {
+        if (line.account.isEmpty() || line.account == UnusedAccount() ||
+            line.account == NoAmount())
+            continue;
+        if (!SeekEntryAccount(plancpt, line.account.trimmed()) ||
+            (line.debit == NoAmount() && line.credit == NoAmount()))
+            wrongLine = true;
+    }
+    if (wrongLine)
+        return QString::fromUtf8("N° Compte erroné ou zone débit / crédit non initialisée");
+
+    for (const ModelLine &line : model.lines) {
+        if ((line.debit != NoAmount() || line.credit != NoAmount()) &&
+            NamesNoAccount(line.account))
+            return QString::fromUtf8("zone débit ou crédit positionnée sans compte défini !");
+    }
+
+    if (adding) {
+        const QString code = model.code.trimmed();
+        if (code.isEmpty())
+            return QString::fromUtf8("Code à définir !");
+        if (CodeExists(typecr, code))
+            return QString::fromUtf8("code déjà existant !");
+    }
+
+    for (const ModelLine &line : model.lines) {
+        if (line.account != UnusedAccount() && !SeekEntryAccount(plancpt, line.account))
+            return line.account + QStringLiteral(" n'est pas un compte valide");
+    }
+
+    bool debit = false, credit = false;
+    for (const ModelLine &line : model.lines) {
+        if (line.account.trimmed().isEmpty() || line.account == UnusedAccount())
+            continue;
+        debit = debit || line.side == Side::Debit;
+        credit = credit || line.side == Side::Credit;
+    }
+    if (!debit || !credit)
+        return QString::fromUtf8(
+            "Votre écriture ne contient que des débits ou que des crédits ou ni débits ni "
+            "crédits!");
+    return QString();
+}
+
+void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &typecr)
+{
+    if (adding) {
+        app::WaitAddNew(typecr);
+    } else {
+        typecr.SetBookmark(bookmark);
+        app::WaitEdit(typecr);
+    }
+    try {
+        if (adding)
+            typecr.SetField(QStringLiteral("typec"), model.code.trimmed());
+        typecr.SetField(QStringLiteral("journal"), model.journal);
+        typecr.SetField(QStringLiteral("mp"), model.mp);
+        typecr.SetField(QStringLiteral("delai"), model.delay);
+        typecr.SetField(QStringLiteral("libec"), model.label.trimmed());
+        for (int k = 1; k <= 6; ++k) {
+            const ModelLine &line = model.lines[k - 1];
+            typecr.SetField(Numbered("nocp", k),
+                            line.account == UnusedAccount() || line.account == NoAmount()
+                                ? QString()
+                                : line.account);
+            qint64 cents = 0;
+            QString side = QStringLiteral("D");
+            if (line.side == Side::Credit) {
+                side = QStringLiteral("C");
+                cents = AmountBoxCents(line.credit);
+            } else if (line.side == Side::Debit) {
+                cents = AmountBoxCents(line.debit);
+            }
+            typecr.SetField(Numbered("sens", k), side);
+            typecr.SetCents(Numbered("mont", k), cents);
+        }
+        typecr.Update();
+    } catch (...) {
+        try {
+            typecr.CancelUpdate();
+        } catch (const std::exception &) {
+            // Nothing was pending.
+        }
+        throw;
+    }
+    typecr.SetBookmark(typecr.LastModified());
+}
+
+QStringList JournalEntries()
+{
+    return {QStringLiteral("   Tout Journal"), QStringLiteral("RC Recettes"),
+            QString::fromUtf8("DP Dépenses")};
+}
+
+QStringList PaymentEntries(Recordset &moyenpaiement)
+{
+    QStringList entries{QStringLiteral("0 tout moyen")};
+    moyenpaiement.SetIndex(QStringLiteral("moyenpaiement1"));
+    if (moyenpaiement.RecordCount() == 0)
+        return entries;
+    for (moyenpaiement.MoveFirst(); !moyenpaiement.Eof(); moyenpaiement.MoveNext())
+        entries << moyenpaiement.Field(QStringLiteral("nor")).toString().trimmed() +
+                       QLatin1Char(' ') + moyenpaiement.Field(QStringLiteral("Lib")).toString();
+    return entries;
+}
+
+QStringList DelayEntries()
+{
+    QStringList entries;
+    for (int days = 0; days <= 150; ++days)
+        entries << QString::number(days) + QStringLiteral(" Jours");
+    return entries;
+}
+
+int JournalEntryIndex(const QString &storedJournal)
+{
+    if (storedJournal.trimmed().isEmpty())
+        return 0;
+    return storedJournal == QLatin1String("RC") ? 1 : 2;
+}
+
+int PaymentEntryIndex(const QStringList &entries, int storedMp)
+{
+    for (int i = 1; i < entries.size(); ++i) {
+        if (entries.at(i).section(QLatin1Char(' '), 0, 0).toInt() == storedMp)
+            return i;
+    }
+    return 0;
+}
+
+int DelayEntryIndex(int storedDelay)
+{
+    return storedDelay >= 1 && storedDelay <= 150 ? storedDelay : 0;
+}
+
+QString JournalOfEntry(const QString &entry)
+{
+    return entry.left(2).remove(QLatin1Char(' '));
+}
+
+int PaymentOfEntry(const QString &entry)
+{
+    return entry.left(1).toInt();
+}
+
+} // namespace refdata

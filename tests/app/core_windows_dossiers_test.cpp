@@ -1,0 +1,290 @@
+// The dossier choice frmdos and its edit dialog frmdosm: adding, refusing, renaming, deleting and
+// choosing a dossier, and the dossier's folder under the base folder.
+#include "app/database_open.h"
+#include "app/schema.h"
+#include "app/windows/dossiers.h"
+#include "app_fixture.h"
+#include "core_windows_support.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+using app::St;
+using apptest::Press;
+using apptest::Type;
+using apptest::WaitUntil;
+using platform::MsgAnswer;
+
+const QString kTavrin = QStringLiteral("TAVRIN");
+
+class DossierWindows : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::AppFixture::SetUp();
+        platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
+        CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptdb.mdb")));
+        ASSERT_TRUE(app::OpenControlDatabase());
+        apptest::CreateGenLib();
+    }
+
+    // The edit dialog's script: types the code (when adding) and the name, then "OK".
+    static std::function<void(QWidget *)> Edit(const QString &code, const QString &name)
+    {
+        return [code, name](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmdosm *>(widget);
+            if (w.Text1->Enabled())
+                Type(w.Text1, code);
+            w.Text3->SetText(QString());
+            Type(w.Text3, name);
+            Press(w.Command1);
+        };
+    }
+
+    // Shows frmdos and runs `script` in it once its timer has selected the first row.
+    void RunChoice(testsupport::ScriptedUi &ui, std::function<void(app::frmdos &)> script)
+    {
+        ui.onShow(QStringLiteral("frmdos"), [script](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmdos *>(widget);
+            QTest::qWait(20);   // the timer's first tick
+            script(w);
+            if (w.isVisible())
+                Press(w.Command2);
+        });
+        app::frmdos w;
+        w.Show(platform::Form::Modal);
+    }
+
+    static QStringList Codes()
+    {
+        QStringList codes;
+        auto &dossier = *St().RsDossier;
+        dossier.SetIndex(QStringLiteral("dossier01"));
+        if (dossier.RecordCount() == 0)
+            return codes;
+        for (dossier.MoveFirst(); !dossier.Eof(); dossier.MoveNext())
+            codes << dossier.Text(QStringLiteral("code"));
+        return codes;
+    }
+
+    static QStringList Rows(const app::frmdos &w)
+    {
+        QStringList rows;
+        for (int i = 0; i < w.List1->ListCount(); ++i)
+            rows << w.List1->List(i);
+        return rows;
+    }
+
+    static bool RowActionsEnabled(const app::frmdos &w)
+    {
+        const bool on = w.Command1->Enabled();
+        EXPECT_EQ(w.Command4->Enabled(), on);
+        EXPECT_EQ(w.Command5->Enabled(), on);
+        EXPECT_EQ(w.Frame1->isVisibleTo(const_cast<app::frmdos *>(&w)), on);
+        return on;
+    }
+};
+
+TEST_F(DossierWindows, AFirstDossierIsAddedWithItsFolderThenChosen)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("ab1"), QStringLiteral("Cabinet")));
+    RunChoice(ui, [this](app::frmdos &w) {
+        EXPECT_EQ(w.List1->ListCount(), 0);
+        EXPECT_FALSE(RowActionsEnabled(w));
+        Press(w.Command3);
+        EXPECT_TRUE(St().AddMode);
+        EXPECT_EQ(Rows(w), QStringList({QStringLiteral("AB1   \tCabinet")}));
+        EXPECT_EQ(w.List1->ListIndex(), 0);
+        EXPECT_TRUE(RowActionsEnabled(w));
+        EXPECT_EQ(w.mcode->Text(), QStringLiteral("AB1"));
+        EXPECT_EQ(w.mlibel->Text(), QStringLiteral("Cabinet"));
+        EXPECT_TRUE(QFile::exists(Base(QStringLiteral("AB1/tavcptdb.mdb"))));
+        Press(w.Command1);
+    });
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(St().DossierCode, QStringLiteral("AB1"));
+    EXPECT_EQ(St().DossierFolder, QStringLiteral("c:\\Tavrin-cpt\\AB1\\"));
+    EXPECT_TRUE(St().DossierDbOpen);
+    EXPECT_EQ(St().RsDossier->Text(QStringLiteral("Lib")), QStringLiteral("Cabinet"));
+    EXPECT_EQ(St().RsEntete->RecordCount(), 1);
+}
+
+TEST_F(DossierWindows, BadCodesAreRefusedAndTheDialogStays)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("B2"), QStringLiteral("Deux")));
+    RunChoice(ui, [](app::frmdos &w) { Press(w.Command3); });
+    ASSERT_EQ(Codes(), QStringList({QStringLiteral("B2")}));
+
+    const QString onlyLetters =
+        QStringLiteral("Le code ne doit contenir que des lettres et des chiffres !");
+    struct Case {
+        const char *typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"  ", QStringLiteral("Code obligatoire!")},
+        {"b2", QString::fromUtf8("Code déjà attribué!")},
+        {" b2 ", QString::fromUtf8("Code déjà attribué!")},
+        {"..", onlyLetters},
+        {"a/b", onlyLetters},
+        {"a\\b", onlyLetters},
+        {"a b", onlyLetters},
+        {"a.", onlyLetters},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScriptedUi edit;
+        edit.expectMessage(c.message);
+        edit.onShow(QStringLiteral("frmdosm"), [&c](QWidget *widget) {
+            auto &d = *qobject_cast<app::frmdosm *>(widget);
+            Type(d.Text1, QString::fromLatin1(c.typed));
+            Press(d.Command1);
+            EXPECT_TRUE(d.isVisible()) << c.typed;
+            Press(d.Command2);
+        });
+        RunChoice(edit, [](app::frmdos &w) {
+            Press(w.Command3);
+            // Cancelling puts the cursor back on the row selected in the list.
+            EXPECT_EQ(St().RsDossier->Text(QStringLiteral("code")), QStringLiteral("B2"));
+            EXPECT_TRUE(w.Command1->Enabled());
+        });
+        ASSERT_EQ(edit.messages().size(), 1) << c.typed;
+        EXPECT_EQ(edit.messages()[0].title, kTavrin);
+    }
+    EXPECT_EQ(Codes(), QStringList({QStringLiteral("B2")}));
+    EXPECT_EQ(QDir(Base()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("B2")}));
+}
+
+TEST_F(DossierWindows, ADossierWhoseFolderCannotBePreparedIsNotKept)
+{
+    // A file where the folder should go, then a base folder without its root copy.
+    WriteFile(Base(QStringLiteral("ZZ")), "not a folder");
+    testsupport::ScriptedUi ui;
+    ui.expectMessage(QString::fromUtf8(
+        "Impossible de préparer le dossier c:\\Tavrin-cpt\\ZZ\\ : le dossier n'est pas créé !"));
+    ui.expectMessage(QString::fromUtf8(
+        "Impossible de préparer le dossier c:\\Tavrin-cpt\\NEW\\ : le dossier n'est pas créé !"));
+    ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("zz"), QStringLiteral("Z")));
+    RunChoice(ui, [&ui, this](app::frmdos &w) {
+        Press(w.Command3);
+        EXPECT_EQ(w.List1->ListCount(), 0);
+        EXPECT_FALSE(RowActionsEnabled(w));
+        QFile::remove(Base(QStringLiteral("tavcptdb.mdb")));
+        ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("new"), QStringLiteral("N")));
+        Press(w.Command3);
+        EXPECT_EQ(w.List1->ListCount(), 0);
+    });
+    EXPECT_TRUE(Codes().isEmpty());
+    EXPECT_EQ(St().DossierFolder, St().BaseFolder);
+    EXPECT_FALSE(QFileInfo::exists(Base(QStringLiteral("NEW"))));
+}
+
+TEST_F(DossierWindows, ADeletedDossierComesBackWithItsDatabase)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("C3"), QStringLiteral("Trois")));
+    RunChoice(ui, [](app::frmdos &w) { Press(w.Command3); });
+    {
+        auto db = platform::db::Database::Open(Base(QStringLiteral("C3/tavcptdb.mdb")));
+        auto exo = db->OpenTable(QStringLiteral("exo"));
+        exo->AddNew();
+        exo->SetField(QStringLiteral("numex"), 7);
+        exo->SetField(QStringLiteral("Lib"), QStringLiteral("2012"));
+        exo->Update();
+    }
+
+    // Either "No" keeps the row; two "Yes" delete it and leave nothing selected.
+    ui.expectMessage(QStringLiteral("Supprimer ce dossier ?"), MsgAnswer::No);
+    ui.expectMessage(QStringLiteral("Supprimer ce dossier ?"), MsgAnswer::Yes);
+    ui.expectMessage(QString::fromUtf8("Vous êtes sûr(e) ??? ?"), MsgAnswer::No);
+    ui.expectMessage(QStringLiteral("Supprimer ce dossier ?"), MsgAnswer::Yes);
+    ui.expectMessage(QString::fromUtf8("Vous êtes sûr(e) ??? ?"), MsgAnswer::Yes);
+    RunChoice(ui, [this](app::frmdos &w) {
+        Press(w.Command5);
+        Press(w.Command5);
+        EXPECT_EQ(w.List1->ListCount(), 1);
+        EXPECT_TRUE(RowActionsEnabled(w));
+        Press(w.Command5);
+        EXPECT_TRUE(Codes().isEmpty());
+        EXPECT_EQ(w.List1->ListCount(), 0);
+        EXPECT_FALSE(RowActionsEnabled(w));
+    });
+    for (const auto &m : ui.messages())
+        EXPECT_EQ(m.title, kTavrin);
+    EXPECT_TRUE(QFile::exists(Base(QStringLiteral("C3/tavcptdb.mdb"))));
+
+    // Same code again: no refusal, and the old database with its year.
+    testsupport::ScriptedUi again;
+    again.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("c3"), QStringLiteral("Retour")));
+    RunChoice(again, [](app::frmdos &w) {
+        Press(w.Command3);
+        Press(w.Command1);
+    });
+    EXPECT_TRUE(again.messages().isEmpty());
+    ASSERT_TRUE(St().DialogResult);
+    ASSERT_EQ(St().RsExo->RecordCount(), 1);
+    St().RsExo->MoveFirst();
+    EXPECT_EQ(St().RsExo->Text(QStringLiteral("Lib")), QStringLiteral("2012"));
+}
+
+TEST_F(DossierWindows, RenamingKeepsTheCodeAndTheFirstCodeIsSelectedAtStart)
+{
+    testsupport::ScriptedUi ui;
+    RunChoice(ui, [&ui](app::frmdos &w) {
+        for (const char *code : {"ZED", "AA", "M1"}) {
+            ui.onShow(QStringLiteral("frmdosm"),
+                      Edit(QString::fromLatin1(code), QStringLiteral("Nom ") + code));
+            Press(w.Command3);
+        }
+    });
+    ui.onShow(QStringLiteral("frmdosm"), [](QWidget *widget) {
+        auto &d = *qobject_cast<app::frmdosm *>(widget);
+        EXPECT_FALSE(d.Text1->Enabled());
+        EXPECT_EQ(d.Text1->Text(), QStringLiteral("AA"));
+        EXPECT_EQ(d.Text3->Text(), QStringLiteral("Nom AA"));
+        d.Text3->SetText(QString());   // an empty name is accepted
+        Press(d.Command1);
+    });
+    RunChoice(ui, [this](app::frmdos &w) {
+        EXPECT_EQ(Rows(w), QStringList({QStringLiteral("AA   \tNom AA"),
+                                        QStringLiteral("M1   \tNom M1"),
+                                        QStringLiteral("ZED   \tNom ZED")}));
+        EXPECT_EQ(w.List1->ListIndex(), 0);
+        EXPECT_EQ(w.mcode->Text(), QStringLiteral("AA"));
+        Press(w.Command4);
+        EXPECT_FALSE(St().AddMode);
+        EXPECT_EQ(w.List1->List(0), QStringLiteral("AA   \t"));
+        EXPECT_EQ(w.mlibel->Text(), QString());
+        EXPECT_EQ(Codes(), QStringList({QStringLiteral("AA"), QStringLiteral("M1"),
+                                        QStringLiteral("ZED")}));
+        // A double-click chooses the selected dossier.
+        w.List1->SetListIndex(1);
+        emit w.List1->DblClick();
+    });
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(St().DossierCode, QStringLiteral("M1"));
+    EXPECT_TRUE(QDir(Base(QStringLiteral("AA"))).exists());
+}
+
+TEST_F(DossierWindows, AMissingDossierDatabaseEndsTheChoice)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("D4"), QStringLiteral("Quatre")));
+    RunChoice(ui, [](app::frmdos &w) { Press(w.Command3); });
+    QFile::remove(Base(QStringLiteral("D4/tavcptdb.mdb")));
+    ui.expectMessage(QString::fromUtf8(
+        "Base de données c:\\Tavrin-cpt\\D4\\tavcptdb.mdb non retrouvée !"));
+    RunChoice(ui, [](app::frmdos &w) {
+        Press(w.Command1);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_FALSE(St().DossierDbOpen);
+}
+
+} // namespace

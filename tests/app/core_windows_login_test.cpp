@@ -1,0 +1,285 @@
+// The password's stored form, the login frmLogin, the password definition Frmmp and the welcome
+// window Accueil around them.
+#include "app/database_open.h"
+#include "app/password.h"
+#include "app/schema.h"
+#include "app/settings.h"
+#include "app/windows/login.h"
+#include "app/windows/welcome.h"
+#include "app_fixture.h"
+#include "core_windows_support.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "support/scripted_ui.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+using app::St;
+using apptest::Press;
+using apptest::Type;
+using apptest::WaitUntil;
+
+const QString kIncorrect = QStringLiteral("Mot de passe incorrect, recommencez!");
+
+TEST(Password, HashIsSaltedYescryptAndClearValuesAreTrimmed)
+{
+    const QString a = app::HashPassword(QStringLiteral("AB C"));
+    const QString b = app::HashPassword(QStringLiteral("AB C"));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("$y$"))) << a.toStdString();
+    EXPECT_GT(a.size(), 6);
+    EXPECT_NE(a, b);   // salted
+    EXPECT_FALSE(app::IsClearPassword(a));
+
+    struct Case {
+        QString stored;
+        const char *entry;
+        bool matches;
+    };
+    const Case cases[] = {
+        {a, "AB C", true},          {b, "AB C", true},      {a, "ab c", false},
+        {a, "ABC", false},          {a, "", false},         {QStringLiteral(" TOTO "), "TOTO", true},
+        {QStringLiteral("TOTO"), "TOT", false},             {QStringLiteral("TOTO"), "TOTO1", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(app::PasswordMatches(c.stored, QString::fromLatin1(c.entry)), c.matches)
+            << c.stored.toStdString() << " / " << c.entry;
+}
+
+class LoginWindows : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        apptest::AppFixture::SetUp();
+        // The per-user settings file of this test, never the user's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
+        ASSERT_TRUE(app::OpenControlDatabase());
+        apptest::CreateGenLib();
+    }
+
+    static void AddAgent(const QString &mpp)
+    {
+        auto &agent = *St().RsAgent;
+        agent.AddNew();
+        agent.SetField(QStringLiteral("mpp"), mpp);
+        agent.Update();
+    }
+
+    static QString StoredPassword()
+    {
+        auto &agent = *St().RsAgent;
+        agent.MoveFirst();
+        return agent.Text(QStringLiteral("mpp"));
+    }
+
+    // Types the entry into the login and presses OK.
+    static void LogIn(app::frmLogin &w, const QString &entry)
+    {
+        w.txtPassword->SetText(QString());
+        Type(w.txtPassword, entry);
+        Press(w.cmdOK);
+    }
+
+    // A script for Frmmp that types keys and presses "Ok".
+    static std::function<void(QWidget *)> Define(const QString &keys)
+    {
+        return [keys](QWidget *widget) {
+            auto &w = *qobject_cast<app::Frmmp *>(widget);
+            EXPECT_EQ(w.Text1->Text(), QString());
+            Type(w.Text1, keys);
+            Press(w.Command1);
+        };
+    }
+
+private:
+    QTemporaryDir settingsDir_;
+};
+
+TEST_F(LoginWindows, AnEmptyTableAsksForAPasswordThatTheLoginThenAcceptsFolded)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Frmmp"), Define(QStringLiteral("ab c")));
+    ui.onShow(QStringLiteral("frmLogin"), [&ui](QWidget *widget) {
+        auto &w = *qobject_cast<app::frmLogin *>(widget);
+        WaitUntil([&ui] { return ui.shown().contains(QStringLiteral("Frmmp")); });
+        ASSERT_TRUE(w.isVisible());
+        LogIn(w, QStringLiteral("  ab c  "));
+    });
+    app::frmLogin login;
+    login.Show(platform::Form::Modal);
+
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    const QString stored = StoredPassword();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$y$"))) << stored.toStdString();
+    EXPECT_TRUE(app::PasswordMatches(stored, QStringLiteral("AB C")));
+}
+
+TEST_F(LoginWindows, TheDefinitionRefusesAnEmptyPasswordAndASeventhCharacter)
+{
+    testsupport::ScriptedUi ui;
+    ui.expectMessage(QString::fromUtf8("un mot de passe est nécessaire !"));
+    app::Frmmp w;
+    w.Load();
+    w.show();
+    Type(w.Text1, QStringLiteral("   "));
+    Press(w.Command1);
+    EXPECT_FALSE(w.isHidden());
+    EXPECT_EQ(St().RsAgent->RecordCount(), 0);
+
+    w.Text1->SetText(QString());
+    Type(w.Text1, QStringLiteral("abcdefg"));
+    EXPECT_EQ(w.Text1->Text(), QStringLiteral("ABCDEF"));
+    Press(w.Command1);
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_TRUE(app::PasswordMatches(StoredPassword(), QStringLiteral("ABCDEF")));
+    EXPECT_EQ(St().RsAgent->RecordCount(), 1);
+}
+
+TEST_F(LoginWindows, AClearPasswordIsAcceptedOnceThenKeptAsItsHash)
+{
+    AddAgent(QStringLiteral(" TOTO"));
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
+        LogIn(*qobject_cast<app::frmLogin *>(widget), QStringLiteral("toto"));
+    });
+    for (int run = 0; run < 2; ++run) {
+        St().DialogResult = false;
+        app::frmLogin login;
+        login.Show(platform::Form::Modal);
+        EXPECT_TRUE(St().DialogResult) << "run " << run;
+        const QString stored = StoredPassword();
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("$y$"))) << stored.toStdString();
+        EXPECT_TRUE(app::PasswordMatches(stored, QStringLiteral("TOTO")));
+    }
+    EXPECT_EQ(St().RsAgent->RecordCount(), 1);
+    EXPECT_EQ(ui.shown(), QStringList({QStringLiteral("frmLogin"), QStringLiteral("frmLogin")}));
+}
+
+TEST_F(LoginWindows, AWrongPasswordIsRefusedAsOftenAsTyped)
+{
+    AddAgent(app::HashPassword(QStringLiteral("BON")));
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmLogin"), [&ui](QWidget *widget) {
+        auto &w = *qobject_cast<app::frmLogin *>(widget);
+        for (const char *wrong : {"mauvais", "bo", "", "bon!"}) {
+            LogIn(w, QString::fromLatin1(wrong));
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(St().DialogResult);
+            EXPECT_EQ(w.txtPassword->selectedText(), w.txtPassword->Text());
+        }
+        ASSERT_EQ(ui.messages().size(), 4);
+        for (const auto &m : ui.messages()) {
+            EXPECT_EQ(m.text, kIncorrect);
+            EXPECT_EQ(m.title, QStringLiteral("Ouverture de session"));
+        }
+        LogIn(w, QStringLiteral("bon"));
+    });
+    app::frmLogin login;
+    login.Show(platform::Form::Modal);
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(ui.messages().size(), 4);
+}
+
+TEST_F(LoginWindows, TheRecoveryCodeLetsTheUserReplaceThePassword)
+{
+    AddAgent(app::HashPassword(QStringLiteral("OUBLIE")));
+    EXPECT_TRUE(app::LoadSettings().recoveryCodeHash.isEmpty());
+    EXPECT_FALSE(app::IsRecoveryCode(QString()));
+    app::SetRecoveryCode(QStringLiteral(" secours "));
+    const QString hash = app::LoadSettings().recoveryCodeHash;
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$y$")));
+    EXPECT_FALSE(hash.contains(QStringLiteral("SECOURS"), Qt::CaseInsensitive));
+
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Frmmp"), Define(QStringLiteral("neuf")));
+    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
+        auto &w = *qobject_cast<app::frmLogin *>(widget);
+        LogIn(w, QStringLiteral("secours"));
+        EXPECT_TRUE(w.isVisible());   // stays for the new password
+        LogIn(w, QStringLiteral("oublie"));
+        EXPECT_TRUE(w.isVisible());
+        LogIn(w, QStringLiteral("neuf"));
+    });
+    app::frmLogin login;
+    login.Show(platform::Form::Modal);
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(ui.messageTexts(), QStringList({kIncorrect}));
+    EXPECT_EQ(St().RsAgent->RecordCount(), 1);
+
+    app::SetRecoveryCode(QString());
+    EXPECT_TRUE(app::LoadSettings().recoveryCodeHash.isEmpty());
+}
+
+TEST_F(LoginWindows, AnUnreadableControlDatabaseClosesTheLogin)
+{
+    AddAgent(app::HashPassword(QStringLiteral("BON")));
+    testsupport::ScriptedUi ui;
+    ui.expectMessage(QString::fromUtf8("Pb accessibilité base de données"));
+    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
+        auto &w = *qobject_cast<app::frmLogin *>(widget);
+        St().RsAgent.reset();   // the table can no longer be read
+        LogIn(w, QStringLiteral("bon"));
+    });
+    St().DialogResult = true;
+    app::frmLogin login;
+    login.Show(platform::Form::Modal);
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_TRUE(ui.messages().at(0).title.isEmpty());
+}
+
+TEST_F(LoginWindows, WelcomeOffersGoOnlyAfterAGoodLogin)
+{
+    AddAgent(app::HashPassword(QStringLiteral("BON")));
+    St().AppVersion = 4.02;
+    struct Case {
+        const char *entry;   // nullptr: the login is cancelled
+        bool goEnabled;
+    };
+    for (const Case c : {Case{"bon", true}, Case{nullptr, false}}) {
+        testsupport::ScriptedUi ui;
+        ui.onShow(QStringLiteral("frmLogin"), [c](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmLogin *>(widget);
+            if (c.entry)
+                LogIn(w, QString::fromLatin1(c.entry));
+            else
+                Press(w.cmdCancel);
+        });
+        ui.onShow(QStringLiteral("Accueil"), [&ui, c](QWidget *widget) {
+            auto &w = *qobject_cast<app::Accueil *>(widget);
+            EXPECT_EQ(w.Label2->text(), QStringLiteral("Version 4.02"));
+            EXPECT_FALSE(w.Command1->Enabled());
+            WaitUntil([&ui] { return ui.shown().contains(QStringLiteral("frmLogin")); });
+            EXPECT_EQ(w.Command1->Enabled(), c.goEnabled);
+            Press(w.Command1);   // does nothing while disabled
+            if (w.isVisible())
+                Press(w.Command3);
+        });
+        St().DialogResult = !c.goEnabled;
+        app::Accueil welcome;
+        welcome.Show(platform::Form::Modal);
+        EXPECT_EQ(St().DialogResult, c.goEnabled);
+        EXPECT_EQ(ui.shown().count(QStringLiteral("frmLogin")), 1);
+    }
+}
+
+TEST_F(LoginWindows, CancellingTheFirstDefinitionClosesTheLogin)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Frmmp"), [](QWidget *widget) {
+        Press(qobject_cast<app::Frmmp *>(widget)->Command2);
+    });
+    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
+        WaitUntil([widget] { return !widget->isVisible(); });
+    });
+    St().DialogResult = true;
+    app::frmLogin login;
+    login.Show(platform::Form::Modal);
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_EQ(St().RsAgent->RecordCount(), 0);
+}
+
+} // namespace

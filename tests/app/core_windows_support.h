@@ -1,0 +1,46 @@
+// What the tests of the core windows share: the library object the boxes edit through, typing
+// into a box as the keyboard does, and waiting for a window's timer.
+#pragma once
+
+#include "app/state.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/textbox.h"
+#include "platform/system/component.h"
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace apptest {
+
+// The real library, so that every box edits through its keystroke engine as in the program.
+inline void CreateGenLib()
+{
+    app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
+}
+
+// Gives the box the focus in its active window, then types the keys one by one.
+inline void Type(platform::TextBox *box, const QString &keys)
+{
+    QWidget *window = box->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    box->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(box, keys);
+}
+
+// Waits until `done` holds (a window's timer has run), failing the test after two seconds.
+inline void WaitUntil(const std::function<bool()> &done)
+{
+    EXPECT_TRUE(QTest::qWaitFor(done, 2000)) << "a window's timer did not do its work";
+}
+
+// The user's click on a button (nothing when it is disabled, as on screen).
+inline void Press(platform::CommandButton *button)
+{
+    button->SetValue(true);
+}
+
+} // namespace apptest

@@ -1,0 +1,71 @@
+// An open dossier database (the template's chart of accounts and payment methods) with a builder
+// for voucher models.
+#pragma once
+
+#include "app/database_open.h"
+#include "app/state.h"
+#include "../app/app_fixture.h"
+#include "platform/db/recordset.h"
+
+#include <QVariant>
+
+namespace modelstest {
+
+// One stored model line: account, side, amount in cents.
+struct Line {
+    const char *account;
+    const char *side;
+    qint64 cents = 0;
+};
+
+class ModelsFixture : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        MakeDossier(QStringLiteral("D1"));
+        ASSERT_TRUE(app::OpenDossierDatabase());
+    }
+
+    static platform::db::Recordset &Typecr() { return *app::St().RsTypecr; }
+
+    // A model; journal Null when `journal` is an invalid QVariant. Lines 1.. in order; a line
+    // with an empty account is a line not used.
+    static qint64 AddModel(const QString &code, const QString &label, const QVariant &journal,
+                           const QList<Line> &lines, int mp = 0, int delai = 0)
+    {
+        auto &t = Typecr();
+        t.AddNew();
+        t.SetField(QStringLiteral("typec"), code);
+        t.SetField(QStringLiteral("libec"), label);
+        t.SetField(QStringLiteral("journal"), journal);
+        t.SetField(QStringLiteral("mp"), mp);
+        t.SetField(QStringLiteral("delai"), delai);
+        for (int k = 1; k <= 6; ++k) {
+            const Line line = k <= lines.size() ? lines.at(k - 1) : Line{"", "D", 0};
+            t.SetField(QStringLiteral("nocp%1").arg(k), QString::fromLatin1(line.account));
+            t.SetField(QStringLiteral("sens%1").arg(k), QString::fromLatin1(line.side));
+            t.SetCents(QStringLiteral("mont%1").arg(k), line.cents);
+        }
+        t.Update();
+        return t.LastModified();
+    }
+
+    static qint64 SeekModel(const QString &code)
+    {
+        Typecr().SetIndex(QStringLiteral("typecr01"));
+        Typecr().Seek(QStringLiteral("="), {code});
+        return Typecr().NoMatch() ? 0 : Typecr().Bookmark();
+    }
+
+    static QString CurrentCode() { return Typecr().Field(QStringLiteral("typec")).toString(); }
+};
+
+// Two balanced lines: 606100 debit, 512100 credit.
+inline const QList<Line> &Balanced()
+{
+    static const QList<Line> lines{{"606100", "D", 0}, {"512100", "C", 0}};
+    return lines;
+}
+
+} // namespace modelstest
