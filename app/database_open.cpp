@@ -76,17 +76,6 @@ QString DossierPath()
     return platform::NativePath(St().DossierFolder + QLatin1String(DossierDbFile));
 }
 
-void OpenSlot(const DatabaseSlot &slot, const QString &path)
-{
-    AppState &s = St();
-    s.*slot.db = Database::Open(path, OpenMode::Shared);
-    s.*slot.open = true;
-    for (const TableCursor &c : slot.cursors) {
-        s.*(c.cursor) = (s.*slot.db)->OpenTable(QLatin1String(c.table));
-        (s.*(c.cursor))->SetIndex(QLatin1String(c.index));
-    }
-}
-
 void CloseSlot(const DatabaseSlot &slot)
 {
     AppState &s = St();
@@ -96,6 +85,20 @@ void CloseSlot(const DatabaseSlot &slot)
         (s.*slot.db)->Close();
     (s.*slot.db).reset();
     s.*slot.open = false;
+}
+
+// Replaces what the slot holds: a handle still open on the file would hold its lock against
+// the new opening.
+void OpenSlot(const DatabaseSlot &slot, const QString &path)
+{
+    AppState &s = St();
+    CloseSlot(slot);
+    s.*slot.db = Database::Open(path, OpenMode::Shared);
+    s.*slot.open = true;
+    for (const TableCursor &c : slot.cursors) {
+        s.*(c.cursor) = (s.*slot.db)->OpenTable(QLatin1String(c.table));
+        (s.*(c.cursor))->SetIndex(QLatin1String(c.index));
+    }
 }
 
 // Runs an opening; on a failure (other than the end of the program) closes what it left
@@ -165,10 +168,28 @@ void RemoveFile(const QString &path)
 
 // The template upgrades the database at target, or becomes it when there is none; true when it
 // has served.
+// A template that is not a sound database never becomes a database of the program: it is
+// reported and left for the user to replace.
+bool IsSoundDatabase(const QString &path)
+{
+    try {
+        Database::Open(path, OpenMode::Exclusive)->Close();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 bool ServeTemplate(const QString &templatePath, const QString &target)
 {
     if (QFile::exists(target))
         return Upgrade(templatePath, target);
+    if (!IsSoundDatabase(templatePath)) {
+        platform::MsgBox(QStringLiteral("La base de données modèle ")
+                         + platform::WindowsPath(templatePath)
+                         + QStringLiteral(" est illisible: elle n'a pas été utilisée."));
+        return false;
+    }
     CopyFile(templatePath, target);
     return true;
 }
@@ -177,6 +198,7 @@ bool ServeTemplate(const QString &templatePath, const QString &target)
 void ApplyControlTemplate()
 {
     const QString templatePath = InBase(ControlTemplateFile);
+    St().UpgradingDossier = false;
     if (QFile::exists(templatePath) && ServeTemplate(templatePath, ControlPath()))
         RemoveFile(templatePath);
 }

@@ -1,16 +1,17 @@
 // Compta Tavrin: the program's entry point.
 #include "app/startup.h"
+#include "app/unexpected_error.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #if HAVE_TAVREFDATA
 #include "refdata/register_windows.h"
 #endif
 
-#include <QApplication>
+#include <exception>
 
 int main(int argc, char **argv)
 {
-    QApplication qapp(argc, argv);
+    app::Application qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Compta Tavrin"));
     QApplication::setOrganizationName(QStringLiteral("Compta Tavrin"));
     // Every folder built into the program puts its windows in the registry the menus open.
@@ -18,7 +19,12 @@ int main(int argc, char **argv)
 #if HAVE_TAVREFDATA
     refdata::RegisterWindows();
 #endif
-    if (!app::Main())
-        return 0;
+    try {
+        if (!app::Main())
+            return 0;
+    } catch (const std::exception &) {
+        app::ReportUnexpectedError();
+        return 1;
+    }
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // Settings of this installation, kept outside the databases in the per-user settings file
-// (~/.config/Compta Tavrin/Compta Tavrin.conf): the welcome window's contact lines and e-mail,
-// the on-line help address and the optional login recovery code (kept as a salted hash only).
+// ($XDG_CONFIG_HOME, else ~/.config, then "Compta Tavrin/Compta Tavrin.ini"): the welcome window's
+// contact lines and e-mail, the on-line help address and the optional login recovery code (kept
+// as a salted hash only).
 #pragma once
 
 #include <QString>
@@ -13,7 +14,9 @@ struct Settings {
     QString contactEmail;
     QString logoPath;           // empty: no picture
     QString helpAddress;        // on-line help, ending with "/"
-    QString recoveryCodeHash;   // empty: no recovery route
+    // Empty: no recovery route. The administrator of a machine sets it with SetRecoveryCode, or
+    // by writing under login/recoveryCodeHash any yescrypt hash ("$y$...") of the upper-case code.
+    QString recoveryCodeHash;
 };
 
 Settings LoadSettings();

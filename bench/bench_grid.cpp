@@ -134,7 +134,12 @@ int main(int argc, char **argv)
                 growMs / vectorMs);
     std::printf("paint scrolled to the middle     %8.2f ms (first %.2f ms)  ratio %.3f\n",
                 paintMs, firstPaintMs, firstPaintMs / vectorMs);
-    const bool ok = gridMs <= 3 * vectorMs && firstPaintMs <= 3 * vectorMs && gridBytes < 250;
+    // The target: the grid filled and shown scrolled to the middle within three times the fill of
+    // the plain vector, in under 250 bytes a cell.
+    const double shownMs = gridMs + firstPaintMs;
+    std::printf("fill and first paint together    %8.1f ms               ratio %.2f\n", shownMs,
+                shownMs / vectorMs);
+    const bool ok = shownMs <= 3 * vectorMs && gridBytes < 250;
     std::printf("%s\n", ok ? "within target" : "OUTSIDE TARGET");
     return ok ? 0 : 1;
 }

@@ -20,10 +20,6 @@
 //
 // Failure convention: every member but `gestext` and `tabl` guards itself and never throws;
 // `gestext` and `tabl` let a failure propagate to the caller as an exception.
-//
-// Work in progress: members not yet written have a temporary definition in
-// genlib/pending_members.cpp that throws std::logic_error. Whoever adds a member's real
-// definition deletes that member's temporary one from that file in the same change.
 #pragma once
 
 #include "platform/system/component.h"

@@ -40,11 +40,11 @@ int MinutesOfHoursText(const QString &text)
                                     : std::floor(LeadingNumber(fraction) * 0.6);
         total = hours * 60 + part;
     }
-    total = std::nearbyint(total);
+    total = std::nearbyint(negative ? -total : total);
     if (!std::isfinite(total) || total > std::numeric_limits<int>::max()
         || total < std::numeric_limits<int>::min())
         return 0;
-    return negative ? -int(total) : int(total);
+    return int(total);
 }
 
 QString HoursTextOfMinutes(double minutes)

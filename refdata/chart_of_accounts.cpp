@@ -1,7 +1,6 @@
 // Plancp: the chart of accounts list and the account picker.
 #include "refdata/chart_of_accounts.h"
 
-#include "app/grid_wheel.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
@@ -21,27 +20,6 @@
 
 namespace refdata {
 namespace {
-
-// Runs one step of the loading; a failing step is skipped and loading goes on.
-template <typename Step>
-void LoadStep(Step step)
-{
-    try {
-        step();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-    }
-}
-
-void SetBold(QWidget *w, double points = 0)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    if (points > 0)
-        f.setPointSizeF(points);
-    w->setFont(f);
-}
 
 void SetColour(QWidget *w, const char *css)
 {
@@ -70,7 +48,7 @@ constexpr int Growth = 2450;
 
 } // namespace
 
-Plancp::Plancp(QWidget *parent) : platform::Form(parent)
+Plancp::Plancp(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Plancp"));
     SetCaption(QStringLiteral("Plan comptable"));
@@ -181,20 +159,13 @@ Plancp::Plancp(QWidget *parent) : platform::Form(parent)
     connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
-bool Plancp::WheelHooked() const
-{
-    return wheel_ && wheel_->Hooked();
-}
-
 void Plancp::Form_Load()
 {
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("plan-comptable.htm");
-    LoadStep([this] { wheel_ = new app::GridWheel(this, *Mg, [this] { return GridReady; }); });
+    HookWheel(*Mg);
     OpenedAsPicker = s.PickMode;
-    Command6->SetVisible(!OpenedAsPicker);
-    Command1->SetVisible(OpenedAsPicker);
-    Command2->SetVisible(OpenedAsPicker);
+    ShowModeButtons(OpenedAsPicker, Command1, Command2, Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);
@@ -408,30 +379,7 @@ void Plancp::Command5_Click()
 
 void Plancp::Command8_Click()
 {
-    GridReady = false;
-    const int row = Mg->Row();
-    Mg->SetRedraw(false);
-    const QFont gridFont = Mg->Font();
-    const QFont windowFont = font();
-    try {
-        if (genlib::_gen *library = app::GenLibrary()) {
-            QVariant orientation = QStringLiteral("P"), title1 = QStringLiteral("Plan comptable"),
-                     title2 = QString(), dossier;
-            if (app::St().RsDossier)
-                dossier = app::St().RsDossier->Field(QStringLiteral("Lib")).toString();
-            library->msfgimpr(*Mg, orientation, title1, title2, &dossier);
-        }
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-        // The print reports its own troubles.
-    }
-    Mg->SetFont(gridFont);
-    setFont(windowFont);
-    Mg->SetRedraw(true);
-    if (row < Mg->Rows())
-        Mg->SetRow(row);
-    GridReady = true;
+    PrintList(*Mg, QStringLiteral("Plan comptable"), QString());
 }
 
 void Plancp::SaveDisplayOptions()
@@ -449,11 +397,8 @@ void Plancp::SaveDisplayOptions()
 
 void Plancp::Close(bool result)
 {
-    app::AppState &s = app::St();
-    s.HelpPage.clear();
     SaveDisplayOptions();
-    s.DialogResult = result;
-    Hide();
+    Leave(result);
 }
 
 } // namespace refdata

@@ -4,21 +4,16 @@
 // (or a double-click) leaves the chosen entry account as the current row of RsPlancpt.
 #pragma once
 
-#include "platform/forms/buttons.h"
-#include "platform/forms/form.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
 #include "refdata/chart_of_accounts_grid.h"
-
-namespace app {
-class GridWheel;
-}
+#include "refdata/grid_window.h"
 
 namespace refdata {
 
-class Plancp : public platform::Form {
+class Plancp : public GridWindow {
     Q_OBJECT
 public:
     explicit Plancp(QWidget *parent = nullptr);
@@ -47,16 +42,12 @@ public:
     platform::CommandButton *Command7 = nullptr;   // "?"
     platform::FormTimer *Timer1 = nullptr;
 
-    // Window-level state.
-    bool GridReady = false;
+    // Window-level state (and GridReady).
     bool OpenedAsPicker = false;
     ChartList Rows;              // bookmarks and entry-account numbers by grid row
     int CurrentRow = 0;
     QString CurrentAccount;
     bool OptionsChanged = false;
-
-    // The wheel component is hooked (tests).
-    bool WheelHooked() const;
 
 protected:
     void Form_Load() override;
@@ -76,7 +67,6 @@ private:
     void Command8_Click();
     void Close(bool result);
 
-    app::GridWheel *wheel_ = nullptr;
     bool clicking_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
+#include "refdata/account_rules.h"
 
 #include <QHash>
 
@@ -14,11 +15,6 @@ namespace {
 using platform::FlexGrid;
 
 constexpr int Columns = 4;
-
-bool classSixOrSeven(const QString &number)
-{
-    return number.startsWith(QLatin1Char('6')) || number.startsWith(QLatin1Char('7'));
-}
 
 // Labels of the 2035-A lines, each sought once per build.
 class LineLabels {
@@ -101,7 +97,7 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
             const bool entry = level == QLatin1String("9");
             if (options.entryAccountsOnly && !entry)
                 continue;
-            if (options.only2035For67 && classSixOrSeven(number) && code.isEmpty())
+            if (options.only2035For67 && FeedsTaxReturn(number) && code.isEmpty())
                 continue;
             ++row;
             if (row == grid.Rows())

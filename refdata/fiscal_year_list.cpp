@@ -1,7 +1,6 @@
 // Lexo: the fiscal-year list and the choice of the working year.
 #include "refdata/fiscal_year_list.h"
 
-#include "app/grid_wheel.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "platform/forms/wait_cursor.h"
@@ -19,30 +18,9 @@ namespace {
 
 constexpr int LastColumn = 6;
 
-// Runs one step of the loading; a failing step is skipped and loading goes on.
-template <typename Step>
-void LoadStep(Step step)
-{
-    try {
-        step();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-    }
-}
-
-void SetBold(QWidget *w, double points = 0)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    if (points > 0)
-        f.setPointSizeF(points);
-    w->setFont(f);
-}
-
 } // namespace
 
-Lexo::Lexo(QWidget *parent) : platform::Form(parent)
+Lexo::Lexo(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Lexo"));
     SetCaption(QStringLiteral("Exercices"));
@@ -147,16 +125,11 @@ Lexo::Lexo(QWidget *parent) : platform::Form(parent)
     connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
-bool Lexo::WheelHooked() const
-{
-    return wheel_ && wheel_->Hooked();
-}
-
 void Lexo::Form_Load()
 {
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("exercice-comptable.htm");
-    LoadStep([this] { wheel_ = new app::GridWheel(this, *Mg, [this] { return GridReady; }); });
+    HookWheel(*Mg);
     LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(Caption() + QLatin1Char(' ') +
@@ -251,17 +224,13 @@ void Lexo::ShowYearDetail()
 void Lexo::Command1_Click()
 {
     app::AppState &s = app::St();
-    s.HelpPage.clear();
     s.CurrentFiscalYear = int(app::Rs(s.RsExo).Int(QStringLiteral("numex")));
-    s.DialogResult = true;
-    Hide();
+    Leave(true);
 }
 
 void Lexo::Command2_Click()
 {
-    app::St().HelpPage.clear();
-    app::St().DialogResult = false;
-    Hide();
+    Leave(false);
 }
 
 void Lexo::Command3_Click()

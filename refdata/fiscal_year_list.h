@@ -3,21 +3,16 @@
 // selected year is always the current row of RsExo.
 #pragma once
 
-#include "platform/forms/buttons.h"
-#include "platform/forms/form.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
+#include "refdata/grid_window.h"
 
 #include <QList>
 
-namespace app {
-class GridWheel;
-}
-
 namespace refdata {
 
-class Lexo : public platform::Form {
+class Lexo : public GridWindow {
     Q_OBJECT
 public:
     explicit Lexo(QWidget *parent = nullptr);
@@ -47,15 +42,11 @@ public:
     platform::CommandButton *Command7 = nullptr;   // "?"
     platform::Label *Label4 = nullptr;      // "Vous avez deux exercices ouverts"
 
-    // Window-level state.
-    bool GridReady = false;
+    // Window-level state (and GridReady).
     int YearRowCount = 0;
     int OpenYearCount = 0;
     QList<qint64> YearBookmarks;
     int LastCreatedYear = 0;
-
-    // The wheel component is hooked (tests).
-    bool WheelHooked() const;
 
 protected:
     void Form_Load() override;
@@ -71,8 +62,6 @@ private:
     void Command4_Click();
     void Command5_Click();
     void Mg_DblClick();
-
-    app::GridWheel *wheel_ = nullptr;
 };
 
 } // namespace refdata

@@ -1,7 +1,6 @@
 // Lect: the voucher model list and model picker.
 #include "refdata/voucher_model_list.h"
 
-#include "app/grid_wheel.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
@@ -18,27 +17,6 @@
 namespace refdata {
 namespace {
 
-// Runs one step of the loading; a failing step is skipped and loading goes on.
-template <typename Step>
-void LoadStep(Step step)
-{
-    try {
-        step();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-    }
-}
-
-void SetBold(QWidget *w, double points = 0)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    if (points > 0)
-        f.setPointSizeF(points);
-    w->setFont(f);
-}
-
 // Keeps its place in the layout while hidden, so that the window keeps its designed size.
 void KeepPlace(QWidget *w)
 {
@@ -49,7 +27,7 @@ void KeepPlace(QWidget *w)
 
 } // namespace
 
-Lect::Lect(QWidget *parent) : platform::Form(parent)
+Lect::Lect(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Lect"));
     SetCaption(QString::fromUtf8("Modèles de pièce"));
@@ -118,8 +96,8 @@ Lect::Lect(QWidget *parent) : platform::Form(parent)
     connect(Mg, &platform::FlexGrid::Click, this, &Lect::RowEntry);
     connect(Mg, &platform::FlexGrid::DblClick, this, &Lect::Mg_DblClick);
     connect(Command1, &platform::CommandButton::Click, this, &Lect::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] { Close(false); });
-    connect(Command6, &platform::CommandButton::Click, this, [this] { Close(false); });
+    connect(Command2, &platform::CommandButton::Click, this, [this] { Leave(false); });
+    connect(Command6, &platform::CommandButton::Click, this, [this] { Leave(false); });
     connect(Command3, &platform::CommandButton::Click, this, &Lect::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &Lect::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lect::Command5_Click);
@@ -127,20 +105,13 @@ Lect::Lect(QWidget *parent) : platform::Form(parent)
     connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
-bool Lect::WheelHooked() const
-{
-    return wheel_ && wheel_->Hooked();
-}
-
 void Lect::Form_Load()
 {
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("piece-modele.htm");
-    LoadStep([this] { wheel_ = new app::GridWheel(this, *Mg, [this] { return GridReady; }); });
+    HookWheel(*Mg);
     OpenedAsPicker = s.PickMode;
-    Command6->SetVisible(!OpenedAsPicker);
-    Command1->SetVisible(OpenedAsPicker);
-    Command2->SetVisible(OpenedAsPicker);
+    ShowModeButtons(OpenedAsPicker, Command1, Command2, Command6);
     Command2->SetCancel(OpenedAsPicker);
     Command6->SetCancel(!OpenedAsPicker);
     Command4->SetEnabled(false);
@@ -257,14 +228,7 @@ void Lect::Command1_Click()
 {
     if (!MakeShownModelCurrent())
         return;
-    Close(true);
-}
-
-void Lect::Close(bool result)
-{
-    app::St().HelpPage.clear();
-    app::St().DialogResult = result;
-    Hide();
+    Leave(true);
 }
 
 void Lect::Command3_Click()
@@ -319,25 +283,13 @@ void Lect::Command5_Click()
 
 void Lect::Command8_Click()
 {
-    GridReady = false;
-    const int row = Mg->Row();
+    // The list is printed from its code column; the whole row is selected again afterwards.
     Mg->SetColSel(0);
-    Mg->SetRedraw(false);
-    if (genlib::_gen *library = app::GenLibrary()) {
-        QVariant orientation = QStringLiteral("P");
-        QVariant title1 = QString::fromUtf8("Modèles de pièce");
-        QVariant title2 = QStringLiteral("Ecritures type");
-        QVariant dossier;
-        LoadStep([&dossier] {
-            dossier = app::Rs(app::St().RsDossier).Field(QStringLiteral("Lib"));
-        });
-        library->msfgimpr(*Mg, orientation, title1, title2, &dossier);
-    }
-    Mg->SetRedraw(true);
-    Mg->SetRow(row);
-    Mg->SetCol(0);
-    Mg->SetColSel(1);
-    GridReady = true;
+    PrintList(*Mg, QString::fromUtf8("Modèles de pièce"), QStringLiteral("Ecritures type"),
+              [this] {
+                  Mg->SetCol(0);
+                  Mg->SetColSel(1);
+              });
 }
 
 } // namespace refdata

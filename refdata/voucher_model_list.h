@@ -4,22 +4,17 @@
 // "OK" (or a double-click) leaves the chosen model the current row of RsTypecr.
 #pragma once
 
-#include "platform/forms/buttons.h"
-#include "platform/forms/form.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
+#include "refdata/grid_window.h"
 
 #include <QList>
 
-namespace app {
-class GridWheel;
-}
-
 namespace refdata {
 
-class Lect : public platform::Form {
+class Lect : public GridWindow {
     Q_OBJECT
 public:
     explicit Lect(QWidget *parent = nullptr);
@@ -42,17 +37,13 @@ public:
     platform::CommandButton *Command7 = nullptr;   // "?"
     platform::FormTimer *Timer1 = nullptr;
 
-    // Window-level state.
+    // Window-level state (and GridReady).
     bool OpenedAsPicker = false;
-    bool GridReady = false;
     QList<qint64> RowBookmarks;   // typecr bookmark of list row n at position n
     int ModelCount = 0;
     QString SelectCode;
     int SelectRow = 0;
     int CurrentRow = 0;
-
-    // The wheel component is hooked (tests).
-    bool WheelHooked() const;
 
 protected:
     void Form_Load() override;
@@ -66,13 +57,10 @@ private:
     void Text1_Change();
     void Mg_DblClick();
     void Command1_Click();
-    void Close(bool result);
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
     void Command8_Click();
-
-    app::GridWheel *wheel_ = nullptr;
 };
 
 } // namespace refdata

@@ -88,7 +88,8 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
     frameLayout->addWidget(new platform::Label(QStringLiteral("Désignation :"), Frame1), 1, 0);
     frameLayout->addWidget(mlibel, 1, 1);
     auto *outro = new platform::Label(
-        QStringLiteral("Pour retrouver un dossier supprimé, lui redonner un code identique."), this);
+        QStringLiteral("Pour retrouver un dossier supprimé, lui redonner un code identique."),
+        this);
 
     Command3 = new platform::CommandButton(QStringLiteral("Ajouter"), this);
     Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
@@ -205,7 +206,8 @@ void frmdos::Command1_Click()
     s.DossierCode = code;
     s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
     s.DialogResult = true;
-    if (!QFileInfo::exists(platform::NativePath(s.DossierFolder + QStringLiteral("tavcptdb.mdb")))) {
+    const QString database = s.DossierFolder + QStringLiteral("tavcptdb.mdb");
+    if (!QFileInfo::exists(platform::NativePath(database))) {
         platform::MsgBox(QStringLiteral("Base de données ") + s.DossierFolder
                          + QStringLiteral("tavcptdb.mdb non retrouvée !"));
         s.DialogResult = false;

@@ -34,6 +34,7 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
     auto *label = new platform::Label(QStringLiteral("&Mot de passe:"), this);
     txtPassword = new platform::TextBox(this);
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
     label->setBuddy(txtPassword);
     cmdOK = new platform::CommandButton(QStringLiteral("OK"), this);
     cmdOK->SetDefault(true);

@@ -48,7 +48,8 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     mnuvb = addItem(mnusais, QStringLiteral("Validation des écritures en brouillard"),
                     QStringLiteral("Farreteg"));
     mnusais->addSeparator();
-    mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"), QStringLiteral("Frapb1"));
+    mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"),
+                       QStringLiteral("Frapb1"));
 
     mnuvoir = bar->addMenu(QStringLiteral("   Voir"));
     mnubal = addItem(mnuvoir, QStringLiteral("Balance des comptes"), QStringLiteral("Vbal"));

@@ -17,18 +17,22 @@ Mnorme::Mnorme(QWidget *parent) : platform::Form(parent)
     SetCaption(QStringLiteral("VERSION 3 : mise à niveau , mise à la norme arrêté du 31/07/2013"));
     SetStartUp(StartUpPosition::CenterScreen);
 
-    auto *Frame1 = new platform::Frame(QStringLiteral("TOUS EX DOSSIER :"), this);
-    QFont bold = Frame1->font();
+    // Only the caption of Frame1 and the button are bold. What the frame holds gets its weight
+    // set explicitly, or it would inherit the frame's bold.
+    QFont normal = font();
+    normal.setBold(false);
+    QFont bold = normal;
     bold.setBold(true);
+    auto *Frame1 = new platform::Frame(QStringLiteral("TOUS EX DOSSIER :"), this);
     Frame1->setFont(bold);
     Combo1 = new platform::ComboBox(Frame1);
     Combo2 = new platform::ComboBox(Frame1);
     Combo3 = new platform::ComboBox(Frame1);
     Combo4 = new platform::ComboBox(Frame1);
-    auto label = [Frame1](const QString &caption) {
+    for (platform::ComboBox *combo : {Combo1, Combo2, Combo3, Combo4})
+        combo->setFont(normal);
+    auto label = [Frame1, &normal](const QString &caption) {
         auto *l = new platform::Label(caption, Frame1);
-        QFont normal = l->font();
-        normal.setBold(false);
         l->setFont(normal);
         return l;
     };
@@ -52,7 +56,7 @@ Mnorme::Mnorme(QWidget *parent) : platform::Form(parent)
     Option2[0] = new platform::OptionButton(QStringLiteral("Date saisie"), Frame3);
     Option2[1] = new platform::OptionButton(QStringLiteral("Aujourd'hui"), Frame3);
     for (auto [frame, options] : {std::pair{Frame2, Option1}, std::pair{Frame3, Option2}}) {
-        frame->setFont(label(QString())->font());
+        frame->setFont(normal);
         auto *l = new QVBoxLayout(frame);
         l->addWidget(options[0]);
         l->addWidget(options[1]);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/grid/flexgrid.h"
+#include "platform/system/twips.h"
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
@@ -21,6 +22,10 @@ public:
 
     FlexGrid &grid() { return *grid_; }
     const FlexGrid &grid() const { return *grid_; }
+
+    // The control's top edge in its window and its height, in twips.
+    int Top() const { return PixelsToTwips(y()); }
+    int Height() const { return PixelsToTwips(height()); }
 
     // Draws what the view shows (the client area) on an image, as a repaint would.
     void renderTo(QImage &image) const;

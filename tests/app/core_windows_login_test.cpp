@@ -39,9 +39,14 @@ TEST(Password, HashIsSaltedYescryptAndClearValuesAreTrimmed)
         bool matches;
     };
     const Case cases[] = {
-        {a, "AB C", true},          {b, "AB C", true},      {a, "ab c", false},
-        {a, "ABC", false},          {a, "", false},         {QStringLiteral(" TOTO "), "TOTO", true},
-        {QStringLiteral("TOTO"), "TOT", false},             {QStringLiteral("TOTO"), "TOTO1", false},
+        {a, "AB C", true},
+        {b, "AB C", true},
+        {a, "ab c", false},
+        {a, "ABC", false},
+        {a, "", false},
+        {QStringLiteral(" TOTO "), "TOTO", true},
+        {QStringLiteral("TOTO"), "TOT", false},
+        {QStringLiteral("TOTO"), "TOTO1", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(app::PasswordMatches(c.stored, QString::fromLatin1(c.entry)), c.matches)

@@ -64,6 +64,20 @@ TEST_F(DatabaseOpen, DossierTemplateBecomesTheRootCopy)
     EXPECT_EQ(Rows(Base(QStringLiteral("tavcptdb.mdb")), "Moyenpaiement"), 9);
 }
 
+TEST_F(DatabaseOpen, UnreadableDossierTemplateNeverBecomesTheRootCopy)
+{
+    MakeControl({});
+    QFile garbage(Base(QStringLiteral("tavcptvid.mdb")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    ASSERT_TRUE(app::OpenControlDatabase());
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavcptdb.mdb"))));
+    EXPECT_TRUE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("est illisible")));
+}
+
 TEST_F(DatabaseOpen, TemplatesBesideDatabasesWaitForAnUpgrade)
 {
     MakeControl({QStringLiteral("B2"), QStringLiteral("A1")});
@@ -154,6 +168,22 @@ TEST_F(DatabaseOpen, DossierGetsItsIdentityRowOnce)
     EXPECT_EQ(St().RsEntete->RecordCount(), 1);
     EXPECT_EQ(St().RsEntete->Int(QStringLiteral("enr")), 1);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DatabaseOpen, OpeningAgainReplacesWhatIsOpen)
+{
+    MakeControl({QStringLiteral("D1")});
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenControlDatabase());
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    // Without closing first: the handles still open must not lock the new opening out.
+    ASSERT_TRUE(app::OpenControlDatabase());
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavctl.mdb.damaged"))));
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("D1/tavcptdb.mdb.damaged"))));
+    EXPECT_EQ(St().RsDossier->RecordCount(), 1);
+    EXPECT_EQ(St().RsEntete->RecordCount(), 1);
 }
 
 TEST_F(DatabaseOpen, DamagedDossierIsReportedOnceAndFails)

@@ -1,3 +1,4 @@
+#include "app/password.h"
 #include "app/schema.h"
 #include "app_fixture.h"
 #include "platform/db/database.h"
@@ -64,7 +65,7 @@ TEST(Schema, KeysAndSizesTheProgramReliesOn)
     // Every account field holds "8RESULTAT"; the password field holds a hash.
     for (const char *table : {"ecr", "plancpt", "soldcpt", "crab", "crabr", "ajb"})
         EXPECT_EQ(field(table, "numcp").size, 9) << table;
-    EXPECT_GE(field("agent", "mpp").size, 100);
+    EXPECT_GE(field("agent", "mpp").size, app::HashPassword(QStringLiteral("ABCDEF")).size());
     EXPECT_EQ(field("ecr", "ecmon").kind, FieldKind::Num2);
     EXPECT_EQ(field("ecr", "ecdat").kind, FieldKind::Date);
     EXPECT_EQ(field("ecr", "bval").kind, FieldKind::Bool);

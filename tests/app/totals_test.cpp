@@ -140,15 +140,16 @@ TEST_F(Totals, TotalsFollowTheLines)
             Ecr().Cents(QStringLiteral("ecmon"));
     }
     Recordset &s = *St().RsSoldcpt;
-    int rows = 0;
-    for (s.MoveFirst(); !s.Eof(); s.MoveNext(), ++rows) {
+    int matched = 0;   // rows of (year, account) that still hold lines
+    for (s.MoveFirst(); !s.Eof(); s.MoveNext()) {
         const std::pair<int, QString> key{int(s.Int(QStringLiteral("numex"))),
                                           s.Text(QStringLiteral("numcp"))};
+        matched += expected.contains(key) ? 1 : 0;
         EXPECT_EQ(Pair(s.Cents(QStringLiteral("debit")), s.Cents(QStringLiteral("credit"))),
                   expected.value(key, Pair(0, 0)))
             << key.first << " " << key.second.toStdString();
     }
-    EXPECT_GE(rows, expected.size());
+    EXPECT_EQ(matched, expected.size());
 }
 
 TEST_F(Totals, LineAndPostingShareTheCallersTransaction)

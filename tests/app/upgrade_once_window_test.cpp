@@ -80,6 +80,10 @@ TEST_F(MnormeWindow, OkNeedsEveryChoiceThenFillsTheLines)
         EXPECT_EQ(w.Combo3->ListCount(), 121);
         EXPECT_EQ(w.Combo4->ListCount(), 120);
         EXPECT_EQ(w.Combo1->ListIndex(), -1);
+        // Bold are the button and the caption of the frame, not the lists it holds.
+        EXPECT_TRUE(w.Command1->font().bold());
+        EXPECT_FALSE(w.Combo1->font().bold());
+        EXPECT_FALSE(w.Option1[1]->font().bold());
         w.Command1->SetValue(true);
         EXPECT_TRUE(w.IsLoaded());
         Choose(w);

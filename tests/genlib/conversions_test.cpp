@@ -4,7 +4,10 @@
 #include "platform/system/hooks.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using genlib::gen;
 using genlib::Null;
@@ -149,4 +152,43 @@ TEST(Conversions, BipBeepsTwice)
     gen().bip();
     platform::hooks().beep = previous;
     EXPECT_EQ(beeps, 2);
+}
+
+// Values of a kind the members do not expect go through without an error: no number is 0, no
+// date is the empty one, and a text of neither leaves the text members empty.
+TEST(Conversions, ValuesOfTheWrongKindRaiseNoError)
+{
+    const QVariant odd[] = {
+        QVariant(), Null(), QStringLiteral("abc"), QStringLiteral("1e400"),
+        QVariant(QStringList{QStringLiteral("5")}), QVariant::fromValue<QObject *>(nullptr),
+        QVariant(std::nan("")), QVariant(1e300), QVariant(-1e300), QVariant(QDate(2012, 3, 5)),
+    };
+    gen g;
+    for (const QVariant &a : odd) {
+        for (const QVariant &b : odd) {
+            QVariant x = a, y = b;
+            short unused = 0;
+            EXPECT_NO_THROW({
+                g.strn(x, y);
+                g.strz(x, y);
+                g.strc(x, y);
+                g.dtoc(x);
+                g.mmaa(x);
+                g.fwhl(x, unused);
+                x = a;
+                g.fwhz(x, unused);
+                g.fcpoint(x);
+                g.fcp1(x);
+                g.fcp2(x);
+                g.nosem(x);
+                g.ctod(x);
+            });
+        }
+    }
+    QVariant list = QStringList{QStringLiteral("05/03/2012")}, two = 2;
+    EXPECT_EQ(g.ctod(list), EmptyDate);
+    EXPECT_EQ(list, QVariant(QStringLiteral("01/01/100")));
+    QVariant nan = std::nan("");
+    EXPECT_EQ(g.strn(nan, two), "0.00");
+    EXPECT_EQ(g.dtoc(nan), "");
 }

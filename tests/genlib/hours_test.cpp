@@ -14,6 +14,7 @@ TEST(Hours, ValhorReadsHoursTexts)
         {"12h30", 750}, {"12H30", 750}, {"h30", 30}, {"12h", 720}, {"12h5", 770},
         {"12h305", 750}, {"12.5", 750}, {"12,25", 735}, {"12.33", 739}, {"-1h30", -90},
         {"8", 480}, {"-", 0}, {"abc", 0}, {"", 0}, {"99999999h", 0}, {"1h3x", 63},
+        {"--35791394h-8", 0},   // 2^31 once the sign is applied: beyond the range
     };
     for (const Case &c : cases) {
         QString text = QString::fromLatin1(c.text);

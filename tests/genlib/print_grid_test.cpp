@@ -177,6 +177,47 @@ TEST(PrintGrid, OddGridsNeitherHangNorCrash)
     }
 }
 
+TEST(PrintGrid, GreyBandBehindTheFirstTitleOnlyWhenTicked)
+{
+    constexpr int Dpi = 100;
+    const QColor grey(224, 224, 224);
+    // Grey dots on the row of dots `twips` below the top of the printable area, or below it all.
+    auto greyDots = [&](const QImage &page, double twips, bool below) {
+        const platform::Printer &printer = platform::ThePrinter();
+        const double top = (printer.Height() - printer.ScaleHeight()) / 2 + twips;
+        const int y0 = int(top * Dpi / 1440);
+        int n = 0;
+        for (int y = y0; y <= (below ? page.height() - 1 : y0); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                n += page.pixelColor(x, y) == grey;
+        }
+        return n;
+    };
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked);
+        platform::FlexGrid grid;
+        fill(grid, 5, 3, 2000);
+        PdfOutput pdf;
+        testsupport::ScriptedUi ui;
+        ui.onShow("Frmtextprint", [ticked](QWidget *w) {
+            w->findChild<QCheckBox *>("Check1")->setChecked(ticked);
+            w->findChild<QPushButton *>("Command1")->click();
+        });
+        genlib::gen g;
+        QVariant o = "P", t1 = QStringLiteral("Grand livre"), t2 = QStringLiteral("2012");
+        g.msfgimpr(grid, o, t1, t2);
+        const QImage page = pdf.pageImage(1, Dpi);
+        ASSERT_FALSE(page.isNull());
+        // The title box spans 484 to 926 twips; its text starts at 584.
+        const int band = greyDots(page, 530, false);
+        if (ticked)
+            EXPECT_GT(band, 50);
+        else
+            EXPECT_EQ(band, 0);
+        EXPECT_GT(greyDots(page, 1410, true), 1000) << "fixed cells are grey either way";
+    }
+}
+
 TEST(PrintGrid, HoursTextOfTheRunTime)
 {
     EXPECT_EQ(genlib::fheure(845), "14h05");

@@ -1,9 +1,10 @@
 // Reading back what the printer wrote: every print of a test goes to a PDF file, whose pages are
-// read as text with pdftotext.
+// read as text with pdftotext, or as pictures with pdftoppm.
 #pragma once
 
 #include "platform/print/printer.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,20 @@ public:
         if (!out.isEmpty() && out.last().trimmed().isEmpty())
             out.removeLast();
         return out;
+    }
+    // A page drawn at `dpi` dots per inch, without anti-aliasing (colours stay exact).
+    QImage pageImage(int page, int dpi) const
+    {
+        const QString prefix = dir_.filePath(QStringLiteral("page"));
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                 QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                 QStringLiteral("-l"), QString::number(page), QStringLiteral("-aa"),
+                 QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), path(),
+                 prefix});
+        p.waitForFinished(30000);
+        return QImage(prefix + QStringLiteral(".png"));
     }
 
 private:

@@ -187,3 +187,12 @@ TEST(FlexGridView, KeysSkipHiddenRowsAndTheWheelIsLeftToTheWindow)
     EXPECT_EQ(g.TopRow(), 5);
     EXPECT_EQ(bar->value(), barValue);
 }
+
+TEST(FlexGridView, PlaceInItsWindowInTwips)
+{
+    QWidget window;
+    FlexGridView view(&window);
+    view.setGeometry(platform::TwipsRect(120, 480, 7200, 6375));
+    EXPECT_EQ(view.Top(), 480);
+    EXPECT_EQ(view.Height(), 6375);
+}

@@ -1,0 +1,76 @@
+// What the grid windows of the reference data have in common: the fiscal-year list, the chart of
+// accounts and the voucher model list hook the mouse-wheel component when they load and scroll
+// their grid with it once the grid is built, load step by step skipping a failing step, show
+// "OK" and "Annuler" as a picker or "Terminer" as a list, print their list through the library's
+// print dialog, and leave with the help page cleared and their result in DialogResult.
+#pragma once
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
+#include "platform/system/hooks.h"
+
+#include <functional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace app {
+class GridWheel;
+}
+namespace platform {
+class FlexGrid;
+}
+
+namespace refdata {
+
+// Runs one step of a window's loading: a failing step is skipped and the loading goes on.
+template <typename Step>
+void LoadStep(Step step)
+{
+    try {
+        step();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+    }
+}
+
+// Bold font for a control, at `points` when given.
+void SetBold(QWidget *w, double points = 0);
+
+class GridWindow : public platform::Form {
+    Q_OBJECT
+public:
+    using platform::Form::Form;
+
+    // False while the grid is built, a row is shown or the list is printed: the grid's click
+    // handling and the wheel do nothing then.
+    bool GridReady = false;
+
+    // The wheel component is hooked (tests).
+    bool WheelHooked() const;
+
+protected:
+    // Creates the window's mouse-wheel object and hooks the window with it: `grid` then scrolls
+    // one row per turn while GridReady. Without the component the window has no wheel scrolling.
+    void HookWheel(platform::FlexGrid &grid);
+
+    // "OK" and "Annuler" for a picker, "Terminer" for a list.
+    static void ShowModeButtons(bool picker, platform::CommandButton *ok,
+                                platform::CommandButton *cancel, platform::CommandButton *done);
+
+    // Prints `grid` through the library's print dialog, in portrait, with two titles and the
+    // open dossier's name. Meanwhile GridReady is False and the grid's drawing is suspended;
+    // afterwards the fonts of the grid and the window and the grid's current row are put back,
+    // then `restore` runs, then GridReady is True again.
+    void PrintList(platform::FlexGrid &grid, const QString &title1, const QString &title2,
+                   const std::function<void()> &restore = {});
+
+    // Closes the window: HelpPage emptied, DialogResult = result, the window hidden.
+    void Leave(bool result);
+
+private:
+    app::GridWheel *wheel_ = nullptr;
+};
+
+} // namespace refdata
