@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"
+#include "refdata/form_helpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,13 +19,6 @@ namespace {
 
 const QString kL2035 = QStringLiteral("L2035");
 const QString kNoLink = QStringLiteral("Pb: pas de liaison avec la 2035 !");
-
-void SetBold(QWidget *w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "refdata/account_rules.h"
+#include "refdata/grid_columns.h"
 
 #include <QHash>
 
@@ -53,13 +54,10 @@ void InitAccountGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    static const char *const titles[Columns] = {"N°Compte", "Libellé", "2035", "Ligne 2035"};
-    static const int widths[Columns] = {NumberColWidth, 3000, 800, 3800};
-    for (int c = 0; c < Columns; ++c) {
-        grid.SetTextMatrix(0, c, QString::fromUtf8(titles[c]));
-        grid.SetColWidth(c, widths[c]);
-        grid.SetColAlignment(c, c == 0 ? FlexGrid::AlignLeftCenter : FlexGrid::AlignCenterCenter);
-    }
+    SetColumns(grid, {{"N°Compte", NumberColWidth, FlexGrid::AlignLeftCenter},
+                      {"Libellé", 3000},
+                      {"2035", 800},
+                      {"Ligne 2035", 3800}});
 }
 
 QString A2035CodeText(const QString &code)

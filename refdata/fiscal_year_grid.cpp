@@ -3,21 +3,14 @@
 
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
+#include "refdata/grid_columns.h"
 
 namespace refdata {
 namespace {
 
 using platform::FlexGrid;
 
-struct Column {
-    const char *title;
-    int width;   // twips
-};
-const Column Columns[] = {
-    {"Lib.", 1000},       {"An début", 800}, {"Mois Début", 800}, {"An Fin", 800},
-    {"Mois Fin", 800},    {"Clôture", 800},  {"Nb Ecr.", 1000},
-};
-constexpr int ColumnCount = int(std::size(Columns));
+constexpr int ColumnCount = 7;
 
 } // namespace
 
@@ -27,11 +20,8 @@ void InitYearGrid(FlexGrid &grid)
     grid.SetCols(ColumnCount);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    for (int c = 0; c < ColumnCount; ++c) {
-        grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
-        grid.SetColWidth(c, Columns[c].width);
-        grid.SetTextMatrix(0, c, QString::fromUtf8(Columns[c].title));
-    }
+    SetColumns(grid, {{"Lib.", 1000}, {"An début", 800}, {"Mois Début", 800}, {"An Fin", 800},
+                      {"Mois Fin", 800}, {"Clôture", 800}, {"Nb Ecr.", 1000}});
 }
 
 void WriteYearRow(FlexGrid &grid, int row, const platform::db::Recordset &exo)

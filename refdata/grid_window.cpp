@@ -8,18 +8,8 @@
 #include "platform/grid/flexgrid.h"
 
 #include <QFont>
-#include <QWidget>
 
 namespace refdata {
-
-void SetBold(QWidget *w, double points)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    if (points > 0)
-        f.setPointSizeF(points);
-    w->setFont(f);
-}
 
 bool GridWindow::WheelHooked() const
 {

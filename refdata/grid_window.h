@@ -1,18 +1,15 @@
 // What the grid windows of the reference data have in common: the fiscal-year list, the chart of
 // accounts and the voucher model list hook the mouse-wheel component when they load and scroll
-// their grid with it once the grid is built, load step by step skipping a failing step, show
-// "OK" and "Annuler" as a picker or "Terminer" as a list, print their list through the library's
-// print dialog, and leave with the help page cleared and their result in DialogResult.
+// their grid with it once the grid is built, show "OK" and "Annuler" as a picker or "Terminer"
+// as a list, print their list through the library's print dialog, and leave with the help page
+// cleared and their result in DialogResult.
 #pragma once
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
-#include "platform/system/hooks.h"
+#include "refdata/form_helpers.h"
 
 #include <functional>
-#include <stdexcept>
-
-class QWidget;
 
 namespace app {
 class GridWheel;
@@ -22,21 +19,6 @@ class FlexGrid;
 }
 
 namespace refdata {
-
-// Runs one step of a window's loading: a failing step is skipped and the loading goes on.
-template <typename Step>
-void LoadStep(Step step)
-{
-    try {
-        step();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
-    }
-}
-
-// Bold font for a control, at `points` when given.
-void SetBold(QWidget *w, double points = 0);
 
 class GridWindow : public platform::Form {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
+#include "refdata/form_helpers.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -102,11 +103,8 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
     auto *frame1 = new QWidget(this);   // Frame1: the two buttons
     Command1 = new platform::CommandButton(QStringLiteral("Ok"), frame1);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame1);
-    for (platform::CommandButton *b : {Command1, Command2}) {
-        QFont bold = b->font();
-        bold.setBold(true);
-        b->setFont(bold);
-    }
+    SetBold(Command1);
+    SetBold(Command2);
     Command2->SetCancel(true);
     auto *buttons = new QHBoxLayout(frame1);
     buttons->addStretch();

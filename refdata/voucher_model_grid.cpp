@@ -3,24 +3,13 @@
 
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
+#include "refdata/grid_columns.h"
 #include "refdata/voucher_models.h"
 
 namespace refdata {
 namespace {
 
 using platform::FlexGrid;
-
-struct Column {
-    const char *title;
-    int width;   // twips
-    int alignment;
-};
-const Column LineColumns[] = {
-    {"N° Compte", 1200, FlexGrid::AlignLeftCenter},
-    {"Lib. Compte", 2800, FlexGrid::AlignCenterCenter},
-    {"Débit", 1200, FlexGrid::AlignRightCenter},
-    {"Crédit", 1200, FlexGrid::AlignRightCenter},
-};
 
 bool Listed(const platform::db::Recordset &typecr, bool listAll, const QString &journalCode)
 {
@@ -39,22 +28,16 @@ void InitModelGrids(FlexGrid &mg, FlexGrid &mge)
     mg.SetCols(2);
     mg.SetFixedRows(1);
     mg.SetFixedCols(1);
-    mg.SetColAlignment(0, FlexGrid::AlignCenterCenter);
-    mg.SetColAlignment(1, FlexGrid::AlignCenterCenter);
-    mg.SetColWidth(0, 1000);
-    mg.SetColWidth(1, 3000);
-    mg.SetTextMatrix(0, 0, QStringLiteral("Code"));
-    mg.SetTextMatrix(0, 1, QString::fromUtf8("Libellé opération"));
+    SetColumns(mg, {{"Code", 1000}, {"Libellé opération", 3000}});
 
     mge.SetRows(7);
     mge.SetCols(4);
     mge.SetFixedRows(1);
     mge.SetFixedCols(1);
-    for (int c = 0; c < 4; ++c) {
-        mge.SetColWidth(c, LineColumns[c].width);
-        mge.SetColAlignment(c, LineColumns[c].alignment);
-        mge.SetTextMatrix(0, c, QString::fromUtf8(LineColumns[c].title));
-    }
+    SetColumns(mge, {{"N° Compte", 1200, FlexGrid::AlignLeftCenter},
+                     {"Lib. Compte", 2800},
+                     {"Débit", 1200, FlexGrid::AlignRightCenter},
+                     {"Crédit", 1200, FlexGrid::AlignRightCenter}});
 }
 
 ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool listAll,

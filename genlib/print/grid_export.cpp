@@ -125,7 +125,13 @@ QStringList spreadsheetCommand(const QString &workbook)
 
 QString ExportCell(const QString &text)
 {
-    const QString t = text.trimmed();
+    // Only blanks are trimmed: a tab or a line feed at an end of a cell stays in the export.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    const QString t = text.mid(from, to - from);
     if (isHoursText(t)) {
         const double minutes = MinutesOfHoursText(t);
         return regionalNumber(std::floor(minutes * 100 / 60 + 0.5) / 100);

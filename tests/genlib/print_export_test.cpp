@@ -80,6 +80,7 @@ TEST(PrintExport, CellsAreConvertedInTheUsersDecimalSeparator)
         {"8h", "8h"}, {"1234.56", "1234,56"}, {"-3.5", "-3,5"}, {"1234", "1234"},
         {"12,50", "12,50"}, {"01/01/2012", "01/01/2012"}, {" 7.25 ", "7,25"},
         {"1234567.89", "1234567,89"},   // full precision, not single
+        {"\xa0" "7.5", "\xa0" "7.5"},         // only blanks are trimmed
     };
     for (const Case &c : cases)
         EXPECT_EQ(genlib::ExportCell(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))

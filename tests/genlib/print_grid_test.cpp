@@ -97,33 +97,42 @@ TEST(PrintGrid, WideGridSpreadsOverPagesSideBySide)
     EXPECT_EQ(cells.size(), 20 * 7);
 }
 
-TEST(PrintGrid, ShortRunsOfAMergedColumnStayTogether)
+TEST(PrintGrid, ShortRunsOfAMergedOrHiddenLastColumnStayTogether)
 {
-    platform::FlexGrid grid;
-    fill(grid, 120, 3, 2000);
-    grid.SetMergeCol(1, true);
-    for (int r = 1; r <= 120; ++r) {
-        grid.SetTextMatrix(r, 1, QStringLiteral("G%1").arg((r - 1) / 5));
-        grid.SetTextMatrix(r, 2, QStringLiteral("g%1-%2").arg((r - 1) / 5).arg(r));
-    }
-    PdfOutput pdf;
-    printThroughDialog(grid, "P");
-    const QStringList pages = pdf.pages();
-    ASSERT_GE(pages.size(), 2);
-    QMap<QString, int> pageOfGroup;
-    QRegularExpression re("g(\\d+)-\\d+");
-    int rowsSeen = 0;
-    for (int i = 0; i < pages.size(); ++i) {
-        for (auto it = re.globalMatch(pages[i]); it.hasNext();) {
-            const QString group = it.next().captured(1);
-            ++rowsSeen;
-            if (pageOfGroup.contains(group)) {
-                EXPECT_EQ(pageOfGroup[group], i) << "group " << group.toStdString() << " split";
-            }
-            pageOfGroup[group] = i;
+    // Runs of 7 equal cells: about 60 rows fit on a page, so a run straddles the first break.
+    for (const bool hiddenLast : {false, true}) {
+        SCOPED_TRACE(hiddenLast);
+        platform::FlexGrid grid;
+        fill(grid, 120, hiddenLast ? 4 : 3, 2000);
+        const int key = hiddenLast ? 3 : 1;
+        if (hiddenLast)
+            grid.SetColWidth(key, 0);
+        else
+            grid.SetMergeCol(key, true);
+        for (int r = 1; r <= 120; ++r) {
+            grid.SetTextMatrix(r, key, QStringLiteral("G%1").arg((r - 1) / 7));
+            grid.SetTextMatrix(r, 2, QStringLiteral("g%1-%2").arg((r - 1) / 7).arg(r));
         }
+        PdfOutput pdf;
+        printThroughDialog(grid, "P");
+        const QStringList pages = pdf.pages();
+        ASSERT_GE(pages.size(), 2);
+        QMap<QString, int> pageOfGroup;
+        QRegularExpression re("g(\\d+)-\\d+");
+        int rowsSeen = 0;
+        for (int i = 0; i < pages.size(); ++i) {
+            for (auto it = re.globalMatch(pages[i]); it.hasNext();) {
+                const QString group = it.next().captured(1);
+                ++rowsSeen;
+                if (pageOfGroup.contains(group)) {
+                    EXPECT_EQ(pageOfGroup[group], i)
+                        << "group " << group.toStdString() << " split";
+                }
+                pageOfGroup[group] = i;
+            }
+        }
+        EXPECT_EQ(rowsSeen, 120);
     }
-    EXPECT_EQ(rowsSeen, 120);
 }
 
 TEST(PrintGrid, OddGridsNeitherHangNorCrash)

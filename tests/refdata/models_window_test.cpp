@@ -1,6 +1,7 @@
 // The model list Lect and the model dialog Lects, driven through their controls, with the chart
 // of accounts picker played by a script.
 #include "app/window_registry.h"
+#include "genlib/print_pdf.h"
 #include "models_fixture.h"
 #include "refdata/register_windows.h"
 #include "refdata/voucher_model_dialog.h"
@@ -8,6 +9,7 @@
 #include "platform/system/component.h"
 #include "support/scripted_ui.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -381,6 +383,39 @@ TEST_F(ModelWindows, WheelScrollsTheListOnceItIsBuilt)
     turn(-120);
     EXPECT_EQ(w.Mg->TopRow(), 1);
     w.Unload();
+}
+
+// "Imprimer" prints the list, not the lines of the model shown, and gives the list back as it was.
+TEST_F(ModelWindows, PrintsTheListAndKeepsTheRowShown)
+{
+    try {
+        app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
+    } catch (const platform::CannotCreateObject &) {
+        GTEST_SKIP() << "the library component is not built";
+    }
+    AddModel(QStringLiteral("ACHAT"), QStringLiteral("ACHAT FOURNITURES"), QString(), Balanced());
+    AddModel(QStringLiteral("LOYER"), QStringLiteral("LOYER MENSUEL"), QString(), Balanced());
+    PdfOutput pdf;
+    testsupport::ScriptedUi ui;
+    ui.onShow("Frmtextprint", [](QWidget *w) {
+        w->findChild<QPushButton *>("Command1")->click();
+    });
+    app::St().PickMode = false;
+    Lect w;
+    w.Show(platform::Form::Modeless);
+    w.Mg->SetRow(2);
+    w.Command8->click();
+    EXPECT_TRUE(w.GridReady);
+    EXPECT_TRUE(w.Mg->Redraw());
+    EXPECT_EQ(w.Mg->Row(), 2);
+    EXPECT_EQ(w.Mg->ColSel(), 1);
+    EXPECT_EQ(CurrentCode(), QStringLiteral("LOYER"));
+    w.Unload();
+    ASSERT_TRUE(pdf.written());
+    const QString text = pdf.pages().join(QLatin1Char('\n'));
+    for (const char *s : {"Modèles de pièce", "Ecritures type", "ACHAT FOURNITURES", "LOYER"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(text.contains(QStringLiteral("606100")));
 }
 
 // Typing through the keystroke engine: the account's label follows each key, a key in an amount

@@ -1,0 +1,17 @@
+// Column layout of the reference data's list grids.
+#include "refdata/grid_columns.h"
+
+namespace refdata {
+
+void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> columns)
+{
+    int c = 0;
+    for (const GridColumn &column : columns) {
+        grid.SetTextMatrix(0, c, QString::fromUtf8(column.title));
+        grid.SetColWidth(c, column.width);
+        grid.SetColAlignment(c, column.alignment);
+        ++c;
+    }
+}
+
+} // namespace refdata
