@@ -287,6 +287,38 @@ TEST_F(ChartWindow, OnlyUnusedEntryAccountsAreDeleted)
     EXPECT_EQ(ui.messages().at(0).title, QStringLiteral("TAVRIN"));
 }
 
+// The boxes' limits stop typing only: a longer number put in by the program shows whole.
+TEST_F(ChartWindow, LimitsStopTypingNotTheNumbersShown)
+{
+    AddAccount({"8RESULTAT", "RESULTAT", "8"});
+    testsupport::ScriptedUi ui;
+    ui.onShow("Plancp", [](QWidget *widget) {
+        Plancp *w = Ready(widget);
+        QTest::keyClicks(w->Text1, QStringLiteral("5122"));
+        EXPECT_EQ(w->Text1->Text(), QStringLiteral("512"));
+        EXPECT_EQ(RowNumber(w), QStringLiteral("- - - - - - - - - 512100"));
+        for (int r = 1; r < w->Mg->Rows(); ++r) {
+            if (w->Mg->TextMatrix(r, 0).endsWith(QStringLiteral("8RESULTAT")))
+                w->Mg->SetRow(r);
+        }
+        w->Command4->click();
+        w->Command6->click();
+    });
+    ui.onShow("plancpm", [](QWidget *widget) {
+        plancpm *d = Ready(widget, true);
+        EXPECT_EQ(d->Text1->Text(), QStringLiteral("8RESULTAT"));
+        d->Text3->SetText(QStringLiteral("RESULTAT DE L'EXERCICE"));
+        d->Command1->click();
+    });
+    Open(false);
+    EXPECT_EQ(ui.shown(), (QStringList{"Plancp", "plancpm"}));
+    auto &plan = Plan();
+    plan.Seek(QStringLiteral("="), {QStringLiteral("8RESULTAT"), QStringLiteral("8")});
+    ASSERT_FALSE(plan.NoMatch());
+    EXPECT_EQ(plan.Field(QStringLiteral("pclib")).toString(),
+              QStringLiteral("RESULTAT DE L'EXERCICE"));
+}
+
 TEST_F(ChartWindow, PrintsTheListAsShown)
 {
     PdfOutput pdf;
