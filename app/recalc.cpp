@@ -98,14 +98,7 @@ bool RecalculateTotals(const std::function<void()> &advance)
     Recordset &ecr = *s.RsEcr;
     const std::function<void()> step = advance ? advance : [] {};
 
-    std::optional<qint64> yearRow;
-    if (!exo.Bof() && !exo.Eof()) {
-        try {
-            yearRow = exo.Bookmark();
-        } catch (const platform::db::DbError &) {
-            // No current row to come back to.
-        }
-    }
+    const std::optional<qint64> yearRow = CurrentRow(exo);
     const QString exoIndex = exo.Index();
     const int workingYear = s.CurrentFiscalYear;
 

@@ -23,6 +23,17 @@ platform::db::Recordset &Rs(const std::unique_ptr<platform::db::Recordset> &curs
     return *cursor;
 }
 
+std::optional<qint64> CurrentRow(const platform::db::Recordset &rs)
+{
+    try {
+        if (rs.Bof() || rs.Eof())
+            return std::nullopt;
+        return rs.Bookmark();
+    } catch (const platform::db::DbError &) {
+        return std::nullopt;
+    }
+}
+
 void ResetState()
 {
     AppState &s = Instance();

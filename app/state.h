@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -84,6 +85,9 @@ AppState &St();
 
 // The shared cursor behind `cursor`; a cursor that is not open is an error (DbError), not a crash.
 platform::db::Recordset &Rs(const std::unique_ptr<platform::db::Recordset> &cursor);
+
+// The bookmark of the current row of `rs`, none when it stands on no row.
+std::optional<qint64> CurrentRow(const platform::db::Recordset &rs);
 
 // Puts every variable back to its starting value, closing what is open (tests, between cases).
 void ResetState();

@@ -7,6 +7,13 @@
 
 namespace refdata {
 
+bool SeekEntryAccount(platform::db::Recordset &plancpt, const QString &account)
+{
+    plancpt.SetIndex(QStringLiteral("plancpt01"));
+    plancpt.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+    return !plancpt.NoMatch();
+}
+
 bool FeedsTaxReturn(const QString &number)
 {
     return number.startsWith(QLatin1Char('6')) || number.startsWith(QLatin1Char('7'));
@@ -17,10 +24,7 @@ QString CheckNewAccount(const QString &number)
     const QString trimmed = number.trimmed();
     if (trimmed.isEmpty())
         return QString::fromUtf8("N°Compte obligatoire!");
-    platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
-    plancpt.SetIndex(QStringLiteral("plancpt01"));
-    plancpt.Seek(QStringLiteral("="), {trimmed, QStringLiteral("9")});
-    if (!plancpt.NoMatch())
+    if (SeekEntryAccount(app::Rs(app::St().RsPlancpt), trimmed))
         return QStringLiteral("Compte existant!");
     return QString();
 }

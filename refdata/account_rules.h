@@ -1,11 +1,19 @@
-// The rules of a row of the chart of accounts (plancpt): which accounts feed the 2035-A return,
-// the checks of a new account, the writing of an added or modified account, and whether entry
-// lines still name an account.
+// The rules of a row of the chart of accounts (plancpt): the look-up of an entry account, which
+// accounts feed the 2035-A return, the checks of a new account, the writing of an added or
+// modified account, and whether entry lines still name an account.
 #pragma once
 
 #include <QString>
 
+namespace platform::db {
+class Recordset;
+}
+
 namespace refdata {
+
+// Sets plancpt to plancpt01 and seeks the account that takes entries (level "9"); true when
+// found, plancpt then standing on it.
+bool SeekEntryAccount(platform::db::Recordset &plancpt, const QString &account);
 
 // Class 6 (expenses) and class 7 (receipts) accounts are the ones linked to 2035-A lines.
 bool FeedsTaxReturn(const QString &number);

@@ -164,8 +164,7 @@ void Plancp::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("plan-comptable.htm");
     HookWheel(*Mg);
-    OpenedAsPicker = s.PickMode;
-    ShowModeButtons(OpenedAsPicker, Command1, Command2, Command6);
+    TakePickMode(Command1, Command2, Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);

@@ -42,8 +42,7 @@ public:
     platform::CommandButton *Command7 = nullptr;   // "?"
     platform::FormTimer *Timer1 = nullptr;
 
-    // Window-level state (and GridReady).
-    bool OpenedAsPicker = false;
+    // Window-level state (and GridReady, OpenedAsPicker).
     ChartList Rows;              // bookmarks and entry-account numbers by grid row
     int CurrentRow = 0;
     QString CurrentAccount;

@@ -23,12 +23,13 @@ void GridWindow::HookWheel(platform::FlexGrid &grid)
     });
 }
 
-void GridWindow::ShowModeButtons(bool picker, platform::CommandButton *ok,
-                                 platform::CommandButton *cancel, platform::CommandButton *done)
+void GridWindow::TakePickMode(platform::CommandButton *ok, platform::CommandButton *cancel,
+                              platform::CommandButton *done)
 {
-    done->SetVisible(!picker);
-    ok->SetVisible(picker);
-    cancel->SetVisible(picker);
+    OpenedAsPicker = app::St().PickMode;
+    done->SetVisible(!OpenedAsPicker);
+    ok->SetVisible(OpenedAsPicker);
+    cancel->SetVisible(OpenedAsPicker);
 }
 
 void GridWindow::PrintList(platform::FlexGrid &grid, const QString &title1, const QString &title2,

@@ -28,6 +28,8 @@ public:
     // False while the grid is built, a row is shown or the list is printed: the grid's click
     // handling and the wheel do nothing then.
     bool GridReady = false;
+    // PickMode as the window found it when it loaded: it was opened to pick a row.
+    bool OpenedAsPicker = false;
 
     // The wheel component is hooked (tests).
     bool WheelHooked() const;
@@ -37,9 +39,10 @@ protected:
     // one row per turn while GridReady. Without the component the window has no wheel scrolling.
     void HookWheel(platform::FlexGrid &grid);
 
-    // "OK" and "Annuler" for a picker, "Terminer" for a list.
-    static void ShowModeButtons(bool picker, platform::CommandButton *ok,
-                                platform::CommandButton *cancel, platform::CommandButton *done);
+    // Notes PickMode in OpenedAsPicker and shows "OK" and "Annuler" for a picker, "Terminer"
+    // for a list.
+    void TakePickMode(platform::CommandButton *ok, platform::CommandButton *cancel,
+                      platform::CommandButton *done);
 
     // Prints `grid` through the library's print dialog, in portrait, with two titles and the
     // open dossier's name. Meanwhile GridReady is False and the grid's drawing is suspended;

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
+#include "refdata/account_rules.h"
 #include "refdata/form_helpers.h"
 
 #include <QFrame>
@@ -268,7 +269,7 @@ void Lects::AccountKeyPress(int line)
 void Lects::AccountLostFocus(int line)
 {
     const QString account = Text1[line]->Text();
-    if (account == UnusedAccount() || account.trimmed().isEmpty() || account == NoAmount()) {
+    if (NamesNoAccount(account)) {
         Label2[line]->SetCaption(QString());
         return;
     }

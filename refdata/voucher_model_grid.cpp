@@ -3,6 +3,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
+#include "refdata/account_rules.h"
 #include "refdata/grid_columns.h"
 #include "refdata/voucher_models.h"
 

@@ -110,8 +110,7 @@ void Lect::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("piece-modele.htm");
     HookWheel(*Mg);
-    OpenedAsPicker = s.PickMode;
-    ShowModeButtons(OpenedAsPicker, Command1, Command2, Command6);
+    TakePickMode(Command1, Command2, Command6);
     Command2->SetCancel(OpenedAsPicker);
     Command6->SetCancel(!OpenedAsPicker);
     Command4->SetEnabled(false);

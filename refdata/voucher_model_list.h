@@ -37,8 +37,7 @@ public:
     platform::CommandButton *Command7 = nullptr;   // "?"
     platform::FormTimer *Timer1 = nullptr;
 
-    // Window-level state (and GridReady).
-    bool OpenedAsPicker = false;
+    // Window-level state (and GridReady, OpenedAsPicker).
     QList<qint64> RowBookmarks;   // typecr bookmark of list row n at position n
     int ModelCount = 0;
     QString SelectCode;

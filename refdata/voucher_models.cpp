@@ -2,8 +2,10 @@
 #include "refdata/voucher_models.h"
 
 #include "app/lock_wait.h"
+#include "app/state.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
+#include "refdata/account_rules.h"
 
 #include <optional>
 
@@ -17,27 +19,9 @@ QString Numbered(const char *field, int line)
     return QString::fromLatin1(field) + QString::number(line);
 }
 
-// A box that names no account: blank, "inutilisé" or "////////".
-bool NamesNoAccount(const QString &account)
-{
-    return account.trimmed().isEmpty() || account == UnusedAccount() || account == NoAmount();
-}
-
-// The current row of a cursor, if it has one.
-std::optional<qint64> CurrentBookmark(const Recordset &rs)
-{
-    try {
-        if (rs.Bof() || rs.Eof())
-            return std::nullopt;
-        return rs.Bookmark();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 bool CodeExists(Recordset &typecr, const QString &code)
 {
-    const std::optional<qint64> shown = CurrentBookmark(typecr);
+    const std::optional<qint64> shown = app::CurrentRow(typecr);
     typecr.SetIndex(QStringLiteral("typecr01"));
     typecr.Seek(QStringLiteral("="), {code});
     const bool found = !typecr.NoMatch();
@@ -48,11 +32,9 @@ bool CodeExists(Recordset &typecr, const QString &code)
 
 } // namespace
 
-bool SeekEntryAccount(Recordset &plancpt, const QString &account)
+bool NamesNoAccount(const QString &account)
 {
-    plancpt.SetIndex(QStringLiteral("plancpt01"));
-    plancpt.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-    return !plancpt.NoMatch();
+    return account.trimmed().isEmpty() || account == UnusedAccount() || account == NoAmount();
 }
 
 qint64 AmountBoxCents(const QString &text)

@@ -1,7 +1,7 @@
 // Voucher models ("modèles de pièce", table typecr): a code, an operation label, the journal the
 // model serves, the usual payment method and delay, and up to six lines of an account, a side and
-// an optional preset amount. Here: the account look-up, the model as the dialog Lects shows it
-// (read from a row, checked, written back), and the texts of its three lists.
+// an optional preset amount. Here: the model as the dialog Lects shows it (read from a row,
+// checked, written back), and the texts of its three lists.
 #pragma once
 
 #include <QString>
@@ -21,9 +21,8 @@ inline QString UnusedAccount() { return QString::fromUtf8(UnusedAccountText); }
 inline QString NoAmount() { return QStringLiteral("////////"); }
 inline QString ZeroAmount() { return QStringLiteral("0000.00"); }
 
-// Sets plancpt to plancpt01 and seeks the account that takes entries (level "9"); true when
-// found, plancpt then standing on it.
-bool SeekEntryAccount(platform::db::Recordset &plancpt, const QString &account);
+// An account box that names no account: blank, "inutilisé" or "////////".
+bool NamesNoAccount(const QString &account);
 
 // Whole cents of an amount box's text, read as far as it is a number ("12.5" 1250, "-3" -300,
 // "0000.00", "////////" and "" 0). Digits beyond the cent are rounded half up.

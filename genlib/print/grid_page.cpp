@@ -1,6 +1,7 @@
 // Page primitives of the grid printing: header, fills, rules and block texts.
 #include "genlib/print/grid_page.h"
 
+#include "genlib/convert.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/print/printer.h"
 #include "platform/system/hooks.h"
@@ -28,7 +29,7 @@ void GridPage::entetepage()
     P.SetCurrentX(100);
     P.SetCurrentY(100);
     P.Print(job.establishment + QStringLiteral("  [imprimé le ")
-            + platform::Today().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ")
+            + DateText(platform::Today()) + QStringLiteral(" à ")
             + PrintTime + QStringLiteral("]"));
     P.SetCurrentY(100);
     P.SetCurrentX(P.Width() - 3000);
@@ -127,9 +128,9 @@ void GridPage::imprlignes()
         QString text = line;
         imprcellule(text);
     };
+    const double size = P.FontSize();
+    const bool bold = P.FontBold();
     if (shrink) {
-        const double size = P.FontSize();
-        const bool bold = P.FontBold();
         P.SetFontSize(size - 1.1);
         P.SetFontBold(false);
         const double full = width - 20;
@@ -168,10 +169,6 @@ void GridPage::imprlignes()
                 break;
             }
         }
-        if (!line.isEmpty())
-            printLine();
-        P.SetFontSize(size);
-        P.SetFontBold(bold);
     } else {
         const int step = int(std::nearbyint(lineHeight + 20));
         for (QChar c : BlockText) {
@@ -189,8 +186,12 @@ void GridPage::imprlignes()
                 break;
             }
         }
-        if (!line.isEmpty())
-            printLine();
+    }
+    if (!line.isEmpty())
+        printLine();
+    if (shrink) {
+        P.SetFontSize(size);
+        P.SetFontBold(bold);
     }
     CellTop = savedTop;
 }

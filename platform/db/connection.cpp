@@ -3,12 +3,36 @@
 #include "platform/db/collation.h"
 #include "platform/db/cursor_impl.h"
 #include "platform/db/values.h"
+#include "platform/system/hooks.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
 
 namespace platform::db {
+namespace {
+
+// The connections open in this process, closed by the end of the program. Never destroyed, as
+// connections held by static objects close after the other statics have gone.
+std::vector<Connection *> &openConnections()
+{
+    static auto *open = new std::vector<Connection *>;
+    return *open;
+}
+
+void closeAllAtEnd()
+{
+    static const bool registered = [] {
+        platform::AtProgramEnd([] {
+            for (Connection *c : std::vector<Connection *>(openConnections()))
+                c->close();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
@@ -84,6 +108,8 @@ Connection::Connection(const QString &path, bool create) : path_(path)
         close();
         throw;
     }
+    closeAllAtEnd();
+    openConnections().push_back(this);
 }
 
 Connection::~Connection()
@@ -110,6 +136,7 @@ void Connection::close()
 {
     if (!db_)
         return;
+    std::erase(openConnections(), this);
     for (CursorImpl *c : std::vector<CursorImpl *>(cursors_))
         c->connectionClosing();
     for (auto &list : pool_) {

@@ -1,13 +1,17 @@
 #include "platform/print/painter_surface.h"
 
+#include "platform/system/twips.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
 namespace platform {
-namespace {
-constexpr double TwipsPerInch = 1440.0;
+
+double PainterSurface::dotsPerTwip() const
+{
+    return dotsPerInch() / TwipsPerInch;
 }
 
 double PainterSurface::TextWidth(const QString &text) const
@@ -36,7 +40,7 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, const 
     QPainter *p = activePainter();
     if (!p)
         return;
-    const double k = dotsPerInch() / TwipsPerInch;
+    const double k = dotsPerTwip();
     QPen pen(color, penTwips * k, Qt::SolidLine, Qt::SquareCap);
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
@@ -49,7 +53,7 @@ void PainterSurface::drawRect(double x1, double y1, double x2, double y2, const 
     QPainter *p = activePainter();
     if (!p)
         return;
-    const double k = dotsPerInch() / TwipsPerInch;
+    const double k = dotsPerTwip();
     QRectF r = QRectF(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k)).normalized();
     if (fill)
         p->fillRect(r, *fill);
@@ -66,7 +70,7 @@ void PainterSurface::drawText(double x, double y, const QString &text, const QFo
     QPainter *p = activePainter();
     if (!p || text.isEmpty())
         return;
-    const double k = dotsPerInch() / TwipsPerInch;
+    const double k = dotsPerTwip();
     p->setFont(font);
     QFontMetricsF fm(font, p->device());
     const QPointF topLeft(x * k, y * k);

@@ -20,6 +20,8 @@ protected:
     // The painter to draw with, opened on demand; nullptr when the device cannot be painted on.
     virtual QPainter *activePainter() = 0;
     virtual double dotsPerInch() const = 0;
+    // The device's dots in one twip.
+    double dotsPerTwip() const;
 
     void drawLine(double x1, double y1, double x2, double y2, const QColor &color,
                   double penTwips) override;

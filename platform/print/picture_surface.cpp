@@ -1,12 +1,13 @@
 #include "platform/print/picture_surface.h"
 
+#include "platform/system/twips.h"
+
 #include <QPainter>
 #include <cmath>
 
 namespace platform {
 namespace {
-constexpr double TwipsPerPixel = 15.0;
-constexpr double DotsPerInch = 96.0;
+constexpr double DotsPerInch = double(TwipsPerInch) / TwipsPerPixel;
 } // namespace
 
 PictureSurface::PictureSurface(double widthTwips, double heightTwips)

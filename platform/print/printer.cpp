@@ -1,6 +1,7 @@
 #include "platform/print/printer.h"
 
 #include "platform/system/colors.h"
+#include "platform/system/twips.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -12,8 +13,6 @@
 
 namespace platform {
 namespace {
-constexpr double TwipsPerInch = 1440.0;
-constexpr double TwipsPerPoint = 20.0;
 // Lines are ruled in the dots of a 600 dpi printer whatever the device's own resolution.
 constexpr double TwipsPerDot = TwipsPerInch / 600.0;
 // The edge that printers cannot reach: a quarter of an inch.
@@ -195,7 +194,7 @@ void Printer::PrintTextBlock(const QString &text)
     QPainter *p = activePainter();
     if (!p)
         return;
-    const double k = dotsPerInch() / TwipsPerInch;
+    const double k = dotsPerTwip();
     const double pageHeight = ScaleHeight() * k;
     const double width = ScaleWidth() * k;
     const QFont font = Font();

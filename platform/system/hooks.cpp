@@ -14,9 +14,24 @@
 #include <QUrl>
 #include <QWidget>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace {
+
+// Never destroyed: what registers here may itself outlive the static objects.
+std::vector<std::function<void()>> &endActions()
+{
+    static auto *actions = new std::vector<std::function<void()>>;
+    return *actions;
+}
+
+[[noreturn]] void endNow(int code)
+{
+    for (const auto &action : endActions())
+        action();
+    std::_Exit(code);
+}
 
 MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &title)
 {
@@ -105,7 +120,7 @@ Hooks qtHooks()
     h.today = [] { return QDate::currentDate(); };
     h.now = [] { return QDateTime::currentDateTime(); };
     h.beep = [] { QApplication::beep(); };
-    h.endProgram = [](int code) { std::_Exit(code); };
+    h.endProgram = [](int code) { endNow(code); };
     h.startProgram = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
     };
@@ -150,7 +165,12 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons, const QString &title)
 void EndProgram(int code)
 {
     current().endProgram(code);
-    std::_Exit(code); // a hook that returns still ends the program
+    endNow(code); // a hook that returns still ends the program
+}
+
+void AtProgramEnd(std::function<void()> action)
+{
+    endActions().push_back(std::move(action));
 }
 
 QDate Today() { return current().today(); }

@@ -65,6 +65,10 @@ void useTestHooks();
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons = MsgButtons::OK,
                  const QString &title = QString());
 [[noreturn]] void EndProgram(int code = 0);
+// Work done by the real end of the program just before the process goes, below every window
+// (no unload code runs): the open databases are closed so that no journal is left beside them.
+// The test hook of endProgram() does none of it.
+void AtProgramEnd(std::function<void()> action);
 QDate Today();
 QDateTime Now();
 void Beep();

@@ -7,6 +7,8 @@
 namespace platform {
 
 inline constexpr int TwipsPerPixel = 15;
+inline constexpr int TwipsPerInch = 1440;
+inline constexpr int TwipsPerPoint = 20;
 
 // Twips to whole pixels, rounded to the nearest.
 constexpr int TwipsToPixels(int twips)

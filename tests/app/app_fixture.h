@@ -2,8 +2,11 @@
 // message box recorded and answered from a script.
 #pragma once
 
+#include "app/schema.h"
 #include "app/state.h"
 #include "app/upgrade.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "support/temp_base.h"
 
@@ -63,6 +66,21 @@ protected:
         CopyTemplate("tavcptvid.mdb", Base(code + QStringLiteral("/tavcptdb.mdb")));
         app::St().DossierCode = code;
         app::St().DossierFolder = app::St().BaseFolder + code + QLatin1Char('\\');
+    }
+
+    // Control database "tavctl.mdb" with these dossier codes, from the given structure; closed
+    // again.
+    void MakeControl(const QStringList &codes,
+                     const QList<platform::db::TableDef> &schema = app::ControlSchema())
+    {
+        auto db = platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), schema);
+        auto rs = db->OpenTable(QStringLiteral("dossier"));
+        for (const QString &code : codes) {
+            rs->AddNew();
+            rs->SetField(QStringLiteral("code"), code);
+            rs->SetField(QStringLiteral("Lib"), code);
+            rs->Update();
+        }
     }
 
     static void WriteFile(const QString &path, const QByteArray &bytes)

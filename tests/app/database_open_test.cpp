@@ -16,19 +16,6 @@ const char *const DossierDamaged =
 
 class DatabaseOpen : public apptest::AppFixture {
 protected:
-    // Control database with the given dossier codes, closed again.
-    void MakeControl(const QStringList &codes)
-    {
-        auto db = Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
-        auto rs = db->OpenTable(QStringLiteral("dossier"));
-        for (const QString &code : codes) {
-            rs->AddNew();
-            rs->SetField(QStringLiteral("code"), code);
-            rs->SetField(QStringLiteral("Lib"), code);
-            rs->Update();
-        }
-    }
-
     static qint64 Rows(const QString &path, const char *table)
     {
         auto db = Database::Open(path);

@@ -81,19 +81,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Control database with these dossier codes, from the given structure.
-    void MakeControl(const QList<TableDef> &schema, const QStringList &codes)
-    {
-        auto db = Database::Create(Base(QStringLiteral("tavctl.mdb")), schema);
-        auto rs = db->OpenTable(QStringLiteral("dossier"));
-        for (const QString &code : codes) {
-            rs->AddNew();
-            rs->SetField(QStringLiteral("code"), code);
-            rs->SetField(QStringLiteral("Lib"), code);
-            rs->Update();
-        }
-    }
-
     // A dossier database without Moyenpaiement, holding one entry line.
     void MakeOldDossier(const QString &path)
     {
@@ -199,7 +186,7 @@ TEST_F(Upgrade, SecondStartUpgradesTheControlDatabaseOnce)
 {
     app::UpgradeHook() = app::UpgradeDatabase;
     QList<TableDef> oldSchema = app::ControlSchema();
-    MakeControl(oldSchema, {QStringLiteral("A1")});
+    MakeControl({QStringLiteral("A1")}, oldSchema);
     // The delivered template has one more field and one more index.
     QList<TableDef> newSchema = app::ControlSchema();
     for (TableDef &t : newSchema) {
@@ -229,8 +216,8 @@ TEST_F(Upgrade, SecondStartUpgradesTheControlDatabaseOnce)
 TEST_F(Upgrade, DossiersThatGainPaymentMethodsGetTheRowsAndOnlyListedOnesTheWindow)
 {
     app::UpgradeHook() = app::UpgradeDatabase;
-    MakeControl(app::ControlSchema(), {QStringLiteral("B2"), QStringLiteral("A1"),
-                                       QStringLiteral("C3"), QStringLiteral("D4")});
+    MakeControl({QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3"),
+                 QStringLiteral("D4")});
     MakeOldDossier(Base(QStringLiteral("tavcptdb.mdb")));
     MakeOldDossier(Base(QStringLiteral("A1/tavcptdb.mdb")));
     MakeOldDossier(Base(QStringLiteral("B2/tavcptdb.mdb")));
@@ -274,7 +261,7 @@ TEST_F(Upgrade, DossiersThatGainPaymentMethodsGetTheRowsAndOnlyListedOnesTheWind
 TEST_F(Upgrade, TemplateThatIsNotADatabaseFailsLoudlyAndStays)
 {
     app::UpgradeHook() = app::UpgradeDatabase;
-    MakeControl(app::ControlSchema(), {});
+    MakeControl({});
     const QByteArray before = Bytes(Base(QStringLiteral("tavctl.mdb")));
     WriteFile(Base(QStringLiteral("tavctlvid.mdb")), QByteArray("not a database at all", 21));
 

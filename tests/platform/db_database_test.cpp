@@ -1,6 +1,7 @@
 // Database files: definitions read back, structure changes, transactions, the lock against a
 // second opening, and repair.
 #include "db_fixture.h"
+#include "platform/system/hooks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,38 @@ TEST_F(DatabaseTest, SecondOpeningOfAnOpenFileFails)
     db->Close();
     auto reopened = Database::Open(path());
     EXPECT_TRUE(reopened->HasTable(QStringLiteral("t")));
+}
+
+TEST_F(DatabaseTest, ClosingLeavesNoJournalBehind)
+{
+    const QString journal = path() + QStringLiteral("-journal");
+    auto db = create();
+    {
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        add(*rs, QStringLiteral("a"), 1);
+        Transaction t(*db);
+        add(*rs, QStringLiteral("b"), 2);
+        t.Commit();
+    }
+    // The journal stays while the file is held, and a refused second opening leaves it alone.
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_THROW(Database::Open(path()), DbError);
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    db->Close();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    auto reopened = Database::Open(path());
+    EXPECT_EQ(reopened->OpenTable(QStringLiteral("t"))->RecordCount(), 2);
+    // The program's real end closes what is still open before the process goes.
+    add(*reopened->OpenTable(QStringLiteral("t")), QStringLiteral("c"), 3);
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    EXPECT_EXIT(
+        {
+            platform::resetHooks();
+            platform::EndProgram(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 TEST_F(DatabaseTest, ClosingEndsItsCursors)
