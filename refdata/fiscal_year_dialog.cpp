@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_years.h"
+#include "platform/forms/button_row.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,10 +50,7 @@ Lexon::Lexon(QWidget *parent) : platform::Form(parent)
     grid->addWidget(label("(an)"), 2, 4);
     grid->addWidget(Check1, 3, 0, 1, 5);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    auto *buttons = platform::ButtonRow({Command1, Command2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame2);
     layout->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "platform/forms/labels.h"
+#include "platform/forms/button_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -32,10 +33,7 @@ Fsauv::Fsauv(QWidget *parent) : platform::Form(parent)
 
     Command1 = new platform::CommandButton(QStringLiteral("Ok sauv."), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    auto *buttons = platform::ButtonRow({Command1, Command2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);

@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "platform/forms/labels.h"
 #include "platform/system/hooks.h"
+#include "platform/forms/button_row.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -73,10 +74,7 @@ Frs::Frs(QWidget *parent) : platform::Form(parent)
     frameLayout->addLayout(middle);
     frameLayout->addLayout(codes);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    auto *buttons = platform::ButtonRow({Command1, Command2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "platform/forms/button_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -44,10 +45,7 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(txtPassword);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = platform::ButtonRow({cmdOK, cmdCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
+#include "platform/forms/button_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -26,10 +27,7 @@ Csold::Csold(QWidget *parent) : platform::Form(parent)
     frameLayout->addWidget(Label2);
     Command1 = new platform::CommandButton(QStringLiteral("Calculer"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    auto *buttons = platform::ButtonRow({Command1, Command2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Pgb);
     layout->addWidget(frame);
