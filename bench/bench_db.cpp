@@ -2,6 +2,7 @@
 // writing the lines with their account totals, walking them in account order, one account's
 // lines, and random piece-line seeks. Usage: bench_db [lines] [folder]
 #include "app/schema.h"
+#include "bench/big_year.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -20,96 +21,23 @@ using namespace platform::db;
 
 namespace {
 
-struct Line {
-    qint64 numex, pinum, brnum, ecday, joan, jomois, mp, banqt, numr;
-    QString jocod, numcp, eclib, ecsdc, refpi;
-    QDate ecdat, datpi, opdat, datval, banqd;
-    qint64 cents;
-    bool bval, bbanq;
-};
+using bench::Clock;
+using bench::EntryLine;
+using Line = bench::EntryLine;
 
-QList<Line> generate(int count)
-{
-    QRandomGenerator rng(2012);
-    const QStringList banks{"512000", "512100", "512200", "530000"};
-    const QStringList expenses{"606100", "606300", "606400", "613200", "616000", "618500",
-                               "622600", "625100", "625700", "626000", "627000", "646000"};
-    const QStringList receipts{"706000", "706100", "708000", "758000"};
-    const QStringList labels{"Loyer cabinet", "Fournitures", "Honoraires", "Téléphone",
-                             "Assurance RCP", "Déplacements", "Cotisations", "Électricité"};
-    QList<Line> lines;
-    lines.reserve(count);
-    QHash<QString, qint64> piece;
-    const QDate start(2023, 1, 1);
-    while (lines.size() < count) {
-        const bool dp = rng.bounded(3) != 0;
-        const QString jocod = dp ? "DP" : "RC";
-        const qint64 pinum = ++piece[jocod];
-        const QDate date = start.addDays(rng.bounded(365));
-        const int size = 2 + rng.bounded(5);
-        const QString bank = banks[rng.bounded(int(banks.size()))];
-        qint64 total = 0;
-        for (int b = 1; b <= size && lines.size() < count; ++b) {
-            Line l;
-            l.numex = 2023;
-            l.jocod = jocod;
-            l.pinum = pinum;
-            l.brnum = b;
-            const bool bankLine = b == 1;
-            l.cents = bankLine ? 0 : 100 + rng.bounded(250000);
-            total += l.cents;
-            l.numcp = bankLine ? bank
-                      : dp     ? expenses[rng.bounded(int(expenses.size()))]
-                               : receipts[rng.bounded(int(receipts.size()))];
-            l.ecsdc = (bankLine == dp) ? "C" : "D";
-            l.ecdat = date;
-            l.ecday = date.day();
-            l.joan = date.year();
-            l.jomois = date.month();
-            l.eclib = labels[rng.bounded(int(labels.size()))];
-            l.refpi = QString("F%1").arg(pinum, 6, 10, QChar('0'));
-            l.mp = 1 + rng.bounded(9);
-            l.datpi = date.addDays(-rng.bounded(30));
-            l.opdat = date;
-            l.bval = rng.bounded(10) != 0;
-            l.datval = date;
-            l.bbanq = bankLine && rng.bounded(2);
-            l.banqd = l.bbanq ? date.addDays(rng.bounded(10)) : QDate(100, 1, 1);
-            l.banqt = 0;
-            l.numr = l.bbanq ? 1 + date.month() : 0;
-            lines << l;
-        }
-        // The bank line carries the piece's total.
-        lines[lines.size() - size < 0 ? 0 : int(lines.size()) - size].cents = total;
-    }
-    return lines;
-}
-
-using Clock = std::chrono::steady_clock;
 double ms(Clock::time_point since)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-const char *const EcrFields[] = {"numex", "jocod", "pinum", "brnum", "numcp", "ecdat",
-                                 "ecday", "joan",  "jomois", "eclib", "ecmon", "ecsdc",
-                                 "refpi", "mp",    "datpi", "opdat", "bval", "datval",
-                                 "bbanq", "banqd", "banqt", "numr"};
-
-QVariantList values(const Line &l)
-{
-    return {l.numex, l.jocod, l.pinum, l.brnum, l.numcp, l.ecdat, l.ecday, l.joan, l.jomois,
-            l.eclib, double(l.cents) / 100.0, l.ecsdc, l.refpi, l.mp, l.datpi, l.opdat, l.bval,
-            l.datval, l.bbanq, l.banqd, l.banqt, l.numr};
+    return bench::MsSince(since);
 }
 
 // Stored forms for the plain statements, converted as the layer stores them.
 QVariantList stored(const TableDef &ecr, const Line &l)
 {
-    QVariantList in = values(l);
+    const QStringList fields = bench::EntryLineFields();
+    const QVariantList in = bench::EntryLineValues(l);
     QVariantList out;
     for (int i = 0; i < in.size(); ++i)
-        out << ToStored(ecr.fields[ecr.FieldIndex(QString::fromLatin1(EcrFields[i]))], in[i]);
+        out << ToStored(ecr.fields[ecr.FieldIndex(fields[i])], in[i]);
     return out;
 }
 
@@ -119,12 +47,13 @@ double cursorWrite(Database &db, const QList<Line> &lines)
     auto sold = db.OpenTable("soldcpt");
     sold->SetIndex("soldcpt01");
     const auto t0 = Clock::now();
+    const QStringList fields = bench::EntryLineFields();
     Transaction t(db);
     for (const Line &l : lines) {
-        const QVariantList v = values(l);
+        const QVariantList v = bench::EntryLineValues(l);
         ecr->AddNew();
         for (int i = 0; i < v.size(); ++i)
-            ecr->SetField(QString::fromLatin1(EcrFields[i]), v[i]);
+            ecr->SetField(fields[i], v[i]);
         ecr->Update();
         const bool debit = l.ecsdc == "D";
         sold->Seek("=", {l.numex, l.numcp});
@@ -241,7 +170,9 @@ int main(int argc, char **argv)
     QFile::remove(cursorFile);
     QFile::remove(plainFile);
 
-    const QList<Line> lines = generate(count);
+    bench::BigYear year;
+    year.lines = count;
+    const QList<Line> lines = bench::GenerateLines(year);
     const QList<TableDef> schema = app::DossierSchema();
     TableDef ecrDef;
     for (const TableDef &t : schema) {
@@ -250,6 +181,14 @@ int main(int argc, char **argv)
     }
     std::printf("%d entry lines\n%-44s %10s %10s %7s\n", count, "operation", "cursor ms",
                 "plain ms", "ratio");
+
+    {
+        const QString bigFile = QDir(folder).filePath("bench-big-year.mdb");
+        QFile::remove(bigFile);
+        const auto b0 = Clock::now();
+        bench::WriteBigYearDossier(bigFile, year);
+        std::printf("big-year dossier written in %.1f ms\n", ms(b0));
+    }
 
     double wc = 0;
     {
@@ -278,8 +217,8 @@ int main(int argc, char **argv)
     t0 = Clock::now();
     Walked acur;
     for (int rep = 0; rep < 20; ++rep) {
-        ecr->Seek("=", {2023, "512000"});
-        while (!ecr->Eof() && ecr->Text("numcp") == "512000") {
+        ecr->Seek("=", {year.numex, "512100"});
+        while (!ecr->Eof() && ecr->Text("numcp") == "512100") {
             acur.sum += ecr->Cents("ecmon");
             ++acur.rows;
             ecr->MoveNext();
@@ -327,8 +266,8 @@ int main(int argc, char **argv)
                                      + Ecr03Order).constData());
         for (int rep = 0; rep < 20; ++rep) {
             sqlite3_reset(s);
-            sqlite3_bind_int64(s, 1, 2023);
-            sqlite3_bind_text(s, 2, "512000", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(s, 1, year.numex);
+            sqlite3_bind_text(s, 2, "512100", -1, SQLITE_STATIC);
             while (sqlite3_step(s) == SQLITE_ROW) {
                 aplain.sum += sqlite3_column_int64(s, 11);
                 ++aplain.rows;
