@@ -6,6 +6,9 @@
 #if HAVE_TAVREFDATA
 #include "refdata/register_windows.h"
 #endif
+#if HAVE_TAVBANKREC
+#include "bankrec/register_windows.h"
+#endif
 
 #include <exception>
 
@@ -18,6 +21,9 @@ int main(int argc, char **argv)
     app::RegisterCoreWindows();
 #if HAVE_TAVREFDATA
     refdata::RegisterWindows();
+#endif
+#if HAVE_TAVBANKREC
+    bankrec::RegisterWindows();
 #endif
     try {
         if (!app::Main())

@@ -2,11 +2,13 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/system/hooks.h"
+#include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -116,6 +118,30 @@ int Form::ScaleHeight() const { return PixelsToTwips(height()); }
 void Form::SetClientSize(int width, int height)
 {
     resize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void Form::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    Form_MouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
+                   PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    QDialog::mousePressEvent(event);
+}
+
+void Form::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    Form_MouseMove(MouseButtonCode(event->buttons()), ShiftCode(event->modifiers()),
+                   PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    QDialog::mouseMoveEvent(event);
+}
+
+void Form::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    Form_MouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
+                 PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+    QDialog::mouseReleaseEvent(event);
 }
 
 } // namespace platform

@@ -18,6 +18,11 @@
 //
 // Sizes and positions are in twips (platform/system/twips.h). A window opens centred on the
 // screen unless the caller moves it first.
+//
+// The window raises its own mouse events, Form_MouseDown, Form_MouseMove and Form_MouseUp, for
+// the mouse over its background (outside its controls), with button and shift codes as the
+// grid's (platform/system/mouse_codes.h) and the position in twips from its client area's
+// top-left corner.
 #pragma once
 
 #include <QDialog>
@@ -60,10 +65,16 @@ public:
 protected:
     // What the window does when it loads; runs once.
     virtual void Form_Load() {}
+    virtual void Form_MouseDown(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void Form_MouseMove(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+    virtual void Form_MouseUp(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void reject() override;   // the dialog's own way out, refused
 
 private:

@@ -1,11 +1,13 @@
 #include "platform/grid/flexgrid_view.h"
 #include "platform/grid/flexgrid_paint.h"
+#include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace platform {
@@ -14,17 +16,8 @@ namespace {
 
 enum MouseKind { Down, Up, Move };
 
-int vbButtons(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers mods)
-{
-    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
-        | (mods & Qt::AltModifier ? 4 : 0);
-}
+// Rows scrolled per second while the button is held past the top or bottom edge.
+constexpr int AutoScrollInterval = 60;   // ms
 
 // The first scrolling item (row or column) that brings `item` to the far edge of `avail` pixels.
 template <typename Size>
@@ -56,6 +49,9 @@ void FlexGridView::attach()
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(AutoScrollInterval);
+    connect(autoScroll_, &QTimer::timeout, this, &FlexGridView::autoScrollStep);
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
     connect(grid_, &FlexGrid::Changed, this, &FlexGridView::onChanged);
@@ -155,12 +151,63 @@ void FlexGridView::raiseMouse(QMouseEvent *event, int kind)
 {
     const QPoint inGrid = viewport()->mapTo(this, event->position().toPoint());
     const int x = PixelsToTwips(inGrid.x()), y = PixelsToTwips(inGrid.y());
-    const int shift = vbShift(event->modifiers());
+    const int shift = ShiftCode(event->modifiers());
     switch (kind) {
-    case Down: emit grid_->MouseDown(vbButtons(event->button()), shift, x, y); break;
-    case Up: emit grid_->MouseUp(vbButtons(event->button()), shift, x, y); break;
-    default: emit grid_->MouseMove(vbButtons(event->buttons()), shift, x, y); break;
+    case Down: emit grid_->MouseDown(MouseButtonCode(event->button()), shift, x, y); break;
+    case Up: emit grid_->MouseUp(MouseButtonCode(event->button()), shift, x, y); break;
+    default: emit grid_->MouseMove(MouseButtonCode(event->buttons()), shift, x, y); break;
     }
+}
+
+int FlexGridView::lastVisibleRow() const
+{
+    const FlexGrid &g = *grid_;
+    int r = g.RowAtPx(g.ClientHeight() - 1);
+    if (r < 0 || r >= g.Rows())
+        r = g.Rows() - 1;
+    while (r > g.TopRow() && !g.RowIsVisible(r))
+        --r;
+    return r;
+}
+
+// The row the held button points at: past the top or bottom edge, the edge's row, so that the
+// moving end of the selection is always a row the user sees.
+int FlexGridView::heldRow(int y, int &direction) const
+{
+    const FlexGrid &g = *grid_;
+    direction = 0;
+    if (y < g.FixedRowsHeightPx() && g.Rows() > g.FixedRows()) {
+        direction = -1;
+        return g.TopRow();
+    }
+    if (y >= viewport()->height()) {
+        direction = 1;
+        return lastVisibleRow();
+    }
+    const int r = g.RowAtPx(y);
+    return r >= 0 && r < g.Rows() && !g.RowIsVisible(r) && r > g.TopRow() ? lastVisibleRow() : r;
+}
+
+void FlexGridView::autoScrollStep()
+{
+    FlexGrid &g = *grid_;
+    if (!selecting_ || scrollDirection_ == 0) {
+        autoScroll_->stop();
+        return;
+    }
+    const int top = g.TopRow();
+    if (scrollDirection_ > 0 && top < g.MaxTopRow())
+        g.SetTopRow(top + 1);
+    else if (scrollDirection_ < 0 && top > g.FixedRows())
+        g.SetTopRow(top - 1);
+    else
+        return;   // at the end: wait for the pointer to come back
+    g.SetRowSel(scrollDirection_ > 0 ? lastVisibleRow() : g.TopRow());
+    g.SetMousePosition(g.RowSel(), g.MouseCol());
+    syncScrollBars();
+    const QPoint inGrid = viewport()->mapTo(this, heldAt_);
+    emit g.MouseMove(MouseButtonCode(heldButtons_), ShiftCode(heldModifiers_),
+                     PixelsToTwips(inGrid.x()), PixelsToTwips(inGrid.y()));
 }
 
 void FlexGridView::mousePressEvent(QMouseEvent *event)
@@ -183,11 +230,22 @@ void FlexGridView::mouseMoveEvent(QMouseEvent *event)
     const int r = g.RowAtPx(pos.y()), c = g.ColAtPx(pos.x());
     g.SetMousePosition(r, c);
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
-        // The moving end of the selection follows the pointer.
-        if (r >= g.FixedRows())
-            g.SetRowSel(r);
+        // The moving end of the selection follows the pointer; past the top or bottom edge the
+        // rows scroll while the button is held.
+        int direction = 0;
+        const int held = heldRow(pos.y(), direction);
+        if (held >= g.FixedRows())
+            g.SetRowSel(held);
         if (c >= g.FixedCols())
             g.SetColSel(c);
+        heldAt_ = pos;
+        heldButtons_ = event->buttons();
+        heldModifiers_ = event->modifiers();
+        scrollDirection_ = direction;
+        if (direction != 0 && !autoScroll_->isActive())
+            autoScroll_->start();
+        else if (direction == 0)
+            autoScroll_->stop();
     }
     raiseMouse(event, Move);
 }
@@ -197,6 +255,8 @@ void FlexGridView::mouseReleaseEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     grid_->SetMousePosition(grid_->RowAtPx(pos.y()), grid_->ColAtPx(pos.x()));
     selecting_ = false;
+    scrollDirection_ = 0;
+    autoScroll_->stop();
     raiseMouse(event, Up);
     if (event->button() == Qt::LeftButton && !afterDoubleClick_)
         emit grid_->Click();

@@ -1,6 +1,7 @@
 // The window control that shows a FlexGrid: paints it, scrolls it with its scroll bars, moves the
 // current cell with the mouse and the keys, and raises the grid's Click, DblClick and mouse
-// events with twips coordinates. The mouse wheel is left to the window (its wheel component
+// events with twips coordinates. While the left button is held past the top or bottom edge the
+// rows scroll, one at a time, and the moving end of the selection stays on the edge's row. The mouse wheel is left to the window (its wheel component
 // scrolls the grid), so the view lets wheel events go on to its parent.
 #pragma once
 
@@ -9,6 +10,8 @@
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
+
+class QTimer;
 
 namespace platform {
 
@@ -50,12 +53,21 @@ private:
     void ensureVisible(int row, int col);
     bool moveByKey(int key, Qt::KeyboardModifiers mods);
     void raiseMouse(QMouseEvent *event, int kind);
+    int lastVisibleRow() const;
+    int heldRow(int y, int &direction) const;
+    void autoScrollStep();
 
     FlexGrid *grid_;
     bool syncQueued_ = false;
     bool syncing_ = false;
     bool selecting_ = false;
     bool afterDoubleClick_ = false;
+    // Scrolling while the button is held past an edge: -1 up, 1 down, 0 none.
+    QTimer *autoScroll_ = nullptr;
+    int scrollDirection_ = 0;
+    QPoint heldAt_;
+    Qt::MouseButtons heldButtons_;
+    Qt::KeyboardModifiers heldModifiers_;
     QPixmap picture_;   // last picture drawn, shown again while the grid's Redraw is off
 };
 

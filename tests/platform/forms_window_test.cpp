@@ -175,3 +175,34 @@ TEST(Form, OpensCentredUnlessPlacedAndMeasuresInTwips)
     EXPECT_EQ(placed.Top(), 750);
     EXPECT_EQ(placed.StartUp(), platform::Form::StartUpPosition::Manual);
 }
+
+namespace {
+
+// A window that notes its own mouse events.
+class MouseForm : public platform::Form {
+public:
+    QStringList seen;
+
+protected:
+    void Form_MouseDown(int button, int, int x, int y) override
+    {
+        seen << QStringLiteral("down %1 %2 %3").arg(button).arg(x).arg(y);
+    }
+    void Form_MouseUp(int button, int shift, int x, int y) override
+    {
+        seen << QStringLiteral("up %1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y);
+    }
+};
+
+} // namespace
+
+TEST(Form, RaisesItsOwnMouseEventsInTwips)
+{
+    MouseForm form;
+    form.resize(200, 100);
+    form.Show(platform::Form::Modeless);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(&form, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
+    EXPECT_EQ(form.seen, (QStringList{"down 2 150 300", "up 2 1 150 300"}));
+    form.Unload();
+}

@@ -196,3 +196,43 @@ TEST(FlexGridView, PlaceInItsWindowInTwips)
     EXPECT_EQ(view.Top(), 480);
     EXPECT_EQ(view.Height(), 6375);
 }
+
+TEST(FlexGridView, HeldButtonPastAnEdgeScrollsAndKeepsTheTargetRowInView)
+{
+    FlexGridView view;
+    view.resize(300, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    FlexGrid &g = view.grid();
+    g.SetRows(60);
+    int moves = 0;
+    QObject::connect(&g, &FlexGrid::MouseMove, [&](int, int, int, int) { ++moves; });
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
+        QMouseEvent e(type, at, view.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, cellCentre(g, 2, 1), Qt::LeftButton, Qt::LeftButton);
+    // Below the bottom edge: the last row in view is the target, and the rows scroll.
+    const QPoint below(cellCentre(g, 2, 1).x(), view.viewport()->height() + 20);
+    send(QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(g.RowIsVisible(g.RowSel()));
+    EXPECT_GT(g.RowSel(), 2);
+    const int top = g.TopRow();
+    QTest::qWait(400);
+    EXPECT_GT(g.TopRow(), top);
+    EXPECT_TRUE(g.RowIsVisible(g.RowSel()));
+    EXPECT_FALSE(g.RowIsVisible(g.RowSel() + 1));   // the last row in view
+    EXPECT_GT(moves, 1);   // each scrolled row is reported as a move
+    // Above the top edge it scrolls back up; the release stops it.
+    const QPoint above(below.x(), 2);
+    send(QEvent::MouseMove, above, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(g.RowSel(), g.TopRow());
+    QTest::qWait(200);
+    send(QEvent::MouseButtonRelease, above, Qt::LeftButton, Qt::NoButton);
+    const int stopped = g.TopRow();
+    QTest::qWait(200);
+    EXPECT_EQ(g.TopRow(), stopped);
+    EXPECT_LT(stopped, 60);
+    EXPECT_TRUE(g.RowIsVisible(g.RowSel()));
+}

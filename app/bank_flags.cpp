@@ -1,0 +1,28 @@
+// Starting bank fields of an entry line.
+#include "app/bank_flags.h"
+
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+
+namespace app {
+
+bool UnderReconciliation(int fiscalYear, const QString &account)
+{
+    platform::db::Recordset &crab = Rs(St().RsCrab);
+    crab.SetIndex(QStringLiteral("crab01"));
+    crab.Seek(QStringLiteral("="), {fiscalYear, account});
+    return !crab.NoMatch();
+}
+
+void MarkBankLine(platform::db::Recordset &ecr)
+{
+    WaitEdit(ecr);
+    ecr.SetField(QStringLiteral("bbanq"), true);
+    ecr.SetField(QStringLiteral("banqd"), ecr.Field(QStringLiteral("ecdat")));
+    ecr.SetField(QStringLiteral("banqt"), 0);
+    ecr.SetField(QStringLiteral("numr"), -1);
+    ecr.Update();
+}
+
+} // namespace app

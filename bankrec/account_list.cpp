@@ -1,0 +1,127 @@
+// The list of accounts under reconciliation and their rows of crab.
+#include "bankrec/account_list.h"
+
+#include "app/bank_flags.h"
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "bankrec/statement_rules.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/flexgrid.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace bankrec {
+namespace {
+
+using platform::FlexGrid;
+using platform::db::Recordset;
+
+} // namespace
+
+void InitBankAccountGrid(FlexGrid &grid)
+{
+    grid.SetRows(2);
+    grid.SetCols(3);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    const struct {
+        const char *title;
+        int width;
+    } columns[] = {{"N° Compte", 1000}, {"Lib", 3500}, {"Nb Relevés", 1000}};
+    for (int c = 0; c < 3; ++c) {
+        grid.SetColWidth(c, columns[c].width);
+        grid.SetTextMatrix(0, c, QString::fromUtf8(columns[c].title));
+        grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
+    }
+}
+
+int StatementCount(const QString &account)
+{
+    return std::max(0, NextStatementNumber(account) - 1);
+}
+
+AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
+{
+    app::AppState &s = app::St();
+    grid.SetRedraw(false);
+    grid.SetRow(0);
+    grid.SetRows(1);
+    grid.SetRows(2);
+    AccountList list;
+    Recordset &crab = app::Rs(s.RsCrab);
+    Recordset &plan = app::Rs(s.RsPlancpt);
+    crab.SetIndex(QStringLiteral("crab01"));
+    crab.Seek(QStringLiteral(">="), {s.CurrentFiscalYear});
+    for (; !crab.NoMatch() && !crab.Eof(); crab.MoveNext()) {
+        if (crab.Field(QStringLiteral("numex")).toLongLong() != s.CurrentFiscalYear)
+            break;
+        const QString account = crab.Field(QStringLiteral("numcp")).toString();
+        const qint64 bookmark = crab.Bookmark();
+        const int row = int(list.bookmarks.size()) + 1;
+        if (row >= grid.Rows())
+            grid.SetRows(row + 1);
+        list.bookmarks << bookmark;
+        if (account == selectAccount && !selectAccount.isEmpty())
+            list.selectedRow = row;
+        grid.SetRow(row);
+        grid.SetCol(0);
+        grid.SetCellFontBold(true);
+        grid.SetTextMatrix(row, 0, account);
+        plan.SetIndex(QStringLiteral("plancpt01"));
+        plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+        if (!plan.NoMatch())
+            grid.SetTextMatrix(row, 1, plan.Field(QStringLiteral("pclib")).toString());
+        grid.SetTextMatrix(row, 2, QLatin1Char(' ') + QString::number(StatementCount(account)));
+        crab.SetBookmark(bookmark);
+    }
+    grid.SetRedraw(true);
+    grid.SetRow(list.selectedRow);
+    grid.SetCol(0);
+    grid.SetColSel(2);
+    return list;
+}
+
+bool PutUnderReconciliation(const QString &account)
+{
+    app::AppState &s = app::St();
+    if (app::UnderReconciliation(s.CurrentFiscalYear, account))
+        return false;
+    Recordset &crab = app::Rs(s.RsCrab);
+    platform::db::Transaction transaction(*s.DbDossier);
+    app::WaitAddNew(crab);
+    crab.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
+    crab.SetField(QStringLiteral("numcp"), account);
+    crab.Update();
+    const qint64 added = crab.LastModified();
+
+    Recordset &ecr = app::Rs(s.RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr03"));
+    std::vector<qint64> lines;
+    ecr.Seek(QStringLiteral(">="), {s.CurrentFiscalYear, account});
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Field(QStringLiteral("numex")).toLongLong() != s.CurrentFiscalYear
+            || ecr.Field(QStringLiteral("numcp")).toString().compare(account, Qt::CaseInsensitive)
+                   != 0)
+            break;
+        if (!ecr.Field(QStringLiteral("bbanq")).toBool())
+            lines.push_back(ecr.Bookmark());
+    }
+    for (qint64 line : lines) {
+        ecr.SetBookmark(line);
+        app::MarkBankLine(ecr);
+    }
+    transaction.Commit();
+    crab.SetBookmark(added);
+    return true;
+}
+
+void TakeOffReconciliation(qint64 crabBookmark)
+{
+    Recordset &crab = app::Rs(app::St().RsCrab);
+    crab.SetBookmark(crabBookmark);
+    app::WaitDelete(crab);
+}
+
+} // namespace bankrec

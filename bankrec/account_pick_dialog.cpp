@@ -1,0 +1,90 @@
+// Frapb1i: an account put under reconciliation.
+#include "bankrec/account_pick_dialog.h"
+
+#include "app/state.h"
+#include "app/window_registry.h"
+#include "bankrec/account_list.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/button_row.h"
+#include "platform/system/hooks.h"
+#include "refdata/form_helpers.h"
+
+#include <QVBoxLayout>
+
+namespace bankrec {
+
+Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Frapb1i"));
+    Frame3 = new platform::Frame(QStringLiteral("Pour quel compte ?"), this);
+    Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
+    refdata::SetBold(Frame3);
+    Label4 = new platform::Label(QStringLiteral("Compte non défini"), Frame3);
+    Label4->setAlignment(Qt::AlignCenter);
+    Command3 = new platform::CommandButton(QStringLiteral("Rechercher"), Frame3);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    refdata::SetBold(Command1);
+    refdata::SetBold(Command2);
+    Command2->SetCancel(true);
+    auto *frame = new QVBoxLayout(Frame3);
+    frame->addWidget(Label4);
+    frame->addWidget(Command3, 0, Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame3);
+    layout->addLayout(platform::ButtonRow({Command1, Command2}));
+    connect(Command1, &platform::CommandButton::Click, this, &Frapb1i::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, &Frapb1i::Command2_Click);
+    connect(Command3, &platform::CommandButton::Click, this, &Frapb1i::Command3_Click);
+}
+
+void Frapb1i::Form_Load()
+{
+    QString year;
+    refdata::LoadStep([&year] { year = app::Rs(app::St().RsExo).Text(QStringLiteral("Lib")); });
+    SetCaption(QStringLiteral("Initialisation rapprochement bancaire [ exercice ") + year
+               + QStringLiteral("]"));
+    Command1->SetEnabled(false);
+}
+
+void Frapb1i::Command3_Click()
+{
+    app::AppState &s = app::St();
+    s.PickMode = true;
+    s.PickKey = QStringLiteral("51");
+    app::ShowWindow(QStringLiteral("Plancp"));
+    s.PickMode = false;
+    if (!s.DialogResult)
+        return;
+    platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
+    if (plan.Field(QStringLiteral("pcniv")).toString() != QLatin1String("9"))
+        return;
+    PickedAccount = plan.Text(QStringLiteral("numcp"));
+    Label4->SetCaption(PickedAccount + QLatin1Char(' ')
+                       + plan.Field(QStringLiteral("pclib")).toString());
+    Command1->SetEnabled(true);
+}
+
+bool Frapb1i::CheckBankAccount()
+{
+    if (PutUnderReconciliation(PickedAccount))
+        return true;
+    platform::MsgBox(QStringLiteral("compte déjà sélectionné pour un rapprochement bancaire"));
+    return false;
+}
+
+void Frapb1i::Command1_Click()
+{
+    if (!CheckBankAccount())
+        return;
+    app::St().DialogResult = true;
+    Hide();
+}
+
+void Frapb1i::Command2_Click()
+{
+    app::St().DialogResult = false;
+    Hide();
+}
+
+} // namespace bankrec

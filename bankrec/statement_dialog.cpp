@@ -1,0 +1,144 @@
+// Frapb1m: a bank statement added or its balance changed.
+#include "bankrec/statement_dialog.h"
+
+#include "app/library.h"
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "bankrec/dates.h"
+#include "bankrec/statement_rules.h"
+#include "platform/db/recordset.h"
+#include "platform/forms/button_row.h"
+#include "platform/system/hooks.h"
+#include "refdata/form_helpers.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace bankrec {
+namespace {
+
+const QString Grey = QStringLiteral("background-color: rgb(224, 224, 224);");
+
+} // namespace
+
+Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Frapb1m"));
+    Label4 = new platform::Label(QString(), this);
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    refdata::SetBold(Label4);
+    auto *frame = new platform::Frame(QString(), this);
+    Label2 = new platform::Label(QStringLiteral("Date début"), frame);
+    Text1 = new platform::TextBox(frame);
+    Text1->setStyleSheet(Grey);
+    Label3 = new platform::Label(QStringLiteral("Solde au"), frame);
+    Text2 = new platform::TextBox(frame);
+    Label1 = new platform::Label(QStringLiteral("Solde sur le relevé bancaire N°"), frame);
+    Label1->setAlignment(Qt::AlignCenter);
+    Text3 = new platform::TextBox(frame);
+    Text3->setAlignment(Qt::AlignRight);
+    Option1[0] = new platform::OptionButton(QStringLiteral("Solde débiteur"), frame);
+    Option1[1] = new platform::OptionButton(QStringLiteral("Solde Créditeur"), frame);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    refdata::SetBold(Command1);
+    refdata::SetBold(Command2);
+    Command2->SetCancel(true);
+    auto *grid = new QGridLayout(frame);
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(Label3, 1, 0);
+    grid->addWidget(Text2, 1, 1);
+    grid->addWidget(Label1, 2, 0, 1, 2);
+    grid->addWidget(Text3, 3, 0, 1, 2);
+    grid->addWidget(Option1[0], 4, 0);
+    grid->addWidget(Option1[1], 4, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label4);
+    layout->addWidget(frame);
+    layout->addLayout(platform::ButtonRow({Command1, Command2}));
+    app::EditBox(*Text2, QStringLiteral("D"), nullptr, Text3, 10, 0);
+    app::EditBox(*Text3, QStringLiteral("N"), Text2, Command1, 10, 3);
+    connect(Command1, &platform::CommandButton::Click, this, &Frapb1m::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, &Frapb1m::Command2_Click);
+}
+
+void Frapb1m::Form_Load()
+{
+    app::AppState &s = app::St();
+    adding_ = s.AddMode;
+    QString year;
+    refdata::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
+    SetCaption(QStringLiteral("Initialisation relevé bancaire [ exercice ") + year
+               + QStringLiteral("]"));
+    platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
+    StatementAccount = plan.Text(QStringLiteral("numcp"));
+    Label4->SetCaption(StatementAccount + QLatin1Char(' ')
+                       + plan.Field(QStringLiteral("pclib")).toString());
+    StatementNumber = 0;
+    const YearBounds year_ = WorkingYear();
+    MaxStatementDate = year_.last;
+    auto dateShownOnly = [this] {
+        Label2->setVisible(false);
+        Text1->setVisible(false);
+        Text2->SetEnabled(false);
+        Text2->setStyleSheet(Grey);
+    };
+    if (adding_) {
+        StatementNumber = NextStatementNumber(StatementAccount);
+        if (StatementNumber != 0) {
+            MinStatementDate = StatementDate(StatementAccount, StatementNumber - 1);
+            Text1->SetText(Dtoc(MinStatementDate));
+            Text2->SetText(Dtoc(MinStatementDate));
+            Label1->SetCaption(QStringLiteral("Solde sur le relevé bancaire N° ")
+                               + QString::number(StatementNumber));
+        } else {
+            dateShownOnly();
+            Text2->SetText(Dtoc(year_.first.addDays(-1)));
+            Label1->SetCaption(QStringLiteral("Solde début d'exercice sur relevé bancaire :"));
+        }
+        Text3->SetText(QStringLiteral("0.00"));
+    } else {
+        platform::db::Recordset &crabr = app::Rs(s.RsCrabr);
+        dateShownOnly();
+        Text2->SetText(Dtoc(crabr.Field(QStringLiteral("datfin")).toDate()));
+        Text3->SetText(app::AmountTextCents(crabr.Field(QStringLiteral("ecmon")).isValid()
+                                                ? crabr.Cents(QStringLiteral("ecmon"))
+                                                : 0));
+        if (crabr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("C"))
+            Option1[1]->SetValue(true);
+        else
+            Option1[0]->SetValue(true);
+    }
+}
+
+bool Frapb1m::CheckStatement()
+{
+    const StatementInput input{Option1[0]->Value(), Option1[1]->Value(), Text2->Text(),
+                               Text3->Text()};
+    const QString message = bankrec::CheckStatement(input, adding_ ? StatementNumber : 0,
+                                                    MinStatementDate, MaxStatementDate);
+    if (message.isEmpty())
+        return true;
+    platform::MsgBox(message);
+    return false;
+}
+
+void Frapb1m::Command1_Click()
+{
+    if (!CheckStatement())
+        return;
+    SaveStatement({Option1[0]->Value(), Option1[1]->Value(), Text2->Text(), Text3->Text()},
+                  StatementAccount, adding_ ? StatementNumber : -1);
+    app::St().DialogResult = true;
+    Hide();
+}
+
+void Frapb1m::Command2_Click()
+{
+    app::St().DialogResult = false;
+    Hide();
+}
+
+} // namespace bankrec

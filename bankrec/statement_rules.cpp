@@ -1,0 +1,158 @@
+// Bank statements, bank-only lines and the statement date: checks and writing.
+#include "bankrec/statement_rules.h"
+
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "bankrec/dates.h"
+#include "platform/db/recordset.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace bankrec {
+namespace {
+
+using platform::db::Recordset;
+
+Recordset &Crabr() { return app::Rs(app::St().RsCrabr); }
+Recordset &Ajb() { return app::Rs(app::St().RsAjb); }
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+bool OfAccount(const Recordset &rs, const QString &account)
+{
+    return rs.Field(QStringLiteral("numex")).toLongLong() == app::St().CurrentFiscalYear
+        && rs.Field(QStringLiteral("numcp")).toString().compare(account, Qt::CaseInsensitive)
+               == 0;
+}
+
+// Cents and side of an amount typed with a side: a negative amount is the other side's.
+std::pair<qint64, QString> Signed(qint64 cents, bool debit)
+{
+    if (cents < 0)
+        return {-cents, debit ? QStringLiteral("C") : QStringLiteral("D")};
+    return {cents, debit ? QStringLiteral("D") : QStringLiteral("C")};
+}
+
+} // namespace
+
+std::optional<qint64> AmountCents(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e15)
+        return std::nullopt;
+    return qint64(std::llround(value * 100));
+}
+
+int NextStatementNumber(const QString &account)
+{
+    Recordset &rs = Crabr();
+    rs.SetIndex(QStringLiteral("crabr01"));
+    rs.Seek(QStringLiteral("<="), {app::St().CurrentFiscalYear, account,
+                                   std::numeric_limits<qint64>::max()});
+    if (rs.NoMatch() || !OfAccount(rs, account))
+        return 0;
+    return int(rs.Int(QStringLiteral("numr"))) + 1;
+}
+
+QDate StatementDate(const QString &account, int number)
+{
+    Recordset &rs = Crabr();
+    rs.SetIndex(QStringLiteral("crabr01"));
+    rs.Seek(QStringLiteral("="), {app::St().CurrentFiscalYear, account, number});
+    return rs.NoMatch() ? QDate() : rs.Field(QStringLiteral("datfin")).toDate();
+}
+
+QString CheckStatement(const StatementInput &input, int number, const QDate &previous,
+                       const QDate &last)
+{
+    if (!input.debit && !input.credit)
+        return S("Sur le relevé, le solde est débiteur ou créditeur ?");
+    if (number > 0) {
+        const QDate d = Ctod(input.date);
+        if (d <= previous || d > last)
+            return S("date incorrecte !");
+    }
+    if (!AmountCents(input.amount))
+        return S("montant incorrect !");
+    return {};
+}
+
+void SaveStatement(const StatementInput &input, const QString &account, int number)
+{
+    Recordset &rs = Crabr();
+    const auto [cents, side] = Signed(AmountCents(input.amount).value_or(0), input.debit);
+    if (number >= 0) {
+        app::WaitAddNew(rs);
+        rs.SetField(QStringLiteral("numex"), app::St().CurrentFiscalYear);
+        rs.SetField(QStringLiteral("numcp"), account);
+        rs.SetField(QStringLiteral("numr"), number);
+        rs.SetField(QStringLiteral("datfin"), number == 0 ? WorkingYear().first.addDays(-1)
+                                                          : Ctod(input.date));
+    } else {
+        app::WaitEdit(rs);
+    }
+    rs.SetCents(QStringLiteral("ecmon"), cents);
+    rs.SetField(QStringLiteral("ecsdc"), side);
+    rs.Update();
+    rs.SetBookmark(rs.LastModified());
+}
+
+QString CheckBankLine(const BankLineInput &input, const QDate &first, const QDate &last)
+{
+    if (!input.debit && !input.credit)
+        return S("Sur le relevé, le solde est débiteur ou créditeur ?");
+    const QDate d = Ctod(input.date);
+    if (d < first || d > last)
+        return S("date incorrecte (hors exercice)");
+    const std::optional<qint64> cents = AmountCents(input.amount);
+    if (!cents || *cents == 0)
+        return S("montant incorrect !");
+    return {};
+}
+
+int NextBankLineNumber(const QString &account, const QDate &date)
+{
+    Recordset &rs = Ajb();
+    rs.SetIndex(QStringLiteral("ajb01"));
+    rs.Seek(QStringLiteral(">="), {app::St().CurrentFiscalYear, account, date});
+    int n = 0;
+    for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
+        if (!OfAccount(rs, account) || rs.Field(QStringLiteral("ecdat")).toDate() != date)
+            break;
+        n = int(rs.Field(QStringLiteral("numpi")).toLongLong());
+    }
+    return n + 1;
+}
+
+qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind)
+{
+    const QDate d = Ctod(input.date);
+    const int numpi = NextBankLineNumber(account, d);
+    const auto [cents, side] = Signed(AmountCents(input.amount).value_or(0), input.debit);
+    Recordset &rs = Ajb();
+    app::WaitAddNew(rs);
+    rs.SetField(QStringLiteral("numex"), app::St().CurrentFiscalYear);
+    rs.SetField(QStringLiteral("numcp"), account);
+    rs.SetField(QStringLiteral("numpi"), numpi);
+    rs.SetField(QStringLiteral("ecdat"), d);
+    rs.SetCents(QStringLiteral("ecmon"), cents);
+    rs.SetField(QStringLiteral("ecsdc"), side);
+    rs.SetField(QStringLiteral("banqt"), kind);
+    rs.SetField(QStringLiteral("numr"), -1);
+    rs.Update();
+    rs.SetBookmark(rs.LastModified());
+    return rs.Bookmark();
+}
+
+bool DateInReach(const QDate &date, const QDate &first, const QDate &last)
+{
+    return date.isValid() && date >= first && date <= last.addDays(1);
+}
+
+} // namespace bankrec

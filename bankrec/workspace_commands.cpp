@@ -1,0 +1,134 @@
+// The workspace's commands on the data and the grid.
+#include "bankrec/workspace_commands.h"
+
+#include "app/bank_flags.h"
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "bankrec/workspace_grid.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace bankrec {
+namespace {
+
+using platform::db::Recordset;
+
+Recordset &Ecr() { return app::Rs(app::St().RsEcr); }
+Recordset &Ajb() { return app::Rs(app::St().RsAjb); }
+
+} // namespace
+
+bool ToggleSeen(Workspace &ws, int row)
+{
+    const qint64 bookmark = ws.EntryBookmark(row);
+    if (bookmark == 0)
+        return false;
+    Recordset &ecr = Ecr();
+    ecr.SetBookmark(bookmark);
+    const int state = int(ecr.Field(QStringLiteral("banqt")).toLongLong());
+    if (state >= 4)
+        return false;
+    app::WaitEdit(ecr);
+    ecr.SetField(QStringLiteral("banqt"), ToggledSeenState(state));
+    ecr.Update();
+    ws.SetEntryState(row, ToggledSeenState(state));
+    return true;
+}
+
+bool MoveLineToDate(Workspace &ws, int row, const QDate &date)
+{
+    if (const qint64 bookmark = ws.EntryBookmark(row)) {
+        Recordset &ecr = Ecr();
+        ecr.SetBookmark(bookmark);
+        ws.SelectJournal = ecr.Text(QStringLiteral("jocod"));
+        ws.SelectPiece = int(ecr.Int(QStringLiteral("pinum")));
+        ws.SelectLine = int(ecr.Int(QStringLiteral("brnum")));
+        ws.SelectBankLine = 0;
+        ws.SelectStatement = -1;
+        const bool moved = date != ecr.Field(QStringLiteral("ecdat")).toDate();
+        app::WaitEdit(ecr);
+        ecr.SetField(QStringLiteral("banqd"), date);
+        ecr.SetField(QStringLiteral("banqt"), moved ? 2 : 0);
+        ecr.Update();
+    } else if (const qint64 bankLine = ws.BankLineBookmark(row)) {
+        Recordset &ajb = Ajb();
+        ajb.SetBookmark(bankLine);
+        ws.SelectJournal.clear();
+        ws.SelectPiece = int(ajb.Field(QStringLiteral("numpi")).toLongLong());
+        ws.SelectLine = 0;
+        ws.SelectBankLine = bankLine;
+        ws.SelectStatement = -1;
+        app::WaitEdit(ajb);
+        ajb.SetField(QStringLiteral("ecdat"), date);
+        ajb.Update();
+    } else {
+        return false;
+    }
+    ws.RebuildGrid();
+    return true;
+}
+
+std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece)
+{
+    app::AppState &s = app::St();
+    Recordset &ecr = Ecr();
+    // The piece's lines by ecr01, those on the account kept.
+    std::vector<qint64> lines;
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral(">="), {s.CurrentFiscalYear, journal, piece});
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Int(QStringLiteral("numex")) != s.CurrentFiscalYear
+            || ecr.Text(QStringLiteral("jocod")) != journal
+            || ecr.Int(QStringLiteral("pinum")) != piece)
+            break;
+        if (ecr.Text(QStringLiteral("numcp")).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
+            lines.push_back(ecr.Bookmark());
+    }
+    std::vector<int> rows;
+    for (qint64 bookmark : lines) {
+        ecr.SetBookmark(bookmark);
+        if (!ecr.Field(QStringLiteral("bbanq")).toBool())
+            app::MarkBankLine(ecr);
+        if (const int row = ws.PlaceNewPieceRow(bookmark))
+            rows.push_back(row);
+    }
+    if (!lines.empty())
+        ecr.SetBookmark(lines.front());
+    return rows;
+}
+
+bool DeleteBankLine(Workspace &ws, int row)
+{
+    const qint64 bookmark = ws.BankLineBookmark(row);
+    if (bookmark == 0)
+        return false;
+    Recordset &ajb = Ajb();
+    ajb.SetBookmark(bookmark);
+    app::WaitDelete(ajb);
+    ws.RemoveBankLineRow(row);
+    return true;
+}
+
+void StoreGridRows(Workspace &ws)
+{
+    app::AppState &s = app::St();
+    platform::db::Transaction transaction(*s.DbDossier);
+    Recordset &ecr = Ecr();
+    Recordset &ajb = Ajb();
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    const auto &rows = ws.Rows();
+    for (int i = 1; i < int(rows.size()); ++i) {
+        Recordset *rs = rows[i].kind == RowKind::Entry      ? &ecr
+                        : rows[i].kind == RowKind::BankLine ? &ajb
+                                                            : nullptr;
+        if (!rs)
+            continue;
+        rs->SetBookmark(rows[i].bookmark);
+        app::WaitEdit(*rs);
+        rs->SetField(QStringLiteral("numr"), i);
+        rs->Update();
+    }
+    transaction.Commit();
+}
+
+} // namespace bankrec

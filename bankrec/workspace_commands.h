@@ -1,0 +1,36 @@
+// What the workspace's commands do to the data and the grid, without the window: seen or not
+// seen, another statement date, a new piece's lines, a bank-only line deleted, and the grid rows
+// stored when the workspace closes. The window asks its questions and opens its dialogs, then
+// calls these.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace bankrec {
+
+class Workspace;
+
+// "Vu / Non vu" on an entry row: swaps 0 and 1, 2 and 3, writes the line and its status cell.
+// False (nothing written) on another row or for a line of state 4 or 5.
+bool ToggleSeen(Workspace &ws, int row);
+
+// "placer l'écriture à une autre date de relevé": the entry line of the row takes `date` as its
+// bank date (state 2 when it differs from its entry date, else 0), or the bank-only line of the
+// row takes it as its date; then the grid is rebuilt with that line selected. False on another
+// row.
+bool MoveLineToDate(Workspace &ws, int row, const QDate &date);
+
+// The entry lines that piece (journal, number) of the working year has on the reconciled
+// account, given their bank flags when they lack them and placed in the grid. Returns the rows
+// inserted (none with the detail hidden, or when the piece has no line on the account).
+std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece);
+
+// Deletes the bank-only line of the row, and its row; false on another row.
+bool DeleteBankLine(Workspace &ws, int row);
+
+// "Terminer": every entry and bank-only line stores its grid row, all in one transaction.
+void StoreGridRows(Workspace &ws);
+
+} // namespace bankrec

@@ -1,0 +1,130 @@
+// An open dossier with the working year 2024 (January to December), account 512100 under
+// reconciliation, the library object, and builders for statements, entry lines and bank-only
+// lines of that account.
+#pragma once
+
+#include "../app/app_fixture.h"
+#include "app/database_open.h"
+#include "app/state.h"
+#include "platform/system/component.h"
+
+#include <QDate>
+
+namespace bankrectest {
+
+inline const QString Account = QStringLiteral("512100");
+
+class BankFixture : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        MakeDossier(QStringLiteral("D1"));
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        app::AppState &s = app::St();
+        s.GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
+        ASSERT_TRUE(s.GenLib);
+        auto &exo = *s.RsExo;
+        exo.AddNew();
+        exo.SetField(QStringLiteral("numex"), 1);
+        exo.SetField(QStringLiteral("Lib"), QStringLiteral("2024"));
+        exo.SetField(QStringLiteral("moisd"), 1);
+        exo.SetField(QStringLiteral("And"), 2024);
+        exo.SetField(QStringLiteral("moisf"), 12);
+        exo.SetField(QStringLiteral("anf"), 2024);
+        exo.Update();
+        exo.SetBookmark(exo.LastModified());
+        s.CurrentFiscalYear = 1;
+        auto &crab = *s.RsCrab;
+        crab.AddNew();
+        crab.SetField(QStringLiteral("numex"), 1);
+        crab.SetField(QStringLiteral("numcp"), Account);
+        crab.Update();
+        PutOnAccount();
+        s.RsCrabr->SetIndex(QStringLiteral("crabr01"));
+    }
+
+    // RsPlancpt on the reconciled account; its bookmark.
+    static qint64 PutOnAccount()
+    {
+        auto &plan = *app::St().RsPlancpt;
+        plan.SetIndex(QStringLiteral("plancpt01"));
+        plan.Seek(QStringLiteral("="), {Account, QStringLiteral("9")});
+        EXPECT_FALSE(plan.NoMatch());
+        return plan.Bookmark();
+    }
+
+    // Statement `numr` of the account; side "D" or "C".
+    static qint64 AddStatement(int numr, const QDate &date, qint64 cents, const char *side)
+    {
+        auto &rs = *app::St().RsCrabr;
+        rs.AddNew();
+        rs.SetField(QStringLiteral("numex"), 1);
+        rs.SetField(QStringLiteral("numcp"), Account);
+        rs.SetField(QStringLiteral("numr"), numr);
+        rs.SetField(QStringLiteral("datfin"), date);
+        rs.SetCents(QStringLiteral("ecmon"), cents);
+        rs.SetField(QStringLiteral("ecsdc"), QLatin1String(side));
+        rs.Update();
+        return rs.LastModified();
+    }
+
+    struct Line {
+        const char *jocod;
+        int pinum, brnum;
+        QDate banqd;
+        qint64 cents;
+        const char *side;
+        int banqt = 0;
+        int numr = -1;
+        QDate ecdat = {};   // banqd when null
+        QString account = Account;
+    };
+
+    static qint64 AddEntry(const Line &l)
+    {
+        auto &ecr = *app::St().RsEcr;
+        const QDate ecdat = l.ecdat.isValid() ? l.ecdat : l.banqd;
+        ecr.AddNew();
+        ecr.SetField(QStringLiteral("numex"), 1);
+        ecr.SetField(QStringLiteral("jocod"), QLatin1String(l.jocod));
+        ecr.SetField(QStringLiteral("pinum"), l.pinum);
+        ecr.SetField(QStringLiteral("brnum"), l.brnum);
+        ecr.SetField(QStringLiteral("numcp"), l.account);
+        ecr.SetField(QStringLiteral("ecdat"), ecdat);
+        ecr.SetField(QStringLiteral("joan"), ecdat.year());
+        ecr.SetField(QStringLiteral("jomois"), ecdat.month());
+        ecr.SetField(QStringLiteral("ecday"), ecdat.day());
+        ecr.SetCents(QStringLiteral("ecmon"), l.cents);
+        ecr.SetField(QStringLiteral("ecsdc"), QLatin1String(l.side));
+        ecr.SetField(QStringLiteral("bval"), false);
+        const bool bank = l.account == Account;
+        ecr.SetField(QStringLiteral("bbanq"), bank);
+        if (bank) {
+            ecr.SetField(QStringLiteral("banqd"), l.banqd);
+            ecr.SetField(QStringLiteral("banqt"), l.banqt);
+            ecr.SetField(QStringLiteral("numr"), l.numr);
+        }
+        ecr.Update();
+        return ecr.LastModified();
+    }
+
+    static qint64 AddBankLine(const QDate &date, qint64 cents, const char *side, int kind,
+                              int numpi = 1, int numr = -1)
+    {
+        auto &ajb = *app::St().RsAjb;
+        ajb.AddNew();
+        ajb.SetField(QStringLiteral("numex"), 1);
+        ajb.SetField(QStringLiteral("numcp"), Account);
+        ajb.SetField(QStringLiteral("numpi"), numpi);
+        ajb.SetField(QStringLiteral("ecdat"), date);
+        ajb.SetCents(QStringLiteral("ecmon"), cents);
+        ajb.SetField(QStringLiteral("ecsdc"), QLatin1String(side));
+        ajb.SetField(QStringLiteral("banqt"), kind);
+        ajb.SetField(QStringLiteral("numr"), numr);
+        ajb.Update();
+        return ajb.LastModified();
+    }
+};
+
+} // namespace bankrectest

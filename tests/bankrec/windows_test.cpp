@@ -1,0 +1,353 @@
+// The reconciliation windows driven through their controls: a row dragged with real mouse
+// events, the commands through their dialogs, new pieces through stand-ins of the month
+// picker and the voucher entry, and the list of accounts under reconciliation.
+#include "bankrec_fixture.h"
+
+#include "app/window_registry.h"
+#include "bankrec/account_pick_dialog.h"
+#include "bankrec/bank_accounts_window.h"
+#include "bankrec/bank_line_dialogs.h"
+#include "bankrec/statement_dialog.h"
+#include "bankrec/workspace_window.h"
+#include "platform/grid/flexgrid.h"
+#include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+using bankrec::Frapb1;
+using bankrec::Frapb2;
+using bankrec::RowKind;
+using bankrectest::Account;
+
+class Windows : public bankrectest::BankFixture {
+protected:
+    void SetUp() override
+    {
+        BankFixture::SetUp();
+        AddStatement(0, QDate(2023, 12, 31), 100000, "C");
+        AddStatement(1, QDate(2024, 1, 31), 120000, "C");
+        AddStatement(2, QDate(2024, 2, 29), 90000, "D");
+        AddEntry({"RC", 2, 1, QDate(2024, 1, 3), 2000, "D"});
+        AddEntry({"RC", 3, 1, QDate(2024, 1, 10), 30000, "D"});
+        AddEntry({"DP", 13, 1, QDate(2024, 2, 1), 200000, "C"});
+        AddEntry({"RC", 4, 1, QDate(2024, 3, 5), 5000, "D"});
+        AddBankLine(QDate(2024, 1, 5), 1000, "C", 4);
+    }
+
+    void TearDown() override
+    {
+        app::UnregisterWindow(QStringLiteral("Fsmb"));
+        app::UnregisterWindow(QStringLiteral("Secr"));
+        app::UnregisterWindow(QStringLiteral("Plancp"));
+        BankFixture::TearDown();
+    }
+
+    // The workspace on screen, loaded on the account.
+    std::unique_ptr<Frapb2> OpenWorkspace()
+    {
+        PutOnAccount();
+        auto w = std::make_unique<Frapb2>();
+        w->Show(platform::Form::Modeless);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+
+    static QPoint CellCentre(Frapb2 &w, int row, int col)
+    {
+        const platform::FlexGrid &g = *w.Mg;
+        const int y = g.FixedRowsHeightPx() + g.RowTopPx(row) - g.RowTopPx(g.TopRow());
+        const int x = g.ColLeftPx(col);
+        return QPoint(x + g.ColWidthPx(col) / 2, y + g.RowHeightPx(row) / 2);
+    }
+
+    static void Mouse(Frapb2 &w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons held)
+    {
+        QWidget *viewport = w.MgView->viewport();
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+
+    static int RowOf(const bankrec::Workspace &ws, qint64 entry)
+    {
+        for (int i = 1; i < int(ws.Rows().size()); ++i)
+            if (ws.EntryBookmark(i) == entry)
+                return i;
+        return 0;
+    }
+};
+
+TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
+{
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    // Rows: 1 sep, 2 N°0, 3-4 sep, 5 entry 03/01, 6 bank-only, 7 entry 10/01, 8 N°1,
+    // 9 Compta, 10-11 sep, 12 entry 01/02, 13 N°2, 14 Compta, 15 sep, 16 "//", 17 closing.
+    ASSERT_EQ(g.TextMatrix(5, 1), QStringLiteral("03/01/2024"));
+    const qint64 line = w->Ws.EntryBookmark(5);
+    Mouse(*w, QEvent::MouseButtonPress, CellCentre(*w, 5, 1), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(w->Ws.Dragging);
+    EXPECT_EQ(g.MousePointer(), 4);
+    Mouse(*w, QEvent::MouseMove, CellCentre(*w, 12, 1), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(w->Text8->isVisible());
+    EXPECT_EQ(w->Text8->Text(), QStringLiteral("Avant :"));
+    EXPECT_EQ(w->Text9->Text(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(w->Ws.DragTargetRow, 12);
+    // The wheel does nothing while the row is held.
+    EXPECT_FALSE(w->Ws.GridReady);
+    Mouse(*w, QEvent::MouseButtonRelease, CellCentre(*w, 12, 1), Qt::LeftButton, Qt::NoButton);
+
+    EXPECT_FALSE(w->Ws.Dragging);
+    EXPECT_TRUE(w->Ws.GridReady);
+    EXPECT_FALSE(w->Text8->isVisible());
+    EXPECT_EQ(g.MousePointer(), 0);
+    EXPECT_EQ(g.Row(), 11);
+    EXPECT_EQ(w->Ws.EntryBookmark(11), line);
+    EXPECT_EQ(g.TextMatrix(11, 0), QStringLiteral(" 2"));
+    EXPECT_EQ(g.TextMatrix(8, 3), QStringLiteral("1310.00"));    // Compta 1 lost the 20.00
+    EXPECT_TRUE(w->Frame3->isVisible());
+    auto &ecr = *app::St().RsEcr;
+    ecr.SetBookmark(line);
+    EXPECT_EQ(ecr.Date(QStringLiteral("banqd")), QDate(2024, 2, 1));
+    EXPECT_EQ(ecr.Int(QStringLiteral("banqt")), 2);
+
+    // A release on the window itself ends a drag and gives the grid back; nothing moves.
+    const QStringList before = [&] {
+        QStringList t;
+        for (int r = 1; r < g.Rows(); ++r)
+            t << g.TextMatrix(r, 1);
+        return t;
+    }();
+    Mouse(*w, QEvent::MouseButtonPress, CellCentre(*w, 5, 1), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(w->Ws.Dragging);
+    Mouse(*w, QEvent::MouseMove, CellCentre(*w, 16, 1), Qt::NoButton, Qt::LeftButton);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(w->width() - 5, 5));
+    EXPECT_FALSE(w->Ws.Dragging);
+    EXPECT_TRUE(w->Ws.GridReady);
+    EXPECT_EQ(g.MousePointer(), 0);
+    EXPECT_FALSE(w->Text8->isVisible());
+    QStringList after;
+    for (int r = 1; r < g.Rows(); ++r)
+        after << g.TextMatrix(r, 1);
+    EXPECT_EQ(after, before);
+    w->Unload();
+}
+
+TEST_F(Windows, StatementAndBankOnlyCommandsGoThroughTheirDialogs)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Frapb1m"), [](QWidget *d) {
+        auto *m = static_cast<bankrec::Frapb1m *>(d);
+        EXPECT_EQ(m->Text2->Text(), QStringLiteral("29/02/2024"));
+        EXPECT_EQ(m->Label1->Caption(), QStringLiteral("Solde sur le relevé bancaire N° 3"));
+        m->Text2->SetText(QStringLiteral("31/03/2024"));
+        m->Text3->SetText(QStringLiteral("15.00"));
+        m->Option1[1]->SetValue(true);
+        m->Command1->click();
+    });
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    w->Command3->click();
+    const int statement = g.Row();
+    EXPECT_EQ(g.TextMatrix(statement, 0), QStringLiteral("N° 3"));
+    EXPECT_TRUE(w->Frame1->isVisible());
+    EXPECT_TRUE(w->Command5->isEnabled());
+    EXPECT_EQ(w->Frame1->Caption(), QStringLiteral("Relevé N°  3"));
+
+    // The last statement goes; the lines of its block fall into the rows after the statements.
+    ui.expectMessage(QStringLiteral("Supprimer ce dernier relevé?"), platform::MsgAnswer::Yes);
+    w->Command5->click();
+    EXPECT_EQ(w->Ws.LastStatement, 2);
+    EXPECT_EQ(g.TextMatrix(g.Row(), 0), QStringLiteral("N° 2"));
+
+    // A bank error on the row of 10/01, then deleted.
+    const qint64 line = [] {
+        auto &ecr = *app::St().RsEcr;
+        ecr.SetIndex(QStringLiteral("ecr01"));
+        ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 3, 1});
+        return ecr.Bookmark();
+    }();
+    g.SetRow(RowOf(w->Ws, line));
+    ui.onShow(QStringLiteral("Frapb2m"), [](QWidget *d) {
+        auto *m = static_cast<bankrec::Frapb2m *>(d);
+        EXPECT_EQ(m->Text2->Text(), QStringLiteral("10/01/2024"));
+        EXPECT_EQ(m->Caption(), QStringLiteral("Erreur de banque [ exercice 2024]"));
+        m->Text3->SetText(QStringLiteral("7.50"));
+        m->Option1[0]->SetValue(true);
+        m->Command1->click();
+    });
+    w->Command11->click();
+    EXPECT_EQ(w->Text16->Text(), QStringLiteral("7.50"));
+    EXPECT_EQ(w->Label19->Caption(), QStringLiteral("D"));
+    const int added = g.Row();
+    EXPECT_EQ(w->Ws.RowAt(added).kind, RowKind::BankLine);
+    EXPECT_TRUE(w->Command14->isEnabled());
+    EXPECT_FALSE(w->Command13->isEnabled());
+    EXPECT_EQ(w->Frame3->Caption(), QStringLiteral("Ecriture  [hors compta]"));
+    ui.expectMessage(QStringLiteral("Supprimer l'écriture (hors compta) du relevé ?"),
+                     platform::MsgAnswer::Yes);
+    w->Command14->click();
+    EXPECT_EQ(w->Text16->Text(), QString());
+    EXPECT_EQ(app::St().RsAjb->RecordCount(), 1);
+
+    // Another statement date for the line of 10/01: after the statements, moved and not seen.
+    g.SetRow(RowOf(w->Ws, line));
+    ui.onShow(QStringLiteral("Sdate"), [](QWidget *d) {
+        auto *m = static_cast<bankrec::Sdate *>(d);
+        EXPECT_EQ(m->Text1->Text(), QStringLiteral("10/01/2024"));
+        m->Text1->SetText(QStringLiteral("02/03/2024"));
+        m->Command1->click();
+    });
+    ui.expectMessage(QStringLiteral("Confirmer la date au 02/03/2024 !"),
+                     platform::MsgAnswer::Yes);
+    w->Command6->click();
+    EXPECT_EQ(g.TextMatrix(g.Row(), 0), QStringLiteral("//"));
+    EXPECT_EQ(g.TextMatrix(g.Row(), 5), QStringLiteral("non vu - déplacé"));
+
+    // A double-click toggles the seen state of an entry row.
+    const QPoint cell = CellCentre(*w, g.Row(), 1);
+    QTest::mouseDClick(w->MgView->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    EXPECT_EQ(g.TextMatrix(g.Row(), 5), QStringLiteral("vu - déplacé"));
+    EXPECT_EQ(w->Frame3->Caption(), QStringLiteral("Ecriture  [vu - dépl.]"));
+
+    // "Terminer" stores every line's row.
+    const int stored = g.Row();
+    const qint64 storedLine = w->Ws.EntryBookmark(stored);
+    w->Command2->click();
+    EXPECT_FALSE(w->isVisible());
+    auto &ecr = *app::St().RsEcr;
+    ecr.SetBookmark(storedLine);
+    EXPECT_EQ(ecr.Int(QStringLiteral("numr")), stored);
+}
+
+TEST_F(Windows, NewPieceFromTheWorkspaceShowsEachLineOnTheAccount)
+{
+    testsupport::ScriptedUi ui;
+    app::RegisterWindow(QStringLiteral("Fsmb"), [] {
+        EXPECT_EQ(app::St().EntryMonth, 1);
+        app::St().EntryMonth = 2;
+        app::St().DialogResult = true;
+    });
+    app::RegisterWindow(QStringLiteral("Secr"), [] {
+        app::AppState &s = app::St();
+        EXPECT_TRUE(s.AddMode);
+        EXPECT_EQ(s.JournalCode, QStringLiteral("DP"));
+        // The voucher entry writes two lines on the account and one elsewhere.
+        const qint64 first = AddEntry({"DP", 30, 1, QDate(2024, 2, 12), 1500, "C"});
+        AddEntry({"DP", 30, 2, QDate(2024, 2, 12), 1000, "D", 0, -1, {},
+                  QStringLiteral("606")});
+        AddEntry({"DP", 30, 3, QDate(2024, 2, 12), 500, "C"});
+        s.RsEcr->SetBookmark(first);
+        s.RsPlancpt->MoveFirst();   // the entry moves the chart's cursor
+        s.DialogResult = true;
+    });
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    g.SetRow(5);
+    w->Command12->click();
+    QStringList labels;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 0) == QLatin1String(" 2"))
+            labels << g.TextMatrix(r, 4);
+    EXPECT_EQ(labels, (QStringList{"Dép.  13 [1]", "Dép.  30 [1]", "Dép.  30 [3]"}));
+    EXPECT_EQ(w->Ws.BankAccount, Account);
+    EXPECT_TRUE(w->Ws.GridReady);
+    EXPECT_TRUE(g.Redraw());
+    EXPECT_EQ(g.TextMatrix(g.Row(), 4), QStringLiteral("Dép.  30 [1]"));
+
+    // Correcting a piece on a bank-only row does nothing.
+    int bankRow = 0;
+    for (int r = 1; r < g.Rows() && !bankRow; ++r)
+        if (w->Ws.RowAt(r).kind == RowKind::BankLine)
+            bankRow = r;
+    g.SetRow(bankRow);
+    app::RegisterWindow(QStringLiteral("Secr"), [] { ADD_FAILURE() << "voucher entry opened"; });
+    w->Command9->click();
+    w->Unload();
+}
+
+TEST_F(Windows, AccountListAddsTakesOffAndCountsStatementsAfterTheWorkspace)
+{
+    testsupport::ScriptedUi ui;
+    // Plancp stands in: it picks 512200.
+    app::RegisterWindow(QStringLiteral("Plancp"), [] {
+        app::AppState &s = app::St();
+        EXPECT_TRUE(s.PickMode);
+        EXPECT_EQ(s.PickKey, QStringLiteral("51"));
+        s.RsPlancpt->SetIndex(QStringLiteral("plancpt01"));
+        s.RsPlancpt->Seek(QStringLiteral("="), {QStringLiteral("512200"), QStringLiteral("9")});
+        s.DialogResult = true;
+    });
+    AddEntry({"RC", 40, 1, QDate(2024, 4, 1), 100, "D", 0, -1, {}, QStringLiteral("512200")});
+    ui.onShow(QStringLiteral("Frapb1i"), [](QWidget *d) {
+        auto *m = static_cast<bankrec::Frapb1i *>(d);
+        EXPECT_FALSE(m->Command1->isEnabled());
+        m->Command3->click();
+        EXPECT_EQ(m->Label4->Caption(), QStringLiteral("512200 BANQUE COMPTE 2"));
+        m->Command1->click();
+    });
+    Frapb1 list;
+    list.Show(platform::Form::Modeless);
+    platform::FlexGrid &g = *list.Mg;
+    EXPECT_EQ(g.TextMatrix(1, 0), Account);
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral(" 2"));
+    EXPECT_EQ(list.Label5->Caption(), QStringLiteral("nombre de relevés : 2"));
+    list.Command3->click();
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("512200"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral(" 0"));
+    auto &ecr = *app::St().RsEcr;
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 40, 1});
+    EXPECT_TRUE(ecr.Bool(QStringLiteral("bbanq")));
+    EXPECT_EQ(ecr.Date(QStringLiteral("banqd")), QDate(2024, 4, 1));
+    EXPECT_EQ(ecr.Int(QStringLiteral("numr")), -1);
+
+    // Again: the account is there already.
+    ui.onShow(QStringLiteral("Frapb1i"), [](QWidget *d) {
+        auto *m = static_cast<bankrec::Frapb1i *>(d);
+        m->Command3->click();
+        m->Command1->click();
+        EXPECT_TRUE(m->isVisible());
+        m->Command2->click();
+    });
+    ui.expectMessage(QStringLiteral("compte déjà sélectionné pour un rapprochement bancaire"));
+    list.Command3->click();
+    EXPECT_EQ(app::St().RsCrab->RecordCount(), 2);
+
+    // The workspace of 512200 records its opening balance and statement 1: the count shows 1.
+    ui.onShow(QStringLiteral("Frapb1m"), [](QWidget *d) {
+        auto *m = static_cast<bankrec::Frapb1m *>(d);
+        if (!m->Text2->isEnabled()) {
+            EXPECT_EQ(m->Label1->Caption(),
+                      QStringLiteral("Solde début d'exercice sur relevé bancaire :"));
+        } else {
+            m->Text2->SetText(QStringLiteral("30/04/2024"));
+        }
+        m->Option1[1]->SetValue(true);
+        m->Command1->click();
+    });
+    ui.onShow(QStringLiteral("Frapb2"), [](QWidget *d) {
+        auto *w = static_cast<Frapb2 *>(d);
+        EXPECT_EQ(w->Label8->Caption(), QStringLiteral("512200 BANQUE COMPTE 2"));
+        w->Command3->click();
+        w->Command3->click();
+        w->Command2->click();
+    });
+    list.Command1->click();
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral(" 1"));
+    EXPECT_EQ(g.Row(), 2);
+
+    ui.expectMessage(QStringLiteral("Supprimer ce compte des rapprochements bancaires ?"),
+                     platform::MsgAnswer::Yes);
+    list.Command5->click();
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(app::St().RsCrab->RecordCount(), 1);
+    list.Unload();
+}
+
+} // namespace
