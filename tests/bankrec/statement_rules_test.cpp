@@ -140,7 +140,8 @@ TEST_F(StatementRules, StatementDateReachesTheDayAfterTheYear)
     } cases[] = {{{2024, 7, 1}, true}, {{2025, 7, 1}, true}, {{2024, 6, 30}, false},
                  {{2025, 7, 2}, false}, {{100, 1, 1}, false}};
     for (const auto &c : cases)
-        EXPECT_EQ(bankrec::DateInReach(c.date, first, last), c.accepted) << c.date.toString().toStdString();
+        EXPECT_EQ(bankrec::DateInReach(c.date, first, last), c.accepted)
+            << c.date.toString().toStdString();
 }
 
 } // namespace

@@ -351,3 +351,80 @@ TEST_F(Windows, AccountListAddsTakesOffAndCountsStatementsAfterTheWorkspace)
 }
 
 } // namespace
+
+namespace {
+
+class AccountList : public bankrectest::BankFixture {};
+
+TEST_F(AccountList, EmptyYearAndAccountWithoutChartRow)
+{
+    // Another year's account does not show; the working year's only account is taken off.
+    app::AppState &s = app::St();
+    s.RsCrab->MoveFirst();
+    s.RsCrab->Delete();
+    s.RsCrab->AddNew();
+    s.RsCrab->SetField(QStringLiteral("numex"), 2);
+    s.RsCrab->SetField(QStringLiteral("numcp"), Account);
+    s.RsCrab->Update();
+    {
+        Frapb1 list;
+        list.Show(platform::Form::Modeless);
+        EXPECT_EQ(list.Mg->Rows(), 2);
+        EXPECT_EQ(list.Mg->TextMatrix(1, 0), QString());
+        EXPECT_FALSE(list.Frame1->isVisible());
+        EXPECT_FALSE(list.Command1->isEnabled());
+        EXPECT_FALSE(list.Command5->isEnabled());
+        list.Unload();
+    }
+    // An account whose chart row is gone: listed without label, can be taken off, not opened.
+    s.RsCrab->AddNew();
+    s.RsCrab->SetField(QStringLiteral("numex"), 1);
+    s.RsCrab->SetField(QStringLiteral("numcp"), QStringLiteral("519999"));
+    s.RsCrab->Update();
+    Frapb1 list;
+    list.Show(platform::Form::Modeless);
+    EXPECT_EQ(list.Mg->TextMatrix(1, 0), QStringLiteral("519999"));
+    EXPECT_EQ(list.Mg->TextMatrix(1, 1), QString());
+    EXPECT_EQ(list.Mg->TextMatrix(1, 2), QStringLiteral(" 0"));
+    EXPECT_FALSE(list.Frame1->isVisible());
+    EXPECT_FALSE(list.Command1->isEnabled());
+    EXPECT_TRUE(list.Command5->isEnabled());
+    list.Unload();
+}
+
+} // namespace
+
+namespace {
+
+class DateDialog : public bankrectest::BankFixture {};
+
+TEST_F(DateDialog, RefusedOrUnconfirmedDatesKeepItOpen)
+{
+    app::AppState &s = app::St();
+    s.FiscalYearStart = QDate(2024, 1, 1);
+    s.FiscalYearEnd = QDate(2024, 12, 31);
+    s.DialogDate = QDate(2024, 5, 6);
+    testsupport::ScriptedUi ui;
+    bankrec::Sdate d;
+    d.Show(platform::Form::Modeless);
+    EXPECT_EQ(d.Text1->Text(), QStringLiteral("06/05/2024"));
+    d.Text1->SetText(QStringLiteral("31/12/2023"));
+    ui.expectMessage(QStringLiteral("Confirmer la date au 31/12/2023 !"),
+                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("date incorrecte (hors exercice)"));
+    d.Command1->click();
+    EXPECT_TRUE(d.isVisible());
+    d.Text1->SetText(QStringLiteral("01/01/2025"));
+    ui.expectMessage(QStringLiteral("Confirmer la date au 01/01/2025 !"),
+                     platform::MsgAnswer::No);
+    d.Command1->click();
+    EXPECT_TRUE(d.isVisible());
+    ui.expectMessage(QStringLiteral("Confirmer la date au 01/01/2025 !"),
+                     platform::MsgAnswer::Yes);
+    d.Command1->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(s.DialogResult);
+    EXPECT_EQ(s.DialogDate, QDate(2025, 1, 1));
+}
+
+} // namespace
