@@ -47,7 +47,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb2"));
     SetCaption(S("Relevés bancaires"));
-    SetClientSize(11760, 7200);
+    SetClientSize(11880, 7620);
     auto place = [](QWidget *w, int left, int top, int width, int height) {
         w->setGeometry(TwipsRect(left, top, width, height));
         return w;
