@@ -88,9 +88,14 @@ protected:
     {
         if (Pick(4) != 0)
             AddStatement(0, QDate(2023, 12, 31), Cents(), Side());
-        const int statements = 1 + Pick(4);
+        // Half the time the last statement closes the year, so that no line lies after it.
+        const int statements = 1 + Pick(6);
+        const bool yearClosed = Pick(2);
         for (int n = 1; n <= statements; ++n)
-            AddStatement(n, QDate(2024, 2 * n, 1).addDays(-1), Cents(), Side());
+            AddStatement(n,
+                         n == statements && yearClosed ? QDate(2024, 12, 31)
+                                                       : QDate(2024, 2 * n, 1).addDays(-1),
+                         Cents(), Side());
         for (int i = 0; i < 30; ++i) {
             const QDate d = RandomDate(QDate(2023, 12, 15), QDate(2024, 12, 31));
             AddEntry({Pick(2) ? "DP" : "RC", ++piece, 1, d, Cents(), Side(), Pick(6),
@@ -197,7 +202,7 @@ protected:
 
 TEST_F(WorkspaceProperty, EveryChangeLeavesWhatAFreshRebuildShows)
 {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE(seed);
         // A fresh account each time: the previous sequence's rows are dropped.
         for (auto *rs : {app::St().RsCrabr.get(), app::St().RsEcr.get(), app::St().RsAjb.get()}) {
