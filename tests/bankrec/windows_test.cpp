@@ -224,6 +224,32 @@ TEST_F(Windows, StatementAndBankOnlyCommandsGoThroughTheirDialogs)
     EXPECT_EQ(ecr.Int(QStringLiteral("numr")), stored);
 }
 
+TEST_F(Windows, OnlyTheLastStatementCanBeDeleted)
+{
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    // Rows 2 (opening), 8 and 9 (statement 1 and its Compta row), 13 (statement 2).
+    const struct {
+        int row, selected;
+        bool deletable;
+        const char *caption;
+    } cases[] = {{2, 2, false, "Relevé N°  0"}, {8, 8, false, "Relevé N°  1"},
+                 {9, 8, false, "Relevé N°  1"}, {13, 13, true, "Relevé N°  2"}};
+    for (const auto &c : cases) {
+        g.SetRow(c.row);
+        EXPECT_EQ(g.Row(), c.selected) << c.row;
+        EXPECT_TRUE(w->Frame1->isVisible()) << c.row;
+        EXPECT_EQ(w->Frame1->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(w->Command5->isEnabled(), c.deletable) << c.row;
+    }
+    // The opening balance shows the same amounts twice and no difference.
+    g.SetRow(2);
+    EXPECT_EQ(w->Text3->Text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(w->Text5->Text(), QStringLiteral("1000.00"));
+    EXPECT_FALSE(w->Label16->isVisible());
+    w->Unload();
+}
+
 TEST_F(Windows, NewPieceFromTheWorkspaceShowsEachLineOnTheAccount)
 {
     testsupport::ScriptedUi ui;
