@@ -78,8 +78,9 @@ void Frapb1::Form_Load()
     s.HelpPage.clear();
     HookWheel(*Mg);
     refdata::LoadStep([this, &s] {
-        SetCaption(QStringLiteral("Rapprochements bancaires ")
-                   + app::Rs(s.RsDossier).Field(QStringLiteral("Lib")).toString());
+        if (s.RsDossier)
+            SetCaption(QStringLiteral("Rapprochements bancaires ")
+                       + s.RsDossier->Field(QStringLiteral("Lib")).toString());
     });
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);

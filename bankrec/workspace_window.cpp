@@ -208,8 +208,9 @@ void Frapb2::Form_Load()
         wheel_ = new app::GridWheel(this, *Mg, [this] { return Ws.GridReady; });
     });
     refdata::LoadStep([this, &s] {
-        SetCaption(Caption() + QStringLiteral(" Exercice ")
-                   + app::Rs(s.RsDossier).Field(QStringLiteral("Lib")).toString());
+        if (s.RsDossier)
+            SetCaption(Caption() + QStringLiteral(" Exercice ")
+                       + s.RsDossier->Field(QStringLiteral("Lib")).toString());
     });
     refdata::LoadStep([this, &s] {
         Recordset &plan = app::Rs(s.RsPlancpt);
