@@ -299,4 +299,22 @@ TEST_F(WorkspaceGrid, MovingARowDownAndUpLandsBeforeTheTarget)
     EXPECT_EQ(grid.TextMatrix(10, 3), QStringLiteral("1230.00"));
 }
 
+TEST_F(WorkspaceGrid, LastBlockChangesNeverReachTheClosingRowWithoutLaterLines)
+{
+    // The last statement closes the year: no line lies after it.
+    AddStatement(1, QDate(2024, 12, 31), 0, "C");
+    AddEntry({"RC", 1, 1, QDate(2024, 3, 1), 10000, "D"});
+    AddEntry({"DP", 2, 1, QDate(2024, 4, 1), 2500, "C"});
+    ws.RebuildGrid();
+    // Rows: 1 sep, 2-3 lines, 4 N°1, 5 Compta, 6 sep, 7 closing.
+    ASSERT_EQ(grid.Rows(), 8);
+    const QString closing = RowText(grid, 7);
+    EXPECT_EQ(closing, QStringLiteral("Compta|01/01/2025||||solde EX / EX+1"));
+    EXPECT_EQ(ws.MoveRow(3, ws.DropTarget(3, 2)), 2);
+    AddEntry({"DP", 3, 1, QDate(2024, 5, 1), 100, "C"});
+    EXPECT_EQ(bankrec::PlaceNewPiece(ws, QStringLiteral("DP"), 3).size(), 1u);
+    EXPECT_EQ(RowText(grid, grid.Rows() - 1), closing);
+    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 3, 3), QStringLiteral("74.00"));   // Compta 1
+}
+
 } // namespace
