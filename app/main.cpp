@@ -6,6 +6,9 @@
 #if HAVE_TAVREFDATA
 #include "refdata/register_windows.h"
 #endif
+#if HAVE_TAVTAXRETURN
+#include "taxreturn/register_windows.h"
+#endif
 #if HAVE_TAVBANKREC
 #include "bankrec/register_windows.h"
 #endif
@@ -21,6 +24,9 @@ int main(int argc, char **argv)
     app::RegisterCoreWindows();
 #if HAVE_TAVREFDATA
     refdata::RegisterWindows();
+#endif
+#if HAVE_TAVTAXRETURN
+    taxreturn::RegisterWindows();
 #endif
 #if HAVE_TAVBANKREC
     bankrec::RegisterWindows();

@@ -1,0 +1,44 @@
+// The year's totals of one account.
+#include "taxreturn/account_totals.h"
+
+#include "app/state.h"
+#include "platform/db/recordset.h"
+
+namespace taxreturn {
+
+std::optional<YearTotals> ReadYearTotals(int year, const QString &account)
+{
+    platform::db::Recordset &rs = app::Rs(app::St().RsSoldcpt);
+    if (rs.Index().compare(QLatin1String("soldcpt01"), Qt::CaseInsensitive) != 0)
+        rs.SetIndex(QStringLiteral("soldcpt01"));
+    rs.Seek(QStringLiteral("="), {year, account});
+    if (rs.NoMatch())
+        return std::nullopt;
+    YearTotals totals;
+    if (rs.Field(QStringLiteral("debit")).isValid())
+        totals.debit = rs.Cents(QStringLiteral("debit"));
+    if (rs.Field(QStringLiteral("credit")).isValid())
+        totals.credit = rs.Cents(QStringLiteral("credit"));
+    return totals;
+}
+
+qint64 ReturnAmount(const QString &account, const YearTotals &totals)
+{
+    if (account.startsWith(QLatin1Char('6')))
+        return totals.debit - totals.credit;
+    return totals.credit - totals.debit;
+}
+
+qint64 RoundToEuros(qint64 cents)
+{
+    // floor((cents + 50) / 100) with a division that rounds down for negative numbers too.
+    const qint64 n = cents + 50;
+    qint64 q = n / 100;
+    if (n % 100 < 0)
+        --q;
+    return q;
+}
+
+bool IsDetailLevel(const QString &pcniv) { return pcniv.trimmed() == QLatin1String("9"); }
+
+} // namespace taxreturn

@@ -1,0 +1,312 @@
+// The balance of accounts and the accounts of one 2035-A line: builds and grid.
+#include "taxreturn/balance.h"
+
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "platform/db/recordset.h"
+#include "refdata/grid_columns.h"
+#include "taxreturn/account_totals.h"
+#include "taxreturn/tax_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace taxreturn {
+namespace {
+
+using platform::FlexGrid;
+
+constexpr int Columns = 6;
+constexpr int LastCol = Columns - 1;
+constexpr int Levels = 8;
+constexpr int SeparatorHeight = 50;
+
+// The account of the current RsPlancpt row, as a row of the balance.
+struct PlanRow {
+    QString account;
+    QString level;
+    QVariant link;
+};
+
+PlanRow ReadPlanRow(const platform::db::Recordset &plan)
+{
+    return {plan.Field(QStringLiteral("numcp")).toString(),
+            plan.Field(QStringLiteral("pcniv")).toString().trimmed(),
+            plan.Field(QStringLiteral("a2035"))};
+}
+
+BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account, qint64 debit,
+                      qint64 credit)
+{
+    return {BalanceRow::Account, app::IndentedAccountNumber(),
+            plan.Field(QStringLiteral("pclib")).toString(), debit, credit, account,
+            plan.Bookmark()};
+}
+
+bool IsResultAccount(const QString &account)
+{
+    return account.compare(QLatin1String(ResultAccount), Qt::CaseInsensitive) == 0;
+}
+
+// Debit and credit sums of the detail rows written, by class.
+struct ClassSums {
+    qint64 debit6 = 0, credit6 = 0, debit7 = 0, credit7 = 0;
+
+    void Add(const QString &account, qint64 debit, qint64 credit)
+    {
+        if (account.startsWith(QLatin1Char('6'))) {
+            debit6 += debit;
+            credit6 += credit;
+        } else if (account.startsWith(QLatin1Char('7'))) {
+            debit7 += debit;
+            credit7 += credit;
+        }
+    }
+};
+
+// The totals a detail account shows with, none when it gets no row: the result account takes
+// the class sums written so far, every other account its year's totals when not both zero.
+std::optional<YearTotals> ShownTotals(int year, const QString &account, const ClassSums &sums)
+{
+    YearTotals totals;
+    if (IsResultAccount(account)) {
+        totals = {sums.debit6 + sums.debit7, sums.credit6 + sums.credit7};
+    } else {
+        const std::optional<YearTotals> read = ReadYearTotals(year, account);
+        if (!read)
+            return std::nullopt;
+        totals = *read;
+    }
+    if (totals.IsZero())
+        return std::nullopt;
+    return totals;
+}
+
+platform::db::Recordset &PlanAtFirstRow()
+{
+    platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
+    plan.SetIndex(QStringLiteral("plancpt01"));
+    if (plan.RecordCount() > 0)
+        plan.MoveFirst();
+    return plan;
+}
+
+// The open group of a summary level: its account's row and the sums of the rows written since.
+struct Group {
+    std::optional<BalanceRow> summary;
+    qint64 debit = 0, credit = 0;
+};
+
+class BalanceBuilder {
+public:
+    explicit BalanceBuilder(int year) : year_(year) {}
+
+    std::vector<BalanceRow> Run()
+    {
+        platform::db::Recordset &plan = PlanAtFirstRow();
+        for (; plan.RecordCount() > 0 && !plan.Eof(); plan.MoveNext()) {
+            const PlanRow row = ReadPlanRow(plan);
+            if (IsDetailLevel(row.level)) {
+                Detail(plan, row.account);
+                continue;
+            }
+            const int level = row.level.toInt();
+            if (level < 1 || level > Levels)
+                continue;
+            CloseGroups(level);
+            groups_[level].summary = AccountRow(plan, row.account, 0, 0);
+            groups_[level].summary->kind = BalanceRow::Subtotal;
+        }
+        CloseGroups(1);
+        return std::move(rows_);
+    }
+
+private:
+    void Detail(const platform::db::Recordset &plan, const QString &account)
+    {
+        const std::optional<YearTotals> totals = ShownTotals(year_, account, sums_);
+        if (!totals)
+            return;
+        if (inRun_)
+            rows_.push_back(Separator());
+        inRun_ = false;
+        rows_.push_back(AccountRow(plan, account, totals->debit, totals->credit));
+        // The result repeats the class 6 and 7 totals: no group counts it again.
+        if (!IsResultAccount(account)) {
+            for (int k = 1; k <= Levels; ++k) {
+                groups_[k].debit += totals->debit;
+                groups_[k].credit += totals->credit;
+            }
+        }
+        sums_.Add(account, totals->debit, totals->credit);
+    }
+
+    // Closes the groups of levels 8 down to `level`.
+    void CloseGroups(int level)
+    {
+        for (int k = Levels; k >= level; --k) {
+            Group &group = groups_[k];
+            if (group.summary && (group.debit != 0 || group.credit != 0)) {
+                if (!inRun_) {
+                    inRun_ = true;
+                    rows_.push_back(Separator());
+                }
+                BalanceRow row = *group.summary;
+                row.debit = group.debit;
+                row.credit = group.credit;
+                rows_.push_back(std::move(row));
+            }
+            group = Group();
+        }
+    }
+
+    static BalanceRow Separator() { return {BalanceRow::Separator, {}, {}, 0, 0, {}, 0}; }
+
+    int year_;
+    std::vector<BalanceRow> rows_;
+    std::array<Group, Levels + 1> groups_;
+    ClassSums sums_;
+    bool inRun_ = false;
+};
+
+} // namespace
+
+std::vector<BalanceRow> BuildBalance(int year)
+{
+    return BalanceBuilder(year).Run();
+}
+
+std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice)
+{
+    const TaxLineSet lines = choice.classMode ? TaxLineSet::Read() : TaxLineSet();
+    std::vector<BalanceRow> rows;
+    ClassSums sums;
+    platform::db::Recordset &plan = PlanAtFirstRow();
+    for (; plan.RecordCount() > 0 && !plan.Eof(); plan.MoveNext()) {
+        const PlanRow row = ReadPlanRow(plan);
+        if (!IsDetailLevel(row.level))
+            continue;
+        bool listed;
+        if (choice.classMode) {
+            listed = !choice.accountClass.isEmpty()
+                  && row.account.startsWith(choice.accountClass)
+                  && !lines.CountingLine(row.link);
+        } else {
+            listed = row.link.isValid() && !row.link.isNull()
+                  && CodeKey(row.link.toString()) == CodeKey(choice.lineCode);
+        }
+        if (!listed)
+            continue;
+        const std::optional<YearTotals> totals = ShownTotals(year, row.account, sums);
+        if (!totals)
+            continue;
+        rows.push_back(AccountRow(plan, row.account, totals->debit, totals->credit));
+        sums.Add(row.account, totals->debit, totals->credit);
+    }
+    return rows;
+}
+
+QString BalanceAmountText(qint64 cents)
+{
+    return cents == 0 ? QStringLiteral("0.00") : app::AmountTextCents(cents);
+}
+
+QString BalanceText(qint64 debit, qint64 credit)
+{
+    if (credit < debit)
+        return BalanceAmountText(debit - credit) + QString(15, QLatin1Char(' '));
+    return BalanceAmountText(credit - debit);
+}
+
+void InitBalanceGrid(FlexGrid &grid)
+{
+    grid.SetRows(2);
+    grid.SetCols(Columns);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    refdata::SetColumns(grid, {{"N° compte", 1800, FlexGrid::AlignLeftCenter},
+                               {"Libellé", 2800, FlexGrid::AlignGeneral},
+                               {"Débit", 1100, FlexGrid::AlignRightCenter},
+                               {"Crédit", 1100, FlexGrid::AlignRightCenter},
+                               {"Solde D / C", 1800, FlexGrid::AlignRightCenter},
+                               {"", 0, FlexGrid::AlignGeneral}});
+}
+
+void SetBalanceScreenWidths(FlexGrid &grid)
+{
+    const int widths[Columns] = {1800, 2800, 1100, 1100, 1800, 0};
+    for (int c = 0; c < Columns; ++c)
+        grid.SetColWidth(c, widths[c]);
+}
+
+void SetBalancePrintWidths(FlexGrid &grid)
+{
+    const int widths[Columns] = {2000, 3000, 1200, 1200, 2000, 0};
+    for (int c = 0; c < Columns; ++c)
+        grid.SetColWidth(c, widths[c]);
+}
+
+std::vector<qint64> FillBalanceGrid(FlexGrid &grid, const std::vector<BalanceRow> &rows)
+{
+    grid.SetRedraw(false);
+    grid.SetRows(std::max<int>(2, int(rows.size()) + 1));
+    std::vector<qint64> bookmarks(grid.Rows(), 0);
+    const int previousFill = grid.FillStyle();
+    grid.SetFillStyle(FlexGrid::FillRepeat);
+    auto paint = [&grid](int r, int fromCol, quint32 colour) {
+        grid.SetRow(r);
+        grid.SetCol(fromCol);
+        grid.SetRowSel(r);
+        grid.SetColSel(LastCol);
+        grid.SetCellBackColor(colour);
+    };
+    int current = 1;
+    int r = 0;
+    for (const BalanceRow &row : rows) {
+        ++r;
+        if (row.kind == BalanceRow::Separator) {
+            grid.SetRowHeight(r, SeparatorHeight);
+            paint(r, 0, grid.ForeColor());
+            current = r;
+            continue;
+        }
+        bookmarks[r] = row.bookmark;
+        grid.SetTextMatrix(r, 0, row.number);
+        grid.SetTextMatrix(r, 1, row.label);
+        grid.SetTextMatrix(r, 2, BalanceAmountText(row.debit));
+        grid.SetTextMatrix(r, 3, BalanceAmountText(row.credit));
+        grid.SetTextMatrix(r, 4, BalanceText(row.debit, row.credit));
+        grid.SetTextMatrix(r, 5, row.account);
+        if (row.kind == BalanceRow::Subtotal) {
+            paint(r, 1, grid.BackColorFixed());
+            current = r;
+        }
+    }
+    grid.SetFillStyle(previousFill);
+    grid.SetRedraw(true);
+    grid.SetRow(current);
+    grid.SetCol(0);
+    grid.SetColSel(LastCol);
+    return bookmarks;
+}
+
+bool IsSeparatorRow(const FlexGrid &grid, int row)
+{
+    return grid.RowHeight(row) < 80;
+}
+
+int FindBalanceRow(const FlexGrid &grid, const QString &text)
+{
+    const QString search = text.trimmed();
+    if (search.isEmpty())
+        return 0;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString stored = grid.TextMatrix(r, LastCol) + QString(8, QLatin1Char(' '));
+        if (stored.startsWith(search))
+            return r;
+    }
+    return 0;
+}
+
+} // namespace taxreturn

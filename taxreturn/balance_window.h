@@ -1,0 +1,86 @@
+// The frame of the two account windows of the working year: Vbal "Balance des comptes" (the
+// balance with its level subtotals and the result) and Vbali (the accounts behind one figure of
+// the 2035-A). Both show their accounts in a grid with a "Compte" panel for the row entered, open
+// the detail of a detail account ("Voir le détail", window Vcomptd), print the grid, find an
+// account by the beginning of its number ("Atteindre") and scroll with the wheel.
+#pragma once
+
+#include "platform/forms/form_timer.h"
+#include "platform/forms/labels.h"
+#include "platform/forms/textbox.h"
+#include "platform/grid/flexgrid_view.h"
+#include "refdata/grid_window.h"
+#include "taxreturn/balance.h"
+
+#include <vector>
+
+namespace taxreturn {
+
+// How much taller than its design a window of the 2035-A and the balance grows on a tall screen,
+// in twips: the screen's height minus 9150 when the screen is taller than 9000 twips, else 0.
+int ScreenGrowth();
+
+// The label of the working fiscal year (the current row of RsExo).
+QString WorkingYearLabel();
+
+class BalanceWindow : public refdata::GridWindow {
+    Q_OBJECT
+public:
+    explicit BalanceWindow(QWidget *parent = nullptr);
+
+    platform::ProgressBar *Pgb = nullptr;
+    platform::FlexGridView *MgView = nullptr;
+    platform::FlexGrid *Mg = nullptr;
+    platform::Frame *Frame2 = nullptr;             // "Atteindre"
+    platform::TextBox *Text1 = nullptr;            // account number to go to
+    platform::Frame *Frame3 = nullptr;             // "Compte"
+    platform::Label *Label1 = nullptr;             // account number
+    platform::Label *Label2 = nullptr;             // account label in lower case
+    platform::CommandButton *Command2 = nullptr;   // "Voir le détail"
+    platform::Frame *Frame1 = nullptr;
+    platform::CommandButton *Command3 = nullptr;   // "Imprimer"
+    platform::CommandButton *Command1 = nullptr;   // "Fermer"
+    platform::FormTimer *Timer1 = nullptr;
+
+    // The plancpt row shown on each grid row, 0 where none.
+    std::vector<qint64> RowBookmarks;
+    // The panel follows the grid only while true: not during the build or the print.
+    bool CellTracking = false;
+
+protected:
+    void Form_Load() override;
+    // The window's caption, set at load.
+    virtual QString LoadCaption() = 0;
+    // The rows of the window's build.
+    virtual std::vector<BalanceRow> BuildRows() = 0;
+    // The second title of the print.
+    virtual QString PrintSubtitle() const { return QString(); }
+    // The selection is narrowed to column 0 while the grid prints.
+    virtual bool NarrowSelectionForPrint() const { return true; }
+    // The wheel scrolls the grid while GridReady: always in Vbal, in Vbali once the window has
+    // been built in this run. Sets GridReady at load.
+    virtual bool WheelReadyAtLoad() const { return true; }
+    // Called after each build.
+    virtual void Built() {}
+
+private:
+    void Timer1_Timer();
+    void Mg_EnterCell();
+    void Command2_Click();
+    void Command3_Click();
+    void Text1_Change();
+    void SelectWholeRow();
+};
+
+// Vbal: the balance of accounts of the working year.
+class Vbal : public BalanceWindow {
+    Q_OBJECT
+public:
+    explicit Vbal(QWidget *parent = nullptr);
+
+protected:
+    QString LoadCaption() override;
+    std::vector<BalanceRow> BuildRows() override;
+};
+
+} // namespace taxreturn

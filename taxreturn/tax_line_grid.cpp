@@ -1,0 +1,78 @@
+// The 2035-A line list: grid layout and build.
+#include "taxreturn/tax_line_grid.h"
+
+#include "app/state.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/flexgrid.h"
+#include "refdata/grid_columns.h"
+#include "taxreturn/tax_lines.h"
+
+namespace taxreturn {
+namespace {
+
+using platform::FlexGrid;
+
+constexpr int Columns = 5;
+
+void WriteColumns(FlexGrid &grid, int row, const TaxLine &line)
+{
+    grid.SetTextMatrix(row, 1, SideText(line.brec));
+    grid.SetTextMatrix(row, 2, line.lib);
+    grid.SetTextMatrix(row, 3, TotalsIntoText(line.soustot));
+    grid.SetTextMatrix(row, 4, line.badeduire ? QStringLiteral("oui") : QString());
+}
+
+} // namespace
+
+void InitTaxLineGrid(FlexGrid &grid)
+{
+    grid.SetRows(2);
+    grid.SetCols(Columns);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    refdata::SetColumns(grid, {{"Lig Rub", 800},
+                               {"D./R.", 600},
+                               {"Libellé", 3600},
+                               {"T. en", 750},
+                               {"A déd.", 550}});
+}
+
+TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)
+{
+    const QList<TaxLine> lines = ReadTaxLines();
+    TaxLineList list;
+    list.bookmarks.assign(lines.size() + 2, 0);
+    grid.SetRedraw(false);
+    grid.SetRows(2);
+    for (int c = 0; c < Columns; ++c)
+        grid.SetTextMatrix(1, c, QString());
+    grid.SetRows(std::max<int>(2, int(lines.size()) + 1));
+    int r = 0;
+    for (const TaxLine &line : lines) {
+        ++r;
+        grid.SetRow(r);
+        grid.SetCol(0);
+        grid.SetCellFontBold(true);
+        grid.SetTextMatrix(r, 0, NumberRubricText(line));
+        WriteColumns(grid, r, line);
+        if (!selectCode.isEmpty() && CodeKey(line.code) == CodeKey(selectCode))
+            list.selectRow = r;
+        list.bookmarks[r] = line.bookmark;
+    }
+    list.lineCount = r;
+    grid.SetRedraw(true);
+    return list;
+}
+
+void WriteTaxLineColumns(FlexGrid &grid, int row)
+{
+    const platform::db::Recordset &rs = app::Rs(app::St().RsA2035);
+    TaxLine line;
+    line.lib = rs.Field(QStringLiteral("Lib")).toString();
+    line.brec = rs.Field(QStringLiteral("brec")).toBool();
+    line.badeduire = rs.Field(QStringLiteral("badeduire")).toBool();
+    line.soustot = rs.Field(QStringLiteral("soustot")).toString();
+    WriteColumns(grid, row, line);
+}
+
+} // namespace taxreturn

@@ -1,0 +1,196 @@
+// The 2035-A return window, the balance and the accounts of one line, driven through their
+// controls, and printed.
+#include "taxreturn_fixture.h"
+
+#include "app/window_registry.h"
+#include "app/windows/main_window.h"
+#include "genlib/print_pdf.h"
+#include "platform/system/component.h"
+#include "support/scripted_ui.h"
+#include "taxreturn/balance_window.h"
+#include "taxreturn/line_accounts_window.h"
+#include "taxreturn/register_windows.h"
+#include "taxreturn/tax_return_window.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace taxtest;
+using taxreturn::V2035;
+using taxreturn::Vbal;
+using taxreturn::Vbali;
+
+class ReturnWindows : public TaxFixture {
+protected:
+    void SetUp() override
+    {
+        TaxFixture::SetUp();
+        app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
+        taxreturn::RegisterWindows();
+        // The account detail window stands in the registry; here it notes its account.
+        app::RegisterWindow(QStringLiteral("Vcomptd"), [this] {
+            detailShown << Plan().Text(QStringLiteral("numcp"));
+        });
+        SetLines({{"04AD", 4, "AD", "Montant net", true},
+                  {"01AA", 1, "AA", "Recettes", true, "04AD"},
+                  {"15BF", 15, "BF", "Loyer", false}});
+        SetAccounts({{"6", "1"},
+                     {"61", "2"},
+                     {"613200", "9", "15BF", "LOYER"},
+                     {"618000", "9", "", "DIVERS"},
+                     {"7", "1"},
+                     {"706100", "9", "01AA", "HONORAIRES"},
+                     {"706200", "9", "01AA", "HONORAIRES 2"},
+                     {"708000", "9", "", "AUTRES"},
+                     {"8", "1"},
+                     {"8RESULTAT", "9", "", "RESULTAT"}});
+        SetTotals({{"613200", 30000, 0}, {"618000", 1500, 0}, {"706100", 0, 100000},
+                   {"706200", 0, 2000}, {"708000", 0, 700}});
+    }
+
+    void TearDown() override
+    {
+        app::UnregisterWindow(QStringLiteral("Vcomptd"));
+        TaxFixture::TearDown();
+    }
+
+    static int RowOf(platform::FlexGrid &grid, int col, const QString &text)
+    {
+        for (int r = 1; r < grid.Rows(); ++r)
+            if (grid.TextMatrix(r, col) == text)
+                return r;
+        return -1;
+    }
+
+    QStringList detailShown;
+};
+
+TEST_F(ReturnWindows, ReturnPanelHandsTheRowToTheAccountsWindow)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow("V2035", [](QWidget *widget) {
+        auto *w = qobject_cast<V2035 *>(widget);
+        ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
+        EXPECT_EQ(w->Caption(), QStringLiteral("N° 2035-A 2012"));
+        EXPECT_FALSE(w->Frame3->isVisibleTo(w));   // before any row is entered
+        EXPECT_EQ(w->Mg->Row(), w->Mg->Rows() - 1);
+        EXPECT_EQ(w->Mg->TextMatrix(w->Mg->Row(), 3), QStringLiteral(" 712"));
+        w->Mg->SetRow(RowOf(*w->Mg, 0, QStringLiteral("///")));
+        EXPECT_TRUE(w->Frame3->isVisibleTo(w));
+        EXPECT_EQ(w->Label2->Caption(), QStringLiteral("Recettes non imputées"));
+        EXPECT_EQ(app::St().PickKey, QStringLiteral("7"));
+        w->Command2->click();
+        w->Mg->SetRow(RowOf(*w->Mg, 0, QStringLiteral("01AA")));
+        EXPECT_EQ(w->Label1->Caption(), QStringLiteral("01AA"));
+        EXPECT_TRUE(app::St().PickKey.isEmpty());
+        w->Command2->click();
+        w->Mg->SetRow(RowOf(*w->Mg, 0, QStringLiteral("07AG")));
+        EXPECT_FALSE(w->Frame3->isVisibleTo(w));
+        w->Command1->click();
+    });
+    int opening = 0;
+    ui.onShow("Vbali", [&opening, this](QWidget *widget) {
+        auto *w = qobject_cast<Vbali *>(widget);
+        ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
+        if (opening++ == 0) {
+            EXPECT_EQ(w->Label3->Caption(), QStringLiteral("Comptes de recettes non imputés en 2035"));
+            EXPECT_EQ(w->Mg->Rows(), 2);
+            EXPECT_EQ(w->Mg->TextMatrix(1, 5), QStringLiteral("708000"));
+        } else {
+            EXPECT_EQ(w->Caption(),
+                      QStringLiteral("Exercice 2012 Comptes totalisés en 2035 dans la rubrique :"));
+            EXPECT_EQ(w->Label3->Caption(), QStringLiteral("01AA Recettes"));
+            EXPECT_EQ(w->Mg->Rows(), 3);
+            w->Mg->SetRow(2);
+            EXPECT_EQ(w->Label1->Caption(), QStringLiteral("706200"));
+            EXPECT_EQ(w->Label2->Caption(), QStringLiteral("honoraires 2"));
+            w->Command2->click();
+            EXPECT_EQ(detailShown, QStringList({"706200"}));
+        }
+        w->Command1->click();
+    });
+    app::Fcpt main;
+    ASSERT_TRUE(main.mnuv2035->isEnabled());
+    main.mnuv2035->trigger();
+    EXPECT_EQ(ui.shown(), QStringList({"V2035", "Vbali", "Vbali"}));
+}
+
+TEST_F(ReturnWindows, BalancePanelSeparatorsAndGoTo)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow("Vbal", [this](QWidget *widget) {
+        auto *w = qobject_cast<Vbal *>(widget);
+        ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
+        EXPECT_EQ(w->Caption(), QStringLiteral("Balance des Comptes : Exercice 2012"));
+        platform::FlexGrid &g = *w->Mg;
+        EXPECT_FALSE(w->Frame3->isVisibleTo(w));
+        // Clicking a separator makes the row below it current.
+        const int subtotal = RowOf(g, 5, QStringLiteral("61"));
+        ASSERT_GT(subtotal, 1);
+        ASSERT_TRUE(taxreturn::IsSeparatorRow(g, subtotal - 1));
+        g.SetRow(subtotal - 1);
+        EXPECT_EQ(g.Row(), subtotal);
+        EXPECT_EQ(w->Label1->Caption(), QStringLiteral("61"));
+        EXPECT_FALSE(w->Command2->Enabled());   // a summary account
+        // The go-to box finds the first account of the number typed.
+        QTest::keyClicks(w->Text1, QStringLiteral("7081"));
+        EXPECT_EQ(w->Text1->Text(), QStringLiteral("708"));
+        EXPECT_EQ(g.TextMatrix(g.Row(), 5), QStringLiteral("708000"));
+        EXPECT_TRUE(w->Command2->Enabled());
+        w->Command2->click();
+        EXPECT_EQ(detailShown, QStringList({"708000"}));
+        const int result = RowOf(g, 5, QStringLiteral("8RESULTAT"));
+        EXPECT_EQ(g.TextMatrix(result, 2), QStringLiteral("315.00"));
+        EXPECT_EQ(g.TextMatrix(result, 3), QStringLiteral("1027.00"));
+        EXPECT_EQ(g.TextMatrix(result, 4), QStringLiteral("712.00"));
+        w->Command1->click();
+    });
+    ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vbal")));
+}
+
+TEST_F(ReturnWindows, ReturnAndBalancePrint)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow("Frmtextprint", [](QWidget *w) {
+        w->findChild<QPushButton *>("Command1")->click();
+    });
+    {
+        PdfOutput pdf;
+        ui.onShow("V2035", [](QWidget *widget) {
+            auto *w = qobject_cast<V2035 *>(widget);
+            ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
+            w->Mg->SetRow(2);
+            w->Command3->click();
+            EXPECT_EQ(w->Mg->Row(), 2);
+            EXPECT_EQ(w->Mg->ColSel(), 4);
+            EXPECT_TRUE(w->CellTracking);
+            w->Command1->click();
+        });
+        ASSERT_TRUE(app::ShowWindow(QStringLiteral("V2035")));
+        ASSERT_TRUE(pdf.written());
+        const QString text = pdf.pages().join(QLatin1Char('\n'));
+        for (const char *s : {"N° 2035-A 2012", "CABINET DURAND", "TOTAL DES GAINS", "Loyer",
+                              "Résultat"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    }
+    {
+        PdfOutput pdf;
+        ui.onShow("Vbal", [](QWidget *widget) {
+            auto *w = qobject_cast<Vbal *>(widget);
+            ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
+            w->Command3->click();
+            EXPECT_EQ(w->Mg->ColWidth(0), 1800);   // screen widths again
+            EXPECT_EQ(w->Mg->ColSel(), 5);
+            w->Command1->click();
+        });
+        ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vbal")));
+        ASSERT_TRUE(pdf.written());
+        const QString text = pdf.pages().join(QLatin1Char('\n'));
+        for (const char *s : {"Balance des Comptes", "613200", "LOYER", "8RESULTAT", "1027.00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    }
+}
+
+} // namespace
