@@ -6,20 +6,31 @@
 
 namespace taxreturn {
 
-std::optional<YearTotals> ReadYearTotals(int year, const QString &account)
+YearTotalsTable YearTotalsTable::Read(int year)
 {
+    YearTotalsTable table;
     platform::db::Recordset &rs = app::Rs(app::St().RsSoldcpt);
-    if (rs.Index().compare(QLatin1String("soldcpt01"), Qt::CaseInsensitive) != 0)
-        rs.SetIndex(QStringLiteral("soldcpt01"));
-    rs.Seek(QStringLiteral("="), {year, account});
-    if (rs.NoMatch())
+    rs.SetIndex(QStringLiteral("soldcpt01"));
+    rs.Seek(QStringLiteral(">="), {year});
+    for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
+        if (rs.Field(QStringLiteral("numex")).toLongLong() != year)
+            break;
+        YearTotals totals;
+        if (rs.Field(QStringLiteral("debit")).isValid())
+            totals.debit = rs.Cents(QStringLiteral("debit"));
+        if (rs.Field(QStringLiteral("credit")).isValid())
+            totals.credit = rs.Cents(QStringLiteral("credit"));
+        table.totals_.insert(rs.Field(QStringLiteral("numcp")).toString().toUpper(), totals);
+    }
+    return table;
+}
+
+std::optional<YearTotals> YearTotalsTable::Find(const QString &account) const
+{
+    const auto it = totals_.constFind(account.toUpper());
+    if (it == totals_.constEnd())
         return std::nullopt;
-    YearTotals totals;
-    if (rs.Field(QStringLiteral("debit")).isValid())
-        totals.debit = rs.Cents(QStringLiteral("debit"));
-    if (rs.Field(QStringLiteral("credit")).isValid())
-        totals.credit = rs.Cents(QStringLiteral("credit"));
-    return totals;
+    return *it;
 }
 
 qint64 ReturnAmount(const QString &account, const YearTotals &totals)

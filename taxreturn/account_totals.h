@@ -1,7 +1,9 @@
-// The year's totals of the accounts as the 2035-A and the balance read them: one seek on soldcpt
-// per account, amounts in whole cents (64 bits), and the sign an account brings to the return.
+// The year's totals of the accounts as the 2035-A and the balance read them: the year's rows of
+// soldcpt read in one walk, amounts in whole cents (64 bits), and the sign an account brings to
+// the return.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -14,9 +16,18 @@ struct YearTotals {
     bool IsZero() const { return debit == 0 && credit == 0; }
 };
 
-// The soldcpt row of (year, account); none when the account has no totals that year. A missing
-// debit or credit reads 0. Leaves RsSoldcpt on index soldcpt01.
-std::optional<YearTotals> ReadYearTotals(int year, const QString &account);
+// The totals of every account that has a soldcpt row in a year; a missing debit or credit reads
+// 0. Accounts are found as the table's key finds them, without regard to case.
+class YearTotalsTable {
+public:
+    // Walks the year's rows of RsSoldcpt (index soldcpt01, which it leaves set).
+    static YearTotalsTable Read(int year);
+    // None when the account has no totals that year.
+    std::optional<YearTotals> Find(const QString &account) const;
+
+private:
+    QHash<QString, YearTotals> totals_;
+};
 
 // What an account brings to the 2035-A: an expense account (number beginning with "6") its debit
 // minus its credit, any other account its credit minus its debit.

@@ -67,13 +67,14 @@ struct ClassSums {
 
 // The totals a detail account shows with, none when it gets no row: the result account takes
 // the class sums written so far, every other account its year's totals when not both zero.
-std::optional<YearTotals> ShownTotals(int year, const QString &account, const ClassSums &sums)
+std::optional<YearTotals> ShownTotals(const YearTotalsTable &year, const QString &account,
+                                     const ClassSums &sums)
 {
     YearTotals totals;
     if (IsResultAccount(account)) {
         totals = {sums.debit6 + sums.debit7, sums.credit6 + sums.credit7};
     } else {
-        const std::optional<YearTotals> read = ReadYearTotals(year, account);
+        const std::optional<YearTotals> read = year.Find(account);
         if (!read)
             return std::nullopt;
         totals = *read;
@@ -100,7 +101,7 @@ struct Group {
 
 class BalanceBuilder {
 public:
-    explicit BalanceBuilder(int year) : year_(year) {}
+    explicit BalanceBuilder(int year) : year_(YearTotalsTable::Read(year)) {}
 
     std::vector<BalanceRow> Run()
     {
@@ -163,7 +164,7 @@ private:
 
     static BalanceRow Separator() { return {BalanceRow::Separator, {}, {}, 0, 0, {}, 0}; }
 
-    int year_;
+    YearTotalsTable year_;
     std::vector<BalanceRow> rows_;
     std::array<Group, Levels + 1> groups_;
     ClassSums sums_;
@@ -180,6 +181,7 @@ std::vector<BalanceRow> BuildBalance(int year)
 std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice)
 {
     const TaxLineSet lines = choice.classMode ? TaxLineSet::Read() : TaxLineSet();
+    const YearTotalsTable totalsOfYear = YearTotalsTable::Read(year);
     std::vector<BalanceRow> rows;
     ClassSums sums;
     platform::db::Recordset &plan = PlanAtFirstRow();
@@ -198,7 +200,7 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
         }
         if (!listed)
             continue;
-        const std::optional<YearTotals> totals = ShownTotals(year, row.account, sums);
+        const std::optional<YearTotals> totals = ShownTotals(totalsOfYear, row.account, sums);
         if (!totals)
             continue;
         rows.push_back(AccountRow(plan, row.account, totals->debit, totals->credit));

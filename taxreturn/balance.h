@@ -26,8 +26,8 @@ struct BalanceRow {
     qint64 bookmark = 0;   // the plancpt row; 0 on a separator
 };
 
-// The balance of `year`. Walks RsPlancpt in its current index (plancpt01 at rest) and seeks
-// RsSoldcpt once per detail account.
+// The balance of `year`: one walk of RsPlancpt in account-number order (plancpt01) and one of
+// the year's rows of RsSoldcpt.
 std::vector<BalanceRow> BuildBalance(int year);
 
 // What the accounts window of the 2035-A lists: the detail accounts linked to the line

@@ -26,9 +26,10 @@ struct Sums {
     qint64 unimputedExpenses = 0;
 };
 
-Sums SumAccounts(int year, const TaxLineSet &lines)
+Sums SumAccounts(int fiscalYear, const TaxLineSet &lines)
 {
     Sums sums;
+    const YearTotalsTable year = YearTotalsTable::Read(fiscalYear);
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
     plan.SetIndex(QStringLiteral("plancpt01"));
     if (plan.RecordCount() == 0)
@@ -41,7 +42,7 @@ Sums SumAccounts(int year, const TaxLineSet &lines)
         const bool receipts = account.startsWith(QLatin1Char('7'));
         if (!line && !receipts && !account.startsWith(QLatin1Char('6')))
             continue;
-        const std::optional<YearTotals> totals = ReadYearTotals(year, account);
+        const std::optional<YearTotals> totals = year.Find(account);
         if (!totals)
             continue;
         const qint64 amount = ReturnAmount(account, *totals);
