@@ -3,7 +3,7 @@
 #include "app/backup.h"
 #include "app/database_open.h"
 #include "app/schema.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -12,11 +12,11 @@ namespace {
 using app::St;
 using platform::db::Database;
 
-class Backup : public apptest::AppFixture {
+class Backup : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         {
             auto db = Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
             auto rs = db->OpenTable(QStringLiteral("dossier"));

@@ -2,7 +2,7 @@
 #include "app/database_open.h"
 #include "app/schema.h"
 #include "app/windows/backup_window.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -10,11 +10,11 @@ namespace {
 
 using app::St;
 
-class FsauvWindow : public apptest::AppFixture {
+class FsauvWindow : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
         ASSERT_TRUE(app::OpenControlDatabase());
         QDir().mkpath(Base(QStringLiteral("../sauv")));

@@ -3,8 +3,8 @@
 #include "app/database_open.h"
 #include "app/schema.h"
 #include "app/windows/dossiers.h"
-#include "app_fixture.h"
-#include "core_windows_support.h"
+#include "support/app_fixture.h"
+#include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
@@ -12,22 +12,22 @@
 namespace {
 
 using app::St;
-using apptest::Press;
-using apptest::Type;
-using apptest::WaitUntil;
+using testsupport::Press;
+using testsupport::Type;
+using testsupport::WaitUntil;
 using platform::MsgAnswer;
 
 const QString kTavrin = QStringLiteral("TAVRIN");
 
-class DossierWindows : public apptest::AppFixture {
+class DossierWindows : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
         CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptdb.mdb")));
         ASSERT_TRUE(app::OpenControlDatabase());
-        apptest::CreateGenLib();
+        testsupport::CreateGenLib();
     }
 
     // The edit dialog's script: types the code (when adding) and the name, then "OK".

@@ -3,25 +3,25 @@
 #include "app/window_registry.h"
 #include "app/windows/identity.h"
 #include "app/windows/print_orientation.h"
-#include "app_fixture.h"
-#include "core_windows_support.h"
+#include "support/app_fixture.h"
+#include "support/ui_driver.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
 
 namespace {
 
 using app::St;
-using apptest::Press;
-using apptest::Type;
+using testsupport::Press;
+using testsupport::Type;
 
-class IdentityWindow : public apptest::AppFixture {
+class IdentityWindow : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         MakeDossier(QStringLiteral("A1"));
         ASSERT_TRUE(app::OpenDossierDatabase());
-        apptest::CreateGenLib();
+        testsupport::CreateGenLib();
     }
 
     static QString Stored(const char *field)

@@ -6,8 +6,8 @@
 #include "app/settings.h"
 #include "app/windows/login.h"
 #include "app/windows/welcome.h"
-#include "app_fixture.h"
-#include "core_windows_support.h"
+#include "support/app_fixture.h"
+#include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
@@ -18,9 +18,9 @@
 namespace {
 
 using app::St;
-using apptest::Press;
-using apptest::Type;
-using apptest::WaitUntil;
+using testsupport::Press;
+using testsupport::Type;
+using testsupport::WaitUntil;
 
 const QString kIncorrect = QStringLiteral("Mot de passe incorrect, recommencez!");
 
@@ -53,16 +53,16 @@ TEST(Password, HashIsSaltedYescryptAndClearValuesAreTrimmed)
             << c.stored.toStdString() << " / " << c.entry;
 }
 
-class LoginWindows : public apptest::AppFixture {
+class LoginWindows : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         // The per-user settings file of this test, never the user's own.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
         platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
         ASSERT_TRUE(app::OpenControlDatabase());
-        apptest::CreateGenLib();
+        testsupport::CreateGenLib();
     }
 
     static void AddAgent(const QString &mpp)

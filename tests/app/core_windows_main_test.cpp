@@ -4,8 +4,9 @@
 #include "app/schema.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
-#include "app_fixture.h"
-#include "core_windows_support.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
+#include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
@@ -28,19 +29,14 @@ const QString kClosedYear = QString::fromUtf8("Attention : exercice clôturé !"
 const char *const kFakeWindows[] = {"Lexo", "Farreteg", "Fsm", "Vjour", "Vbal", "L2035",
                                     "Frs", "Fsauv"};
 
-class MainWindow : public apptest::AppFixture {
+class MainWindow : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
         ASSERT_TRUE(app::OpenControlDatabase());
-        auto &dossier = *St().RsDossier;
-        dossier.AddNew();
-        dossier.SetField(QStringLiteral("code"), QStringLiteral("A1"));
-        dossier.SetField(QStringLiteral("Lib"), QStringLiteral("Cabinet Lune"));
-        dossier.Update();
-        dossier.MoveFirst();
+        testsupport::AddDossierRow(QStringLiteral("A1"), QStringLiteral("Cabinet Lune"));
         MakeDossier(QStringLiteral("A1"));
         ASSERT_TRUE(app::OpenDossierDatabase());
         AddYear(1, "2011", false);
@@ -61,29 +57,26 @@ protected:
     {
         for (const char *name : kFakeWindows)
             app::UnregisterWindow(QString::fromLatin1(name));
-        apptest::AppFixture::TearDown();
+        testsupport::AppFixture::TearDown();
     }
 
     static void AddYear(int numex, const char *lib, bool closed)
     {
-        auto &exo = *St().RsExo;
-        exo.AddNew();
-        exo.SetField(QStringLiteral("numex"), numex);
-        exo.SetField(QStringLiteral("Lib"), QString::fromLatin1(lib));
-        exo.SetField(QStringLiteral("bclot"), closed);
-        exo.Update();
+        testsupport::YearSpec year;
+        year.numex = numex;
+        year.lib = QString::fromLatin1(lib);
+        year.bclot = closed;
+        testsupport::AddYear(*St().RsExo, year);
     }
 
     static void AddLine(int numex, const char *journal, int piece, bool validated)
     {
-        auto &ecr = *St().RsEcr;
-        ecr.AddNew();
-        ecr.SetField(QStringLiteral("numex"), numex);
-        ecr.SetField(QStringLiteral("jocod"), QString::fromLatin1(journal));
-        ecr.SetField(QStringLiteral("pinum"), piece);
-        ecr.SetField(QStringLiteral("brnum"), 1);
-        ecr.SetField(QStringLiteral("bval"), validated);
-        ecr.Update();
+        testsupport::LineSpec line;
+        line.numex = numex;
+        line.jocod = QString::fromLatin1(journal);
+        line.pinum = piece;
+        line.bval = validated;
+        testsupport::AddLine(*St().RsEcr, line);
     }
 
     // What the fiscal-year list does: "OK" on year `pick`, or "Annuler" when it is 0.
@@ -215,7 +208,7 @@ TEST_F(MainWindow, ClosingAYearOffersToValidateItsOwnDraftsOnly)
 
 TEST_F(MainWindow, TheCloseBoxEndsTheProgramOnlyWithoutAWorkingYear)
 {
-    apptest::CreateGenLib();
+    testsupport::CreateGenLib();
     testsupport::ScriptedUi ui;
     app::Fcpt w;
     w.show();

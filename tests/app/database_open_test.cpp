@@ -1,6 +1,6 @@
 #include "app/database_open.h"
 #include "app/schema.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -14,7 +14,7 @@ const char *const ControlUnreadable =
 const char *const DossierDamaged =
     "la base de données tavcptdb.mdb a été endommagée: le logiciel va essayer de la réparer";
 
-class DatabaseOpen : public apptest::AppFixture {
+class DatabaseOpen : public testsupport::AppFixture {
 protected:
     static qint64 Rows(const QString &path, const char *table)
     {

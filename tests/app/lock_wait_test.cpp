@@ -1,6 +1,6 @@
 #include "app/lock_wait.h"
 #include "app/schema.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -11,7 +11,7 @@ using platform::db::EditMode;
 
 const char *const Question = "Bloquage par autre utilisateur! réessayer ?";
 
-class LockWait : public apptest::AppFixture {
+class LockWait : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {

@@ -3,7 +3,8 @@
 #include "app/database_open.h"
 #include "app/recalc.h"
 #include "app/schema.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -22,11 +23,11 @@ struct Line {
     qint64 cents;
 };
 
-class Recalc : public apptest::AppFixture {
+class Recalc : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         QDir().mkpath(Base(QStringLiteral("A1")));
         Database::Create(Base(QStringLiteral("A1/tavcptdb.mdb")), app::DossierSchema());
         St().DossierCode = QStringLiteral("A1");
@@ -36,12 +37,10 @@ protected:
 
     void AddYear(int year)
     {
-        Recordset &exo = *St().RsExo;
-        exo.AddNew();
-        exo.SetField(QStringLiteral("numex"), year);
-        for (const char *f : {"nbec", "nbpiece", "pinumd", "pinumr"})
-            exo.SetField(QLatin1String(f), 99);
-        exo.Update();
+        testsupport::YearSpec y;
+        y.numex = year;
+        y.nbec = y.nbpiece = y.pinumd = y.pinumr = 99;
+        testsupport::AddYear(*St().RsExo, y);
     }
 
     void AddLines(const QList<Line> &lines)
@@ -49,15 +48,15 @@ protected:
         Recordset &ecr = *St().RsEcr;
         int n = 0;
         for (const Line &l : lines) {
-            ecr.AddNew();
-            ecr.SetField(QStringLiteral("numex"), l.year);
-            ecr.SetField(QStringLiteral("jocod"), QLatin1String(l.journal));
-            ecr.SetField(QStringLiteral("pinum"), l.piece);
-            ecr.SetField(QStringLiteral("brnum"), ++n);
-            ecr.SetField(QStringLiteral("numcp"), QLatin1String(l.account));
-            ecr.SetField(QStringLiteral("ecsdc"), QLatin1String(l.side));
-            ecr.SetCents(QStringLiteral("ecmon"), l.cents);
-            ecr.Update();
+            testsupport::LineSpec spec;
+            spec.numex = l.year;
+            spec.jocod = QLatin1String(l.journal);
+            spec.pinum = l.piece;
+            spec.brnum = ++n;
+            spec.numcp = QLatin1String(l.account);
+            spec.ecsdc = QLatin1String(l.side);
+            spec.cents = l.cents;
+            testsupport::AddLine(ecr, spec);
         }
     }
 

@@ -2,7 +2,7 @@
 #include "app/database_open.h"
 #include "app/schema.h"
 #include "app/windows/recalc_window.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -10,11 +10,11 @@ namespace {
 
 using app::St;
 
-class CsoldWindow : public apptest::AppFixture {
+class CsoldWindow : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         QDir().mkpath(Base(QStringLiteral("A1")));
         platform::db::Database::Create(Base(QStringLiteral("A1/tavcptdb.mdb")),
                                        app::DossierSchema());

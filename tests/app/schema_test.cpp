@@ -1,6 +1,6 @@
 #include "app/password.h"
 #include "app/schema.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 

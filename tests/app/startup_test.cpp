@@ -7,8 +7,8 @@
 #include "app/windows/login.h"
 #include "app/windows/main_window.h"
 #include "app/windows/welcome.h"
-#include "app_fixture.h"
-#include "core_windows_support.h"
+#include "support/app_fixture.h"
+#include "support/ui_driver.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
 
@@ -18,15 +18,15 @@
 namespace {
 
 using app::St;
-using apptest::Press;
-using apptest::Type;
-using apptest::WaitUntil;
+using testsupport::Press;
+using testsupport::Type;
+using testsupport::WaitUntil;
 
-class Startup : public apptest::AppFixture {
+class Startup : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         app::RegisterCoreWindows();
     }
 

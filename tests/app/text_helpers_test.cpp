@@ -1,6 +1,6 @@
 #include "app/database_open.h"
 #include "app/text_helpers.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/recordset.h"
 
 #include <QLocale>
@@ -46,7 +46,7 @@ TEST(DateKeyText, EightDigits)
     EXPECT_THROW(app::DateKeyText(QDate()), std::invalid_argument);
 }
 
-class Lookups : public apptest::AppFixture {
+class Lookups : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {

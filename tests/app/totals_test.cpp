@@ -1,6 +1,7 @@
 #include "app/database_open.h"
 #include "app/totals.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -12,7 +13,7 @@ namespace {
 using app::St;
 using platform::db::Recordset;
 
-class Totals : public apptest::AppFixture {
+class Totals : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
@@ -31,28 +32,24 @@ protected:
 
     static void AddYear(int numex)
     {
-        Exo().AddNew();
-        Exo().SetField(QStringLiteral("numex"), numex);
-        Exo().SetField(QStringLiteral("Lib"), QString::number(2020 + numex));
-        for (const char *f : {"pinumd", "pinumr", "nbec", "nbpiece"})
-            Exo().SetField(QLatin1String(f), 0);
-        Exo().Update();
+        testsupport::YearSpec year;
+        year.numex = numex;
+        year.lib = QString::number(2020 + numex);
+        testsupport::AddYear(Exo(), year);
     }
 
     // Adds a line and makes it the current row of RsEcr.
     static void AddLine(int piece, int line, const QString &account, const QString &side,
                         qint64 cents)
     {
-        Ecr().AddNew();
-        Ecr().SetField(QStringLiteral("numex"), St().CurrentFiscalYear);
-        Ecr().SetField(QStringLiteral("jocod"), QStringLiteral("DP"));
-        Ecr().SetField(QStringLiteral("pinum"), piece);
-        Ecr().SetField(QStringLiteral("brnum"), line);
-        Ecr().SetField(QStringLiteral("numcp"), account);
-        Ecr().SetField(QStringLiteral("ecsdc"), side);
-        Ecr().SetCents(QStringLiteral("ecmon"), cents);
-        Ecr().Update();
-        Ecr().SetBookmark(Ecr().LastModified());
+        testsupport::LineSpec l;
+        l.numex = St().CurrentFiscalYear;
+        l.pinum = piece;
+        l.brnum = line;
+        l.numcp = account;
+        l.ecsdc = side;
+        l.cents = cents;
+        Ecr().SetBookmark(testsupport::AddLine(Ecr(), l));
     }
 
     // (debit, credit) in cents of the soldcpt row, or nothing.

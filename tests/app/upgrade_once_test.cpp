@@ -1,7 +1,7 @@
 // The one-time upgrade of the entry lines: the six choices and how each line is filled.
 #include "app/schema.h"
 #include "app/upgrade_once.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -20,11 +20,11 @@ struct Line {
     QDate accountingDate = QDate(100, 1, 1);
 };
 
-class OnceUpgrade : public apptest::AppFixture {
+class OnceUpgrade : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         db_ = Database::Create(Base(QStringLiteral("d.mdb")), app::DossierSchema());
         ecr_ = db_->OpenTable(QStringLiteral("ecr"));
     }
@@ -32,7 +32,7 @@ protected:
     {
         ecr_.reset();
         db_.reset();
-        apptest::AppFixture::TearDown();
+        testsupport::AppFixture::TearDown();
     }
 
     // Lines in walk order (ecr06 orders by year only, then in the order they were written).

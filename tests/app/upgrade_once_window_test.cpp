@@ -5,7 +5,7 @@
 #include "app/upgrade.h"
 #include "app/window_registry.h"
 #include "app/windows/once_upgrade.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
@@ -15,11 +15,11 @@ namespace {
 using app::St;
 using platform::db::Database;
 
-class MnormeWindow : public apptest::AppFixture {
+class MnormeWindow : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
-        apptest::AppFixture::SetUp();
+        testsupport::AppFixture::SetUp();
         app::RegisterWindow(QStringLiteral("Mnorme"), app::ShowMnorme);
         Database::Create(Base(QStringLiteral("tavcptvid.mdb")), app::DossierSchema());
         St().UpgradingDossier = true;
@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         app::UnregisterWindow(QStringLiteral("Mnorme"));
-        apptest::AppFixture::TearDown();
+        testsupport::AppFixture::TearDown();
     }
 
     // A listed dossier without the payment-method table, with two receipts lines; the second

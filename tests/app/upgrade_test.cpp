@@ -5,7 +5,7 @@
 #include "app/schema.h"
 #include "app/upgrade.h"
 #include "app/window_registry.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -67,12 +67,12 @@ QList<TableDef> Without(QList<TableDef> tables, const char *name)
     return tables;
 }
 
-class Upgrade : public apptest::AppFixture {
+class Upgrade : public testsupport::AppFixture {
 protected:
     void TearDown() override
     {
         app::UnregisterWindow(QStringLiteral("Mnorme"));
-        apptest::AppFixture::TearDown();
+        testsupport::AppFixture::TearDown();
     }
 
     static QByteArray Bytes(const QString &path)

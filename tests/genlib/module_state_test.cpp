@@ -2,27 +2,39 @@
 // object of the process.
 #include "genlib/gen.h"
 #include "genlib/gen_state.h"
+#include "platform/forms/textbox.h"
 #include "platform/system/component.h"
 #include "platform/system/paths.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
-TEST(ModuleState, EveryGenObjectSharesIt)
+// An object made by class name is loaded from the component's file at run time: it must still
+// meet the one module state of the process, not a copy of its own. The insert flag set here
+// decides how its keystroke engine types into a box.
+TEST(ModuleState, AnObjectMadeByClassNameSharesIt)
 {
     const genlib::ModuleState saved = genlib::moduleState();
-    genlib::gen first, second;
-    (void)first;
-    (void)second;
+    auto object = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
+    auto *lib = dynamic_cast<genlib::_gen *>(object.get());
+    ASSERT_NE(lib, nullptr);
+    platform::TextBox box;
+    const auto typeQ = [&] {
+        box.SetText(QStringLiteral("xyz"));
+        box.SetSelStart(0);
+        box.SetSelLength(0);
+        QVariant none;
+        QString format = QStringLiteral("m"), method = QStringLiteral("KP");
+        short key = 'q', length = 10, decimals = 0;
+        lib->gestext(box, none, none, format, method, key, length, decimals);
+        return box.SelLength();
+    };
+    // Overwriting selects the character the next key will replace; inserting selects nothing.
     genlib::moduleState().InsertMode = true;
-    genlib::moduleState().SavedText = QStringLiteral("12.50");
-    auto third = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
-    ASSERT_NE(dynamic_cast<genlib::_gen *>(third.get()), nullptr);
-    third.reset();   // releasing an object leaves the state alone
-    EXPECT_TRUE(genlib::moduleState().InsertMode);
-    EXPECT_EQ(genlib::moduleState().SavedText, "12.50");
-    genlib::moduleState().InsertMode = saved.InsertMode;
-    genlib::moduleState().SavedText = saved.SavedText;
+    EXPECT_EQ(typeQ(), 0);
+    genlib::moduleState().InsertMode = false;
+    EXPECT_EQ(typeQ(), 1);
+    genlib::moduleState() = saved;
 }
 
 TEST(Component, CreateObjectLoadsTheLibraryByClassName)

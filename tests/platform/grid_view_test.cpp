@@ -56,8 +56,32 @@ TEST(FlexGridView, PaintsEmptyAndOneRowGrids)
             g.SetTextMatrix(0, 0, QStringLiteral("Titre"));
         g.SetBackColorBkg(0x00FFC0C0u);
         const QImage image = render(view);
+        const QColor background(192, 192, 255);
+        // The whole client area is painted: nothing of the image's own fill is left.
+        int unpainted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                unpainted += QColor(image.pixel(x, y)) == QColor(Qt::magenta);
+        EXPECT_EQ(unpainted, 0);
         // Beyond the last row and column: the grid's background colour.
-        EXPECT_EQ(QColor(image.pixel(299, 199)), QColor(192, 192, 255));
+        EXPECT_EQ(QColor(image.pixel(299, 199)), background);
+        // Every cell is painted over it, with its text where it has one.
+        for (int r = 0; r < k.rows; ++r)
+            for (int c = 0; c < k.cols; ++c) {
+                const QPoint centre = cellCentre(g, r, c);
+                if (centre.x() >= image.width())
+                    continue;
+                EXPECT_NE(QColor(image.pixel(centre.x(), g.RowTopPx(r) + 1)), background)
+                    << "cell " << r << "," << c;
+            }
+        if (k.rows > 0) {
+            const QColor cell(image.pixel(2, g.RowTopPx(0) + 1));
+            int inked = 0;
+            for (int y = 0; y < g.RowHeightPx(0); ++y)
+                for (int x = 0; x < g.ColWidthPx(0); ++x)
+                    inked += QColor(image.pixel(x, y)) != cell;
+            EXPECT_GT(inked, 10) << "the title is drawn";
+        }
     }
 }
 

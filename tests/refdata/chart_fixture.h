@@ -4,7 +4,8 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
-#include "../app/app_fixture.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 #include "platform/db/recordset.h"
 
 #include <QDate>
@@ -46,19 +47,14 @@ inline const QList<Account> &SmallChart()
     return chart;
 }
 
-class ChartFixture : public apptest::AppFixture {
+class ChartFixture : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
         CopyTemplate("tavctlvid.mdb", Base(QStringLiteral("tavctl.mdb")));
         ASSERT_TRUE(app::OpenControlDatabase());
-        auto &dossier = *app::St().RsDossier;
-        dossier.AddNew();
-        dossier.SetField(QStringLiteral("code"), QStringLiteral("D1"));
-        dossier.SetField(QStringLiteral("Lib"), QStringLiteral("CABINET DURAND"));
-        dossier.Update();
-        dossier.SetBookmark(dossier.LastModified());
+        testsupport::AddDossierRow(QStringLiteral("D1"), QStringLiteral("CABINET DURAND"));
         MakeDossier(QStringLiteral("D1"));
         ASSERT_TRUE(app::OpenDossierDatabase());
         SetChart(SmallChart());
@@ -81,14 +77,8 @@ protected:
 
     static void AddAccount(const Account &a)
     {
-        auto &plan = Plan();
-        plan.AddNew();
-        plan.SetField(QStringLiteral("numcp"), QString::fromUtf8(a.numcp));
-        plan.SetField(QStringLiteral("pclib"), QString::fromUtf8(a.pclib));
-        plan.SetField(QStringLiteral("pcniv"), QString::fromUtf8(a.pcniv));
-        plan.SetField(QStringLiteral("pcent"), QStringLiteral("N"));
-        plan.SetField(QStringLiteral("a2035"), QString::fromUtf8(a.a2035));
-        plan.Update();
+        testsupport::AddAccount(Plan(), {QString::fromUtf8(a.numcp), QString::fromUtf8(a.pclib),
+                                         QString::fromUtf8(a.pcniv), QString::fromUtf8(a.a2035)});
     }
 
     // The entry account (numcp, "9") as the current row; false when there is none.
@@ -109,18 +99,11 @@ protected:
 
     static void AddEntryLine(int numex, const QString &numcp)
     {
-        auto &ecr = *app::St().RsEcr;
-        ecr.AddNew();
-        ecr.SetField(QStringLiteral("numex"), numex);
-        ecr.SetField(QStringLiteral("jocod"), QStringLiteral("DP"));
-        ecr.SetField(QStringLiteral("pinum"), 1);
-        ecr.SetField(QStringLiteral("brnum"), 1);
-        ecr.SetField(QStringLiteral("numcp"), numcp);
-        ecr.SetField(QStringLiteral("ecdat"), QDate(2012, 3, 5));
-        ecr.SetField(QStringLiteral("ecmon"), 10.0);
-        ecr.SetField(QStringLiteral("ecsdc"), QStringLiteral("D"));
-        ecr.SetField(QStringLiteral("bval"), true);
-        ecr.Update();
+        testsupport::LineSpec line;
+        line.numex = numex;
+        line.numcp = numcp;
+        line.bval = true;
+        testsupport::AddLine(*app::St().RsEcr, line);
     }
 };
 

@@ -4,7 +4,8 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
-#include "../app/app_fixture.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -19,7 +20,7 @@ struct Year {
     int nbec = 0;
 };
 
-class FiscalYearFixture : public apptest::AppFixture {
+class FiscalYearFixture : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
@@ -33,20 +34,16 @@ protected:
 
     static void AddYear(const Year &y)
     {
-        auto &exo = Exo();
-        exo.AddNew();
-        exo.SetField(QStringLiteral("numex"), y.numex);
-        exo.SetField(QStringLiteral("Lib"), y.lib);
-        exo.SetField(QStringLiteral("moisd"), y.moisd);
-        exo.SetField(QStringLiteral("And"), y.And);
-        exo.SetField(QStringLiteral("moisf"), y.moisf);
-        exo.SetField(QStringLiteral("anf"), y.anf);
-        exo.SetField(QStringLiteral("bclot"), y.bclot);
-        exo.SetField(QStringLiteral("nbec"), y.nbec);
-        exo.SetField(QStringLiteral("nbpiece"), 0);
-        exo.SetField(QStringLiteral("pinumd"), 0);
-        exo.SetField(QStringLiteral("pinumr"), 0);
-        exo.Update();
+        testsupport::YearSpec spec;
+        spec.numex = y.numex;
+        spec.lib = y.lib;
+        spec.moisd = y.moisd;
+        spec.And = y.And;
+        spec.moisf = y.moisf;
+        spec.anf = y.anf;
+        spec.bclot = y.bclot;
+        spec.nbec = y.nbec;
+        testsupport::AddYear(Exo(), spec);
     }
 
     // Puts RsExo on the year numbered numex.
@@ -59,18 +56,13 @@ protected:
 
     static void AddLine(int numex, const QString &jocod, int pinum, const QDate &ecdat)
     {
-        auto &ecr = *app::St().RsEcr;
-        ecr.AddNew();
-        ecr.SetField(QStringLiteral("numex"), numex);
-        ecr.SetField(QStringLiteral("jocod"), jocod);
-        ecr.SetField(QStringLiteral("pinum"), pinum);
-        ecr.SetField(QStringLiteral("brnum"), 1);
-        ecr.SetField(QStringLiteral("numcp"), QStringLiteral("606"));
-        ecr.SetField(QStringLiteral("ecdat"), ecdat);
-        ecr.SetField(QStringLiteral("ecmon"), 10.0);
-        ecr.SetField(QStringLiteral("ecsdc"), QStringLiteral("D"));
-        ecr.SetField(QStringLiteral("bval"), false);
-        ecr.Update();
+        testsupport::LineSpec line;
+        line.numex = numex;
+        line.jocod = jocod;
+        line.pinum = pinum;
+        line.numcp = QStringLiteral("606");
+        line.ecdat = ecdat;
+        testsupport::AddLine(*app::St().RsEcr, line);
     }
 
     // A row of soldcpt, crab, crabr and ajb for the year.

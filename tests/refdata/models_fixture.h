@@ -4,7 +4,8 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
-#include "../app/app_fixture.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 #include "platform/db/recordset.h"
 
 #include <QVariant>
@@ -18,7 +19,7 @@ struct Line {
     qint64 cents = 0;
 };
 
-class ModelsFixture : public apptest::AppFixture {
+class ModelsFixture : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
@@ -34,21 +35,12 @@ protected:
     static qint64 AddModel(const QString &code, const QString &label, const QVariant &journal,
                            const QList<Line> &lines, int mp = 0, int delai = 0)
     {
-        auto &t = Typecr();
-        t.AddNew();
-        t.SetField(QStringLiteral("typec"), code);
-        t.SetField(QStringLiteral("libec"), label);
-        t.SetField(QStringLiteral("journal"), journal);
-        t.SetField(QStringLiteral("mp"), mp);
-        t.SetField(QStringLiteral("delai"), delai);
-        for (int k = 1; k <= 6; ++k) {
-            const Line line = k <= lines.size() ? lines.at(k - 1) : Line{"", "D", 0};
-            t.SetField(QStringLiteral("nocp%1").arg(k), QString::fromLatin1(line.account));
-            t.SetField(QStringLiteral("sens%1").arg(k), QString::fromLatin1(line.side));
-            t.SetCents(QStringLiteral("mont%1").arg(k), line.cents);
-        }
-        t.Update();
-        return t.LastModified();
+        testsupport::ModelSpec model{code, label, journal, mp, delai, {}};
+        for (const Line &line : lines)
+            model.lines << testsupport::PieceLine{QString::fromLatin1(line.account),
+                                                  QString::fromLatin1(line.side), line.cents};
+        testsupport::AddModel(Typecr(), model);
+        return Typecr().LastModified();
     }
 
     static qint64 SeekModel(const QString &code)

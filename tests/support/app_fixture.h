@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-namespace apptest {
+namespace testsupport {
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -99,4 +99,4 @@ private:
     app::UpgradeFunction savedUpgrade_;
 };
 
-} // namespace apptest
+} // namespace testsupport

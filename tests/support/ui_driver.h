@@ -1,4 +1,4 @@
-// What the tests of the core windows share: the library object the boxes edit through, typing
+// What window tests share: the library object the boxes edit through, typing
 // into a box as the keyboard does, and waiting for a window's timer.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace apptest {
+namespace testsupport {
 
 // The real library, so that every box edits through its keystroke engine as in the program.
 inline void CreateGenLib()
@@ -43,4 +43,4 @@ inline void Press(platform::CommandButton *button)
     button->SetValue(true);
 }
 
-} // namespace apptest
+} // namespace testsupport
