@@ -11,19 +11,48 @@ DrawSurface::DrawSurface() : fontName_(QStringLiteral("Arial")) {}
 
 DrawSurface::~DrawSurface() = default;
 
-void DrawSurface::SetFontSize(double points)
+void DrawSurface::SetFontName(const QString &name)
 {
-    if (points > 0)
-        fontSize_ = points;
+    if (name != fontName_) {
+        fontName_ = name;
+        font_.reset();
+    }
 }
 
-QFont DrawSurface::Font() const
+void DrawSurface::SetFontSize(double points)
 {
-    QFont f(fontName_);
-    f.setPointSizeF(fontSize_);
-    f.setBold(bold_);
-    f.setItalic(italic_);
-    return f;
+    if (points > 0 && points != fontSize_) {
+        fontSize_ = points;
+        font_.reset();
+    }
+}
+
+void DrawSurface::SetFontBold(bool b)
+{
+    if (b != bold_) {
+        bold_ = b;
+        font_.reset();
+    }
+}
+
+void DrawSurface::SetFontItalic(bool b)
+{
+    if (b != italic_) {
+        italic_ = b;
+        font_.reset();
+    }
+}
+
+const QFont &DrawSurface::Font() const
+{
+    if (!font_) {
+        font_ = std::make_unique<QFont>(fontName_);
+        font_->setPointSizeF(fontSize_);
+        font_->setBold(bold_);
+        font_->setItalic(italic_);
+        font_->setStyleStrategy(QFont::PreferNoShaping);
+    }
+    return *font_;
 }
 
 void DrawSurface::Line(double x1, double y1, double x2, double y2, std::optional<Color> color,

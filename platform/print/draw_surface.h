@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 
 class QColor;
@@ -38,17 +39,20 @@ public:
     virtual double ScaleHeight() const = 0;
 
     QString FontName() const { return fontName_; }
-    void SetFontName(const QString &name) { fontName_ = name; }
+    void SetFontName(const QString &name);
     double FontSize() const { return fontSize_; }
     void SetFontSize(double points);
     bool FontBold() const { return bold_; }
-    void SetFontBold(bool b) { bold_ = b; }
+    void SetFontBold(bool b);
     bool FontItalic() const { return italic_; }
-    void SetFontItalic(bool b) { italic_ = b; }
+    void SetFontItalic(bool b);
     bool FontTransparent() const { return fontTransparent_; }
     void SetFontTransparent(bool b) { fontTransparent_ = b; }
-    // The font in force, as a QFont (family, size in points, weight, italic).
-    QFont Font() const;
+    // The font in force, as a QFont (family, size in points, weight, italic). Built once per
+    // change of the font properties, so that printing a page of cells reuses one font. Texts are
+    // set without kerning or ligatures, as the printers of the original platform set them, which
+    // also spares the shaping of every cell's text.
+    const QFont &Font() const;
 
     Color ForeColor() const { return foreColor_; }
     void SetForeColor(Color c) { foreColor_ = c; }
@@ -101,6 +105,7 @@ private:
     double fontSize_ = 10;
     bool bold_ = false;
     bool italic_ = false;
+    mutable std::unique_ptr<QFont> font_;   // Font(), until a font property changes
     bool fontTransparent_ = true;
     Color foreColor_ = 0;
     Color backColor_ = 0xFFFFFF;

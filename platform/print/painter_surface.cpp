@@ -14,13 +14,43 @@ double PainterSurface::dotsPerTwip() const
     return dotsPerInch() / TwipsPerInch;
 }
 
+namespace {
+
+// Past this many different texts a cache starts again, so that a long print keeps a bounded size.
+constexpr qsizetype MaxCachedTexts = 20000;
+
+} // namespace
+
+void PainterSurface::TextCache::use(const QFont &f, const QPaintDevice *d)
+{
+    // A device can be replaced by another at the same address: its resolution is part of the key.
+    const int r = d ? d->logicalDpiY() : 0;
+    if (metrics && d == device && r == dpi && f == font)
+        return;
+    font = f;
+    device = d;
+    dpi = r;
+    metrics.emplace(f, d);
+    widths.clear();
+}
+
+double PainterSurface::TextCache::width(const QString &text)
+{
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() >= MaxCachedTexts)
+        widths.clear();
+    return *widths.insert(text, metrics->horizontalAdvance(text));
+}
+
 double PainterSurface::TextWidth(const QString &text) const
 {
     const QPaintDevice *dev = measureDevice();
     if (text.isEmpty() || !dev)
         return 0;
-    QFontMetricsF fm(Font(), dev);
-    return fm.horizontalAdvance(text) * TwipsPerInch / dotsPerInch();
+    measured_.use(Font(), dev);
+    return measured_.width(text) * TwipsPerInch / dotsPerInch();
 }
 
 double PainterSurface::TextHeight(const QString &text) const
@@ -28,7 +58,8 @@ double PainterSurface::TextHeight(const QString &text) const
     const QPaintDevice *dev = measureDevice();
     if (!dev)
         return 0;
-    QFontMetricsF fm(Font(), dev);
+    measured_.use(Font(), dev);
+    const QFontMetricsF &fm = *measured_.metrics;
     // One line's height per line of the text, as the original platform measures it.
     const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
     return fm.height() * double(lines) * TwipsPerInch / dotsPerInch();
@@ -71,14 +102,15 @@ void PainterSurface::drawText(double x, double y, const QString &text, const QFo
     if (!p || text.isEmpty())
         return;
     const double k = dotsPerTwip();
-    p->setFont(font);
-    QFontMetricsF fm(font, p->device());
+    drawn_.use(font, p->device());
     const QPointF topLeft(x * k, y * k);
     if (background)
-        p->fillRect(QRectF(topLeft, QSizeF(fm.horizontalAdvance(text), fm.height())),
+        p->fillRect(QRectF(topLeft, QSizeF(drawn_.width(text), drawn_.metrics->height())),
                     *background);
+    if (!(p->font() == font))
+        p->setFont(font);
     p->setPen(color);
-    p->drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+    p->drawText(QPointF(topLeft.x(), topLeft.y() + drawn_.metrics->ascent()), text);
 }
 
 } // namespace platform

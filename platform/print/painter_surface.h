@@ -4,6 +4,11 @@
 
 #include "platform/print/draw_surface.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <optional>
+
 class QPainter;
 class QPaintDevice;
 
@@ -29,6 +34,25 @@ protected:
                   double penTwips, const std::optional<QColor> &fill) override;
     void drawText(double x, double y, const QString &text, const QFont &font,
                   const QColor &color, const std::optional<QColor> &background) override;
+
+private:
+    // What measuring texts in one font on one device keeps: the font's metrics and each text's
+    // width. A grid cell's text is measured several times before it is drawn, and a journal
+    // repeats many texts (dates, accounts, labels).
+    struct TextCache {
+        QFont font;
+        const QPaintDevice *device = nullptr;
+        int dpi = 0;
+        std::optional<QFontMetricsF> metrics;
+        QHash<QString, double> widths;
+
+        // Starts again when the font or the device is not the one kept.
+        void use(const QFont &font, const QPaintDevice *device);
+        double width(const QString &text);
+    };
+
+    mutable TextCache measured_;
+    TextCache drawn_;
 };
 
 } // namespace platform
