@@ -3,7 +3,7 @@
 // lines of that account.
 #pragma once
 
-#include "../app/app_fixture.h"
+#include "support/app_fixture.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "platform/system/component.h"
@@ -14,7 +14,7 @@ namespace bankrectest {
 
 inline const QString Account = QStringLiteral("512100");
 
-class BankFixture : public apptest::AppFixture {
+class BankFixture : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
