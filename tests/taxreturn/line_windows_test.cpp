@@ -174,6 +174,25 @@ TEST_F(LineWindows, AddChangeRefuseAndDelete)
     Open(false);
 }
 
+TEST_F(LineWindows, RubricChoosesTheSideWhenAdding)
+{
+    app::St().AddMode = true;
+    F2035m d;
+    d.Load();
+    EXPECT_FALSE(d.Option1_0->Value());
+    EXPECT_FALSE(d.Option1_1->Value());
+    const struct {
+        const char *rubric;
+        bool receipts;
+    } cases[] = {{"AG", true}, {"BA", false}, {"", false}, {"A", true}};
+    for (const auto &c : cases) {
+        d.Text1->SetText(QString::fromLatin1(c.rubric));
+        emit d.Text1->LostFocus();
+        EXPECT_EQ(d.Option1_1->Value(), c.receipts) << c.rubric;
+        EXPECT_EQ(d.Option1_0->Value(), !c.receipts) << c.rubric;
+    }
+}
+
 TEST_F(LineWindows, AccountDialogPicksALine)
 {
     ASSERT_TRUE(FindAccount(QStringLiteral("706100")));
