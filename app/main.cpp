@@ -3,6 +3,7 @@
 #include "app/unexpected_error.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
+#include "platform/system/hooks.h"
 #if HAVE_TAVREFDATA
 #include "refdata/register_windows.h"
 #endif
@@ -34,8 +35,8 @@ int main(int argc, char **argv)
     try {
         if (!app::Main())
             return 0;
-    } catch (const std::exception &) {
-        app::ReportUnexpectedError();
+    } catch (const std::exception &e) {
+        platform::ReportUnexpectedError(QString::fromUtf8(e.what()));
         return 1;
     }
     return QApplication::exec();

@@ -1,3 +1,4 @@
+// The program's application object: errors escaping event handlers are reported.
 #include "app/unexpected_error.h"
 
 #include "platform/system/hooks.h"
@@ -5,12 +6,6 @@
 #include <exception>
 
 namespace app {
-
-void ReportUnexpectedError()
-{
-    platform::MsgBox(QStringLiteral("Une erreur inattendue s'est produite : l'opération n'a pu "
-                                    "s'achever."));
-}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -20,8 +15,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const platform::ProgramEnded &) {
         throw;
-    } catch (const std::exception &) {
-        ReportUnexpectedError();
+    } catch (const std::exception &e) {
+        platform::ReportUnexpectedError(QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -1,13 +1,11 @@
 // What happens to an error no procedure of the program expected (a file that cannot be copied, a
 // database that fails under a window): the user is told the operation could not finish, never by
-// the error's number or text, and the program goes on.
+// the error's number or text, and the program goes on (platform::ReportUnexpectedError).
 #pragma once
 
 #include <QApplication>
 
 namespace app {
-
-void ReportUnexpectedError();
 
 // The application object of the program: an error escaping an event handler is reported, and the
 // event loop goes on instead of ending the process.

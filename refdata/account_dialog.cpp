@@ -8,7 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     SetCaption(QStringLiteral("Ajout Modification d'un compte"));
 
     Frame1 = new platform::Frame(QStringLiteral("Compte"), this);
-    SetBold(Frame1);
+    app::ui::SetBold(Frame1);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label3 = new platform::Label(QString::fromUtf8("N°Compte"), Frame1);
     Text1 = new platform::TextBox(Frame1);
@@ -46,7 +46,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     grid->addWidget(Text3, 1, 1, 1, 2);
 
     Frame3 = new platform::Frame(QStringLiteral("Liaison 2035"), this);
-    SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Label2 = new platform::Label(QString(), Frame3);
     Label4 = new platform::Label(QString(), Frame3);
     Label4->setWordWrap(true);
@@ -59,8 +59,8 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     Frame2 = new platform::Frame(QString(), this);
     Command1 = new platform::CommandButton(QStringLiteral("OK"), Frame2);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), Frame2);
-    SetBold(Command1);
-    SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     auto *buttons = new QHBoxLayout(Frame2);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);

@@ -5,6 +5,9 @@
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
+#include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
@@ -26,17 +29,6 @@ void SetColour(QWidget *w, const char *css)
     w->setStyleSheet(QString::fromLatin1(css));
 }
 
-// Sets a flag for the lifetime of the object, so that a handler is not re-entered from the grid
-// events that it raises itself.
-class Busy {
-public:
-    explicit Busy(bool &flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-
-private:
-    bool &flag_;
-};
-
 bool OptionField(const char *field)
 {
     const QVariant v = app::Rs(app::St().RsDossier).Field(QString::fromLatin1(field));
@@ -48,7 +40,7 @@ constexpr int Growth = 2450;
 
 } // namespace
 
-Plancp::Plancp(QWidget *parent) : GridWindow(parent)
+Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
 {
     setObjectName(QStringLiteral("Plancp"));
     SetCaption(QStringLiteral("Plan comptable"));
@@ -62,13 +54,13 @@ Plancp::Plancp(QWidget *parent) : GridWindow(parent)
     Text1->setMaximumWidth(100);
 
     Frame1 = new platform::Frame(QStringLiteral("Compte"), this);
-    SetBold(Frame1);
+    app::ui::SetBold(Frame1);
     SetColour(Frame1, "QGroupBox { color: rgb(128, 0, 0); }");
     Label2 = new platform::Label(QString(), Frame1);
-    SetBold(Label2, 12);
+    app::ui::SetBold(Label2, 12);
     Label2->setAlignment(Qt::AlignCenter);
     Label1 = new platform::Label(QString(), Frame1);
-    SetBold(Label1);
+    app::ui::SetBold(Label1);
     Label1->setAlignment(Qt::AlignCenter);
     SetColour(Label1, "color: rgb(192, 0, 0);");
     Frame2 = new platform::Frame(QStringLiteral("2035"), Frame1);
@@ -103,7 +95,7 @@ Plancp::Plancp(QWidget *parent) : GridWindow(parent)
     Command6 = new platform::CommandButton(QStringLiteral("Terminer"), this);
     Command7 = new platform::CommandButton(QStringLiteral("?"), this);
     for (auto *b : {Command1, Command2, Command6})
-        SetBold(b);
+        app::ui::SetBold(b);
 
     auto *search = new QHBoxLayout;
     search->addWidget(Label4);
@@ -137,8 +129,7 @@ Plancp::Plancp(QWidget *parent) : GridWindow(parent)
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, [this] {
         Timer1->SetInterval(0);
-        LoadAccountList();
-        GridReady = true;
+        app::ui::LoadStep([this] { LoadAccountList(); });
         if (OpenedAsPicker) {
             Text1->SetText(app::St().PickKey);
         }
@@ -170,8 +161,9 @@ void Plancp::Form_Load()
     Command1->SetEnabled(false);
     Frame1->setVisible(false);
     Text1->SetText(QString());
+    // The grid is ready once the timer has built the list.
     GridReady = false;
-    LoadStep([this] {
+    app::ui::LoadStep([this] {
         Check1->SetValue(0);
         Check2->SetValue(0);
         Check3->SetValue(0);
@@ -179,7 +171,7 @@ void Plancp::Form_Load()
         Check2->SetValue(OptionField("bcheck2") ? 1 : 0);
         Check3->SetValue(OptionField("bcheck3") ? 1 : 0);
     });
-    LoadStep([this] {
+    app::ui::LoadStep([this] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
@@ -188,7 +180,7 @@ void Plancp::Form_Load()
         if (room > Growth)
             MgView->setMinimumWidth(MgView->minimumWidth() + platform::TwipsToPixels(Growth));
     });
-    LoadStep([this] { InitAccountGrid(*Mg); });
+    app::ui::LoadStep([this] { InitAccountGrid(*Mg); });
     Timer1->SetInterval(5);
 }
 
@@ -199,15 +191,11 @@ ChartOptions Plancp::Options() const
 
 void Plancp::LoadAccountList()
 {
-    GridReady = false;
-    try {
-        Rows = refdata::LoadAccountList(*Mg, Options(), CurrentAccount);
-    } catch (...) {
+    {
+        app::ui::GridBusy busy(GridReady);
         Rows = ChartList();
-        GridReady = true;
-        throw;
+        Rows = refdata::LoadAccountList(*Mg, Options(), CurrentAccount);
     }
-    GridReady = true;
     if (Rows.selectedRow > 0) {
         Mg->SetRow(Rows.selectedRow);
         Mg->SetTopRow(Rows.selectedRow);
@@ -220,9 +208,11 @@ void Plancp::LoadAccountList()
 
 void Plancp::Mg_Click()
 {
-    if (!GridReady || clicking_)
+    if (!GridReady)
         return;
-    Busy busy(clicking_);
+    app::ui::ReentryGuard guard(clicking_);
+    if (guard.Reentered())
+        return;
     Mg->SetCol(0);
     Mg->SetRowSel(Mg->Row());
     Mg->SetColSel(3);
@@ -242,7 +232,7 @@ void Plancp::ShowAccount()
 {
     app::AppState &s = app::St();
     platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
-    GridReady = false;
+    app::ui::GridBusy busy(GridReady);
     const QString number = plancpt.Field(QStringLiteral("numcp")).toString();
     const QString level = plancpt.Field(QStringLiteral("pcniv")).toString();
     const QString link = plancpt.Field(QStringLiteral("a2035")).toString();
@@ -280,7 +270,7 @@ void Plancp::ShowAccount()
         Frame2->setVisible(false);
     }
     Frame1->setVisible(true);
-    GridReady = true;
+    busy.Done();
     Command4->SetEnabled(true);
 }
 

@@ -9,11 +9,11 @@
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
 #include "refdata/chart_of_accounts_grid.h"
-#include "refdata/grid_window.h"
+#include "app/ui/grid_window.h"
 
 namespace refdata {
 
-class Plancp : public GridWindow {
+class Plancp : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit Plancp(QWidget *parent = nullptr);

@@ -3,10 +3,11 @@
 
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/ui/grid_columns.h"
+#include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "refdata/account_rules.h"
-#include "refdata/grid_columns.h"
 
 #include <QHash>
 
@@ -54,10 +55,10 @@ void InitAccountGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    SetColumns(grid, {{"N°Compte", NumberColWidth, FlexGrid::AlignLeftCenter},
-                      {"Libellé", 3000},
-                      {"2035", 800},
-                      {"Ligne 2035", 3800}});
+    app::ui::SetColumns(grid, {{"N°Compte", NumberColWidth, FlexGrid::AlignLeftCenter},
+                               {"Libellé", 3000},
+                               {"2035", 800},
+                               {"Ligne 2035", 3800}});
 }
 
 QString A2035CodeText(const QString &code)
@@ -75,7 +76,7 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
     ChartList list;
     list.bookmarks.push_back(0);
     list.accounts.push_back(QString());
-    grid.SetRedraw(false);
+    app::ui::RedrawOff frozen(grid);
     grid.SetRows(2);
     for (int c = 0; c < Columns; ++c)
         grid.SetTextMatrix(1, c, QString());
@@ -130,7 +131,6 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
         grid.SetCellFontBold(true);
         grid.SetFillStyle(FlexGrid::FillSingle);
     }
-    grid.SetRedraw(true);
     return list;
 }
 

@@ -1,9 +1,10 @@
 // Building the grid of the fiscal-year list.
 #include "refdata/fiscal_year_grid.h"
 
+#include "app/ui/grid_columns.h"
+#include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/grid_columns.h"
 
 namespace refdata {
 namespace {
@@ -20,8 +21,9 @@ void InitYearGrid(FlexGrid &grid)
     grid.SetCols(ColumnCount);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    SetColumns(grid, {{"Lib.", 1000}, {"An début", 800}, {"Mois Début", 800}, {"An Fin", 800},
-                      {"Mois Fin", 800}, {"Clôture", 800}, {"Nb Ecr.", 1000}});
+    app::ui::SetColumns(grid, {{"Lib.", 1000}, {"An début", 800}, {"Mois Début", 800},
+                                {"An Fin", 800}, {"Mois Fin", 800}, {"Clôture", 800},
+                                {"Nb Ecr.", 1000}});
 }
 
 void WriteYearRow(FlexGrid &grid, int row, const platform::db::Recordset &exo)
@@ -44,7 +46,7 @@ void WriteYearRow(FlexGrid &grid, int row, const platform::db::Recordset &exo)
 
 YearList FillYearGrid(FlexGrid &grid, platform::db::Recordset &exo, int selectYear)
 {
-    grid.SetRedraw(false);
+    app::ui::RedrawOff frozen(grid);
     // Back to the title row and one empty row, so that nothing of an earlier build stays.
     grid.SetRow(0);
     grid.SetRows(1);
@@ -66,7 +68,7 @@ YearList FillYearGrid(FlexGrid &grid, platform::db::Recordset &exo, int selectYe
         }
     }
     list.yearRowCount = int(list.bookmarks.size());
-    grid.SetRedraw(true);
+    frozen.Done();
     grid.SetRow(rowToSelect > 0 ? rowToSelect : 1);
     grid.SetCol(0);
     grid.SetColSel(ColumnCount - 1);

@@ -3,6 +3,9 @@
 
 #include "app/help.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
+#include "app/ui/load_step.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_year_dialog.h"
@@ -20,7 +23,7 @@ constexpr int LastColumn = 6;
 
 } // namespace
 
-Lexo::Lexo(QWidget *parent) : GridWindow(parent)
+Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
 {
     setObjectName(QStringLiteral("Lexo"));
     SetCaption(QStringLiteral("Exercices"));
@@ -33,7 +36,7 @@ Lexo::Lexo(QWidget *parent) : GridWindow(parent)
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label2 = new platform::Label(QString(), Frame1);
     Label2->setAlignment(Qt::AlignCenter);
-    SetBold(Label2, 12);
+    app::ui::SetBold(Label2, 12);
     Label1 = new platform::Label(QStringLiteral("DE"), Frame1);
     Label3 = new platform::Label(QStringLiteral("A"), Frame1);
     auto shown = [this] {
@@ -52,7 +55,7 @@ Lexo::Lexo(QWidget *parent) : GridWindow(parent)
     mfin = shown();
     Label16 = new platform::Label(QStringLiteral("Exercice clôturé"), Frame1);
     Label16->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
-    SetBold(Label16);
+    app::ui::SetBold(Label16);
     Label5 = new platform::Label(QString(), Frame1);
     Label6 = new platform::Label(QString(), Frame1);
     Label7 = new platform::Label(QString(), Frame1);
@@ -61,7 +64,7 @@ Lexo::Lexo(QWidget *parent) : GridWindow(parent)
         QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"), Frame3);
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setWordWrap(true);
-    SetBold(Label8);
+    app::ui::SetBold(Label8);
     Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
                                            Frame3);
     // The FEC generation comes with the exchange files; until then the button waits.
@@ -73,8 +76,8 @@ Lexo::Lexo(QWidget *parent) : GridWindow(parent)
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     Command7 = new platform::CommandButton(QStringLiteral("?"), this);
-    SetBold(Command1);
-    SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command2->SetCancel(true);
     Label4 = new platform::Label(QStringLiteral("Vous avez deux exercices ouverts"), this);
     Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
@@ -130,7 +133,7 @@ void Lexo::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("exercice-comptable.htm");
     HookWheel(*Mg);
-    LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(Caption() + QLatin1Char(' ') +
                        s.RsDossier->Field(QStringLiteral("Lib")).toString());
@@ -140,26 +143,21 @@ void Lexo::Form_Load()
     Command1->SetEnabled(false);
     Frame1->setVisible(false);
     Label16->setVisible(false);
-    GridReady = false;
-    LoadStep([this] { InitYearGrid(*Mg); });
-    LoadStep([this] { FillYearList(); });
-    GridReady = true;
+    app::ui::GridBusy busy(GridReady);
+    app::ui::LoadStep([this] { InitYearGrid(*Mg); });
+    app::ui::LoadStep([this] { FillYearList(); });
 }
 
 void Lexo::FillYearList()
 {
-    GridReady = false;
-    YearList list;
-    try {
-        list = FillYearGrid(*Mg, app::Rs(app::St().RsExo), LastCreatedYear);
-    } catch (...) {
-        GridReady = true;
-        throw;
-    }
+    app::ui::GridBusy busy(GridReady);
+    YearBookmarks.clear();
+    YearRowCount = 0;
+    const YearList list = FillYearGrid(*Mg, app::Rs(app::St().RsExo), LastCreatedYear);
     YearBookmarks = list.bookmarks;
     YearRowCount = list.yearRowCount;
     OpenYearCount = list.openYearCount;
-    GridReady = true;
+    busy.Done();
     FollowOpenYears();
     GridClick();
 }
@@ -197,7 +195,7 @@ void Lexo::ShowYearDetail()
 {
     const auto &exo = app::Rs(app::St().RsExo);
     Command5->SetEnabled(false);
-    GridReady = false;
+    app::ui::GridBusy busy(GridReady);
     Label16->setVisible(false);
     auto text = [&exo](const char *field) {
         return exo.Field(QString::fromLatin1(field)).toString();
@@ -213,7 +211,7 @@ void Lexo::ShowYearDetail()
     Label7->SetCaption(QStringLiteral("nombre de pièces (Recettes) : ") + text("pinumr"));
     Label8->SetCaption(FecLine(exo));
     Frame1->setVisible(true);
-    GridReady = true;
+    busy.Done();
     Command1->SetEnabled(true);
     Command4->SetEnabled(true);
     const int numex = int(exo.Field(QStringLiteral("numex")).toLongLong());
@@ -262,10 +260,11 @@ void Lexo::Command4_Click()
     }
     if (s.DialogResult) {
         const auto &exo = app::Rs(s.RsExo);
-        GridReady = false;
-        WriteYearRow(*Mg, row, exo);
-        Mg->SetColSel(LastColumn);
-        GridReady = true;
+        {
+            app::ui::GridBusy busy(GridReady);
+            WriteYearRow(*Mg, row, exo);
+            Mg->SetColSel(LastColumn);
+        }
         const bool closed = exo.Field(QStringLiteral("bclot")).toBool();
         if (closed != wasClosed)
             OpenYearCount += closed ? -1 : 1;

@@ -6,13 +6,13 @@
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
+#include "app/ui/grid_window.h"
 
 #include <QList>
 
 namespace refdata {
 
-class Lexo : public GridWindow {
+class Lexo : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit Lexo(QWidget *parent = nullptr);

@@ -8,7 +8,7 @@
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "refdata/account_rules.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -104,8 +104,8 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
     auto *frame1 = new QWidget(this);   // Frame1: the two buttons
     Command1 = new platform::CommandButton(QStringLiteral("Ok"), frame1);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame1);
-    SetBold(Command1);
-    SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command2->SetCancel(true);
     auto *buttons = new QHBoxLayout(frame1);
     buttons->addStretch();

@@ -1,10 +1,11 @@
 // Building the grids of the voucher model list.
 #include "refdata/voucher_model_grid.h"
 
+#include "app/ui/grid_columns.h"
+#include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "refdata/account_rules.h"
-#include "refdata/grid_columns.h"
 #include "refdata/voucher_models.h"
 
 namespace refdata {
@@ -29,22 +30,22 @@ void InitModelGrids(FlexGrid &mg, FlexGrid &mge)
     mg.SetCols(2);
     mg.SetFixedRows(1);
     mg.SetFixedCols(1);
-    SetColumns(mg, {{"Code", 1000}, {"Libellé opération", 3000}});
+    app::ui::SetColumns(mg, {{"Code", 1000}, {"Libellé opération", 3000}});
 
     mge.SetRows(7);
     mge.SetCols(4);
     mge.SetFixedRows(1);
     mge.SetFixedCols(1);
-    SetColumns(mge, {{"N° Compte", 1200, FlexGrid::AlignLeftCenter},
-                     {"Lib. Compte", 2800},
-                     {"Débit", 1200, FlexGrid::AlignRightCenter},
-                     {"Crédit", 1200, FlexGrid::AlignRightCenter}});
+    app::ui::SetColumns(mge, {{"N° Compte", 1200, FlexGrid::AlignLeftCenter},
+                              {"Lib. Compte", 2800},
+                              {"Débit", 1200, FlexGrid::AlignRightCenter},
+                              {"Crédit", 1200, FlexGrid::AlignRightCenter}});
 }
 
 ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool listAll,
                         const QString &journalCode, const QString &selectCode)
 {
-    mg.SetRedraw(false);
+    app::ui::RedrawOff frozen(mg);
     // Back to the title row and one blank row, so that nothing of an earlier build stays.
     mg.SetRow(0);
     mg.SetRows(1);
@@ -72,7 +73,6 @@ ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool list
             list.count = n;
         }
     }
-    mg.SetRedraw(true);
     return list;
 }
 

@@ -5,6 +5,9 @@
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
+#include "app/ui/load_step.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -15,19 +18,8 @@
 #include <QVBoxLayout>
 
 namespace refdata {
-namespace {
 
-// Keeps its place in the layout while hidden, so that the window keeps its designed size.
-void KeepPlace(QWidget *w)
-{
-    QSizePolicy policy = w->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(policy);
-}
-
-} // namespace
-
-Lect::Lect(QWidget *parent) : GridWindow(parent)
+Lect::Lect(QWidget *parent) : app::ui::GridWindow(parent)
 {
     setObjectName(QStringLiteral("Lect"));
     SetCaption(QString::fromUtf8("Modèles de pièce"));
@@ -42,10 +34,10 @@ Lect::Lect(QWidget *parent) : GridWindow(parent)
     Frame1 = new platform::Frame(QStringLiteral("Ecritures types"), this);
     Frame1->setStyleSheet(
         QStringLiteral("QGroupBox { color: rgb(128, 0, 0); font-weight: bold; }"));
-    KeepPlace(Frame1);
+    app::ui::KeepPlace(Frame1);
     Label2 = new platform::Label(QString(), Frame1);
     Label2->setAlignment(Qt::AlignCenter);
-    SetBold(Label2, 12);
+    app::ui::SetBold(Label2, 12);
     MgeView = new platform::FlexGridView(Frame1);
     Mge = &MgeView->grid();
     MgeView->setFixedSize(platform::TwipsToPixels(6800), platform::TwipsToPixels(2000));
@@ -59,8 +51,8 @@ Lect::Lect(QWidget *parent) : GridWindow(parent)
     Command6 = new platform::CommandButton(QStringLiteral("Terminer"), this);
     Command7 = new platform::CommandButton(QStringLiteral("?"), this);
     for (platform::CommandButton *b : {Command1, Command2, Command6}) {
-        SetBold(b);
-        KeepPlace(b);
+        app::ui::SetBold(b);
+        app::ui::KeepPlace(b);
     }
     Timer1 = new platform::FormTimer(this);
 
@@ -117,32 +109,26 @@ void Lect::Form_Load()
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);
     Frame1->setVisible(false);
-    GridReady = false;
+    app::ui::GridBusy busy(GridReady);
     Text1->SetText(QString());
-    LoadStep([this] { InitModelGrids(*Mg, *Mge); });
-    LoadStep([this] { LoadModelList(); });
-    GridReady = true;
+    app::ui::LoadStep([this] { InitModelGrids(*Mg, *Mge); });
+    app::ui::LoadStep([this] { LoadModelList(); });
+    busy.Done();
     Timer1->SetInterval(5);
 }
 
 void Lect::LoadModelList()
 {
     app::AppState &s = app::St();
-    GridReady = false;
+    app::ui::GridBusy busy(GridReady);
     ModelCount = 0;
     SelectRow = 0;
-    ModelList list;
-    try {
-        list = FillModelList(*Mg, app::Rs(s.RsTypecr), !OpenedAsPicker, s.JournalCode,
-                             SelectCode);
-    } catch (...) {
-        GridReady = true;
-        throw;
-    }
+    const ModelList list = FillModelList(*Mg, app::Rs(s.RsTypecr), !OpenedAsPicker,
+                                         s.JournalCode, SelectCode);
     RowBookmarks = list.bookmarks;
     ModelCount = list.count;
     SelectRow = list.selectRow;
-    GridReady = true;
+    busy.Done();
     Mg->SetRow(SelectRow < 1 ? 1 : SelectRow);
     Mg->SetCol(0);
     Mg->SetColSel(1);
@@ -185,15 +171,10 @@ bool Lect::MakeShownModelCurrent()
 void Lect::ShowModel()
 {
     app::AppState &s = app::St();
-    GridReady = false;
-    try {
-        Label2->SetCaption(ShowModelLines(*Mge, app::Rs(s.RsTypecr), app::Rs(s.RsPlancpt)));
-    } catch (...) {
-        GridReady = true;
-        throw;
-    }
+    app::ui::GridBusy busy(GridReady);
+    Label2->SetCaption(ShowModelLines(*Mge, app::Rs(s.RsTypecr), app::Rs(s.RsPlancpt)));
     Frame1->setVisible(true);
-    GridReady = true;
+    busy.Done();
     Command1->SetEnabled(true);
     Command4->SetEnabled(true);
     Command5->SetEnabled(true);

@@ -124,6 +124,11 @@ Hooks qtHooks()
     h.startProgram = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
     };
+    // The user is told the operation could not finish, never the error's own text.
+    h.unexpectedError = [](const QString &) {
+        MsgBox(QString::fromUtf8("Une erreur inattendue s'est produite : l'opération n'a pu "
+                                 "s'achever."));
+    };
     return h;
 }
 
@@ -131,6 +136,12 @@ Hooks &current()
 {
     static Hooks h = qtHooks();
     return h;
+}
+
+std::function<void(const QString &)> &testErrorHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
 }
 
 } // namespace
@@ -155,6 +166,15 @@ void useTestHooks()
     h.beep = [] {};
     h.endProgram = [](int code) { throw ProgramEnded(code); };
     h.startProgram = [](const QString &, const QStringList &) { return false; };
+    if (testErrorHandler())
+        h.unexpectedError = testErrorHandler();
+}
+
+void setTestUnexpectedErrorHandler(std::function<void(const QString &)> handler)
+{
+    testErrorHandler() = std::move(handler);
+    if (testErrorHandler())
+        current().unexpectedError = testErrorHandler();
 }
 
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons, const QString &title)
@@ -171,6 +191,11 @@ void EndProgram(int code)
 void AtProgramEnd(std::function<void()> action)
 {
     endActions().push_back(std::move(action));
+}
+
+void ReportUnexpectedError(const QString &detail)
+{
+    current().unexpectedError(detail);
 }
 
 QDate Today() { return current().today(); }

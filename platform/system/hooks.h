@@ -52,14 +52,21 @@ struct Hooks {
     std::function<void(int)> endProgram;
     // Starts an outside program on a file (the spreadsheet of the export); false when it can't.
     std::function<bool(const QString &program, const QStringList &args)> startProgram;
+    // An error no procedure of the program expected (a window's load step that failed, an error
+    // escaping an event handler); `detail` is the error's own text, for tests and logs. The
+    // program's hook tells the user the operation could not finish and the program goes on;
+    // the test programs make it fail the running test.
+    std::function<void(const QString &detail)> unexpectedError;
 };
 
 // The hooks in force. Tests may assign single members; resetHooks() puts Qt's back.
 Hooks &hooks();
 void resetHooks();
 // Test mode: every hook that would block or leave the process is replaced by one that does not:
-// message boxes answer OK/Yes, choosers cancel, the end of the program throws ProgramEnded.
+// message boxes answer OK/Yes, choosers cancel, the end of the program throws ProgramEnded, and
+// an unexpected error goes to the handler the test program gave (failing the running test).
 void useTestHooks();
+void setTestUnexpectedErrorHandler(std::function<void(const QString &detail)> handler);
 
 // Shorthands used by the whole program.
 MsgAnswer MsgBox(const QString &text, MsgButtons buttons = MsgButtons::OK,
@@ -69,6 +76,8 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons = MsgButtons::OK,
 // (no unload code runs): the open databases are closed so that no journal is left beside them.
 // The test hook of endProgram() does none of it.
 void AtProgramEnd(std::function<void()> action);
+// Reports an error no procedure expected through the hook above.
+void ReportUnexpectedError(const QString &detail = QString());
 QDate Today();
 QDateTime Now();
 void Beep();

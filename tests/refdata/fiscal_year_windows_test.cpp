@@ -2,7 +2,7 @@
 // driven through their controls.
 #include "fiscal_year_fixture.h"
 
-#include "app/grid_wheel.h"
+#include "app/ui/grid_wheel.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "refdata/fiscal_year_dialog.h"
@@ -268,12 +268,12 @@ TEST(GridWheel, OneRowPerNotchWithinTheLimits)
     grid.SetCols(2);
     grid.SetFixedRows(1);
     int downs = 0;
-    while (app::GridWheelDown(grid))
+    while (app::ui::GridWheelDown(grid))
         ++downs;
     EXPECT_EQ(grid.TopRow(), 15);   // stops at the row count minus 5
     EXPECT_EQ(downs, 14);
     int ups = 0;
-    while (app::GridWheelUp(grid))
+    while (app::ui::GridWheelUp(grid))
         ++ups;
     EXPECT_EQ(grid.TopRow(), 1);
     EXPECT_EQ(ups, 14);
@@ -300,6 +300,20 @@ TEST_F(FiscalYearWindows, WheelScrollsTheListOnceItIsBuilt)
     list.GridReady = false;
     turn(-120);
     EXPECT_EQ(list.Mg->TopRow(), 1);
+}
+
+TEST_F(FiscalYearWindows, AListThatCannotBeReadIsReportedNotShownEmpty)
+{
+    AddYear({1, QStringLiteral("2024"), 1, 2024, 12, 2024});
+    app::St().RsExo.reset();
+    testsupport::ScriptedUi ui;
+    ui.expectUnexpectedError();
+    Lexo list;
+    list.Show(platform::Form::Modeless);
+    EXPECT_EQ(ui.unexpectedErrors().size(), 1);
+    EXPECT_TRUE(list.GridReady);
+    EXPECT_TRUE(list.Mg->Redraw());
+    EXPECT_FALSE(list.Command1->Enabled());
 }
 
 } // namespace

@@ -23,12 +23,20 @@ bool answerFits(platform::MsgAnswer answer, platform::MsgButtons buttons)
 
 ScriptedUi::ScriptedUi()
     : savedShowModal_(platform::hooks().showModal),
-      savedMessageBox_(platform::hooks().messageBox)
+      savedMessageBox_(platform::hooks().messageBox),
+      savedUnexpectedError_(platform::hooks().unexpectedError)
 {
     platform::hooks().showModal = [this](QWidget *w) { showModal(w); };
     platform::hooks().messageBox = [this](const QString &text, platform::MsgButtons buttons,
                                           const QString &title) {
         return messageBox(text, buttons, title);
+    };
+    platform::hooks().unexpectedError = [this](const QString &detail) {
+        errors_ << detail;
+        if (expectedErrors_ > 0)
+            --expectedErrors_;
+        else
+            ADD_FAILURE() << "unexpected error reported: " << detail.toStdString();
     };
 }
 
@@ -36,8 +44,11 @@ ScriptedUi::~ScriptedUi()
 {
     platform::hooks().showModal = savedShowModal_;
     platform::hooks().messageBox = savedMessageBox_;
+    platform::hooks().unexpectedError = savedUnexpectedError_;
     for (const auto &e : expected_)
         ADD_FAILURE() << "expected message not shown: " << e.first.toStdString();
+    if (expectedErrors_ > 0)
+        ADD_FAILURE() << expectedErrors_ << " expected unexpected error(s) not reported";
 }
 
 void ScriptedUi::onShow(const QString &window, std::function<void(QWidget *)> script)

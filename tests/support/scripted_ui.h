@@ -1,7 +1,8 @@
 // ScriptedUi: the user of a test. While it lives, showing a window modally runs the script the
 // test registered for that window (fill boxes, click buttons) instead of waiting for a person,
 // and message boxes take their answers from a queue. Every window shown and every message is
-// recorded. Puts back the two hooks it found when it ends.
+// recorded. An unexpected error reported while it lives (a window's load step that failed) fails
+// the test unless the test expected it. Puts back the hooks it found when it ends.
 //
 //   testsupport::ScriptedUi ui;
 //   ui.onShow("Fpl", [](QWidget *w) { ...find the option, click it, click "Continue"... });
@@ -53,6 +54,11 @@ public:
     const QList<Message> &messages() const { return messages_; }
     QStringList messageTexts() const;
 
+    // The next unexpected error is the test's purpose: it is recorded, not failed.
+    void expectUnexpectedError() { ++expectedErrors_; }
+    // The details of the unexpected errors reported so far.
+    const QStringList &unexpectedErrors() const { return errors_; }
+
 private:
     void showModal(QWidget *window);
     platform::MsgAnswer messageBox(const QString &text, platform::MsgButtons buttons,
@@ -61,6 +67,9 @@ private:
 
     decltype(platform::Hooks::showModal) savedShowModal_;
     decltype(platform::Hooks::messageBox) savedMessageBox_;
+    decltype(platform::Hooks::unexpectedError) savedUnexpectedError_;
+    int expectedErrors_ = 0;
+    QStringList errors_;
     QHash<QString, std::function<void(QWidget *)>> scripts_;
     QStringList shown_;
     QList<QPair<QString, platform::MsgAnswer>> expected_;

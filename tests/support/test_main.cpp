@@ -1,5 +1,7 @@
 // Entry point of every test program: a headless application, the test hooks, and a drive root in a
-// temporary folder so that no test can touch the user's own files.
+// temporary folder so that no test can touch the user's own files. An unexpected error (a window's
+// load step that failed) fails the running test; a test that provokes one on purpose says so
+// through ScriptedUi::expectUnexpectedError().
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 
@@ -16,6 +18,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir drive;
     platform::SetDriveRoot(drive.path());
+    platform::setTestUnexpectedErrorHandler([](const QString &detail) {
+        ADD_FAILURE() << "unexpected error reported: " << detail.toStdString();
+    });
     platform::useTestHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,24 +1,32 @@
-// What the grid windows of the reference data have in common: the fiscal-year list, the chart of
-// accounts and the voucher model list hook the mouse-wheel component when they load and scroll
-// their grid with it once the grid is built, show "OK" and "Annuler" as a picker or "Terminer"
-// as a list, print their list through the library's print dialog, and leave with the help page
-// cleared and their result in DialogResult.
+// GridWindow: the base of the list windows built around one grid (fiscal years, chart of
+// accounts, voucher models, and the journals, ledgers and lists of the other folders). It gives:
+//
+//   - GridReady, False while the grid is being built or a row is shown, so that the grid's click
+//     handlers and the wheel do nothing meanwhile; change it through app::ui::GridBusy
+//     (app/ui/grid_guards.h), never by hand, so that an error cannot leave it False;
+//   - HookWheel(grid) in Form_Load: the mouse-wheel component scrolls the grid one row per
+//     notch while GridReady (no component: no wheel scrolling, and no error);
+//   - TakePickMode(ok, cancel, done): a window opened with PickMode True shows "OK" and
+//     "Annuler", otherwise "Terminer";
+//   - PrintList(grid, title1, title2): the list printed through the library's print dialog;
+//   - Leave(result): HelpPage emptied, DialogResult set, the window hidden.
+//
+// Load the window's steps with app::ui::LoadStep (app/ui/load_step.h) and lay out the grid's
+// columns with app::ui::SetColumns (app/ui/grid_columns.h).
 #pragma once
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
-#include "refdata/form_helpers.h"
 
 #include <functional>
 
-namespace app {
-class GridWheel;
-}
 namespace platform {
 class FlexGrid;
 }
 
-namespace refdata {
+namespace app::ui {
+
+class GridWheel;
 
 class GridWindow : public platform::Form {
     Q_OBJECT
@@ -55,7 +63,7 @@ protected:
     void Leave(bool result);
 
 private:
-    app::GridWheel *wheel_ = nullptr;
+    GridWheel *wheel_ = nullptr;
 };
 
-} // namespace refdata
+} // namespace app::ui

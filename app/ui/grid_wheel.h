@@ -17,7 +17,7 @@ namespace platform {
 class FlexGrid;
 }
 
-namespace app {
+namespace app::ui {
 
 // One notch of the wheel on a grid, as the grid windows scroll: true when the top row moved.
 bool GridWheelDown(platform::FlexGrid &grid);
@@ -45,4 +45,4 @@ private:
     bool hooked_ = false;
 };
 
-} // namespace app
+} // namespace app::ui

@@ -1,7 +1,7 @@
-// Column layout of the reference data's list grids.
-#include "refdata/grid_columns.h"
+// Column layout of the list grids.
+#include "app/ui/grid_columns.h"
 
-namespace refdata {
+namespace app::ui {
 
 void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> columns)
 {
@@ -14,4 +14,4 @@ void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> colu
     }
 }
 
-} // namespace refdata
+} // namespace app::ui

@@ -1,11 +1,11 @@
 // The grid windows' wheel scrolling through the mouse-wheel component.
-#include "app/grid_wheel.h"
+#include "app/ui/grid_wheel.h"
 
 #include "platform/grid/flexgrid.h"
 
 #include <QWidget>
 
-namespace app {
+namespace app::ui {
 
 bool GridWheelDown(platform::FlexGrid &grid)
 {
@@ -57,4 +57,4 @@ void GridWheel::Wheel_MouseUp(int, int)
         GridWheelUp(grid_);
 }
 
-} // namespace app
+} // namespace app::ui

@@ -1,12 +1,14 @@
-// The columns of a list grid as the reference data's windows lay them out: a title in the fixed
-// row, a width in twips and an alignment per column.
+// The columns of a list grid as the windows lay them out: a title in the fixed row, a width in
+// twips and an alignment per column.
+//
+//   app::ui::SetColumns(grid, {{"Code", 1000}, {"Libellé", 3000, FlexGrid::AlignLeftCenter}});
 #pragma once
 
 #include "platform/grid/flexgrid.h"
 
 #include <initializer_list>
 
-namespace refdata {
+namespace app::ui {
 
 struct GridColumn {
     const char *title;   // UTF-8
@@ -17,4 +19,4 @@ struct GridColumn {
 // Gives the grid's columns, from column 0, their titles (row 0), widths and alignments.
 void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> columns);
 
-} // namespace refdata
+} // namespace app::ui
