@@ -2,12 +2,13 @@
 #include "bankrec/account_pick_dialog.h"
 
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "app/window_registry.h"
 #include "bankrec/account_list.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
-#include "refdata/form_helpers.h"
 
 #include <QVBoxLayout>
 
@@ -18,14 +19,14 @@ Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
     setObjectName(QStringLiteral("Frapb1i"));
     Frame3 = new platform::Frame(QStringLiteral("Pour quel compte ?"), this);
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
-    refdata::SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Label4 = new platform::Label(QStringLiteral("Compte non défini"), Frame3);
     Label4->setAlignment(Qt::AlignCenter);
     Command3 = new platform::CommandButton(QStringLiteral("Rechercher"), Frame3);
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
-    refdata::SetBold(Command1);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command2->SetCancel(true);
     auto *frame = new QVBoxLayout(Frame3);
     frame->addWidget(Label4);
@@ -41,7 +42,7 @@ Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
 void Frapb1i::Form_Load()
 {
     QString year;
-    refdata::LoadStep([&year] { year = app::Rs(app::St().RsExo).Text(QStringLiteral("Lib")); });
+    app::ui::LoadStep([&year] { year = app::Rs(app::St().RsExo).Text(QStringLiteral("Lib")); });
     SetCaption(QStringLiteral("Initialisation rapprochement bancaire [ exercice ") + year
                + QStringLiteral("]"));
     Command1->SetEnabled(false);

@@ -3,6 +3,8 @@
 
 #include "app/help.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "bankrec/account_list.h"
 #include "bankrec/account_pick_dialog.h"
 #include "bankrec/workspace_window.h"
@@ -25,10 +27,10 @@ Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
     MgView->setMinimumSize(400, 260);
     Frame1 = new platform::Frame(QStringLiteral("Compte"), this);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
-    refdata::SetBold(Frame1);
+    app::ui::SetBold(Frame1);
     Label2 = new platform::Label(QString(), Frame1);
     Label2->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(Label2, 12);
+    app::ui::SetBold(Label2, 12);
     Label5 = new platform::Label(QString(), Frame1);
     Label5->setAlignment(Qt::AlignCenter);
     auto *panel = new QVBoxLayout(Frame1);
@@ -44,7 +46,7 @@ Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
     actionRow->addWidget(Command5);
     Command1 = new platform::CommandButton(QStringLiteral("Continuer"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Terminer"), this);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command2);
     Command7 = new platform::CommandButton(QStringLiteral("?"), this);
 
     auto *left = new QVBoxLayout;
@@ -77,7 +79,7 @@ void Frapb1::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage.clear();
     HookWheel(*Mg);
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(QStringLiteral("Rapprochements bancaires ")
                        + s.RsDossier->Field(QStringLiteral("Lib")).toString());
@@ -87,8 +89,8 @@ void Frapb1::Form_Load()
     Frame1->setVisible(false);
     GridReady = false;
     ReselectAccount.clear();
-    refdata::LoadStep([this] { InitBankAccountGrid(*Mg); });
-    refdata::LoadStep([this] { LoadBankAccountList(); });
+    app::ui::LoadStep([this] { InitBankAccountGrid(*Mg); });
+    app::ui::LoadStep([this] { LoadBankAccountList(); });
     GridReady = true;
 }
 

@@ -3,15 +3,15 @@
 // the selected account ("Continuer").
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/labels.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
 
 #include <QList>
 
 namespace bankrec {
 
-class Frapb1 : public refdata::GridWindow {
+class Frapb1 : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit Frapb1(QWidget *parent = nullptr);

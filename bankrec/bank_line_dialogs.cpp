@@ -3,12 +3,13 @@
 
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "bankrec/dates.h"
 #include "bankrec/statement_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
-#include "refdata/form_helpers.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ Frapb2m::Frapb2m(QWidget *parent) : platform::Form(parent)
     Label4 = new platform::Label(QString(), this);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
-    refdata::SetBold(Label4);
+    app::ui::SetBold(Label4);
     Label3 = new platform::Label(QStringLiteral("Le jj/mm/aaaa"), this);
     Text2 = new platform::TextBox(this);
     Text2->setAlignment(Qt::AlignRight);
@@ -33,8 +34,8 @@ Frapb2m::Frapb2m(QWidget *parent) : platform::Form(parent)
     Option1[1] = new platform::OptionButton(QStringLiteral("Crédit"), this);
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
-    refdata::SetBold(Command1);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command2->SetCancel(true);
     auto *grid = new QGridLayout;
     grid->addWidget(Label3, 0, 0);
@@ -57,7 +58,7 @@ void Frapb2m::Form_Load()
 {
     app::AppState &s = app::St();
     QString year;
-    refdata::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
+    app::ui::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
     SetCaption(s.BankLineCaption + QStringLiteral(" [ exercice ") + year + QStringLiteral("]"));
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
     LineAccount = plan.Text(QStringLiteral("numcp"));
@@ -103,8 +104,8 @@ Sdate::Sdate(QWidget *parent) : platform::Form(parent)
     Text1->setAlignment(Qt::AlignRight);
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
-    refdata::SetBold(Command1);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command2->SetCancel(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Text1);

@@ -4,12 +4,13 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "bankrec/dates.h"
 #include "bankrec/statement_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
-#include "refdata/form_helpers.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
     Label4 = new platform::Label(QString(), this);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
-    refdata::SetBold(Label4);
+    app::ui::SetBold(Label4);
     auto *frame = new platform::Frame(QString(), this);
     Label2 = new platform::Label(QStringLiteral("Date début"), frame);
     Text1 = new platform::TextBox(frame);
@@ -42,8 +43,8 @@ Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
     Option1[1] = new platform::OptionButton(QStringLiteral("Solde Créditeur"), frame);
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
-    refdata::SetBold(Command1);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command2->SetCancel(true);
     auto *grid = new QGridLayout(frame);
     grid->addWidget(Label2, 0, 0);
@@ -69,7 +70,7 @@ void Frapb1m::Form_Load()
     app::AppState &s = app::St();
     adding_ = s.AddMode;
     QString year;
-    refdata::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
+    app::ui::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
     SetCaption(QStringLiteral("Initialisation relevé bancaire [ exercice ") + year
                + QStringLiteral("]"));
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);

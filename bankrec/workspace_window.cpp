@@ -1,11 +1,13 @@
 // Frapb2: the reconciliation workspace, its panels, commands and mouse moves.
 #include "bankrec/workspace_window.h"
 
-#include "app/grid_wheel.h"
 #include "app/help.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/ui/controls.h"
+#include "app/ui/grid_wheel.h"
+#include "app/ui/load_step.h"
 #include "app/window_registry.h"
 #include "bankrec/bank_line_dialogs.h"
 #include "bankrec/dates.h"
@@ -16,7 +18,6 @@
 #include "platform/system/colors.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
 
 #include <algorithm>
 #include <array>
@@ -75,7 +76,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     place(MgView, GridLeft, GridTop, GridWidth, GridHeight);
     Label8 = label(this, "", 0, 120, 6795, 315);
     Label8->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(Label8);
+    app::ui::SetBold(Label8);
     Label6 = label(this, "Solde EX-1", 7620, 120, 1500, 255);
     Text15 = shown(this, 7860, 420, 1200, 285);
     Label18 = label(this, "D", 7560, 480, 255, 255);
@@ -86,16 +87,16 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     Label15 = label(this, "Double-click inverse la couleur VU / Non Vu", 3540, 6840, 3735, 195);
     Command3 = button(this, "Ajouter un relevé", 240, 7080, 1800, 495);
     Command1 = button(this, "Masquer le détail", 4080, 7080, 2415, 495);
-    refdata::SetBold(Command1);
+    app::ui::SetBold(Command1);
     Command2 = button(this, "Terminer", 9960, 7080, 1455, 495);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command2);
     Command7 = button(this, "?", 11400, 7080, 375, 495);
 
     // Statement panel.
     Frame1 = new platform::Frame(S("Relevé N°"), this);
     place(Frame1, PanelLeft, 840, 4455, 5955);
     Frame1->setStyleSheet(ColourStyle("QGroupBox", 0x000080));
-    refdata::SetBold(Frame1);
+    app::ui::SetBold(Frame1);
     label(Frame1, "AU", 240, 540, 315, 255)->setAlignment(Qt::AlignRight);
     afin = shown(Frame1, 780, 480, 1125, 285);
     label(Frame1, "Débit", 1020, 1020, 1095, 195)->setAlignment(Qt::AlignCenter);
@@ -111,7 +112,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     Label16 = label(Frame1, "Ecart", 540, 3180, 3675, 255);
     Label16->setAlignment(Qt::AlignCenter);
     Label16->setStyleSheet(ColourStyle("QLabel", Ws.Colours.differenceFore));
-    refdata::SetBold(Label16);
+    app::ui::SetBold(Label16);
     auto *frame2 = new platform::Frame(QString(), Frame1);
     place(frame2, 180, 4260, 4155, 1035);
     Command4 = button(frame2, "Modifier", 720, 420, 1155, 375);
@@ -120,7 +121,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     // Line panel.
     Frame3 = new platform::Frame(S("Ecriture"), this);
     place(Frame3, PanelLeft, 840, 4455, 5955);
-    refdata::SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Label10 = label(Frame3, "En compta au", 480, 360, 1455, 255);
     Label11 = label(Frame3, "En banque au", 2580, 360, 1455, 255);
     Label11->setAlignment(Qt::AlignCenter);
@@ -133,7 +134,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     Label9 = label(Frame3, "", 480, 1440, 3315, 255);
     Label9->setAlignment(Qt::AlignCenter);
     Label14 = label(Frame3, "D", 1200, 1920, 195, 255);
-    refdata::SetBold(Label14);
+    app::ui::SetBold(Label14);
     Text1 = shown(Frame3, 1500, 1860, 1515, 315);
     auto *frame4 = new platform::Frame(QString(), Frame3);
     place(frame4, 180, 2280, 4095, 3615);
@@ -204,15 +205,15 @@ void Frapb2::Form_Load()
     s.HelpPage.clear();
     Ws.ShowDetail = true;
     Command1->SetCaption(S("Masquer le détail"));
-    refdata::LoadStep([this] {
-        wheel_ = new app::GridWheel(this, *Mg, [this] { return Ws.GridReady; });
+    app::ui::LoadStep([this] {
+        wheel_ = new app::ui::GridWheel(this, *Mg, [this] { return Ws.GridReady; });
     });
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(Caption() + QStringLiteral(" Exercice ")
                        + s.RsDossier->Field(QStringLiteral("Lib")).toString());
     });
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         Recordset &plan = app::Rs(s.RsPlancpt);
         Label8->SetCaption(plan.Text(QStringLiteral("numcp")) + QLatin1Char(' ')
                            + plan.Field(QStringLiteral("pclib")).toString());
@@ -231,7 +232,7 @@ void Frapb2::Form_Load()
 
 void Frapb2::SetUpGrid()
 {
-    refdata::LoadStep([this] { Ws.SetUpGrid(); });
+    app::ui::LoadStep([this] { Ws.SetUpGrid(); });
     // The bar's boxes over columns 0 to 4.
     int left = GridLeft + 50;
     const int height = Mg->RowHeight(1);
@@ -247,7 +248,7 @@ void Frapb2::SetUpGrid()
 
 void Frapb2::RebuildGrid()
 {
-    refdata::LoadStep([this] { Ws.RebuildGrid(); });
+    app::ui::LoadStep([this] { Ws.RebuildGrid(); });
     ShowRebuiltGrid();
 }
 
@@ -295,7 +296,7 @@ void Frapb2::Mg_EnterCell()
         --row;
         Mg->SetRow(row);
     }
-    refdata::LoadStep([&] {
+    app::ui::LoadStep([&] {
         if (Ws.PreviousRow != 0 && Ws.PreviousRow != row)
             RestoreRowLook(Ws.PreviousRow);
         Ws.PreviousRow = row;
@@ -307,7 +308,7 @@ void Frapb2::Mg_EnterCell()
     Frame3->setVisible(false);
     Command14->SetEnabled(false);
     app::AppState &s = app::St();
-    refdata::LoadStep([&] {
+    app::ui::LoadStep([&] {
         if (const qint64 b = Ws.StatementBookmark(row)) {
             app::Rs(s.RsCrabr).SetBookmark(b);
             ShowStatementPanel();
@@ -552,7 +553,7 @@ void Frapb2::Mg_MouseUp(int, int, int, int)
     int row = Ws.DragSourceRow;
     const int target = Ws.DropTarget(Ws.DragSourceRow, Ws.DragTargetRow);
     if (target != 0) {
-        refdata::LoadStep([&] {
+        app::ui::LoadStep([&] {
             row = Ws.MoveRow(Ws.DragSourceRow, target);
             ShowBankLineTotals();
         });
@@ -575,7 +576,7 @@ void Frapb2::Form_MouseUp(int, int, int, int)
 
 void Frapb2::PutAccountBack()
 {
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         Recordset &plan = app::Rs(app::St().RsPlancpt);
         plan.SetBookmark(Ws.AccountBookmark);
         Ws.BankAccount = plan.Text(QStringLiteral("numcp"));
@@ -609,7 +610,7 @@ void Frapb2::EnterNewPiece()
         Ws.BankAccount = account;
         if (s.DialogResult) {
             s.DialogResult = false;
-            refdata::LoadStep([&] {
+            app::ui::LoadStep([&] {
                 Recordset &ecr = app::Rs(s.RsEcr);
                 const QString journal = ecr.Text(QStringLiteral("jocod"));
                 const int piece = int(ecr.Int(QStringLiteral("pinum")));
@@ -681,7 +682,7 @@ void Frapb2::Command6_Click()
     }
     if (!s.DialogResult)
         return;
-    refdata::LoadStep([&] { MoveLineToDate(Ws, row, s.DialogDate); });
+    app::ui::LoadStep([&] { MoveLineToDate(Ws, row, s.DialogDate); });
     ShowRebuiltGrid();
     Mg_EnterCell();
 }
@@ -728,7 +729,7 @@ void Frapb2::Command14_Click()
                          platform::MsgButtons::YesNo)
         == platform::MsgAnswer::Yes) {
         Ws.GridReady = false;
-        refdata::LoadStep([&] {
+        app::ui::LoadStep([&] {
             DeleteBankLine(Ws, row);
             ShowBankLineTotals();
         });
@@ -744,7 +745,7 @@ void Frapb2::Command13_Click()
         return;
     Ws.GridReady = false;
     bool changed = false;
-    refdata::LoadStep([&] { changed = ToggleSeen(Ws, row); });
+    app::ui::LoadStep([&] { changed = ToggleSeen(Ws, row); });
     Ws.GridReady = true;
     if (changed)
         Mg->SetRow(row);

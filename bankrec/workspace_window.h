@@ -12,7 +12,7 @@
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
 
-namespace app {
+namespace app::ui {
 class GridWheel;
 }
 namespace platform::db {
@@ -118,7 +118,7 @@ private:
     void AddBankLine(const QString &caption, int kind);
     void PutAccountBack();
 
-    app::GridWheel *wheel_ = nullptr;
+    app::ui::GridWheel *wheel_ = nullptr;
 };
 
 } // namespace bankrec
