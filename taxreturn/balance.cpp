@@ -3,8 +3,8 @@
 
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/ui/grid_columns.h"
 #include "platform/db/recordset.h"
-#include "refdata/grid_columns.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
 
@@ -227,7 +227,7 @@ void InitBalanceGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    refdata::SetColumns(grid, {{"N° compte", 1800, FlexGrid::AlignLeftCenter},
+    app::ui::SetColumns(grid, {{"N° compte", 1800, FlexGrid::AlignLeftCenter},
                                {"Libellé", 2800, FlexGrid::AlignGeneral},
                                {"Débit", 1100, FlexGrid::AlignRightCenter},
                                {"Crédit", 1100, FlexGrid::AlignRightCenter},

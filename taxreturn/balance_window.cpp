@@ -3,11 +3,12 @@
 
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
 #include "taxreturn/account_totals.h"
 
 #include <QGuiApplication>
@@ -58,11 +59,11 @@ BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
 
     Frame3 = new platform::Frame(QStringLiteral("Compte"), this);
     Frame3->setGeometry(TwipsRect(9060, 1440, 2655, 2955));
-    refdata::SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     Label1 = new platform::Label(QString(), Frame3);
     Label1->setGeometry(TwipsRect(300, 540, 2055, 195));
-    refdata::SetBold(Label1);
+    app::ui::SetBold(Label1);
     Label2 = new platform::Label(QString(), Frame3);
     Label2->setGeometry(TwipsRect(60, 1200, 2535, 255));
     QFont calibri = Label2->font();
@@ -82,8 +83,8 @@ BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
     Command3->setGeometry(TwipsRect(420, 360, 1755, 435));
     Command1 = new platform::CommandButton(QStringLiteral("Fermer"), Frame1);
     Command1->setGeometry(TwipsRect(420, 960, 1755, 375));
-    refdata::SetBold(Command3);
-    refdata::SetBold(Command1);
+    app::ui::SetBold(Command3);
+    app::ui::SetBold(Command1);
 
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3, 0);
 
@@ -103,8 +104,8 @@ void BalanceWindow::Form_Load()
     GridReady = WheelReadyAtLoad();
     HookWheel(*Mg);
     Frame3->setVisible(false);
-    refdata::LoadStep([this] { SetCaption(LoadCaption()); });
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] { SetCaption(LoadCaption()); });
+    app::ui::LoadStep([this] {
         const int growth = ScreenGrowth();
         if (growth <= 0)
             return;
@@ -116,7 +117,7 @@ void BalanceWindow::Form_Load()
     });
     Text1->SetText(QString());
     CellTracking = false;
-    refdata::LoadStep([this] { InitBalanceGrid(*Mg); });
+    app::ui::LoadStep([this] { InitBalanceGrid(*Mg); });
     Timer1->SetInterval(5);
 }
 

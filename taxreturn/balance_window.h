@@ -5,11 +5,11 @@
 // account by the beginning of its number ("Atteindre") and scroll with the wheel.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
 #include "taxreturn/balance.h"
 
 #include <vector>
@@ -23,7 +23,7 @@ int ScreenGrowth();
 // The label of the working fiscal year (the current row of RsExo).
 QString WorkingYearLabel();
 
-class BalanceWindow : public refdata::GridWindow {
+class BalanceWindow : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit BalanceWindow(QWidget *parent = nullptr);

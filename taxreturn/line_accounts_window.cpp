@@ -2,9 +2,10 @@
 #include "taxreturn/line_accounts_window.h"
 
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
 
 namespace taxreturn {
 
@@ -17,7 +18,7 @@ Vbali::Vbali(QWidget *parent) : BalanceWindow(parent)
     Label3 = new platform::Label(QString(), this);
     Label3->setGeometry(platform::TwipsRect(0, 60, 8835, 315));
     Label3->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(Label3);
+    app::ui::SetBold(Label3);
     Pgb->setGeometry(platform::TwipsRect(9060, 120, 2535, 135));
 }
 

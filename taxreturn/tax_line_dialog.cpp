@@ -4,10 +4,11 @@
 #include "app/help.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
 #include "taxreturn/tax_lines.h"
 
 namespace taxreturn {
@@ -30,7 +31,7 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
 
     Frame1 = new platform::Frame(QStringLiteral("Ligne"), this);
     Frame1->setGeometry(TwipsRect(420, 300, 5595, 4155));
-    refdata::SetBold(Frame1);
+    app::ui::SetBold(Frame1);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     auto label = [this](const char *caption, int left, int top, int width, int height) {
         auto *l = new platform::Label(QString::fromUtf8(caption), Frame1);
@@ -71,8 +72,8 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
     Command1->setGeometry(TwipsRect(900, 360, 1395, 435));
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), Frame2);
     Command2->setGeometry(TwipsRect(3300, 360, 1395, 435));
-    refdata::SetBold(Command1);
-    refdata::SetBold(Command2);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
     Command3 = new platform::CommandButton(QStringLiteral("?"), this);
     Command3->setGeometry(TwipsRect(6060, 0, 315, 315));
 

@@ -2,9 +2,9 @@
 #include "taxreturn/tax_line_grid.h"
 
 #include "app/state.h"
+#include "app/ui/grid_columns.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/grid_columns.h"
 #include "taxreturn/tax_lines.h"
 
 namespace taxreturn {
@@ -30,7 +30,7 @@ void InitTaxLineGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    refdata::SetColumns(grid, {{"Lig Rub", 800},
+    app::ui::SetColumns(grid, {{"Lig Rub", 800},
                                {"D./R.", 600},
                                {"Libellé", 3600},
                                {"T. en", 750},

@@ -4,11 +4,12 @@
 #include "app/help.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
 #include "taxreturn/tax_line_dialog.h"
 #include "taxreturn/tax_lines.h"
 
@@ -51,7 +52,7 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
 
     Frame1 = new platform::Frame(QStringLiteral("Ligne"), this);
     Frame1->setGeometry(TwipsRect(6840, 420, 4875, 5295));
-    refdata::SetBold(Frame1);
+    app::ui::SetBold(Frame1);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label2 = new platform::Label(QString(), Frame1);
     Label2->setGeometry(TwipsRect(60, 1500, 4635, 555));
@@ -65,8 +66,8 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
         label->setStyleSheet(QStringLiteral("color: black;"));
     }
     Label1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
-    refdata::SetBold(Label2);
-    refdata::SetBold(Label1);
+    app::ui::SetBold(Label2);
+    app::ui::SetBold(Label1);
 
     auto button = [this](const char *caption, int left, int top, int width, int height) {
         auto *b = new platform::CommandButton(QString::fromUtf8(caption), this);
@@ -82,7 +83,7 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
     Command2 = button("Annuler", 4500, 6720, 1695, 495);
     Command7 = button("?", 11280, 0, 375, 315);
     for (auto *b : {Command1, Command6, Command2})
-        refdata::SetBold(b);
+        app::ui::SetBold(b);
 
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, [this] {
@@ -112,7 +113,7 @@ void L2035::Form_Load()
     Command1->SetEnabled(false);
     Frame1->setVisible(false);
     GridReady = false;
-    refdata::LoadStep([this] { InitTaxLineGrid(*Mg); });
+    app::ui::LoadStep([this] { InitTaxLineGrid(*Mg); });
     Timer1->SetInterval(5);
 }
 

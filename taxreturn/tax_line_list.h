@@ -4,15 +4,15 @@
 // (or a double-click) leaves the chosen line as the current row of RsA2035.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
 #include "taxreturn/tax_line_grid.h"
 
 namespace taxreturn {
 
-class L2035 : public refdata::GridWindow {
+class L2035 : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit L2035(QWidget *parent = nullptr);

@@ -2,8 +2,8 @@
 #include "taxreturn/tax_return.h"
 
 #include "app/state.h"
+#include "app/ui/grid_columns.h"
 #include "platform/db/recordset.h"
-#include "refdata/grid_columns.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
 
@@ -121,7 +121,7 @@ void InitTaxReturnGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedCols(1);
     grid.SetFixedRows(1);
-    refdata::SetColumns(grid, {{"Lig/Rub", 1000, FlexGrid::AlignLeftCenter},
+    app::ui::SetColumns(grid, {{"Lig/Rub", 1000, FlexGrid::AlignLeftCenter},
                                {"Intitulé", 5200, FlexGrid::AlignGeneral},
                                {"montant", 1100, FlexGrid::AlignRightCenter},
                                {"montant", 1300, FlexGrid::AlignRightCenter},

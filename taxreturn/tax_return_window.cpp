@@ -2,11 +2,12 @@
 #include "taxreturn/tax_return_window.h"
 
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
 #include "taxreturn/balance_window.h"
 #include "taxreturn/tax_return.h"
 
@@ -42,11 +43,11 @@ V2035::V2035(QWidget *parent) : GridWindow(parent)
 
     Frame3 = new platform::Frame(QStringLiteral("Ligne/Rubrique"), this);
     Frame3->setGeometry(TwipsRect(9060, 480, 2655, 3915));
-    refdata::SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     Label1 = new platform::Label(QString(), Frame3);
     Label1->setGeometry(TwipsRect(300, 540, 2055, 195));
-    refdata::SetBold(Label1);
+    app::ui::SetBold(Label1);
     Label2 = new platform::Label(QString(), Frame3);
     Label2->setGeometry(TwipsRect(60, 1200, 2535, 795));
     Label2->setWordWrap(true);
@@ -63,8 +64,8 @@ V2035::V2035(QWidget *parent) : GridWindow(parent)
     Command3->setGeometry(TwipsRect(420, 360, 1755, 435));
     Command1 = new platform::CommandButton(QStringLiteral("Fermer"), Frame1);
     Command1->setGeometry(TwipsRect(420, 960, 1755, 375));
-    refdata::SetBold(Command3);
-    refdata::SetBold(Command1);
+    app::ui::SetBold(Command3);
+    app::ui::SetBold(Command1);
 
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, &V2035::Timer1_Timer);
@@ -82,10 +83,10 @@ void V2035::Form_Load()
     GridReady = builtOnce_;
     HookWheel(*Mg);
     Frame3->setVisible(false);
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         SetCaption(QString::fromUtf8("N° 2035-A ") + WorkingYearLabel());
     });
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         const int growth = ScreenGrowth();
         if (growth <= 0)
             return;
@@ -96,7 +97,7 @@ void V2035::Form_Load()
         Frame1->move(Frame1->x(), Frame1->y() + step);
     });
     CellTracking = false;
-    refdata::LoadStep([this] { InitTaxReturnGrid(*Mg); });
+    app::ui::LoadStep([this] { InitTaxReturnGrid(*Mg); });
     Timer1->SetInterval(5);
 }
 

@@ -4,16 +4,16 @@
 // opens the accounts behind it (Vbali); "Imprimer" prints the grid, "Fermer" closes.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
 
 #include <vector>
 
 namespace taxreturn {
 
-class V2035 : public refdata::GridWindow {
+class V2035 : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit V2035(QWidget *parent = nullptr);

@@ -11,10 +11,14 @@
 //   - PrintList(grid, title1, title2): the list printed through the library's print dialog;
 //   - Leave(result): HelpPage emptied, DialogResult set, the window hidden.
 //
-// Load the window's steps with app::ui::LoadStep (app/ui/load_step.h) and lay out the grid's
-// columns with app::ui::SetColumns (app/ui/grid_columns.h).
+// Load the window's steps with app::ui::LoadStep (app/ui/load_step.h, included here with the
+// guards and the control helpers) and lay out the grid's columns with app::ui::SetColumns
+// (app/ui/grid_columns.h).
 #pragma once
 
+#include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
+#include "app/ui/load_step.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 
