@@ -1,5 +1,5 @@
 // The windows that the main window and the dialogs open by name. Each folder registers the windows
-// it builds (refdata::RegisterWindows() and so on, called by the program's start); a menu whose
+// it builds (refdata::RegisterWindows() and so on, called by program/main.cpp); a menu whose
 // window is not registered stays disabled.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Calendar, currency and table helpers of gen: francs and euros, day names, week numbers, and
 // the emptying of a table.
-#include "genlib/convert.h"
 #include "genlib/gen.h"
+#include "genlib/variant_reading.h"
 
 #include "platform/db/recordset.h"
 

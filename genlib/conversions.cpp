@@ -1,9 +1,9 @@
 // Date and number conversions of gen: the dd/mm/yyyy texts of the windows and the dates of the
 // databases, numbers written with fixed decimals or padded to a width, a piece of a text, the
 // warning beep.
-#include "genlib/convert.h"
 #include "genlib/gen.h"
 #include "genlib/variant.h"
+#include "genlib/variant_reading.h"
 
 #include "platform/system/hooks.h"
 #include "platform/system/number_text.h"

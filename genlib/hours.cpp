@@ -2,9 +2,9 @@
 // descriptions of a row of a work schedule.
 #include "genlib/hours.h"
 
-#include "genlib/convert.h"
 #include "genlib/gen.h"
 #include "genlib/variant.h"
+#include "genlib/variant_reading.h"
 
 #include "platform/db/recordset.h"
 #include "platform/system/number_text.h"

@@ -1,11 +1,11 @@
 #include "genlib/print/grid_export.h"
 
-#include "genlib/convert.h"
-#include "genlib/hours.h"
 #include "genlib/gen_state.h"
+#include "genlib/hours.h"
 #include "genlib/print/frepert.h"
 #include "genlib/print/frmtextprint.h"
 #include "genlib/print/mludgen.h"
+#include "genlib/variant_reading.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/codepage.h"

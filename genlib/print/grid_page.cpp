@@ -1,7 +1,7 @@
 // Page primitives of the grid printing: header, fills, rules and block texts.
 #include "genlib/print/grid_page.h"
 
-#include "genlib/convert.h"
+#include "genlib/variant_reading.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/print/printer.h"
 #include "platform/system/hooks.h"

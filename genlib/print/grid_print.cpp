@@ -1,9 +1,9 @@
 // Grid printing: page layout, pagination and the composition of each page.
 #include "genlib/print/grid_print.h"
 
-#include "genlib/convert.h"
 #include "genlib/hours.h"
 #include "genlib/print/grid_page.h"
+#include "genlib/variant_reading.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/print/printer.h"
 #include "platform/system/hooks.h"

@@ -1,9 +1,9 @@
 // Printer layout helpers of gen: texts, fills, ruled tables and check boxes placed on a page
 // grid of columns 144 twips wide and lines 242 twips high, numbered from 1; and formchain, which
 // pads the columns of one line of text with blanks.
-#include "genlib/convert.h"
 #include "genlib/gen.h"
 #include "genlib/variant.h"
+#include "genlib/variant_reading.h"
 #include "platform/print/draw_surface.h"
 #include "platform/system/number_text.h"
 

@@ -1,9 +1,9 @@
 // The one-time upgrade of the entry lines: the six choices and how each line is filled.
+#include "app/entry_lines_upgrade.h"
 #include "app/schema.h"
-#include "app/upgrade_once.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 #include <memory>
 

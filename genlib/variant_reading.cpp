@@ -1,4 +1,5 @@
-#include "genlib/convert.h"
+// Reading the variants handed to the library's members: numbers, dates and date texts.
+#include "genlib/variant_reading.h"
 
 #include "genlib/variant.h"
 

@@ -1,5 +1,5 @@
 // The one-time upgrade of a dossier's entry lines.
-#include "app/upgrade_once.h"
+#include "app/entry_lines_upgrade.h"
 
 #include "platform/db/recordset.h"
 

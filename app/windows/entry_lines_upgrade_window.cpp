@@ -1,7 +1,7 @@
-#include "app/windows/once_upgrade.h"
+#include "app/windows/entry_lines_upgrade_window.h"
 
+#include "app/entry_lines_upgrade.h"
 #include "app/state.h"
-#include "app/upgrade_once.h"
 #include "platform/forms/labels.h"
 #include "platform/system/hooks.h"
 

@@ -4,10 +4,10 @@
 #include "app/schema.h"
 #include "app/upgrade.h"
 #include "app/window_registry.h"
-#include "app/windows/once_upgrade.h"
-#include "support/app_fixture.h"
+#include "app/windows/entry_lines_upgrade_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 
 namespace {
