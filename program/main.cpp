@@ -3,6 +3,7 @@
 #include "app/unexpected_error.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
+#include "platform/forms/interface_look.h"
 #include "platform/system/hooks.h"
 #if HAVE_TAVREFDATA
 #include "refdata/register_windows.h"
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
     app::Application qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Compta Tavrin"));
     QApplication::setOrganizationName(QStringLiteral("Compta Tavrin"));
+    platform::UseInterfaceFont();
+    platform::LoadToolkitTranslations(qapp);
     // Every folder built into the program puts its windows in the registry the menus open.
     app::RegisterCoreWindows();
 #if HAVE_TAVREFDATA

@@ -2,6 +2,7 @@
 // temporary folder so that no test can touch the user's own files. An unexpected error (a window's
 // load step that failed) fails the running test; a test that provokes one on purpose says so
 // through ScriptedUi::expectUnexpectedError().
+#include "platform/forms/interface_look.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The windows are measured in the program's own font.
+    platform::UseInterfaceFont();
     QTemporaryDir drive;
     platform::SetDriveRoot(drive.path());
     platform::setTestUnexpectedErrorHandler([](const QString &detail) {

@@ -1,0 +1,22 @@
+// The look every window shares: one interface font whose widths are those the windows' layouts
+// in twips were drawn for, and the toolkit's own dialogs (printer, font, file) in French.
+#pragma once
+
+class QApplication;
+class QFont;
+
+namespace platform {
+
+// The interface font: Liberation Sans (the metric twin of the sans-serif the layouts were drawn
+// with) at 8.25 points. Fixed texts, captions and grid cells then fit the widths the windows
+// give them in twips.
+QFont InterfaceFont();
+
+// Sets the interface font as the application's font. Called once, before any window is built.
+void UseInterfaceFont();
+
+// Loads the toolkit's French translations (qtbase_fr from the toolkit's translation folder) into
+// the application. False when they are not installed: the toolkit's dialogs then stay in English.
+bool LoadToolkitTranslations(QApplication &app);
+
+} // namespace platform
