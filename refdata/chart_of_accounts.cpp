@@ -59,6 +59,8 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     Label2 = new platform::Label(QString(), Frame1);
     app::ui::SetBold(Label2, 12);
     Label2->setAlignment(Qt::AlignCenter);
+    // A long account label takes a second line rather than widening the window.
+    Label2->setWordWrap(true);
     Label1 = new platform::Label(QString(), Frame1);
     app::ui::SetBold(Label1);
     Label1->setAlignment(Qt::AlignCenter);
@@ -123,6 +125,10 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(endButtons);
+    // The detail panel and its 2035 frame come and go with the selected row; the window keeps
+    // its size and place meanwhile.
+    for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2)})
+        app::ui::KeepPlace(w);
 
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3);
 

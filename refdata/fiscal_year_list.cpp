@@ -116,6 +116,11 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // The detail panel, the closed mark and the two-open-years warning come and go; the window
+    // keeps its size and place meanwhile.
+    for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Label16),
+                       static_cast<QWidget *>(Label4)})
+        app::ui::KeepPlace(w);
 
     connect(Mg, &platform::FlexGrid::EnterCell, this, &Lexo::GridClick);
     connect(Mg, &platform::FlexGrid::Click, this, &Lexo::GridClick);

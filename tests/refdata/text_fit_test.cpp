@@ -46,8 +46,13 @@ TEST_F(TextFit, ReferenceWindowsShowTheirTextsWhole)
 
     refdata::Plancp accounts;
     accounts.Show(platform::Form::Modeless);
+    const QSize accountsSize = accounts.size();
     ASSERT_TRUE(QTest::qWaitFor([&accounts] { return accounts.GridReady; }));
     EXPECT_EQ(testsupport::TextsThatDoNotFit(&accounts), QStringList());
+    for (int row = 1; row < accounts.Mg->Rows(); ++row) {
+        accounts.Mg->SetRow(row);   // summary and entry accounts, with and without 2035 line
+        EXPECT_EQ(accounts.size(), accountsSize) << "row " << row;
+    }
 
     refdata::Lect models;
     models.Show(platform::Form::Modeless);
