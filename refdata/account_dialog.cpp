@@ -73,6 +73,8 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     layout->addWidget(Frame1);
     layout->addWidget(Frame3);
     layout->addLayout(bottom);
+    // The 2035 link frame comes and goes with the number typed; the dialog keeps its size.
+    app::ui::KeepPlace(Frame3);
 
     app::EditBox(*Text1, QStringLiteral("M"), nullptr, Text3, 8);
     app::EditBox(*Text3, QStringLiteral("M"), Text1, Command1, 30);

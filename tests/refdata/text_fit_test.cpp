@@ -2,6 +2,7 @@
 // grid titles and cells (the chart's indented numbers included), with a row selected.
 #include "chart_fixture.h"
 
+#include "refdata/account_dialog.h"
 #include "refdata/chart_of_accounts.h"
 #include "refdata/fiscal_year_list.h"
 #include "refdata/voucher_model_list.h"
@@ -53,6 +54,12 @@ TEST_F(TextFit, ReferenceWindowsShowTheirTextsWhole)
         accounts.Mg->SetRow(row);   // summary and entry accounts, with and without 2035 line
         EXPECT_EQ(accounts.size(), accountsSize) << "row " << row;
     }
+
+    app::St().AddMode = true;
+    refdata::plancpm account;
+    account.Show(platform::Form::Modeless);
+    EXPECT_EQ(testsupport::TextsThatDoNotFit(&account), QStringList());
+    account.Hide();
 
     refdata::Lect models;
     models.Show(platform::Form::Modeless);
