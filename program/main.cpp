@@ -14,6 +14,9 @@
 #if HAVE_TAVBANKREC
 #include "bankrec/register_windows.h"
 #endif
+#if HAVE_TAVEXCHANGE
+#include "exchange/register_windows.h"
+#endif
 
 #include <exception>
 
@@ -34,6 +37,9 @@ int main(int argc, char **argv)
 #endif
 #if HAVE_TAVBANKREC
     bankrec::RegisterWindows();
+#endif
+#if HAVE_TAVEXCHANGE
+    exchange::RegisterWindows();
 #endif
     try {
         if (!app::Main())

@@ -11,6 +11,7 @@
 #include "refdata/fiscal_year_dialog.h"
 #include "refdata/fiscal_year_grid.h"
 #include "refdata/fiscal_years.h"
+#include "app/window_registry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,8 +68,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     app::ui::SetBold(Label8);
     Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
                                            Frame3);
-    // The FEC generation comes with the exchange files; until then the button waits.
-    Command6->SetEnabled(false);
+    Command6->SetEnabled(app::HasWindow(QStringLiteral("Fecgen")));
 
     Command3 = new platform::CommandButton(QStringLiteral("Nouveau"), this);
     Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
@@ -130,6 +130,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command3, &platform::CommandButton::Click, this, &Lexo::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &Lexo::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
+    connect(Command6, &platform::CommandButton::Click, this, &Lexo::Command6_Click);
     connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
@@ -298,6 +299,37 @@ void Lexo::Mg_DblClick()
     GridClick();
     if (GridReady && Command1->Enabled())
         Command1_Click();
+}
+
+// "Générer le FEC": a SIREN of nine digits first, asked for through the identity window.
+void Lexo::Command6_Click()
+{
+    QString siren = CleanSiren();
+    if (!IsValidSiren(siren)) {
+        platform::MsgBox(QStringLiteral("Vous devez saisir votre SIREN 9 caractères"));
+        app::ShowWindow(QStringLiteral("Frs"));
+        siren = CleanSiren();
+        if (!IsValidSiren(siren)) {
+            platform::MsgBox(QStringLiteral("SIREN toujours invalide"));
+            return;
+        }
+    }
+    LaunchFecGeneration(siren);
+}
+
+void Lexo::LaunchFecGeneration(const QString &siren)
+{
+    app::AppState &s = app::St();
+    const auto &exo = app::Rs(s.RsExo);
+    s.FecFiscalYear = int(exo.Field(QStringLiteral("numex")).toLongLong());
+    s.FecFileName = FecFileNameFor(siren, exo);
+    s.RmeFileName = NoticeFileNameFor(siren, exo);
+    s.DialogResult = false;
+    app::ShowWindow(QStringLiteral("Fecgen"));
+    if (!s.DialogResult)
+        return;
+    Label8->SetCaption(FecLine(exo));
+    Label16->setVisible(exo.Field(QStringLiteral("bclot")).toBool());
 }
 
 } // namespace refdata

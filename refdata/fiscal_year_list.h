@@ -62,6 +62,8 @@ private:
     void Command4_Click();
     void Command5_Click();
     void Mg_DblClick();
+    void Command6_Click();
+    void LaunchFecGeneration(const QString &siren);
 };
 
 } // namespace refdata

@@ -4,6 +4,7 @@
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "app/text_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
@@ -290,6 +291,46 @@ QString FecLine(const Recordset &exo)
         return QStringLiteral("Fichier : ") + name + QStringLiteral("\n en date du ") + date;
     return QStringLiteral("Fichier: ") + name + QStringLiteral(" du ") + date +
            QStringLiteral("\n (non retrouvé dans c:\\tavrin-cpt)");
+}
+
+QString CleanSiren()
+{
+    auto &entete = app::Rs(app::St().RsEntete);
+    if (entete.RecordCount() == 0)
+        return QString();
+    entete.MoveFirst();
+    QString siren = entete.Field(QStringLiteral("siren")).toString();
+    siren.remove(QLatin1Char(' '));
+    return siren;
+}
+
+bool IsValidSiren(const QString &cleaned)
+{
+    if (cleaned.size() != 9)
+        return false;
+    for (QChar c : cleaned)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+namespace {
+
+QString YearEndKey(const Recordset &exo)
+{
+    return app::DateKeyText(PeriodOfRow(exo).last);
+}
+
+} // namespace
+
+QString FecFileNameFor(const QString &siren, const Recordset &exo)
+{
+    return siren + QStringLiteral("FEC") + YearEndKey(exo) + QStringLiteral(".csv");
+}
+
+QString NoticeFileNameFor(const QString &siren, const Recordset &exo)
+{
+    return siren + QStringLiteral("RME") + YearEndKey(exo) + QStringLiteral(".txt");
 }
 
 } // namespace refdata

@@ -66,4 +66,13 @@ bool DeleteFiscalYear();
 // whether that file is still in the base folder.
 QString FecLine(const platform::db::Recordset &exo);
 
+// The SIREN of the identity (first row of entete) with every blank removed; empty when unset.
+QString CleanSiren();
+// A SIREN names files in the base folder: exactly nine digits, nothing else.
+bool IsValidSiren(const QString &cleaned);
+// The FEC file's and the notice's names for a SIREN and the current row of RsExo:
+// siren + "FEC" + last day of the year as yyyymmdd + ".csv", and the same with "RME" and ".txt".
+QString FecFileNameFor(const QString &siren, const platform::db::Recordset &exo);
+QString NoticeFileNameFor(const QString &siren, const platform::db::Recordset &exo);
+
 } // namespace refdata

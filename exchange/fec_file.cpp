@@ -1,0 +1,283 @@
+#include "exchange/fec_file.h"
+
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/system/codepage.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSaveFile>
+#include <functional>
+
+namespace exchange {
+namespace {
+
+using platform::db::Recordset;
+
+const QLatin1String LineEnd("\r\n");
+
+// A date of the file, or nothing for the stored "no date" values (the year-100 and 1900
+// sentinels), which are not dates an auditor can read.
+QString DateText(const QVariant &value)
+{
+    const QDate date = value.toDate();
+    if (!date.isValid() || date.year() <= 1900)
+        return QString();
+    return app::DateKeyText(date);
+}
+
+// The reference the entry window proposes for a new piece: the journal's first letter, a blank
+// and the piece number ("D 12").
+QString ProposedReference(const QString &jocod, qint64 pinum)
+{
+    return jocod.left(1) + QLatin1Char(' ') + QString::number(pinum);
+}
+
+// The chart's label of each entry account met, looked up once per account.
+class AccountLabels {
+public:
+    QString of(const QString &numcp)
+    {
+        auto it = labels_.constFind(numcp);
+        if (it != labels_.constEnd())
+            return *it;
+        Recordset &plan = *app::St().RsPlancpt;
+        plan.SetIndex(QStringLiteral("plancpt01"));
+        plan.Seek(QStringLiteral("="), {numcp, QStringLiteral("9")});
+        const QString label =
+            plan.NoMatch() ? QString() : plan.Field(QStringLiteral("pclib")).toString();
+        labels_.insert(numcp, label);
+        return label;
+    }
+
+private:
+    QHash<QString, QString> labels_;
+};
+
+// Calls `line` with each line of the year, in the order of index ecr06.
+void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
+{
+    Recordset &ecr = *app::St().RsEcr;
+    AccountLabels labels;
+    ecr.SetIndex(QStringLiteral("ecr06"));
+    ecr.Seek(QStringLiteral(">="), {numex});
+    qint64 rank = 0;
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Field(QStringLiteral("numex")).toLongLong() != numex)
+            break;
+        const QString jocod = ecr.Field(QStringLiteral("jocod")).toString();
+        const QString numcp = ecr.Field(QStringLiteral("numcp")).toString().trimmed();
+        QString refpi = ecr.Field(QStringLiteral("refpi")).toString();
+        if (refpi.trimmed().isEmpty())
+            refpi = ProposedReference(jocod, ecr.Field(QStringLiteral("pinum")).toLongLong());
+        const QString entryDate = DateText(ecr.Field(QStringLiteral("ecdat")));
+        const auto dateOrEntry = [&](const char *field) {
+            const QString text = DateText(ecr.Field(QLatin1String(field)));
+            return text.isEmpty() ? entryDate : text;
+        };
+        const QVariant amount = ecr.Field(QStringLiteral("ecmon"));
+        const QString amountText =
+            FecAmountText(amount.isValid() ? ecr.Cents(QStringLiteral("ecmon")) : 0);
+        const bool debit = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+        const QStringList fields{
+            FecFieldText(jocod),
+            jocod == QLatin1String("RC") ? QStringLiteral("RECETTES") : QStringLiteral("DEPENSES"),
+            QString::number(++rank),
+            dateOrEntry("opdat"),
+            FecFieldText(numcp),
+            FecFieldText(labels.of(numcp)),
+            QString(),
+            QString(),
+            FecFieldText(refpi),
+            dateOrEntry("datpi"),
+            FecFieldText(ecr.Field(QStringLiteral("eclib")).toString()),
+            debit ? amountText : QString(),
+            debit ? QString() : amountText,
+            QString(),
+            QString(),
+            dateOrEntry("datval"),
+            QString(),
+            QString(),
+            entryDate,
+            QString::number(ecr.Field(QStringLiteral("mp")).toLongLong()),
+            QString(),
+            QString(),
+        };
+        line(fields.join(QLatin1Char('|')));
+    }
+}
+
+bool WriteLine(QSaveFile &file, const QString &line)
+{
+    const QByteArray bytes = platform::ToAnsi(line + LineEnd);
+    return file.write(bytes) == bytes.size();
+}
+
+QString FileError(const QSaveFile &file)
+{
+    return QStringLiteral("Ecriture impossible du fichier ") +
+           QDir::toNativeSeparators(file.fileName()) + QStringLiteral(" : ") + file.errorString();
+}
+
+} // namespace
+
+QString FecAmountText(qint64 cents)
+{
+    const bool negative = cents < 0;
+    const quint64 magnitude = negative ? 0 - quint64(cents) : quint64(cents);
+    const quint64 euros = magnitude / 100;
+    const quint64 rest = magnitude % 100;
+    QString text = euros > 0 || rest == 0 ? QString::number(euros) : QString();
+    if (rest != 0) {
+        QString decimals = QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
+        if (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += QLatin1Char(',') + decimals;
+    }
+    return negative && magnitude != 0 ? QLatin1Char('-') + text : text;
+}
+
+QString FecFieldText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return out;
+}
+
+QString FecHeader()
+{
+    return QStringLiteral("JournalCode|JournalLib|EcritureNum|EcritureDate|CompteNum|CompteLib|"
+                          "CompAuxNum|CompAuxLib|PieceRef|PieceDate|EcritureLib|Debit|Crédit|"
+                          "EcritureLet|DateLet|ValidDate|Montantdevise|Idevise|DateRglt|"
+                          "ModeRglt|Natop|IdClient");
+}
+
+QStringList FecLines(int numex)
+{
+    QStringList lines;
+    ForEachFecLine(numex, [&](const QString &line) { lines << line; });
+    return lines;
+}
+
+QStringList FecNoticeLines(const QString &fecFileName)
+{
+    const QString in = QStringLiteral("   ");
+    QStringList lines{
+        QStringLiteral("Le fichier ") + fecFileName + QStringLiteral(" a la structure suivante :"),
+        QString(),
+        QStringLiteral("Caractères codés en Windows-1252 (ANSI), un octet par caractère - "
+                       "enregistrements de longueur variable terminés par CR LF - champs "
+                       "séparés par le caractère |"),
+        QString(),
+        QStringLiteral("Les 22 champs sonts les suivants:"),
+        in + QStringLiteral("1 - code journal RC ou DP"),
+        in + QStringLiteral("2 - libellé journal"),
+        in + QStringLiteral("3 - n° incrémenté de 1 en 1 à chaque écriture dans l'ordre de leur "
+                            "saisie"),
+        in + QStringLiteral("4 - date de comptabilisation - date du jour de saisie"),
+        in + QStringLiteral("5 - numéro du compte de l'écriture, sans blanc au début ni à la fin"),
+        in + QStringLiteral("6 - libellé du compte - non nécessairement en adéquation avec le plan "
+                            "comptable commercial"),
+        in + QStringLiteral("7 - 8 comptes auxiliaires: inexistants - champs vides "),
+        in + QStringLiteral("9 - références pièces justificatives"),
+        in + QStringLiteral("10 - AAAAMMJJ date de la pièce justificative"),
+        in + QStringLiteral("11 - libellé de l'écriture - la même pour une même pièce"),
+        in + QStringLiteral("12 - montant au débit (vide si crédit)"),
+        in + QStringLiteral("13 - montant au crédit (vide si débit)"),
+        in + QStringLiteral("14 - 15 - lettrage à blanc: champs vides"),
+        in + QStringLiteral("16 - date de validation de l'écriture: date de validation des "
+                            "brouillards de saisie"),
+        in + QStringLiteral("17 - 18 - devises à blanc: champs vides - l'euro est présumé"),
+        in + QStringLiteral("19 - AAAMMJJ du règlement"),
+        in + QStringLiteral("20 - mode de règlement: code - 0 non retrouvé"),
+    };
+    Recordset &methods = *app::St().RsMoyenpaiement;
+    methods.SetIndex(QStringLiteral("moyenpaiement1"));
+    if (methods.RecordCount() > 0) {
+        for (methods.MoveFirst(); !methods.Eof(); methods.MoveNext())
+            lines << QStringLiteral("       ") +
+                         QString::number(methods.Field(QStringLiteral("nor")).toLongLong()) +
+                         QLatin1Char(' ') + methods.Field(QStringLiteral("Lib")).toString();
+    }
+    lines << in + QStringLiteral("21 - nature opération à blanc: champ vide")
+          << in + QStringLiteral("22 - identification du client à blanc: champ vide");
+    return lines;
+}
+
+bool YearHasDrafts(int numex)
+{
+    Recordset &ecr = *app::St().RsEcr;
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral(">="), {numex});
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Field(QStringLiteral("numex")).toLongLong() != numex)
+            return false;
+        if (!ecr.Field(QStringLiteral("bval")).toBool())
+            return true;
+    }
+    return false;
+}
+
+FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
+                       bool closeYear, QString *error)
+{
+    const QDir base(platform::NativePath(app::St().BaseFolder));
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return FecOutcome::Failed;
+    };
+    QSaveFile fec(base.filePath(fecFileName));
+    QSaveFile notice(base.filePath(rmeFileName));
+    if (!fec.open(QIODevice::WriteOnly))
+        return fail(FileError(fec));
+    bool written = WriteLine(fec, FecHeader());
+    qint64 count = 0;
+    ForEachFecLine(numex, [&](const QString &line) {
+        ++count;
+        written = written && WriteLine(fec, line);
+    });
+    if (count == 0) {
+        // Nothing of this year: an existing file of that name stays as it was.
+        fec.cancelWriting();
+        return FecOutcome::NoLines;
+    }
+    if (!written)
+        return fail(FileError(fec));
+    if (!notice.open(QIODevice::WriteOnly))
+        return fail(FileError(notice));
+    for (const QString &line : FecNoticeLines(fecFileName))
+        if (!WriteLine(notice, line))
+            return fail(FileError(notice));
+    if (!fec.commit())
+        return fail(FileError(fec));
+    if (!notice.commit())
+        return fail(FileError(notice));
+    try {
+        app::AppState &s = app::St();
+        platform::db::Transaction transaction(*s.DbDossier);
+        Recordset &exo = *s.RsExo;
+        exo.Edit();
+        exo.SetField(QStringLiteral("bfec"), true);
+        exo.SetField(QStringLiteral("datfic"), platform::Today());
+        exo.SetField(QStringLiteral("nomfic"), fecFileName);
+        if (closeYear)
+            exo.SetField(QStringLiteral("bclot"), true);
+        exo.Update();
+        transaction.Commit();
+    } catch (const std::exception &e) {
+        if (app::St().RsExo->GetEditMode() != platform::db::EditMode::None)
+            app::St().RsExo->CancelUpdate();
+        return fail(QStringLiteral("L'exercice n'a pu être marqué : ") +
+                    QString::fromLocal8Bit(e.what()));
+    }
+    return FecOutcome::Written;
+}
+
+} // namespace exchange

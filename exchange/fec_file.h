@@ -1,0 +1,44 @@
+// The FEC file ("Fichier des Ecritures Comptables") of a fiscal year and its notice: one line per
+// entry line of the year in 22 "|"-separated fields, in the 8-bit Windows code page with CR LF
+// after every line, and a text that describes the fields and lists the payment methods.
+//
+// Both files are written under temporary names and put in place only when complete; the year's
+// stamp (and its closing, when asked) is written last, in one transaction, once both are there.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace exchange {
+
+// An amount of the file from whole cents: no thousands separator, a decimal comma, no trailing
+// zeros, no "0" before the comma below one euro: 125000 -> "1250", 1250 -> "12,5", 75 -> ",75".
+QString FecAmountText(qint64 cents);
+
+// A text field as written: a "|", CR or LF inside it would add a field or a line, so each
+// becomes a blank.
+QString FecFieldText(const QString &text);
+
+// The header: the 22 field names.
+QString FecHeader();
+
+// The lines of year numex in file order (after the header, without line ends), read through the
+// shared cursors (RsEcr, RsPlancpt). Empty when the year has no line.
+QStringList FecLines(int numex);
+
+// The notice of the file named fecFileName, line by line, with the payment methods of
+// RsMoyenpaiement.
+QStringList FecNoticeLines(const QString &fecFileName);
+
+// True when the year holds a line not yet validated (a draft).
+bool YearHasDrafts(int numex);
+
+enum class FecOutcome { Written, NoLines, Failed };
+
+// Writes the FEC file and its notice in the base folder, then stamps the current row of RsExo
+// (bfec, datfic = today, nomfic, and bclot when closeYear). NoLines writes and stamps nothing;
+// Failed leaves the year unstamped, `error` saying why.
+FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
+                       bool closeYear, QString *error = nullptr);
+
+} // namespace exchange

@@ -1,0 +1,286 @@
+// The FEC file and its notice: amounts, the file of a small year byte for byte, the refusals,
+// and the launch from the fiscal-year list with its SIREN check.
+#include "app/window_registry.h"
+#include "exchange/fec_file.h"
+#include "exchange/fec_window.h"
+#include "exchange/register_windows.h"
+#include "platform/system/codepage.h"
+#include "refdata/fiscal_year_list.h"
+#include "refdata/fiscal_years.h"
+#include "support/dossier_fixture.h"
+#include "support/scripted_ui.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using app::St;
+using testsupport::LineSpec;
+
+TEST(FecAmountText, WholeCentsWithADecimalComma)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {125000, "1250"}, {1250, "12,5"}, {307, "3,07"}, {75, ",75"}, {0, "0"},
+        {-1250, "-12,5"}, {100000000000, "1000000000"}, {5, ",05"}};
+    for (const auto &[cents, text] : cases)
+        EXPECT_EQ(exchange::FecAmountText(cents), QLatin1String(text)) << cents;
+}
+
+class Fec : public testsupport::DossierFixture {
+protected:
+    void SetUp() override
+    {
+        DossierFixture::SetUp();
+        platform::hooks().today = [] { return QDate(2013, 2, 1); };
+    }
+
+    // A validated line of year 1.
+    void Line(const char *jocod, int pinum, int brnum, const char *numcp, const char *side,
+              qint64 cents, const QString &label = QStringLiteral("ACHAT"),
+              const QString &ref = QStringLiteral("F12"), int mp = 4)
+    {
+        LineSpec l;
+        l.jocod = QLatin1String(jocod);
+        l.pinum = pinum;
+        l.brnum = brnum;
+        l.numcp = QLatin1String(numcp);
+        l.ecsdc = QLatin1String(side);
+        l.cents = cents;
+        l.eclib = label;
+        l.refpi = ref;
+        l.mp = mp;
+        l.ecdat = QDate(2012, 3, 5);
+        l.datpi = QDate(2012, 3, 1);
+        l.opdat = QDate(2012, 3, 6);
+        l.bval = true;
+        l.datval = QDate(2012, 4, 2);
+        testsupport::AddLine(*St().RsEcr, l);
+    }
+
+    QByteArray Read(const QString &name) const
+    {
+        QFile f(Base(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    const QString fec = QStringLiteral("123456789FEC20121231.csv");
+    const QString rme = QStringLiteral("123456789RME20121231.txt");
+};
+
+TEST_F(Fec, FileOfASmallYearByteForByte)
+{
+    Line("DP", 1, 1, "606100", "D", 1250, QStringLiteral("Eau | gaz\r\nmars"), QString());
+    Line("DP", 1, 2, "445660", "D", 250, QStringLiteral("Eau | gaz\r\nmars"), QString());
+    Line("DP", 1, 3, "512100", "C", 1500, QStringLiteral("Eau | gaz\r\nmars"), QString());
+    Line("RC", 1, 1, "512100", "D", 10075, QStringLiteral("HONORAIRES"));
+    Line("RC", 1, 2, "706100", "C", 10075, QStringLiteral("HONORAIRES"));
+    Line("RC", 1, 3, "706200", "C", 0, QStringLiteral("HONORAIRES"));
+    // A line of another year stays out.
+    LineSpec other;
+    other.numex = 2;
+    testsupport::AddLine(*St().RsEcr, other);
+
+    ASSERT_EQ(exchange::GenerateFec(1, fec, rme, false), exchange::FecOutcome::Written);
+
+    const char *tail = "|20120402|||20120305|4||";
+    QString expected = exchange::FecHeader() + "\r\n";
+    const QStringList lines{
+        QStringLiteral("DP|DEPENSES|1|20120306|606100|EAU, GAZ, ÉLECTRICITÉ|||D 1|20120301|"
+                       "Eau   gaz  mars|12,5|||"),
+        QStringLiteral("DP|DEPENSES|2|20120306|445660|TVA DÉDUCTIBLE BIENS, SERVICES|||D 1|"
+                       "20120301|Eau   gaz  mars|2,5|||"),
+        QStringLiteral("DP|DEPENSES|3|20120306|512100|BANQUE COMPTE PROFESSIONNEL|||D 1|"
+                       "20120301|Eau   gaz  mars||15||"),
+        QStringLiteral("RC|RECETTES|4|20120306|512100|BANQUE COMPTE PROFESSIONNEL|||F12|"
+                       "20120301|HONORAIRES|100,75|||"),
+        QStringLiteral("RC|RECETTES|5|20120306|706100|HONORAIRES|||F12|20120301|HONORAIRES||"
+                       "100,75||"),
+        QStringLiteral("RC|RECETTES|6|20120306|706200|RÉTROCESSIONS REÇUES|||F12|20120301|"
+                       "HONORAIRES||0||"),
+    };
+    for (const QString &line : lines)
+        expected += line + QLatin1String(tail) + "\r\n";
+    EXPECT_EQ(Read(fec), platform::ToAnsi(expected));
+
+    // The notice: its fixed lines, then the payment methods between fields 20 and 21.
+    const QList<QByteArray> notice = Read(rme).split('\n');
+    ASSERT_GT(notice.size(), 30);
+    EXPECT_EQ(notice.first(), platform::ToAnsi("Le fichier " + fec +
+                                               " a la structure suivante :\r"));
+    EXPECT_EQ(notice.at(21), platform::ToAnsi("   20 - mode de règlement: code - 0 non retrouvé\r"));
+    EXPECT_EQ(notice.at(22), QByteArray("       1 Carte Bancaire\r"));
+    EXPECT_EQ(notice.at(31), platform::ToAnsi("   21 - nature opération à blanc: champ vide\r"));
+    EXPECT_TRUE(Read(rme).endsWith("champ vide\r\n"));
+
+    auto &exo = *St().RsExo;
+    exo.SetBookmark(exo.Bookmark());
+    EXPECT_TRUE(exo.Bool(QStringLiteral("bfec")));
+    EXPECT_EQ(exo.Date(QStringLiteral("datfic")), QDate(2013, 2, 1));
+    EXPECT_EQ(exo.Text(QStringLiteral("nomfic")), fec);
+    EXPECT_FALSE(exo.Bool(QStringLiteral("bclot")));
+}
+
+TEST_F(Fec, MissingDatesAreWrittenAsTheEntryDate)
+{
+    LineSpec l;
+    l.bval = true;
+    l.datpi = testsupport::NoDate();
+    l.opdat = QDate(1900, 1, 1);
+    l.datval = testsupport::NoDate();
+    l.refpi = QStringLiteral("R1");
+    testsupport::AddLine(*St().RsEcr, l);
+    const QStringList lines = exchange::FecLines(1);
+    ASSERT_EQ(lines.size(), 1);
+    const QStringList fields = lines.first().split(QLatin1Char('|'));
+    ASSERT_EQ(fields.size(), 22);
+    for (int field : {3, 9, 15, 18})
+        EXPECT_EQ(fields.at(field), QStringLiteral("20120305")) << field;
+}
+
+TEST_F(Fec, AYearWithoutLinesWritesAndStampsNothing)
+{
+    QFile old(Base(fec));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    LineSpec later;
+    later.numex = 2;
+    later.bval = true;
+    testsupport::AddLine(*St().RsEcr, later);
+
+    EXPECT_EQ(exchange::GenerateFec(1, fec, rme, true), exchange::FecOutcome::NoLines);
+    EXPECT_EQ(Read(fec), QByteArray("earlier"));
+    EXPECT_FALSE(QFile::exists(Base(rme)));
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bfec")));
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
+}
+
+TEST_F(Fec, AFolderThatCannotBeWrittenLeavesTheYearUnstamped)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    QString error;
+    EXPECT_EQ(exchange::GenerateFec(1, QStringLiteral("nofolder/") + fec, rme, true, &error),
+              exchange::FecOutcome::Failed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bfec")));
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
+}
+
+TEST_F(Fec, SirenAndFileNames)
+{
+    const std::pair<const char *, bool> sirens[] = {
+        {"123456789", true}, {"12345678", false}, {"1234567890", false},
+        {"12345678A", false}, {"../../abc", false}, {"", false}};
+    for (const auto &[siren, valid] : sirens)
+        EXPECT_EQ(refdata::IsValidSiren(QLatin1String(siren)), valid) << siren;
+
+    const std::pair<int, const char *> ends[] = {
+        {2024, "123456789FEC20240229.csv"}, {2025, "123456789FEC20250228.csv"}};
+    for (const auto &[year, name] : ends) {
+        testsupport::YearSpec y;
+        y.numex = year;
+        y.moisd = 3;
+        y.And = year - 1;
+        y.moisf = 2;
+        y.anf = year;
+        testsupport::AddYear(*St().RsExo, y);
+        testsupport::WorkIn(year);
+        EXPECT_EQ(refdata::FecFileNameFor(QStringLiteral("123456789"), *St().RsExo),
+                  QLatin1String(name));
+    }
+    EXPECT_EQ(refdata::NoticeFileNameFor(QStringLiteral("123456789"), *St().RsExo),
+              QStringLiteral("123456789RME20250228.txt"));
+}
+
+class FecWindows : public Fec {
+protected:
+    void SetUp() override
+    {
+        Fec::SetUp();
+        exchange::RegisterWindows();
+        auto &entete = *St().RsEntete;
+        entete.SetIndex(QStringLiteral("entete01"));
+        if (entete.RecordCount() == 0) {
+            entete.AddNew();
+            entete.SetField(QStringLiteral("enr"), 1);
+        } else {
+            entete.MoveFirst();
+            entete.Edit();
+        }
+        entete.SetField(QStringLiteral("siren"), QStringLiteral("123 456 789"));
+        entete.Update();
+    }
+    void TearDown() override
+    {
+        app::UnregisterWindow(QStringLiteral("Fecgen"));
+        Fec::TearDown();
+    }
+};
+
+TEST_F(FecWindows, DraftsInTheYearAreRefused)
+{
+    LineSpec draft;
+    testsupport::AddLine(*St().RsEcr, draft);
+    St().FecFiscalYear = 1;
+    St().FecFileName = fec;
+    St().RmeFileName = rme;
+    testsupport::ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("Des écritures non validées figurent encore dans les "
+                                    "brouillards de saisie:\nVeuillez les valider "
+                                    "préalablement."));
+    exchange::Fecgen window;
+    window.Show(platform::Form::Modeless);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, 2000));
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_FALSE(QFile::exists(Base(fec)));
+}
+
+TEST_F(FecWindows, TheFiscalYearListLaunchesTheGenerationAndShowsItsLine)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Fecgen"), [](QWidget *w) {
+        auto *window = static_cast<exchange::Fecgen *>(w);
+        QTest::qWait(20);   // past the draft check
+        window->Check1->SetValue(1);
+        window->Command1->SetValue(true);
+    });
+    ui.expectMessage(QStringLiteral("Fichiers générés Ok"));
+    refdata::Lexo list;
+    list.Show(platform::Form::Modeless);
+    list.Mg->SetRow(1);
+    ASSERT_TRUE(list.Command6->isEnabled());
+    list.Command6->SetValue(true);
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(St().FecFileName, fec);
+    EXPECT_TRUE(QFile::exists(Base(fec)));
+    EXPECT_TRUE(QFile::exists(Base(rme)));
+    EXPECT_TRUE(list.Label8->Caption().startsWith(QStringLiteral("Fichier : ") + fec));
+    EXPECT_TRUE(list.Label16->isVisibleTo(&list));
+    list.Hide();
+}
+
+TEST_F(FecWindows, AnInvalidSirenAsksForTheIdentityThenGivesUp)
+{
+    auto &entete = *St().RsEntete;
+    entete.MoveFirst();
+    entete.Edit();
+    entete.SetField(QStringLiteral("siren"), QStringLiteral("12345678"));
+    entete.Update();
+    testsupport::ScriptedUi ui;
+    bool identityShown = false;
+    app::RegisterWindow(QStringLiteral("Frs"), [&] { identityShown = true; });
+    ui.expectMessage(QStringLiteral("Vous devez saisir votre SIREN 9 caractères"));
+    ui.expectMessage(QStringLiteral("SIREN toujours invalide"));
+    refdata::Lexo list;
+    list.Show(platform::Form::Modeless);
+    list.Mg->SetRow(1);
+    list.Command6->SetValue(true);
+    EXPECT_TRUE(identityShown);
+    EXPECT_FALSE(QFile::exists(Base(fec)));
+    app::UnregisterWindow(QStringLiteral("Frs"));
+    list.Hide();
+}
+
+} // namespace
