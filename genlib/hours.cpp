@@ -7,7 +7,6 @@
 #include "genlib/variant_reading.h"
 
 #include "platform/db/recordset.h"
-#include "platform/system/number_text.h"
 
 #include <cmath>
 #include <exception>
@@ -49,14 +48,15 @@ int MinutesOfHoursText(const QString &text)
 
 QString HoursTextOfMinutes(double minutes)
 {
+    // Beyond 2^53 a double no longer holds every whole minute: no hours text can be right, so
+    // the result is the member's empty text rather than a wrapped or rounded one.
+    constexpr double LargestExactMinutes = 9007199254740992.0;
     const double whole = std::floor(minutes);
-    const bool negative = whole < 0;
-    const double m = std::fabs(whole);
-    const double hours = std::floor(m / 60);
-    const int rest = int(m - hours * 60);
-    QString text = platform::NumberText(hours).mid(1);
-    return (negative ? QStringLiteral("-") : QString()) + text + QLatin1Char('h')
-           + QString::number(rest).rightJustified(2, QLatin1Char('0'));
+    if (!std::isfinite(whole) || std::fabs(whole) > LargestExactMinutes)
+        return QString();
+    const qint64 m = qint64(std::fabs(whole));
+    return (whole < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 60)
+           + QLatin1Char('h') + QString::number(m % 60).rightJustified(2, QLatin1Char('0'));
 }
 
 int gen::valhor(QString &xzn)

@@ -11,7 +11,8 @@ namespace genlib {
 int MinutesOfHoursText(const QString &text);
 
 // The minutes rounded down to a whole number, as hours text: 750 -> "12h30", 5 -> "0h05",
-// -90 -> "-1h30", 1500 -> "25h00", -0.5 -> "-0h01".
+// -90 -> "-1h30", 1500 -> "25h00", -0.5 -> "-0h01". Beyond 2^53 minutes either way (where a
+// double no longer counts every minute) and for no number at all: the empty text.
 QString HoursTextOfMinutes(double minutes);
 
 } // namespace genlib

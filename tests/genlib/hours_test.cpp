@@ -30,6 +30,10 @@ TEST(Hours, FwhlWritesHoursAndKeepsTheWholeValue)
         {750, "12h30", 750}, {5, "0h05", 5}, {0, "0h00", 0}, {-90, "-1h30", -90},
         {1500, "25h00", 1500}, {Null(), "0h00", 0}, {90.7, "1h30", 90.0},
         {-0.5, "-0h01", -1.0}, {QStringLiteral("abc"), "", QStringLiteral("abc")},
+        // The largest count a double holds to the minute, then counts past it: no hours text.
+        {9007199254740992.0, "150119987579016h32", 9007199254740992.0},
+        {-9007199254740992.0, "-150119987579016h32", -9007199254740992.0},
+        {1.0e25, "", 1.0e25}, {-1.0e300, "", -1.0e300},
     };
     for (const Case &c : cases) {
         QVariant zh = c.in;
