@@ -34,6 +34,18 @@ void closeAllAtEnd()
 
 } // namespace
 
+DbErrorKind KindOfResult(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbErrorKind::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return DbErrorKind::Damaged;
+    case SQLITE_CONSTRAINT: return DbErrorKind::Constraint;
+    default: return DbErrorKind::Other;
+    }
+}
+
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
@@ -61,7 +73,7 @@ bool Statement::step()
         return false;
     QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
     sqlite3_reset(stmt_);
-    throw DbError(message + QStringLiteral(" [") + sql_ + QLatin1Char(']'));
+    throw DbError(message + QStringLiteral(" [") + sql_ + QLatin1Char(']'), KindOfResult(rc));
 }
 
 void Statement::run()
@@ -86,11 +98,12 @@ Connection::Connection(const QString &path, bool create) : path_(path)
     if (create && exists)
         throw DbError(QStringLiteral("database file %1 exists already").arg(path));
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+        rc != SQLITE_OK) {
         QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message));
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message), KindOfResult(rc));
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
@@ -119,10 +132,12 @@ Connection::~Connection()
 
 void Connection::checkSound()
 {
-    Statement check = prepare(QStringLiteral("PRAGMA quick_check(1)"));
+    // The full check: the quick one does not see an index that lost entries, and a seek on such
+    // an index misses a row that exists.
+    Statement check = prepare(QStringLiteral("PRAGMA integrity_check(1)"));
     if (!check.step() || QString::fromUtf8(reinterpret_cast<const char *>(
                              sqlite3_column_text(check.get(), 0))) != QLatin1String("ok"))
-        throw DbError(QStringLiteral("database %1 is damaged").arg(path_));
+        throw DbError(QStringLiteral("database %1 is damaged").arg(path_), DbErrorKind::Damaged);
 }
 
 sqlite3 *Connection::handle() const
@@ -180,18 +195,19 @@ void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt)
 void Connection::exec(const QString &sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error)
-        != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+        rc != SQLITE_OK) {
         QString message = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw DbError(message + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw DbError(message + QStringLiteral(" [") + sql + QLatin1Char(']'), KindOfResult(rc));
     }
 }
 
 void Connection::fail(const QString &what) const
 {
     throw DbError(what + QStringLiteral(": ")
-                  + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("closed")));
+                      + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("closed")),
+                  db_ ? KindOfResult(sqlite3_extended_errcode(db_)) : DbErrorKind::Other);
 }
 
 void Connection::beforeWrite()

@@ -18,6 +18,9 @@ namespace platform::db {
 class Connection;
 class CursorImpl;
 
+// The kind of failure behind an SQLite result code.
+DbErrorKind KindOfResult(int sqliteCode);
+
 // A prepared statement lent by the connection; back to its pool when destroyed.
 class Statement {
 public:

@@ -86,7 +86,8 @@ QVariant CursorImpl::storedValue(int i)
     if (mode == EditMode::Add)
         return {};
     if (pos != Pos::Row || !refreshRow())
-        throw DbError(QStringLiteral("table %1: no current record").arg(def.name));
+        throw DbError(QStringLiteral("table %1: no current record").arg(def.name),
+                      DbErrorKind::NoCurrentRow);
     if (onStmt)
         return ColumnStored(walk.stmt.get(), i + 1);
     return row[i];

@@ -18,16 +18,15 @@ enum class OpenMode { Shared, Exclusive };
 
 class Database {
 public:
-    // Throws DbError when the file is missing, is not a database, is damaged, or is held by
-    // another process. Both modes lock the file for this process.
+    // Throws DbError when the file is missing, is not a database or is damaged (kind Damaged:
+    // the full check at opening also finds an index that disagrees with its table), or is held
+    // by another process (kind Busy). Both modes lock the file for this process.
     static std::unique_ptr<Database> Open(const QString &nativePath,
                                           OpenMode mode = OpenMode::Shared);
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);
-    // Rebuilds a damaged file in place, keeping what was there beside it as "<name>.damaged".
-    // A sound file is rebuilt (compacted) too. Throws when nothing can be recovered.
-    static void Repair(const QString &nativePath);
+    // (A damaged file is repaired by RepairDatabase, platform/db/repair.h.)
 
     ~Database();
     Database(const Database &) = delete;

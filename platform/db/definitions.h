@@ -39,9 +39,21 @@ struct TableDef {
     int IndexIndex(const QString &index) const;
 };
 
+// What went wrong, so that no caller mistakes one failure for another: a file held by another
+// running copy is not a damaged file, and neither is a refused duplicate key.
+enum class DbErrorKind {
+    Other,
+    Busy,           // the file (or a table) is held by another process
+    Damaged,        // the file is not a sound database: unreadable, cut, or an index disagrees
+    Constraint,     // a write refused by a key or a field's size
+    NoCurrentRow,   // a cursor read or changed the current row while it has none
+};
+
 // Every failure of the database layer. The message is for developers, never shown as it stands.
 struct DbError : std::runtime_error {
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit DbError(const QString &message, DbErrorKind kind = DbErrorKind::Other)
+        : std::runtime_error(message.toStdString()), kind(kind) {}
+    DbErrorKind kind;
 };
 
 // Size given to a Text field declared without one.

@@ -99,7 +99,8 @@ void MoveOn(CursorImpl &d, bool forward)
     const Pos behind = forward ? Pos::Bof : Pos::Eof;
     const Pos ahead = forward ? Pos::Eof : Pos::Bof;
     if (d.pos == ahead || d.pos == Pos::None)
-        throw DbError(QStringLiteral("table %1: no current record").arg(d.def.name));
+        throw DbError(QStringLiteral("table %1: no current record").arg(d.def.name),
+                      DbErrorKind::NoCurrentRow);
     if (d.pos == behind || d.pos == Pos::Empty) {
         MoveToEnd(d, forward);
         return;
@@ -167,7 +168,8 @@ qint64 Recordset::Bookmark() const
 {
     d_->checkOpen();
     if (d_->pos != Pos::Row || !d_->refreshRow())
-        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name),
+                      DbErrorKind::NoCurrentRow);
     return d_->rid;
 }
 
@@ -215,7 +217,8 @@ void Recordset::Edit()
     if (d_->mode != EditMode::None)
         throw DbError(QStringLiteral("table %1: an edit is in progress").arg(d_->def.name));
     if (d_->pos != Pos::Row || !d_->refreshRow())
-        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name),
+                      DbErrorKind::NoCurrentRow);
     d_->pending = QVector<QVariant>(d_->def.fields.size());
     d_->changed = QVector<bool>(d_->def.fields.size(), false);
     d_->mode = EditMode::InProgress;
@@ -238,7 +241,8 @@ void Recordset::Update()
         if (f.kind == FieldKind::Text && v.isValid()
             && v.toString().size() > (f.size > 0 ? f.size : DefaultTextSize))
             throw DbError(QStringLiteral("table %1: text too long for field %2 (%3)")
-                              .arg(def.name, f.name).arg(f.size));
+                              .arg(def.name, f.name).arg(f.size),
+                          DbErrorKind::Constraint);
         columns << Quoted(f.name);
         written << i;
     }
@@ -258,7 +262,8 @@ void Recordset::Update()
         d_->lastModified = sqlite3_last_insert_rowid(conn.handle());
     } else if (!written.isEmpty()) {
         if (d_->pos != Pos::Row)
-            throw DbError(QStringLiteral("table %1: no current record").arg(def.name));
+            throw DbError(QStringLiteral("table %1: no current record").arg(def.name),
+                      DbErrorKind::NoCurrentRow);
         Statement s = conn.prepare(
             QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?")
                 .arg(Quoted(def.name), columns.join(QStringLiteral("=?, ")),
@@ -293,7 +298,8 @@ void Recordset::Delete()
     if (d_->mode != EditMode::None)
         throw DbError(QStringLiteral("table %1: an edit is in progress").arg(d_->def.name));
     if (d_->pos != Pos::Row || !d_->refreshRow())
-        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name));
+        throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name),
+                      DbErrorKind::NoCurrentRow);
     Statement s = d_->conn->prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?")
                                         .arg(Quoted(d_->def.name),
                                              Quoted(QLatin1String(RowIdColumn))));

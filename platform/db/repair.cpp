@@ -1,28 +1,45 @@
-// Repair of a damaged database file: a sound file is rebuilt whole; a damaged one gives what can
-// still be read, table by table and row by row, into a fresh file with the same definitions.
-// What the user had is always kept beside the result.
-#include "platform/db/database.h"
+// Repair of a damaged database file: the program's own structure is built in a fresh file, the
+// rows that still read whole are copied into it table by table, and only then does the fresh file
+// take the damaged one's place, which is kept beside it. A step that fails stops the repair and
+// leaves the files as they were.
+#include "platform/db/repair.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/strict_reads.h"
 #include "platform/db/values.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <limits>
 #include <sqlite3.h>
 
 namespace platform::db {
 
+bool RepairReport::RowsLost() const
+{
+    for (const RepairedTable &t : tables) {
+        if (t.rowsLost)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
+// A bare engine handle: the repair reads a file the cursors must not, and writes rows as stored.
 class Handle {
 public:
-    Handle(const QString &path, int flags)
+    Handle(const QString &path, int flags, const char *vfs = nullptr)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
+            rc != SQLITE_OK) {
             QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
             sqlite3_close_v2(db);
-            throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message));
+            throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message),
+                          KindOfResult(rc));
         }
         sqlite3_extended_result_codes(db, 1);
         RegisterCollation(db);
@@ -31,10 +48,9 @@ public:
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
 
-    bool exec(const QString &sql)
+    int exec(const QString &sql)
     {
-        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr)
-               == SQLITE_OK;
+        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
     sqlite3_stmt *prepare(const QString &sql)
     {
@@ -49,6 +65,20 @@ public:
     sqlite3 *db = nullptr;
 };
 
+// Finalizes its statement when it goes.
+struct Stmt {
+    explicit Stmt(sqlite3_stmt *s) : s(s) {}
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    sqlite3_stmt *s;
+};
+
+QString text(sqlite3_stmt *s, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)));
+}
+
 bool hasDatabaseHeader(const QString &path)
 {
     QFile f(path);
@@ -57,108 +87,257 @@ bool hasDatabaseHeader(const QString &path)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-bool passesIntegrityCheck(Handle &src)
-{
-    sqlite3_stmt *s = src.prepare(QStringLiteral("PRAGMA integrity_check(1)"));
-    if (!s)
-        return false;
-    bool ok = sqlite3_step(s) == SQLITE_ROW
-              && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))
-                     == "ok";
-    sqlite3_finalize(s);
-    return ok;
-}
-
-struct SchemaEntry {
-    QString type;
+// A table of the damaged file as it declares itself; fields the program cannot read are left out.
+struct SourceTable {
     QString name;
-    QString sql;
+    QList<FieldDef> fields;
 };
 
-// Copies the rows of one table in row id order; a row that cannot be read is skipped, and when
-// a whole region cannot be read, the copy jumps ahead by a growing stride.
-void copyRows(Handle &src, Handle &dst, const QString &table)
+// False when the file's list of tables cannot be read.
+bool readSourceTables(Handle &src, QList<SourceTable> &out)
 {
-    const QString q = Quoted(table);
-    sqlite3_stmt *probe = dst.prepare(QStringLiteral("SELECT * FROM %1").arg(q));
-    if (!probe)
-        return;
-    const int columns = sqlite3_column_count(probe);
-    sqlite3_finalize(probe);
-    QStringList marks(columns, QStringLiteral("?"));
-    sqlite3_stmt *insert = dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)")
-                                           .arg(q, marks.join(QStringLiteral(", "))));
-    sqlite3_stmt *read = src.prepare(
-        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(q));
-    if (!insert || !read) {
-        sqlite3_finalize(insert);
-        sqlite3_finalize(read);
-        return;
+    Stmt tables(src.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite!_%' "
+        "ESCAPE '!' ORDER BY rowid")));
+    if (!tables.s)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(tables.s)) == SQLITE_ROW)
+        out << SourceTable{text(tables.s, 0), {}};
+    if (rc != SQLITE_DONE)
+        return false;
+    for (SourceTable &t : out) {
+        Stmt columns(src.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) "
+                                                "ORDER BY cid")));
+        if (!columns.s)
+            continue;
+        const QByteArray name = t.name.toUtf8();
+        sqlite3_bind_text(columns.s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(columns.s) == SQLITE_ROW) {
+            const QString field = text(columns.s, 0);
+            if (field == QLatin1String(RowIdColumn))
+                continue;
+            try {
+                t.fields << FieldFromDeclared(field, text(columns.s, 1));
+            } catch (const DbError &) {
+                // A kind the program does not know: not a field it can keep.
+            }
+        }
     }
+    return true;
+}
+
+template <typename T>
+int indexOfName(const QList<T> &list, const QString &name)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The repaired file's tables: the program's own, each with any further field the damaged file
+// gave it (and a text field as wide as the file had it), then the tables only the file has.
+QList<TableDef> freshTables(const QList<TableDef> &own, const QList<SourceTable> &source)
+{
+    QList<TableDef> fresh = own;
+    for (TableDef &t : fresh) {
+        const int s = indexOfName(source, t.name);
+        if (s < 0)
+            continue;
+        for (const FieldDef &f : source[s].fields) {
+            const int i = t.FieldIndex(f.name);
+            if (i < 0)
+                t.fields << f;
+            else if (t.fields[i].kind == FieldKind::Text && f.kind == FieldKind::Text
+                     && t.fields[i].size > 0 && (f.size == 0 || f.size > t.fields[i].size))
+                t.fields[i].size = f.size;
+        }
+    }
+    for (const SourceTable &s : source) {
+        if (indexOfName(own, s.name) < 0 && !s.fields.isEmpty())
+            fresh << TableDef{s.name, s.fields, {}};
+    }
+    return fresh;
+}
+
+// The fields that identify a row of the table: its primary key, else its first index.
+QStringList keyFields(const TableDef &table)
+{
+    for (const IndexDef &index : table.indexes) {
+        if (index.primary)
+            return index.fields;
+    }
+    return table.indexes.isEmpty() ? QStringList() : table.indexes.first().fields;
+}
+
+struct Copied {
+    qint64 rows = 0;
+    bool lost = false;
+    bool unreadable = false;   // a stretch of the table could not be read at all
+};
+
+// Copies the rows of one table in row id order, keeping their row ids (the bookmarks). A row is
+// copied only when it reads whole and its key fields hold values; where a stretch of the table
+// cannot be read, the copy jumps ahead by a growing stride.
+Copied copyRows(Handle &src, Handle &dst, const QString &sourceName, const TableDef &table)
+{
+    Copied copied;
+    QStringList columns;
+    for (const FieldDef &f : table.fields)
+        columns << Quoted(f.name);
+    const QStringList keys = keyFields(table);
+    QList<int> keyColumns;
+    for (const QString &k : keys)
+        keyColumns << table.FieldIndex(k);
+
+    // Only the columns the damaged table has: the others take their declared default.
+    Stmt probe(src.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Quoted(sourceName))));
+    if (!probe.s) {
+        copied.lost = copied.unreadable = true;
+        return copied;
+    }
+    QList<int> present;
+    for (int i = 0; i < table.fields.size(); ++i) {
+        for (int c = 0; c < sqlite3_column_count(probe.s); ++c) {
+            if (table.fields[i].name.compare(QString::fromUtf8(sqlite3_column_name(probe.s, c)),
+                                             Qt::CaseInsensitive)
+                == 0) {
+                present << i;
+                break;
+            }
+        }
+    }
+    QStringList selected, marks{QStringLiteral("?")};
+    for (int i : present) {
+        selected << columns[i];
+        marks << QStringLiteral("?");
+    }
+    const QString rowId = Quoted(QLatin1String(RowIdColumn));
+    Stmt read(src.prepare(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ? ORDER BY rowid")
+                              .arg(selected.isEmpty() ? QString()
+                                                      : QStringLiteral(", ")
+                                                            + selected.join(QStringLiteral(", ")),
+                                   Quoted(sourceName))));
+    Stmt insert(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                .arg(Quoted(table.name),
+                                     (QStringList{rowId} + selected).join(QStringLiteral(", ")),
+                                     marks.join(QStringLiteral(", ")))));
+    if (!read.s || !insert.s) {
+        if (!insert.s)
+            throw RepairFailure(RepairStep::Rebuild,
+                                QStringLiteral("cannot fill %1").arg(table.name));
+        copied.lost = copied.unreadable = true;
+        return copied;
+    }
+
+    auto readsWhole = [&] {
+        bool anyValue = false;
+        for (int p = 0; p < present.size(); ++p) {
+            const bool null = sqlite3_column_type(read.s, p + 1) == SQLITE_NULL;
+            anyValue = anyValue || !null;
+            if (null && keyColumns.contains(present[p]))
+                return false;
+        }
+        // A key field the damaged table lacks altogether reads Null too.
+        for (int k : keyColumns) {
+            if (!present.contains(k))
+                return false;
+        }
+        return anyValue || present.isEmpty();
+    };
+
     qint64 from = std::numeric_limits<qint64>::min();
     qint64 stride = 1;
     for (int failures = 0; failures < 64;) {
-        sqlite3_reset(read);
-        sqlite3_bind_int64(read, 1, from);
+        sqlite3_reset(read.s);
+        sqlite3_bind_int64(read.s, 1, from);
         int rc;
         bool any = false;
-        while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(read.s)) == SQLITE_ROW) {
             any = true;
-            from = sqlite3_column_int64(read, 0);
-            sqlite3_reset(insert);
-            for (int c = 0; c < columns; ++c)
-                sqlite3_bind_value(insert, c + 1, sqlite3_column_value(read, c + 1));
-            sqlite3_step(insert);
+            from = sqlite3_column_int64(read.s, 0);
+            if (!readsWhole()) {
+                copied.lost = true;
+                continue;
+            }
+            sqlite3_reset(insert.s);
+            for (int c = 0; c <= present.size(); ++c)
+                sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(read.s, c));
+            if (sqlite3_step(insert.s) != SQLITE_DONE)
+                throw RepairFailure(
+                    RepairStep::Rebuild,
+                    QStringLiteral("cannot copy a row of %1: %2")
+                        .arg(table.name, QString::fromUtf8(sqlite3_errmsg(dst.db))));
+            if (sqlite3_changes(dst.db) == 1)
+                ++copied.rows;
+            else
+                copied.lost = true;   // a duplicate key
         }
         if (rc == SQLITE_DONE)
             break;
-        if (any)
-            stride = 1;
-        else
-            stride *= 2;
+        copied.lost = copied.unreadable = true;
+        stride = any ? 1 : stride * 2;
         ++failures;
         if (from > std::numeric_limits<qint64>::max() - stride)
             break;
         from += stride;
     }
-    sqlite3_finalize(read);
-    sqlite3_finalize(insert);
+    return copied;
 }
 
-// Rebuilds what can be read into the fresh file; false when not one table could be read.
-bool recover(Handle &src, const QString &freshPath)
+// Builds the fresh file and copies into it what can be read of the damaged one.
+RepairReport rebuild(const QString &nativePath, const QString &freshPath,
+                     const QList<TableDef> &own)
 {
-    // Lets the engine read a file shorter than its header says, as a cut copy is.
+    Handle src(nativePath, SQLITE_OPEN_READWRITE, StrictReadsVfs());
+    src.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    if (src.exec(QStringLiteral("BEGIN EXCLUSIVE")) == SQLITE_BUSY)
+        throw DbError(QStringLiteral("%1 is in use").arg(nativePath), DbErrorKind::Busy);
+    src.exec(QStringLiteral("COMMIT"));
+    // Lets the engine go on past a schema it finds odd: the definitions are only read here.
     src.exec(QStringLiteral("PRAGMA writable_schema=ON"));
-    QList<SchemaEntry> schema;
-    sqlite3_stmt *s = src.prepare(QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
-    if (!s)
-        return false;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        SchemaEntry e;
-        e.type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        e.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
-        e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)));
-        if (!e.name.startsWith(QLatin1String("sqlite_")))
-            schema << e;
-    }
-    sqlite3_finalize(s);
 
-    Handle dst(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    dst.exec(QStringLiteral("BEGIN"));
-    int tables = 0;
-    for (const SchemaEntry &e : schema) {
-        if (e.type != QLatin1String("table") || !dst.exec(e.sql))
-            continue;
-        ++tables;
-        copyRows(src, dst, e.name);
+    QList<SourceTable> source;
+    if (!readSourceTables(src, source))
+        throw RepairFailure(RepairStep::NothingRecovered,
+                            QStringLiteral("%1: its tables cannot be read").arg(nativePath));
+    const QList<TableDef> tables = freshTables(own, source);
+    try {
+        Database::Create(freshPath, tables)->Close();
+    } catch (const DbError &e) {
+        throw RepairFailure(RepairStep::Rebuild, QString::fromUtf8(e.what()));
     }
-    for (const SchemaEntry &e : schema) {
-        if (e.type == QLatin1String("index"))
-            dst.exec(e.sql);
+
+    RepairReport report;
+    Handle dst(freshPath, SQLITE_OPEN_READWRITE);
+    if (dst.exec(QStringLiteral("BEGIN")) != SQLITE_OK)
+        throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot write %1").arg(freshPath));
+    qint64 total = 0;
+    bool unreadable = false;
+    for (const TableDef &t : tables) {
+        RepairedTable done{t.name, 0, false};
+        const int s = indexOfName(source, t.name);
+        if (s < 0) {
+            done.rowsLost = true;
+        } else {
+            const Copied copied = copyRows(src, dst, source[s].name, t);
+            done.recovered = copied.rows;
+            done.rowsLost = copied.lost;
+            unreadable = unreadable || copied.unreadable;
+        }
+        total += done.recovered;
+        report.tables << done;
     }
-    return dst.exec(QStringLiteral("COMMIT")) && tables > 0;
+    // A sound file with no rows is repaired (its missing tables made); one whose tables cannot
+    // be read and that gives no row has nothing to give back.
+    if (total == 0 && unreadable)
+        throw RepairFailure(RepairStep::NothingRecovered,
+                            QStringLiteral("%1: no row could be read").arg(nativePath));
+    if (dst.exec(QStringLiteral("COMMIT")) != SQLITE_OK)
+        throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot write %1").arg(freshPath));
+    return report;
 }
 
 QString freeName(const QString &base)
@@ -169,53 +348,54 @@ QString freeName(const QString &base)
     return name;
 }
 
+// The damaged file and every journal it left go aside together (a journal left beside the new
+// file would be played back into it), then the fresh file takes its place. On a failure every
+// move made so far is undone.
+void putInPlace(const QString &path, const QString &fresh, const QString &damaged)
+{
+    QList<QPair<QString, QString>> moved;
+    auto fail = [&](RepairStep step, const QString &what) {
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            QFile::rename(it->second, it->first);
+        QFile::remove(fresh);
+        throw RepairFailure(step, QStringLiteral("%1: %2").arg(path, what));
+    };
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (!QFileInfo::exists(journal))
+            continue;
+        if (!QFile::rename(journal, damaged + QLatin1String(suffix)))
+            fail(RepairStep::SetAside, QStringLiteral("cannot set %1 aside").arg(journal));
+        moved.append({journal, damaged + QLatin1String(suffix)});
+    }
+    if (!QFile::rename(path, damaged))
+        fail(RepairStep::SetAside, QStringLiteral("cannot set the damaged file aside"));
+    moved.append({path, damaged});
+    if (!QFile::rename(fresh, path))
+        fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"));
+}
+
 } // namespace
 
-void Database::Repair(const QString &nativePath)
+RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
     if (!hasDatabaseHeader(nativePath))
-        throw DbError(QStringLiteral("%1 is not a database").arg(nativePath));
+        throw RepairFailure(RepairStep::NothingRecovered,
+                            QStringLiteral("%1 is not a database").arg(nativePath));
     const QString fresh = nativePath + QStringLiteral(".repair");
     QFile::remove(fresh);
-    {
-        Handle src(nativePath, SQLITE_OPEN_READWRITE);
-        src.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-        if (sqlite3_exec(src.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY)
-            throw DbError(QStringLiteral("%1 is in use").arg(nativePath));
-        src.exec(QStringLiteral("COMMIT"));
-        bool rebuilt = false;
-        if (passesIntegrityCheck(src)) {
-            sqlite3_stmt *v = src.prepare(QStringLiteral("VACUUM INTO ?"));
-            if (v) {
-                QByteArray target = fresh.toUtf8();
-                sqlite3_bind_text(v, 1, target.constData(), int(target.size()),
-                                  SQLITE_TRANSIENT);
-                rebuilt = sqlite3_step(v) == SQLITE_DONE;
-                sqlite3_finalize(v);
-            }
-            if (!rebuilt)
-                QFile::remove(fresh);
-        }
-        if (!rebuilt && !recover(src, fresh)) {
-            QFile::remove(fresh);
-            throw DbError(QStringLiteral("%1: nothing could be recovered").arg(nativePath));
-        }
-    }
-    // The damaged file and any journal it left go aside together: a journal left beside the
-    // new file would be played back into it.
-    const QString damaged = freeName(nativePath + QStringLiteral(".damaged"));
-    const QString journal = nativePath + QStringLiteral("-journal");
-    if (!QFile::rename(nativePath, damaged)) {
+    RepairReport report;
+    try {
+        report = rebuild(nativePath, fresh, tables);
+    } catch (...) {
         QFile::remove(fresh);
-        throw DbError(QStringLiteral("%1: cannot set the damaged file aside").arg(nativePath));
+        throw;
     }
-    if (QFileInfo::exists(journal))
-        QFile::rename(journal, damaged + QStringLiteral("-journal"));
-    if (!QFile::rename(fresh, nativePath))
-        throw DbError(QStringLiteral("%1: cannot put the repaired file in place")
-                          .arg(nativePath));
+    report.damagedPath = freeName(nativePath + QStringLiteral(".damaged"));
+    putInPlace(nativePath, fresh, report.damagedPath);
+    return report;
 }
 
 } // namespace platform::db

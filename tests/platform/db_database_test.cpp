@@ -1,7 +1,9 @@
 // Database files: definitions read back, structure changes, transactions, the lock against a
-// second opening, and repair.
+// second opening, the full check at opening, and the kinds of failure.
 #include "db_fixture.h"
 #include "platform/system/hooks.h"
+#include "support/damaged_files.h"
+#include "support/other_process_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,68 +162,70 @@ TEST_F(DatabaseTest, OpenRefusesWhatIsNotASoundDatabase)
     garbage.write(QByteArray(5000, 'x'));
     garbage.close();
     EXPECT_THROW(Database::Open(garbage.fileName()), DbError);
-    EXPECT_THROW(Database::Repair(garbage.fileName()), DbError);
     create();
     EXPECT_THROW(create(), DbError);   // never over an existing file
 }
 
-// A file of several pages cut short: what can still be read comes back, the rest is skipped,
-// and the cut file is kept beside the repaired one.
-TEST_F(DatabaseTest, RepairOfATruncatedFile)
+// Each failure says what it is, so that no caller takes one for another.
+TEST_F(DatabaseTest, FailuresCarryTheirKind)
 {
-    {
-        auto db = create();
-        auto rs = db->OpenTable(QStringLiteral("t"));
-        Transaction t(*db);
-        for (int n = 1; n <= 3000; ++n) {
-            rs->AddNew();
-            rs->SetField(QStringLiteral("n"), n);
-            rs->SetField(QStringLiteral("k"), QStringLiteral("k%1").arg(n % 97));
-            rs->SetField(QStringLiteral("m"), QString(200, QLatin1Char('m')));
-            rs->Update();
+    auto kindOf = [](auto action) {
+        try {
+            action();
+        } catch (const DbError &e) {
+            return e.kind;
         }
-        t.Commit();
-    }
-    QFile f(path());
-    const qint64 full = f.size();
-    ASSERT_TRUE(f.resize(full * 2 / 3));
-    EXPECT_THROW(Database::Open(path()), DbError);
-
-    Database::Repair(path());
-    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged")));
-    auto db = Database::Open(path());
-    EXPECT_EQ(db->Table(QStringLiteral("t")), db->Table(QStringLiteral("t")));
-    EXPECT_EQ(db->Table(QStringLiteral("t")).indexes.size(), 2);
-    auto rs = db->OpenTable(QStringLiteral("t"));
-    const qint64 count = rs->RecordCount();
-    EXPECT_GT(count, 100);
-    EXPECT_LT(count, 3000);
-    rs->SetIndex(QStringLiteral("pk"));
-    rs->Seek(QStringLiteral("="), {1});
-    EXPECT_FALSE(rs->NoMatch());
-    EXPECT_EQ(rs->Text(QStringLiteral("k")), QStringLiteral("k1"));
-}
-
-TEST_F(DatabaseTest, RepairOfASoundFileKeepsRowsAndBookmarks)
-{
-    qint64 mark = 0;
+        ADD_FAILURE() << "no failure";
+        return DbErrorKind::Other;
+    };
     {
         auto db = create();
         auto rs = db->OpenTable(QStringLiteral("t"));
         add(*rs, QStringLiteral("a"), 1);
-        mark = add(*rs, QStringLiteral("b"), 2);
-        rs->MoveFirst();
-        rs->Delete();
+        EXPECT_EQ(kindOf([&] { add(*rs, QStringLiteral("b"), 1); }), DbErrorKind::Constraint);
+        rs->CancelUpdate();
+        EXPECT_EQ(kindOf([&] { add(*rs, QString(11, QLatin1Char('k')), 2); }),
+                  DbErrorKind::Constraint);
+        rs->CancelUpdate();
+        rs->MoveLast();
+        rs->MoveNext();
+        EXPECT_EQ(kindOf([&] { rs->Field(QStringLiteral("k")); }), DbErrorKind::NoCurrentRow);
+        EXPECT_EQ(kindOf([&] { rs->Edit(); }), DbErrorKind::NoCurrentRow);
+        EXPECT_EQ(kindOf([&] { rs->Delete(); }), DbErrorKind::NoCurrentRow);
+        // Held by this process: a second opening is refused as busy, not as damaged.
+        EXPECT_EQ(kindOf([&] { Database::Open(path()); }), DbErrorKind::Busy);
     }
-    QFile(path() + QStringLiteral(".damaged")).open(QIODevice::WriteOnly);   // an older one
-    Database::Repair(path());
-    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".damaged.1")));
-    auto db = Database::Open(path());
-    auto rs = db->OpenTable(QStringLiteral("t"));
-    EXPECT_EQ(rs->RecordCount(), 1);
-    rs->SetBookmark(mark);
-    EXPECT_EQ(rs->Int(QStringLiteral("n")), 2);
-    EXPECT_EQ(db->Table(QStringLiteral("t")).indexes[1].primary, true);
+    {
+        // Held by another process: busy too.
+        testsupport::OtherProcessLock other(path());
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(kindOf([&] { Database::Open(path()); }), DbErrorKind::Busy);
+    }
+    Database::Open(path())->Close();
+
+    QFile garbage(path(QStringLiteral("garbage.mdb")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(5000, 'x'));
+    garbage.close();
+    EXPECT_EQ(kindOf([&] { Database::Open(garbage.fileName()); }), DbErrorKind::Damaged);
+}
+
+// An index that lost entries answers a seek wrongly: the opening's full check finds it first.
+TEST_F(DatabaseTest, IndexThatLostEntriesIsFoundAtOpening)
+{
+    {
+        auto db = create();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        add(*rs, QStringLiteral("a"), 1);
+        add(*rs, QStringLiteral("b"), 2);
+    }
+    testsupport::EmptyIndex(path(), QStringLiteral("ix"));
+    try {
+        Database::Open(path());
+        FAIL() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind, DbErrorKind::Damaged);
+    }
 }
 
 } // namespace
