@@ -2,6 +2,7 @@
 #include "app/backup.h"
 
 #include "app/database_open.h"
+#include "app/dossier_code.h"
 #include "app/lock_wait.h"
 #include "app/schema.h"
 #include "app/state.h"
@@ -57,7 +58,12 @@ QStringList CopyDossiers(const QString &folder)
     if (dossiers.RecordCount() == 0)
         return failures;
     for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
-        const QString code = dossiers.Text(QStringLiteral("code"));
+        const QString code = dossiers.Field(QStringLiteral("code")).toString();
+        if (!IsValidDossierCode(code)) {
+            failures << InvalidDossierCodeMessage(code)
+                            + QString::fromUtf8(" => sauvegarde incomplète");
+            continue;
+        }
         const QString source = Native(s.BaseFolder + code + QLatin1Char('\\')
                                       + QLatin1String(DossierDbFile));
         if (!QFileInfo::exists(source))

@@ -23,7 +23,8 @@ bool SaveToFolder(const QString &typed);
 // Closes both databases, copies "tavctl.mdb" and each listed dossier's "tavcptdb.mdb" into the
 // folder (a dossier in a subfolder named by its code), and opens the databases again. A copy is
 // written beside its target first, so an earlier backup is replaced only by a complete copy.
-// Says "sauvegarde OK" when all went well; a copy that failed is reported after the reopening.
+// Says "sauvegarde OK" when all went well; a copy that failed, and a dossier passed over because
+// its code is no folder name (IsValidDossierCode), are reported after the reopening instead.
 // When a database cannot be reopened: its message, CloseAfterBackup true (and for the dossier
 // FiscalYearOpen false, DossierCode empty, DossierFolder back to BaseFolder).
 void BackupDatabases(const QString &folder);

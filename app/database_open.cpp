@@ -1,17 +1,25 @@
 // Opening and repairing the databases.
 #include "app/database_open.h"
 
+#include "app/database_notices.h"
+#include "app/dossier_code.h"
 #include "app/lock_wait.h"
+#include "app/recalc.h"
 #include "app/schema.h"
+#include "app/settings.h"
 #include "app/state.h"
+#include "app/template_check.h"
 #include "app/upgrade.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/repair.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace app {
@@ -19,8 +27,13 @@ namespace {
 
 using platform::db::Database;
 using platform::db::DbError;
+using platform::db::DbErrorKind;
 using platform::db::OpenMode;
 using platform::db::Recordset;
+using platform::db::RepairFailure;
+using platform::db::RepairReport;
+using platform::db::RepairStep;
+using platform::db::TableDef;
 using Cursor = std::unique_ptr<Recordset> AppState::*;
 
 struct TableCursor {
@@ -101,19 +114,26 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
     }
 }
 
+// How an opening went. A file held by another running copy is never taken for a damaged one:
+// it is not repaired, and the user is told the program is already open.
+enum class Outcome { Opened, HeldElsewhere, Failed };
+
 // Runs an opening; on a failure (other than the end of the program) closes what it left
-// half-open, so that nothing stays on the file while it is repaired, and returns false.
+// half-open, so that nothing stays on the file while it is repaired.
 template <typename Opening>
-bool Attempt(const DatabaseSlot &slot, Opening opening)
+Outcome Attempt(const DatabaseSlot &slot, Opening opening)
 {
     try {
         opening();
-        return true;
+        return Outcome::Opened;
     } catch (const platform::ProgramEnded &) {
         throw;
+    } catch (const DbError &e) {
+        CloseSlot(slot);
+        return e.kind == DbErrorKind::Busy ? Outcome::HeldElsewhere : Outcome::Failed;
     } catch (const std::exception &) {
         CloseSlot(slot);
-        return false;
+        return Outcome::Failed;
     }
 }
 
@@ -148,10 +168,11 @@ void OpenDossierTables()
 }
 
 // The upgrade of one database from a template; false when it did not run.
-bool Upgrade(const QString &templatePath, const QString &targetPath)
+bool Upgrade(const QString &templatePath, const QString &targetPath,
+             const QList<platform::db::TableDef> &schema)
 {
     const UpgradeFunction &upgrade = UpgradeHook();
-    return upgrade ? upgrade(templatePath, targetPath) : false;
+    return upgrade ? upgrade(templatePath, targetPath, schema) : false;
 }
 
 void CopyFile(const QString &from, const QString &to)
@@ -166,30 +187,36 @@ void RemoveFile(const QString &path)
         throw DbError(QStringLiteral("cannot delete %1").arg(path));
 }
 
-// The template upgrades the database at target, or becomes it when there is none; true when it
-// has served.
-// A template that is not a sound database never becomes a database of the program: it is
-// reported and left for the user to replace.
-bool IsSoundDatabase(const QString &path)
+QByteArray Digest(const QString &path)
 {
-    try {
-        Database::Open(path, OpenMode::Exclusive)->Close();
-        return true;
-    } catch (const DbError &) {
-        return false;
-    }
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (f.open(QIODevice::ReadOnly))
+        hash.addData(&f);
+    return hash.result();
 }
 
-bool ServeTemplate(const QString &templatePath, const QString &target)
+// A template serves only when it holds the program's whole structure. One that does not is left
+// in place and reported once, as the cause: not at every start, and not once per database.
+bool IsUsableTemplate(const QString &templatePath, const QList<platform::db::TableDef> &schema)
+{
+    if (TemplateHoldsSchema(templatePath, schema))
+        return true;
+    const QByteArray digest = Digest(templatePath);
+    if (!WasTemplateRefused(templatePath, digest)) {
+        platform::MsgBox(RefusedTemplateNotice(platform::WindowsPath(templatePath)));
+        RememberRefusedTemplate(templatePath, digest);
+    }
+    return false;
+}
+
+// The template upgrades the database at target, or becomes it when there is none; true when it
+// has served.
+bool ServeTemplate(const QString &templatePath, const QString &target,
+                   const QList<platform::db::TableDef> &schema)
 {
     if (QFile::exists(target))
-        return Upgrade(templatePath, target);
-    if (!IsSoundDatabase(templatePath)) {
-        platform::MsgBox(QStringLiteral("La base de données modèle ")
-                         + platform::WindowsPath(templatePath)
-                         + QStringLiteral(" est illisible: elle n'a pas été utilisée."));
-        return false;
-    }
+        return Upgrade(templatePath, target, schema);
     CopyFile(templatePath, target);
     return true;
 }
@@ -199,35 +226,61 @@ void ApplyControlTemplate()
 {
     const QString templatePath = InBase(ControlTemplateFile);
     St().UpgradingDossier = false;
-    if (QFile::exists(templatePath) && ServeTemplate(templatePath, ControlPath()))
+    if (QFile::exists(templatePath) && IsUsableTemplate(templatePath, ControlSchema())
+        && ServeTemplate(templatePath, ControlPath(), ControlSchema()))
         RemoveFile(templatePath);
 }
 
 // The dossier template: upgrades (or becomes) the root copy, then upgrades every listed dossier
-// that has a database. It goes once it has served every one of them.
+// that has a database. It goes once it has served every one of them. A dossier whose code is no
+// folder name is passed over with a message (it cannot be opened either).
 void ApplyDossierTemplate()
 {
     AppState &s = St();
     const QString templatePath = InBase(DossierTemplateFile);
-    if (!QFile::exists(templatePath))
+    if (!QFile::exists(templatePath) || !IsUsableTemplate(templatePath, DossierSchema()))
         return;
     s.UpgradingDossier = false;
-    bool served = ServeTemplate(templatePath, InBase(DossierDbFile));
+    bool served = ServeTemplate(templatePath, InBase(DossierDbFile), DossierSchema());
     Recordset &dossiers = *s.RsDossier;
     dossiers.SetIndex(QStringLiteral("dossier01"));
     if (dossiers.RecordCount() > 0) {
         for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
+            const QString code = dossiers.Field(QStringLiteral("code")).toString();
+            if (!IsValidDossierCode(code)) {
+                platform::MsgBox(InvalidDossierCodeMessage(code));
+                continue;
+            }
             const QString target = platform::NativePath(
-                s.BaseFolder + dossiers.Text(QStringLiteral("code")) + QLatin1Char('\\')
-                + QLatin1String(DossierDbFile));
+                s.BaseFolder + code + QLatin1Char('\\') + QLatin1String(DossierDbFile));
             if (!QFile::exists(target))
                 continue;
             s.UpgradingDossier = true;
-            served = Upgrade(templatePath, target) && served;
+            served = Upgrade(templatePath, target, DossierSchema()) && served;
         }
     }
     if (served)
         RemoveFile(templatePath);
+}
+
+// Repairs the file and says how it went; the report when it was repaired. A control database
+// from which nothing could be read is left to the caller's own message.
+std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef> &schema,
+                                       bool control)
+{
+    try {
+        return platform::db::RepairDatabase(path, schema);
+    } catch (const RepairFailure &failure) {
+        if (!control || failure.step != RepairStep::NothingRecovered)
+            platform::MsgBox(RepairFailedNotice(platform::WindowsPath(path), failure.step));
+    } catch (const DbError &e) {
+        if (e.kind == DbErrorKind::Busy)
+            platform::MsgBox(AlreadyOpenNotice(platform::WindowsPath(path)));
+        else if (!control)
+            platform::MsgBox(RepairFailedNotice(platform::WindowsPath(path),
+                                                RepairStep::NothingRecovered));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -244,13 +297,26 @@ void CloseDossierDatabase()
 
 bool OpenControlDatabase()
 {
-    ApplyControlTemplate();
-    if (Attempt(Control, [] {
+    Outcome outcome = Outcome::Failed;
+    try {
+        ApplyControlTemplate();
+        outcome = Attempt(Control, [] {
             OpenControlTables();
             ApplyDossierTemplate();
-        }))
+        });
+    } catch (const DbError &e) {
+        // The templates' own failures are unexpected errors, but for another copy holding a file.
+        if (e.kind != DbErrorKind::Busy)
+            throw;
+        outcome = Outcome::HeldElsewhere;
+    }
+    if (outcome == Outcome::Opened)
         return true;
-    if (RepairControlDatabase())
+    if (outcome == Outcome::HeldElsewhere) {
+        platform::MsgBox(AlreadyOpenNotice(platform::WindowsPath(ControlPath())));
+        return false;
+    }
+    if (QFile::exists(ControlPath()) && RepairControlDatabase())
         return true;
     platform::MsgBox(QString::fromUtf8(
         "Pb base de données tavtcl.mdb - illisible - procèder à une restauration"));
@@ -259,23 +325,39 @@ bool OpenControlDatabase()
 
 bool RepairControlDatabase()
 {
-    return Attempt(Control, [] {
-        Database::Repair(ControlPath());
-        OpenControlTables();
-    });
+    const std::optional<RepairReport> report = RepairFile(ControlPath(), ControlSchema(), true);
+    if (!report)
+        return false;
+    const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
+    platform::MsgBox(RepairedNotice(platform::WindowsPath(ControlPath()), *report,
+                                    TotalsAfterRepair::NotConcerned, reopened));
+    return reopened;
 }
 
 bool OpenDossierDatabase()
 {
     St().FiscalYearOpen = false;
-    if (Attempt(Dossier, OpenDossierTables))
+    const Outcome outcome = Attempt(Dossier, OpenDossierTables);
+    if (outcome == Outcome::Opened)
         return true;
+    const QString path = platform::WindowsPath(DossierPath());
+    if (outcome == Outcome::HeldElsewhere) {
+        platform::MsgBox(AlreadyOpenNotice(path));
+        return false;
+    }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
                                        "le logiciel va essayer de la réparer"));
-    return Attempt(Dossier, [] {
-        Database::Repair(DossierPath());
-        OpenDossierTables();
-    });
+    const std::optional<RepairReport> report = RepairFile(DossierPath(), DossierSchema(), false);
+    if (!report)
+        return false;
+    const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
+    // The totals follow the lines the repair kept, whatever was lost.
+    const TotalsAfterRepair totals =
+        !reopened             ? TotalsAfterRepair::NotConcerned
+        : RecalculateTotals() ? TotalsAfterRepair::Recalculated
+                              : TotalsAfterRepair::NotRecalculated;
+    platform::MsgBox(RepairedNotice(path, *report, totals, reopened));
+    return reopened;
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/password.h"
 
+#include <QCryptographicHash>
 #include <QSettings>
 
 namespace app {
@@ -10,6 +11,14 @@ namespace {
 // QSettings is not copyable: the callers build it from these two names.
 const QString kOrganisation = QStringLiteral("Compta Tavrin");
 const QString kApplication = QStringLiteral("Compta Tavrin");
+
+// One key per place: a digest of the path, as a path holds characters a key cannot.
+QString RefusedTemplateKey(const QString &nativePath)
+{
+    return QStringLiteral("refusedTemplates/")
+           + QString::fromLatin1(
+               QCryptographicHash::hash(nativePath.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
 
 } // namespace
 
@@ -49,6 +58,18 @@ bool IsRecoveryCode(const QString &entry)
 {
     const QString hash = LoadSettings().recoveryCodeHash;
     return !hash.isEmpty() && !IsClearPassword(hash) && PasswordMatches(hash, entry);
+}
+
+bool WasTemplateRefused(const QString &nativePath, const QByteArray &digest)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    return s.value(RefusedTemplateKey(nativePath)).toByteArray() == digest.toHex();
+}
+
+void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    s.setValue(RefusedTemplateKey(nativePath), digest.toHex());
 }
 
 } // namespace app

@@ -1,7 +1,7 @@
 // Settings of this installation, kept outside the databases in the per-user settings file
 // ($XDG_CONFIG_HOME, else ~/.config, then "Compta Tavrin/Compta Tavrin.ini"): the welcome window's
 // contact lines and e-mail, the on-line help address and the optional login recovery code (kept
-// as a salted hash only).
+// as a salted hash only), and the template databases already refused.
 #pragma once
 
 #include <QString>
@@ -25,5 +25,10 @@ Settings LoadSettings();
 void SetRecoveryCode(const QString &code);
 // True when a recovery code is set and `entry` is it.
 bool IsRecoveryCode(const QString &entry);
+
+// A template database refused at a start is reported once: while the file at that place keeps
+// the same content (its digest), later starts pass it over in silence.
+bool WasTemplateRefused(const QString &nativePath, const QByteArray &digest);
+void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest);
 
 } // namespace app

@@ -199,7 +199,23 @@ private:
     std::unique_ptr<Recordset> methods_;
 };
 
-void Upgrade(const QString &templatePath, const QString &targetPath)
+// Puts back any index of the program's own structure that the template's indexes left out.
+void KeepOwnIndexes(Database &target, const QList<TableDef> &ownTables)
+{
+    for (const TableDef &own : ownTables) {
+        const QString table = TargetTable(target, own.name);
+        if (table.isEmpty())
+            continue;
+        const TableDef have = target.Table(table);
+        for (const IndexDef &index : own.indexes) {
+            if (have.IndexIndex(index.name) < 0)
+                target.CreateIndex(table, index);
+        }
+    }
+}
+
+void Upgrade(const QString &templatePath, const QString &targetPath,
+             const QList<TableDef> &ownTables)
 {
     AppState &s = St();
     s.DbTemplate = Database::Open(templatePath, OpenMode::Exclusive);
@@ -217,6 +233,7 @@ void Upgrade(const QString &templatePath, const QString &targetPath)
         SyncTable(target, table);
     for (const TableDef &table : tables)
         RebuildIndexes(target, table);
+    KeepOwnIndexes(target, ownTables);
 
     if (s.PaymentTableCreated) {
         SeedPaymentMethods(target);
@@ -299,7 +316,8 @@ void RebuildIndexes(Database &target, const TableDef &templateTable)
         target.CreateIndex(table, index);
 }
 
-bool UpgradeDatabase(const QString &templatePath, const QString &targetPath)
+bool UpgradeDatabase(const QString &templatePath, const QString &targetPath,
+                     const QList<TableDef> &ownTables)
 {
     AppState &s = St();
     s.PaymentTableCreated = false;
@@ -308,7 +326,7 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath)
     try {
         BorrowedHandles borrowed;
         try {
-            Upgrade(templatePath, targetPath);
+            Upgrade(templatePath, targetPath, ownTables);
             return true;
         } catch (...) {
             // Cursors before their database, the target (rolled back) before the template.
@@ -320,6 +338,10 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath)
         }
     } catch (const platform::ProgramEnded &) {
         throw;
+    } catch (const platform::db::DbError &e) {
+        // Another running copy holds a file: the caller tells the user the program is open.
+        if (e.kind == platform::db::DbErrorKind::Busy)
+            throw;
     } catch (const std::exception &) {
         // Reported below; nothing of the target has changed.
     }

@@ -4,6 +4,7 @@
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/database_open.h"
+#include "app/dossier_code.h"
 #include "app/state.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
@@ -43,16 +44,6 @@ void bold(QWidget *w)
 QString DossierRowText(const QString &code, const QString &lib)
 {
     return code + QStringLiteral("   \t") + lib;
-}
-
-bool IsValidDossierCode(const QString &code)
-{
-    if (code.isEmpty())
-        return false;
-    for (QChar c : code)
-        if (!c.isLetterOrNumber() || c.unicode() > 127)
-            return false;
-    return true;
 }
 
 // ---- frmdos ----
@@ -202,7 +193,12 @@ void frmdos::ShowSelectedDossier()
 void frmdos::Command1_Click()
 {
     AppState &s = St();
-    const QString code = s.RsDossier->Text(QStringLiteral("code"));
+    const QString code = s.RsDossier->Field(QStringLiteral("code")).toString();
+    // A code that is no folder name is never joined to the base folder: choose another dossier.
+    if (!IsValidDossierCode(code)) {
+        platform::MsgBox(InvalidDossierCodeMessage(code));
+        return;
+    }
     s.DossierCode = code;
     s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
     s.DialogResult = true;

@@ -65,7 +65,5 @@ private:
 
 // The text of a dossier's list row: the code, three blanks, a tab, the name.
 QString DossierRowText(const QString &code, const QString &lib);
-// A dossier code becomes a folder name: letters and digits only.
-bool IsValidDossierCode(const QString &code);
 
 } // namespace app

@@ -2,6 +2,7 @@
 // cannot be used refused before anything is closed.
 #include "app/backup.h"
 #include "app/database_open.h"
+#include "app/dossier_code.h"
 #include "app/schema.h"
 #include "support/app_fixture.h"
 #include "platform/db/database.h"
@@ -150,6 +151,26 @@ TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)
                                 "tavcptdb.mdb ne peut s'effectuer normalement! => fermeture de "
                                 "l'exercice"));
     EXPECT_TRUE(St().ControlDbOpen);
+}
+
+// A code read from the control database that is no folder name ("../Z") is passed over with a
+// message: nothing is written outside the chosen folder, and the backup is not called complete.
+TEST_F(Backup, StoredCodeThatIsNoFolderNameIsPassedOver)
+{
+    St().RsDossier->AddNew();
+    St().RsDossier->SetField(QStringLiteral("code"), QStringLiteral("../Z"));
+    St().RsDossier->Update();
+    CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("../Z/tavcptdb.mdb")));
+    QDir().mkpath(Saved(QStringLiteral("b")));
+
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv\\b")));
+    EXPECT_EQ(messages, QStringList{app::InvalidDossierCodeMessage(QStringLiteral("../Z"))
+                                    + QString::fromUtf8(" => sauvegarde incomplète")});
+    EXPECT_EQ(QDir(Saved()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("b")});
+    EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("b/A1/tavcptdb.mdb"))));
+    EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("b/B2/tavcptdb.mdb"))));
+    ExpectReopenedOnA1();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dossier choice frmdos and its edit dialog frmdosm: adding, refusing, renaming, deleting and
 // choosing a dossier, and the dossier's folder under the base folder.
 #include "app/database_open.h"
+#include "app/dossier_code.h"
 #include "app/schema.h"
 #include "app/windows/dossiers.h"
 #include "support/app_fixture.h"
@@ -285,6 +286,26 @@ TEST_F(DossierWindows, AMissingDossierDatabaseEndsTheChoice)
     });
     EXPECT_FALSE(St().DialogResult);
     EXPECT_FALSE(St().DossierDbOpen);
+}
+
+// A stored code that is no folder name ("../X", from a control file made elsewhere) is never
+// joined to the base folder: the choice says so and stays open.
+TEST_F(DossierWindows, StoredCodeThatIsNoFolderNameIsNotOpened)
+{
+    St().RsDossier->AddNew();
+    St().RsDossier->SetField(QStringLiteral("code"), QStringLiteral("../X"));
+    St().RsDossier->Update();
+    CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("../X/tavcptdb.mdb")));
+    testsupport::ScriptedUi ui;
+    ui.expectMessage(app::InvalidDossierCodeMessage(QStringLiteral("../X")));
+    RunChoice(ui, [](app::frmdos &w) {
+        ASSERT_EQ(w.List1->ListIndex(), 0);
+        Press(w.Command1);
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_FALSE(St().DossierDbOpen);
+    EXPECT_EQ(St().DossierFolder, St().BaseFolder);
+    EXPECT_TRUE(St().DossierCode.isEmpty());
 }
 
 } // namespace

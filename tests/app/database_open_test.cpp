@@ -1,13 +1,22 @@
+#include "app/database_notices.h"
 #include "app/database_open.h"
+#include "app/dossier_code.h"
+#include "app/recalc.h"
 #include "app/schema.h"
 #include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/damaged_files.h"
+#include "support/other_process_lock.h"
+
+#include <functional>
 
 namespace {
 
+using app::AppState;
 using app::St;
 using platform::db::Database;
+using platform::db::Recordset;
 
 const char *const ControlUnreadable =
     "Pb base de données tavtcl.mdb - illisible - procèder à une restauration";
@@ -86,7 +95,7 @@ TEST_F(DatabaseOpen, TemplatesBesideDatabasesWaitForAnUpgrade)
         bool dossier;
     };
     QList<Call> calls;
-    app::UpgradeHook() = [&](const QString &tpl, const QString &target) {
+    app::UpgradeHook() = [&](const QString &tpl, const QString &target, const auto &) {
         EXPECT_TRUE(QFile::exists(tpl));
         calls.append({QDir(Base()).relativeFilePath(target), St().UpgradingDossier});
         return true;
@@ -113,23 +122,33 @@ TEST_F(DatabaseOpen, UnreadableControlDatabaseIsReported)
     EXPECT_FALSE(St().RsAgent);
 }
 
-TEST_F(DatabaseOpen, ControlDatabaseWithoutATableIsReported)
+// The repair builds the program's whole structure: a table the file lost comes back, empty.
+TEST_F(DatabaseOpen, ControlDatabaseWithoutATableIsRepaired)
 {
     QList<platform::db::TableDef> schema = app::ControlSchema();
     schema.removeLast();   // no sauv
     Database::Create(Base(QStringLiteral("tavctl.mdb")), schema);
-    EXPECT_FALSE(app::OpenControlDatabase());
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8(ControlUnreadable)});
+    EXPECT_TRUE(app::OpenControlDatabase());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("tavctl.mdb.damaged")));
+    EXPECT_EQ(St().RsSauv->RecordCount(), 1);
 }
 
-TEST_F(DatabaseOpen, ControlDatabaseHeldByAnotherCopyIsLeftAlone)
+// A second running copy: the control database is busy, not damaged. The user is told the program
+// is already open, nothing is repaired, and the opening fails (the start-up then ends).
+TEST_F(DatabaseOpen, ControlDatabaseHeldByAnotherRunningCopyIsLeftAlone)
 {
     MakeControl({QStringLiteral("A1")});
+    const QStringList files = QDir(Base()).entryList(QDir::Files);
     {
-        auto other = Database::Open(Base(QStringLiteral("tavctl.mdb")));
+        testsupport::OtherProcessLock other(Base(QStringLiteral("tavctl.mdb")));
+        ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenControlDatabase());
-        EXPECT_EQ(messages, QStringList{QString::fromUtf8(ControlUnreadable)});
+        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(
+                                QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb"))});
+        EXPECT_FALSE(St().ControlDbOpen);
     }
+    EXPECT_EQ(QDir(Base()).entryList(QDir::Files), files);
     // Untouched: it opens once the other copy has let it go, with its dossier.
     ASSERT_TRUE(app::OpenControlDatabase());
     EXPECT_EQ(St().RsDossier->RecordCount(), 1);
@@ -173,41 +192,219 @@ TEST_F(DatabaseOpen, OpeningAgainReplacesWhatIsOpen)
     EXPECT_EQ(St().RsEntete->RecordCount(), 1);
 }
 
-TEST_F(DatabaseOpen, DamagedDossierIsReportedOnceAndFails)
+// A file from which the repair can read nothing: the user is told so, and the file stays as it
+// was for whoever can do more with it.
+TEST_F(DatabaseOpen, DossierFromWhichNothingCanBeReadSaysSo)
 {
     MakeDossier(QStringLiteral("D1"));
     WriteFile(Base(QStringLiteral("D1/tavcptdb.mdb")), QByteArray(8192, 'x'));
     St().FiscalYearOpen = true;
     EXPECT_FALSE(app::OpenDossierDatabase());
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8(DossierDamaged)});
+    EXPECT_EQ(messages,
+              (QStringList{QString::fromUtf8(DossierDamaged),
+                           app::RepairFailedNotice(
+                               QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb"),
+                               platform::db::RepairStep::NothingRecovered)}));
+    EXPECT_EQ(QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("tavcptdb.mdb")});
     EXPECT_FALSE(St().DossierDbOpen);
     EXPECT_FALSE(St().FiscalYearOpen);
     EXPECT_FALSE(St().DbDossier);
     EXPECT_FALSE(St().RsEcr);
 }
 
-TEST_F(DatabaseOpen, DossierHeldByAnotherCopyIsLeftAlone)
+TEST_F(DatabaseOpen, DossierHeldByAnotherRunningCopyIsLeftAlone)
 {
     MakeDossier(QStringLiteral("D1"));
     {
-        auto other = Database::Open(Base(QStringLiteral("D1/tavcptdb.mdb")));
+        testsupport::OtherProcessLock other(Base(QStringLiteral("D1/tavcptdb.mdb")));
+        ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenDossierDatabase());
-        EXPECT_EQ(messages, QStringList{QString::fromUtf8(DossierDamaged)});
+        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(
+                                QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb"))});
     }
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("D1/tavcptdb.mdb.damaged"))));
     ASSERT_TRUE(app::OpenDossierDatabase());
     EXPECT_EQ(St().RsMoyenpaiement->RecordCount(), 9);
 }
 
-TEST_F(DatabaseOpen, MissingDossierTableIsReportedAndFails)
+// The repair builds the program's whole structure: a table the file lost comes back, empty.
+TEST_F(DatabaseOpen, MissingDossierTableIsRepaired)
 {
     QList<platform::db::TableDef> schema = app::DossierSchema();
     schema.removeLast();   // no fic
     QDir().mkpath(Base(QStringLiteral("D1")));
     Database::Create(Base(QStringLiteral("D1/tavcptdb.mdb")), schema);
     St().DossierFolder = St().BaseFolder + QStringLiteral("D1\\");
-    EXPECT_FALSE(app::OpenDossierDatabase());
-    EXPECT_EQ(messages, QStringList{QString::fromUtf8(DossierDamaged)});
+    EXPECT_TRUE(app::OpenDossierDatabase());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("tavcptdb.mdb.damaged")));
+    EXPECT_EQ(St().RsFic->RecordCount(), 0);
+    EXPECT_EQ(St().RsEntete->RecordCount(), 1);
+}
+
+// A cut dossier: only lines that read whole come back, the totals follow them, and the user is
+// told what happened, what was kept and how many lines came back.
+TEST_F(DatabaseOpen, CutDossierIsRepairedWithItsTotalsAndTheUserIsTold)
+{
+    constexpr int Lines = 2000;
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    {
+        AppState &s = St();
+        s.RsExo->AddNew();
+        s.RsExo->SetField(QStringLiteral("numex"), 1);
+        s.RsExo->Update();
+        platform::db::Transaction t(*s.DbDossier);
+        Recordset &ecr = *s.RsEcr;
+        for (int n = 1; n <= Lines; ++n) {
+            ecr.AddNew();
+            ecr.SetField(QStringLiteral("numex"), 1);
+            ecr.SetField(QStringLiteral("jocod"), QStringLiteral("DP"));
+            ecr.SetField(QStringLiteral("pinum"), n);
+            ecr.SetField(QStringLiteral("brnum"), 1);
+            ecr.SetField(QStringLiteral("numcp"), QStringLiteral("606100"));
+            ecr.SetField(QStringLiteral("ecsdc"), QStringLiteral("D"));
+            ecr.SetField(QStringLiteral("eclib"), QStringLiteral("Fournitures %1").arg(n));
+            ecr.SetCents(QStringLiteral("ecmon"), 100 * n);
+            ecr.Update();
+        }
+        t.Commit();
+        ASSERT_TRUE(app::RecalculateTotals());
+        app::CloseDossierDatabase();
+    }
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    testsupport::CutFile(file, QFileInfo(file).size() * 2 / 3 + 100);
+
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    Recordset &ecr = *St().RsEcr;
+    const qint64 kept = ecr.RecordCount();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, Lines);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+    const QString &told = messages[1];
+    SCOPED_TRACE(told.toStdString());
+    EXPECT_TRUE(told.contains(QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb")));
+    EXPECT_TRUE(told.contains(QStringLiteral("tavcptdb.mdb.damaged")));
+    EXPECT_TRUE(told.contains(QStringLiteral("ecr : %1\n").arg(kept)));
+    EXPECT_TRUE(told.contains(QString::fromUtf8("recalculés")));
+    EXPECT_TRUE(told.contains(QStringLiteral("sauvegarde")));
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));
+
+    // Every line kept is one that was written, and the total is theirs.
+    qint64 sum = 0;
+    for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext()) {
+        const qint64 n = ecr.Int(QStringLiteral("pinum"));
+        ASSERT_EQ(ecr.Int(QStringLiteral("numex")), 1);
+        ASSERT_EQ(ecr.Text(QStringLiteral("jocod")), QStringLiteral("DP"));
+        ASSERT_EQ(ecr.Text(QStringLiteral("eclib")),
+                  QStringLiteral("Fournitures %1").arg(n));
+        ASSERT_EQ(ecr.Cents(QStringLiteral("ecmon")), 100 * n);
+        sum += 100 * n;
+    }
+    Recordset &sold = *St().RsSoldcpt;
+    sold.Seek(QStringLiteral("="), {1, QStringLiteral("606100")});
+    ASSERT_FALSE(sold.NoMatch());
+    EXPECT_EQ(sold.Cents(QStringLiteral("debit")), sum);
+    EXPECT_EQ(St().RsMoyenpaiement->RecordCount(), 9);
+}
+
+// An index that lost entries (a seek on it would miss rows that exist) is found at the opening
+// and repaired; the user is told, and nothing was lost.
+TEST_F(DatabaseOpen, ControlIndexDamageIsRepairedAndTheUserIsTold)
+{
+    MakeControl({QStringLiteral("A1"), QStringLiteral("B2")});
+    testsupport::EmptyIndex(Base(QStringLiteral("tavctl.mdb")), QStringLiteral("dossier01"));
+    ASSERT_TRUE(app::OpenControlDatabase());
+    ASSERT_EQ(messages.size(), 1);
+    SCOPED_TRACE(messages[0].toStdString());
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("tavctl.mdb.damaged")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Toutes les lignes")));
+    Recordset &dossiers = *St().RsDossier;
+    dossiers.Seek(QStringLiteral("="), {QStringLiteral("B2")});
+    EXPECT_FALSE(dossiers.NoMatch());
+    EXPECT_EQ(dossiers.RecordCount(), 2);
+}
+
+// A template that does not hold the program's whole structure (what a failed copy leaves) is
+// never used: the databases keep every index, the template stays where it is, and the user is
+// told once which file is the cause, not at every start nor once per dossier.
+TEST_F(DatabaseOpen, IncompleteTemplatesAreRefusedOnceAndLeftInPlace)
+{
+    using Schema = QList<platform::db::TableDef>;
+    struct Case {
+        const char *what;
+        std::function<void(const QString &, Schema)> make;
+    };
+    const Case cases[] = {
+        {"empty file", [this](const QString &p, const Schema &) { WriteFile(p, {}); }},
+        {"one index missing",
+         [](const QString &p, Schema schema) {
+             schema.first().indexes.removeFirst();
+             Database::Create(p, schema);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::CloseControlDatabase();
+        messages.clear();
+        QDir(Base()).removeRecursively();
+        QDir().mkpath(Base());
+        MakeControl({QStringLiteral("A1"), QStringLiteral("B2")});
+        CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptdb.mdb")));
+        CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("A1/tavcptdb.mdb")));
+        CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("B2/tavcptdb.mdb")));
+        c.make(Base(QStringLiteral("tavctlvid.mdb")), app::ControlSchema());
+        c.make(Base(QStringLiteral("tavcptvid.mdb")), app::DossierSchema());
+
+        for (int start = 1; start <= 2; ++start) {
+            ASSERT_TRUE(app::OpenControlDatabase());
+            if (start == 1) {
+                ASSERT_EQ(messages.size(), 2);
+                EXPECT_TRUE(messages[0].contains(QStringLiteral("c:\\Tavrin-cpt\\tavctlvid.mdb")));
+                EXPECT_TRUE(messages[1].contains(QStringLiteral("c:\\Tavrin-cpt\\tavcptvid.mdb")));
+            } else {
+                EXPECT_EQ(messages.size(), 2) << "told again at the next start";
+            }
+            app::CloseControlDatabase();
+        }
+        EXPECT_TRUE(QFile::exists(Base(QStringLiteral("tavctlvid.mdb"))));
+        EXPECT_TRUE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
+        EXPECT_EQ(QDir(Base()).entryList({QStringLiteral("*.damaged*")}, QDir::Files),
+                  QStringList());
+        auto control = Database::Open(Base(QStringLiteral("tavctl.mdb")));
+        EXPECT_EQ(control->Table(QStringLiteral("dossier")).indexes.size(), 1);
+        control.reset();
+        for (const char *file : {"tavcptdb.mdb", "A1/tavcptdb.mdb", "B2/tavcptdb.mdb"}) {
+            auto db = Database::Open(Base(QLatin1String(file)));
+            for (const platform::db::TableDef &t : app::DossierSchema())
+                EXPECT_EQ(db->Table(t.name).indexes.size(), t.indexes.size()) << file;
+        }
+    }
+}
+
+// A code read from the control database becomes a folder name only when it is one: "../X" would
+// have the upgrade rewrite a database outside the base folder.
+TEST_F(DatabaseOpen, UpgradePassesOverStoredCodesThatAreNoFolderNames)
+{
+    MakeControl({QStringLiteral("../X"), QStringLiteral("A1")});
+    CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptdb.mdb")));
+    CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("A1/tavcptdb.mdb")));
+    CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("../X/tavcptdb.mdb")));
+    CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptvid.mdb")));
+    QStringList upgraded;
+    app::UpgradeHook() = [&](const QString &, const QString &target, const auto &) {
+        upgraded << QDir(Base()).relativeFilePath(target);
+        return true;
+    };
+    ASSERT_TRUE(app::OpenControlDatabase());
+    EXPECT_EQ(upgraded, (QStringList{QStringLiteral("tavcptdb.mdb"),
+                                     QStringLiteral("A1/tavcptdb.mdb")}));
+    EXPECT_EQ(messages, QStringList{app::InvalidDossierCodeMessage(QStringLiteral("../X"))});
+    EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
 }
 
 } // namespace

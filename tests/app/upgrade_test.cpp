@@ -342,4 +342,27 @@ TEST_F(Upgrade, MissingFilesChangeNothing)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A template that lacks one of the program's indexes still upgrades the rest, but never takes that
+// index away: a seek on it would fail in every dossier afterwards.
+TEST_F(Upgrade, TheProgramsOwnIndexesOutliveATemplateThatLacksThem)
+{
+    MakeControl({QStringLiteral("A1")});
+    QList<TableDef> lacking = app::ControlSchema();
+    for (TableDef &t : lacking) {
+        if (t.name == QLatin1String("dossier")) {
+            t.indexes.clear();
+            t.fields << F("nouveau", FieldKind::Text, 10);
+        }
+    }
+    Database::Create(Base(QStringLiteral("tpl.mdb")), lacking);
+
+    ASSERT_TRUE(app::UpgradeDatabase(Base(QStringLiteral("tpl.mdb")),
+                                     Base(QStringLiteral("tavctl.mdb")), app::ControlSchema()));
+    auto db = Database::Open(Base(QStringLiteral("tavctl.mdb")));
+    const TableDef dossier = db->Table(QStringLiteral("dossier"));
+    EXPECT_EQ(dossier.indexes, Named(app::ControlSchema(), "dossier").indexes);
+    EXPECT_GE(dossier.FieldIndex(QStringLiteral("nouveau")), 0);
+    EXPECT_EQ(db->OpenTable(QStringLiteral("dossier"))->RecordCount(), 1);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "genlib/keys/edit_box.h"
 #include "platform/forms/textbox.h"
 #include "platform/system/hooks.h"
+#include "support/qt_print.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,8 +17,6 @@
 #include <memory>
 #include <ostream>
 
-// QString in test failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace keystest {
 

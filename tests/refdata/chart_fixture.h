@@ -7,12 +7,11 @@
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
 #include "platform/db/recordset.h"
+#include "support/qt_print.h"
 
 #include <QDate>
 #include <ostream>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace charttest {
 

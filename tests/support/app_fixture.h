@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "support/qt_print.h"
 #include "support/temp_base.h"
 
 #include <QDir>

@@ -1,0 +1,80 @@
+// What the user is told about the databases.
+#include "app/database_notices.h"
+
+#include <QFileInfo>
+
+namespace app {
+
+using platform::db::RepairReport;
+using platform::db::RepairStep;
+
+QString AlreadyOpenNotice(const QString &path)
+{
+    return QString::fromUtf8("Le logiciel est déjà ouvert : la base de données %1 est utilisée "
+                             "par un autre exemplaire en cours d'exécution.\nFermez-le avant de "
+                             "relancer le logiciel.")
+        .arg(path);
+}
+
+QString RefusedTemplateNotice(const QString &path)
+{
+    return QString::fromUtf8("La base de données modèle %1 est illisible ou incomplète (fichier "
+                             "vide ou copie interrompue ?) : elle n'a pas été utilisée et aucune "
+                             "base n'a été mise à niveau avec elle.\nElle est laissée en place : "
+                             "remplacez-la par le fichier livré avec la mise à jour.")
+        .arg(path);
+}
+
+QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
+                       bool reopened)
+{
+    QString text = QString::fromUtf8("La base de données %1 était endommagée : elle a été "
+                                     "réparée.\nLe fichier endommagé est conservé à côté, sous le "
+                                     "nom %2.\n")
+                       .arg(path, QFileInfo(report.damagedPath).fileName());
+    if (report.RowsLost()) {
+        text += QString::fromUtf8("Des lignes illisibles n'ont pu être récupérées. Lignes "
+                                  "récupérées :\n");
+        for (const platform::db::RepairedTable &t : report.tables) {
+            if (t.rowsLost)
+                text += QString::fromUtf8("    %1 : %2\n").arg(t.name).arg(t.recovered);
+        }
+    } else {
+        text += QString::fromUtf8("Toutes les lignes ont pu être relues.\n");
+    }
+    if (!reopened)
+        text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
+    else if (totals == TotalsAfterRepair::Recalculated)
+        text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
+                                  "écritures conservées.\n");
+    else if (totals == TotalsAfterRepair::NotRecalculated)
+        text += QString::fromUtf8("Le recalcul des soldes n'a pu s'effectuer : lancez « "
+                                  "Recalculer les soldes ».\n");
+    return text + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
+                                    "sauvegarde.");
+}
+
+QString RepairFailedNotice(const QString &path, RepairStep step)
+{
+    const QString head =
+        QString::fromUtf8("La réparation de la base de données %1 n'a pu aboutir : ").arg(path);
+    const QString unchanged = QString::fromUtf8("\nLes fichiers sont restés en l'état.");
+    switch (step) {
+    case RepairStep::NothingRecovered:
+        return head + QString::fromUtf8("aucune donnée n'a pu y être relue.") + unchanged
+               + QString::fromUtf8("\nRestaurez votre dernière sauvegarde.");
+    case RepairStep::Rebuild:
+        return head
+               + QString::fromUtf8("la base réparée n'a pu être écrite (disque plein ou "
+                                   "protégé ?).")
+               + unchanged;
+    case RepairStep::SetAside:
+        return head + QString::fromUtf8("le fichier endommagé n'a pu être mis de côté.")
+               + unchanged;
+    case RepairStep::PutInPlace:
+        return head + QString::fromUtf8("la base réparée n'a pu prendre sa place.") + unchanged;
+    }
+    return head + unchanged;
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+// What the user is told about a database of the program when something other than a plain
+// opening happened: another running copy holds it, a template was refused, a repair was made (and
+// what it recovered), or a repair could not be made.
+#pragma once
+
+#include "platform/db/repair.h"
+
+#include <QString>
+
+namespace app {
+
+// Paths are given in the program's form ("c:\Tavrin-cpt\tavctl.mdb").
+QString AlreadyOpenNotice(const QString &path);
+QString RefusedTemplateNotice(const QString &path);
+
+// The dossier totals after a repair: recalculated, recalculation failed, or not concerned (the
+// control database, or a repaired file that could not be opened).
+enum class TotalsAfterRepair { NotConcerned, Recalculated, NotRecalculated };
+
+// The repair was made: the damaged file kept beside (its name), the rows recovered in each table
+// that lost some, and a check against a backup.
+QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
+                       TotalsAfterRepair totals, bool reopened);
+// The repair stopped at `step`; the files are as they were.
+QString RepairFailedNotice(const QString &path, platform::db::RepairStep step);
+
+} // namespace app
