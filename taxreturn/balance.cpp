@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/grid_columns.h"
+#include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
@@ -251,7 +252,7 @@ void SetBalancePrintWidths(FlexGrid &grid)
 
 std::vector<qint64> FillBalanceGrid(FlexGrid &grid, const std::vector<BalanceRow> &rows)
 {
-    grid.SetRedraw(false);
+    app::ui::RedrawOff frozen(grid);
     grid.SetRows(std::max<int>(2, int(rows.size()) + 1));
     std::vector<qint64> bookmarks(grid.Rows(), 0);
     const int previousFill = grid.FillStyle();
@@ -286,7 +287,7 @@ std::vector<qint64> FillBalanceGrid(FlexGrid &grid, const std::vector<BalanceRow
         }
     }
     grid.SetFillStyle(previousFill);
-    grid.SetRedraw(true);
+    frozen.Done();
     grid.SetRow(current);
     grid.SetCol(0);
     grid.SetColSel(LastCol);

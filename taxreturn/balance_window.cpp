@@ -4,6 +4,7 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
@@ -187,13 +188,13 @@ void BalanceWindow::Command3_Click()
     CellTracking = false;
     if (NarrowSelectionForPrint())
         Mg->SetColSel(0);
-    Mg->SetRedraw(false);
+    // The print widths are never painted: drawing stays off until the screen widths are back.
+    app::ui::RedrawOff frozen(*Mg);
     SetBalancePrintWidths(*Mg);
-    PrintList(*Mg, Caption(), PrintSubtitle(), [this] {
-        SetBalanceScreenWidths(*Mg);
-        SelectWholeRow();
-        CellTracking = true;
-    });
+    PrintList(*Mg, Caption(), PrintSubtitle(), [this] { SetBalanceScreenWidths(*Mg); });
+    frozen.Done();
+    SelectWholeRow();
+    CellTracking = true;
 }
 
 void BalanceWindow::Text1_Change()

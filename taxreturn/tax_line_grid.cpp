@@ -3,6 +3,7 @@
 
 #include "app/state.h"
 #include "app/ui/grid_columns.h"
+#include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "taxreturn/tax_lines.h"
@@ -42,7 +43,7 @@ TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)
     const QList<TaxLine> lines = ReadTaxLines();
     TaxLineList list;
     list.bookmarks.assign(lines.size() + 2, 0);
-    grid.SetRedraw(false);
+    app::ui::RedrawOff frozen(grid);
     grid.SetRows(2);
     for (int c = 0; c < Columns; ++c)
         grid.SetTextMatrix(1, c, QString());
@@ -60,7 +61,7 @@ TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)
         list.bookmarks[r] = line.bookmark;
     }
     list.lineCount = r;
-    grid.SetRedraw(true);
+    frozen.Done();
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
@@ -20,17 +21,6 @@ using platform::TwipsRect;
 QString L2035::SelectCode;
 
 namespace {
-
-// Sets a flag for the lifetime of the object, so that the cell-entry handling is not re-entered
-// from the grid events it raises itself.
-class Busy {
-public:
-    explicit Busy(bool &flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-
-private:
-    bool &flag_;
-};
 
 platform::db::Recordset &Lines() { return app::Rs(app::St().RsA2035); }
 
@@ -119,16 +109,12 @@ void L2035::Form_Load()
 
 void L2035::LoadTaxLineList()
 {
-    GridReady = false;
     CurrentRow = 0;
-    try {
+    Rows = TaxLineList();
+    {
+        app::ui::GridBusy busy(GridReady);
         Rows = taxreturn::LoadTaxLineList(*Mg, SelectCode);
-    } catch (...) {
-        Rows = TaxLineList();
-        GridReady = true;
-        throw;
     }
-    GridReady = true;
     if (Rows.selectRow >= 1) {
         Mg->SetRow(Rows.selectRow);
         Mg->SetTopRow(Rows.selectRow);
@@ -142,9 +128,11 @@ void L2035::LoadTaxLineList()
 
 void L2035::Mg_EnterCell()
 {
-    if (!GridReady || entering_)
+    if (!GridReady)
         return;
-    Busy busy(entering_);
+    app::ui::ReentryGuard guard(entering_);
+    if (guard.Reentered())
+        return;
     Mg->SetCol(0);
     Mg->SetRowSel(Mg->Row());
     Mg->SetColSel(4);
@@ -163,7 +151,7 @@ void L2035::Mg_EnterCell()
 void L2035::ShowTaxLine()
 {
     platform::db::Recordset &rs = Lines();
-    GridReady = false;
+    app::ui::GridBusy busy(GridReady);
     Command5->SetEnabled(true);
     const QString code = rs.Text(QStringLiteral("code"));
     const QString soustot = rs.Field(QStringLiteral("soustot")).toString();
@@ -189,7 +177,7 @@ void L2035::ShowTaxLine()
     if (LineInUse(code))
         Command5->SetEnabled(false);
     Frame1->setVisible(true);
-    GridReady = true;
+    busy.Done();
     Command1->SetEnabled(true);
     Command4->SetEnabled(true);
 }

@@ -3,6 +3,7 @@
 
 #include "app/state.h"
 #include "app/ui/grid_columns.h"
+#include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
@@ -131,7 +132,7 @@ void InitTaxReturnGrid(FlexGrid &grid)
 std::vector<qint64> FillTaxReturnGrid(FlexGrid &grid, const std::vector<TaxReturnRow> &rows,
                                       quint32 unimputedColour)
 {
-    grid.SetRedraw(false);
+    app::ui::RedrawOff frozen(grid);
     grid.SetRows(std::max<int>(2, int(rows.size()) + 1));
     std::vector<qint64> bookmarks(grid.Rows(), 0);
     const int previousFill = grid.FillStyle();
@@ -183,7 +184,7 @@ std::vector<qint64> FillTaxReturnGrid(FlexGrid &grid, const std::vector<TaxRetur
         }
     }
     grid.SetFillStyle(previousFill);
-    grid.SetRedraw(true);
+    frozen.Done();
     grid.SetRow(std::max(r, 1));
     grid.SetCol(0);
     grid.SetColSel(LastCol);

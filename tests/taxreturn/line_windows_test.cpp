@@ -236,6 +236,7 @@ TEST_F(LineWindows, PrintsTheLines)
         EXPECT_TRUE(w->GridReady);
         EXPECT_EQ(w->Mg->TextMatrix(w->Mg->Row(), 0), QStringLiteral("7 AG"));
         EXPECT_EQ(w->Mg->ColSel(), 4);
+        EXPECT_TRUE(w->Mg->Redraw());
         w->Command6->click();
     });
     ui.onShow("Frmtextprint", [](QWidget *w) {

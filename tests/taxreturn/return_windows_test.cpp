@@ -165,6 +165,7 @@ TEST_F(ReturnWindows, ReturnAndBalancePrint)
             w->Command3->click();
             EXPECT_EQ(w->Mg->Row(), 2);
             EXPECT_EQ(w->Mg->ColSel(), 4);
+            EXPECT_TRUE(w->Mg->Redraw());
             EXPECT_TRUE(w->CellTracking);
             w->Command1->click();
         });
@@ -183,6 +184,8 @@ TEST_F(ReturnWindows, ReturnAndBalancePrint)
             w->Command3->click();
             EXPECT_EQ(w->Mg->ColWidth(0), 1800);   // screen widths again
             EXPECT_EQ(w->Mg->ColSel(), 5);
+            EXPECT_TRUE(w->Mg->Redraw());
+            EXPECT_TRUE(w->CellTracking);
             w->Command1->click();
         });
         ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vbal")));
