@@ -13,6 +13,17 @@ namespace app {
 using WindowOpener = std::function<void()>;
 
 void RegisterWindow(const QString &name, WindowOpener opener);
+
+// The opener of a window class: each use loads a fresh window, shows it modally and unloads it
+// when it returns.
+template <typename Window>
+WindowOpener ModalOpener()
+{
+    return [] {
+        Window window;
+        window.Show(Window::Modal);
+    };
+}
 void UnregisterWindow(const QString &name);
 bool HasWindow(const QString &name);
 // Shows the named window. False when no such window is registered.

@@ -53,42 +53,6 @@ std::optional<double> NumberOf(const QVariant &v)
     }
 }
 
-double LeadingNumber(const QString &text)
-{
-    std::string s;
-    for (QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r'))
-            s += c.unicode() < 128 ? char(c.unicode()) : '?';
-    }
-    // Longest prefix of the form [+-]digits[.digits][E[+-]digits].
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const size_t digitsStart = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-            ++i;
-    }
-    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == '.'))
-        return 0;
-    size_t end = i;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        const size_t expStart = j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            ++j;
-        if (j > expStart)
-            end = j;
-    }
-    return parseNumber(s.substr(0, end)).value_or(0);
-}
-
 std::optional<QDate> DateOfText(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(

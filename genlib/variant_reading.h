@@ -1,6 +1,8 @@
 // How the library reads the variants handed to its members: numbers, dates and date texts.
 #pragma once
 
+#include "platform/system/number_text.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -12,8 +14,8 @@ namespace genlib {
 // holds only a number ("12.5", " 12,5 "). Null, dates and other texts give nothing.
 std::optional<double> NumberOf(const QVariant &v);
 
-// The number a text begins with, blanks ignored; 0 when it begins with none ("12h30" -> 12).
-double LeadingNumber(const QString &text);
+// The number a text begins with (platform/system/number_text.h).
+using platform::LeadingNumber;
 
 // A date text day/month/year: one or two digits for day and month, a year of four or three
 // digits as written, or of one or two digits in 1930..2029; "/", "-" or "." between the parts;

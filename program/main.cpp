@@ -17,6 +17,9 @@
 #if HAVE_TAVEXCHANGE
 #include "exchange/register_windows.h"
 #endif
+#if HAVE_TAVLEDGERS
+#include "ledgers/register_windows.h"
+#endif
 
 #include <exception>
 
@@ -40,6 +43,9 @@ int main(int argc, char **argv)
 #endif
 #if HAVE_TAVEXCHANGE
     exchange::RegisterWindows();
+#endif
+#if HAVE_TAVLEDGERS
+    ledgers::RegisterWindows();
 #endif
     try {
         if (!app::Main())

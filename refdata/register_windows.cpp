@@ -7,25 +7,12 @@
 #include "refdata/voucher_model_list.h"
 
 namespace refdata {
-namespace {
-
-// Each use loads a fresh window, shows it modally and unloads it when it returns.
-template <typename Window>
-app::WindowOpener modal()
-{
-    return [] {
-        Window window;
-        window.Show(platform::Form::Modal);
-    };
-}
-
-} // namespace
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("Lexo"), modal<Lexo>());
-    app::RegisterWindow(QStringLiteral("Plancp"), modal<Plancp>());
-    app::RegisterWindow(QStringLiteral("Lect"), modal<Lect>());
+    app::RegisterWindow(QStringLiteral("Lexo"), app::ModalOpener<Lexo>());
+    app::RegisterWindow(QStringLiteral("Plancp"), app::ModalOpener<Plancp>());
+    app::RegisterWindow(QStringLiteral("Lect"), app::ModalOpener<Lect>());
 }
 
 } // namespace refdata

@@ -34,7 +34,7 @@ void GridWindow::TakePickMode(platform::CommandButton *ok, platform::CommandButt
 }
 
 void GridWindow::PrintList(platform::FlexGrid &grid, const QString &title1, const QString &title2,
-                           const std::function<void()> &restore)
+                           const std::function<void()> &restore, const QString &orientation)
 {
     GridBusy busy(GridReady);
     const int row = grid.Row();
@@ -44,14 +44,14 @@ void GridWindow::PrintList(platform::FlexGrid &grid, const QString &title1, cons
         RedrawOff frozen(grid);
         try {
             if (genlib::_gen *library = app::GenLibrary()) {
-                QVariant orientation = QStringLiteral("P"), first = title1, second = title2;
+                QVariant code = orientation, first = title1, second = title2;
                 QVariant dossier;
                 try {
                     dossier = app::Rs(app::St().RsDossier).Field(QStringLiteral("Lib"));
                 } catch (const std::exception &) {
                     // No dossier name on the print.
                 }
-                library->msfgimpr(grid, orientation, first, second, &dossier);
+                library->msfgimpr(grid, code, first, second, &dossier);
             }
         } catch (const platform::ProgramEnded &) {
             throw;

@@ -56,12 +56,14 @@ protected:
     void TakePickMode(platform::CommandButton *ok, platform::CommandButton *cancel,
                       platform::CommandButton *done);
 
-    // Prints `grid` through the library's print dialog, in portrait, with two titles and the
-    // open dossier's name. Meanwhile GridReady is False and the grid's drawing is suspended;
-    // afterwards the fonts of the grid and the window and the grid's current row are put back,
-    // then `restore` runs, then GridReady is True again.
+    // Prints `grid` through the library's print dialog, in portrait ("P") unless another
+    // orientation is given ("L" landscape), with two titles and the open dossier's name.
+    // Meanwhile GridReady is False and the grid's drawing is suspended; afterwards the fonts of
+    // the grid and the window and the grid's current row are put back, then `restore` runs,
+    // then GridReady is True again.
     void PrintList(platform::FlexGrid &grid, const QString &title1, const QString &title2,
-                   const std::function<void()> &restore = {});
+                   const std::function<void()> &restore = {},
+                   const QString &orientation = QStringLiteral("P"));
 
     // Closes the window: HelpPage emptied, DialogResult = result, the window hidden.
     void Leave(bool result);

@@ -9,28 +9,15 @@
 #include "app/windows/welcome.h"
 
 namespace app {
-namespace {
-
-// Each use loads a fresh window, shows it modally and unloads it when it returns.
-template <typename Window>
-WindowOpener modal()
-{
-    return [] {
-        Window window;
-        window.Show(platform::Form::Modal);
-    };
-}
-
-} // namespace
 
 void RegisterCoreWindows()
 {
-    RegisterWindow(QStringLiteral("Accueil"), modal<Accueil>());
-    RegisterWindow(QStringLiteral("frmdos"), modal<frmdos>());
-    RegisterWindow(QStringLiteral("Frs"), modal<Frs>());
-    RegisterWindow(QStringLiteral("Fpl"), modal<Fpl>());
-    RegisterWindow(QStringLiteral("Fsauv"), modal<Fsauv>());
-    RegisterWindow(QStringLiteral("Csold"), modal<Csold>());
+    RegisterWindow(QStringLiteral("Accueil"), ModalOpener<Accueil>());
+    RegisterWindow(QStringLiteral("frmdos"), ModalOpener<frmdos>());
+    RegisterWindow(QStringLiteral("Frs"), ModalOpener<Frs>());
+    RegisterWindow(QStringLiteral("Fpl"), ModalOpener<Fpl>());
+    RegisterWindow(QStringLiteral("Fsauv"), ModalOpener<Fsauv>());
+    RegisterWindow(QStringLiteral("Csold"), ModalOpener<Csold>());
     RegisterWindow(QStringLiteral("Mnorme"), ShowMnorme);
 }
 

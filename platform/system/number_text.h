@@ -12,4 +12,8 @@ namespace platform {
 // 0 -> " 0". Magnitudes of 1E+15 and more or below 1E-04 take the exponent form " 1E+15".
 QString NumberText(double x);
 
+// The number a text begins with, blanks ignored; 0 when it begins with none ("12h30" -> 12,
+// "abc" -> 0), as a typed amount or hour is read.
+double LeadingNumber(const QString &text);
+
 } // namespace platform

@@ -1,0 +1,109 @@
+// Vcomptd: the account detail window.
+#include "ledgers/account_detail.h"
+
+#include "app/state.h"
+#include "ledgers/line_texts.h"
+#include "ledgers/screen_growth.h"
+#include "ledgers/window_parts.h"
+#include "platform/db/recordset.h"
+#include "platform/system/twips.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace ledgers {
+namespace {
+
+constexpr int DesignWidth = 11835;
+constexpr int DesignHeight = 6195;
+constexpr int MarkFrom = 4;
+
+} // namespace
+
+Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
+{
+    setObjectName(QStringLiteral("Vcomptd"));
+    SetCaption(QStringLiteral("Détail d'un compte"));
+    Label1 = new platform::Label(QStringLiteral("Compte"), this);
+    Label1->setAlignment(Qt::AlignCenter);
+    refdata::SetBold(Label1);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    MgView = NewGridView(this, 9135, 5415);
+    Mg = &MgView->grid();
+    Command3 = MakePiecePanel();
+    Label4 = new platform::Label(QString(), Frame3);
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->setWordWrap(true);
+    Label4->setFont(PanelFont());
+    static_cast<QVBoxLayout *>(Frame3->layout())->insertWidget(2, Label4);
+    platform::Frame *frame1 = NewPrintCloseFrame(this, Command2, Command1);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(Label1, 1);
+    head->addWidget(Pgb, 0, Qt::AlignTop);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Frame3, 1);
+    right->addWidget(frame1);
+    for (QWidget *w : {static_cast<QWidget *>(Frame3), static_cast<QWidget *>(frame1)})
+        w->setFixedWidth(platform::TwipsToPixels(2655));
+    auto *body = new QHBoxLayout;
+    body->addWidget(MgView, 1);
+    body->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(body, 1);
+
+    connect(Mg, &platform::FlexGrid::EnterCell, this, &Vcomptd::Mg_EnterCell);
+    connect(Mg, &platform::FlexGrid::Click, this, &Vcomptd::Mg_EnterCell);
+    connect(Command3, &platform::CommandButton::Click, this, [this] { ShowPiece(true); });
+    connect(Command2, &platform::CommandButton::Click, this, [this] {
+        PrintGrid(Caption(), Label1->Caption(), QStringLiteral("P"),
+                  [this] { SetDetailPrintWidths(*Mg); },
+                  [this] { SetDetailScreenWidths(*Mg, WideLayout); });
+    });
+    connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
+}
+
+void Vcomptd::Form_Load()
+{
+    app::AppState &s = app::St();
+    s.HelpPage.clear();
+    HookWheel(*Mg);
+    refdata::LoadStep([this, &s] {
+        const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
+        SetCaption(QStringLiteral("Détail d'un compte : Exercice ") + label);
+    });
+    refdata::LoadStep([this, &s] {
+        const platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
+        if (!app::CurrentRow(plan))
+            return;
+        const QString account = plan.Field(QStringLiteral("numcp")).toString();
+        Label1->SetCaption(account + QStringLiteral("  ")
+                           + plan.Field(QStringLiteral("pclib")).toString());
+        DetailAccount = account;
+    });
+    refdata::LoadStep([this] {
+        const ScreenGrowth growth = DetailGrowth(ScreenTwips(), DesignWidth);
+        WideLayout = growth.width > 0;
+        SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);
+    });
+    Frame3->setVisible(false);
+    InitDetailGrid(*Mg, WideLayout);
+    Timer1->SetInterval(5);
+}
+
+LedgerRows Vcomptd::Build(BuildProgress *progress)
+{
+    return BuildAccountDetail(*Mg, app::St().CurrentFiscalYear, DetailAccount, progress);
+}
+
+void Vcomptd::Mg_EnterCell()
+{
+    if (!EnterLine())
+        return;
+    const platform::db::Recordset &lines = app::Rs(app::St().RsEcr);
+    Label2->SetCaption(SignedNumberText(IntField(lines, ecr::pinum)));
+    Label4->SetCaption(TextField(lines, ecr::eclib));
+}
+
+} // namespace ledgers

@@ -1,0 +1,226 @@
+// The journal grid: layout, periods and build.
+#include "ledgers/journal_grid.h"
+
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "ledgers/build_progress.h"
+#include "ledgers/grid_rows.h"
+#include "ledgers/line_texts.h"
+#include "ledgers/window_parts.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/flexgrid.h"
+#include "refdata/grid_columns.h"
+
+namespace ledgers {
+
+using platform::FlexGrid;
+
+namespace {
+
+constexpr int MaxPeriodMonths = 20;
+constexpr int FirstShadedCol = 3;
+constexpr int LastCol = JournalCols - 1;
+
+// The walk of one build: the rows written and the totals.
+class JournalBuild {
+public:
+    JournalBuild(FlexGrid &grid, JournalRows &rows) : grid_(grid), rows_(rows), counter_(grid) {}
+
+    int NextRow()
+    {
+        const int r = counter_.Next();
+        rows_.piece.resize(size_t(r) + 1, 0);
+        rows_.line.resize(size_t(r) + 1, 0);
+        rows_.piece[size_t(r)] = 0;
+        rows_.line[size_t(r)] = 0;
+        return r;
+    }
+    int LastRow() const { return counter_.Last(); }
+
+    void Separator(int r)
+    {
+        static const QString blank = QStringLiteral(" ");
+        grid_.SetRowHeight(r, SeparatorHeight);
+        grid_.SetTextMatrix(r, 0, QStringLiteral("-"));
+        grid_.SetTextMatrix(r, 1, blank);
+        for (int c = 6; c <= LastCol; ++c)
+            grid_.SetTextMatrix(r, c, blank);
+        ColourCells(grid_, r, FirstShadedCol, LastCol, grid_.BackColorFixed());
+    }
+
+    // A month total (year = false) or the running year total after it.
+    void Total(int r, int month, int year, bool yearTotal)
+    {
+        static const QString dashes = QStringLiteral("---- ");
+        static const QString blank = QStringLiteral(" ");
+        grid_.SetTextMatrix(r, 0, JournalMonthLabel(month, year));
+        grid_.SetTextMatrix(r, 1, dashes);
+        grid_.SetTextMatrix(r, 2, dashes);
+        grid_.SetTextMatrix(r, 3, (yearTotal ? QStringLiteral("Total Ex. ")
+                                             : QStringLiteral("Tot. Mois "))
+                                      + QString::number(month));
+        grid_.SetTextMatrix(r, 4, app::AmountTextCents(yearTotal ? rows_.yearDebitCents
+                                                                 : monthDebit));
+        grid_.SetTextMatrix(r, 5, app::AmountTextCents(yearTotal ? rows_.yearCreditCents
+                                                                 : monthCredit));
+        // A single blank, so that a line with an empty label never merges into a total.
+        for (int c = 6; c <= LastCol; ++c)
+            grid_.SetTextMatrix(r, c, blank);
+        ColourCells(grid_, r, FirstShadedCol, LastCol, grid_.BackColorFixed());
+    }
+
+    void Line(int r, const platform::db::Recordset &rs, int pinum, int brnum, qint64 cents,
+              bool debit, const QVariant &ecdat)
+    {
+        rows_.piece[size_t(r)] = pinum;
+        rows_.line[size_t(r)] = brnum;
+        grid_.SetTextMatrix(r, 0, dates_(ecdat));
+        grid_.SetTextMatrix(r, 1, QString::number(pinum));
+        grid_.SetTextMatrix(r, 2, QString::number(brnum));
+        grid_.SetTextMatrix(r, 3, TextField(rs, ecr::numcp));
+        grid_.SetTextMatrix(r, debit ? 4 : 5, app::AmountTextCents(cents));
+        grid_.SetTextMatrix(r, 6, TextField(rs, ecr::eclib));
+        grid_.SetTextMatrix(r, 7, TextField(rs, ecr::refpi));
+        grid_.SetTextMatrix(r, 8, pieceDates_(rs.Field(ecr::datpi)));
+        grid_.SetTextMatrix(r, 9, payments_(rs.Field(ecr::mp)));
+    }
+
+    qint64 monthDebit = 0, monthCredit = 0;
+
+private:
+    FlexGrid &grid_;
+    JournalRows &rows_;
+    RowCounter counter_;
+    DateTexts dates_, pieceDates_;
+    PaymentLabels payments_;
+};
+
+} // namespace
+
+QList<JournalPeriod> JournalPeriods(int startYear, int startMonth, int endYear, int endMonth)
+{
+    QList<JournalPeriod> periods{{QStringLiteral("Tout l'exercice"), 0, 0}};
+    int month = startMonth, year = startYear;
+    for (int i = 0; i < MaxPeriodMonths; ++i) {
+        periods.append({QString::number(month) + QStringLiteral("  -  ") + QString::number(year),
+                        month, year});
+        if (year == endYear && month == endMonth)
+            break;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return periods;
+}
+
+int JournalRows::PieceAt(int row) const
+{
+    return row >= 0 && size_t(row) < piece.size() ? piece[size_t(row)] : 0;
+}
+
+int JournalRows::LineAt(int row) const
+{
+    return row >= 0 && size_t(row) < line.size() ? line[size_t(row)] : 0;
+}
+
+QString JournalMonthLabel(int month, int year)
+{
+    return QStringLiteral("Mois ") + QString::number(month) + QLatin1Char('/')
+           + QString::number(year);
+}
+
+void InitJournalGrid(FlexGrid &grid)
+{
+    ShapeGrid(grid, JournalCols, 3);
+    refdata::SetColumns(grid, {{"Date", 1000, FlexGrid::AlignGeneral},
+                               {"N°P.", 600},
+                               {"N°L", 500},
+                               {"Compte", 1000, FlexGrid::AlignLeftCenter},
+                               {"Débit", 1200, FlexGrid::AlignRightCenter},
+                               {"Crédit", 1200, FlexGrid::AlignRightCenter},
+                               {"Libellé", 3100, FlexGrid::AlignLeftCenter},
+                               {"Réf.Pièce", 1200},
+                               {"D.Pièce", 1000},
+                               {"Règlement", 1200}});
+    for (int c = 0; c < JournalCols; ++c)
+        grid.SetMergeCol(c, c == 0 || c == 1 || c >= 6);
+}
+
+JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, int month,
+                        int year, BuildProgress *progress)
+{
+    JournalRows rows;
+    grid.SetRedraw(false);
+    EmptyGrid(grid);
+    JournalBuild build(grid, rows);
+
+    int labelMonth = 0, labelYear = 0, lastPiece = 0;
+    bool shown = false;
+    platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    rs.SetIndex(QStringLiteral("ecr02"));
+    rs.Seek(QStringLiteral(">="), {fiscalYear, journal});
+    for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
+        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::jocod) != journal)
+            break;
+        const QVariant ecdat = rs.Field(ecr::ecdat);
+        const QDate date = ecdat.toDate();
+        if (progress)
+            progress->AtDate(date);
+        bool inPeriod = true;
+        if (month != 0) {
+            const int at = date.year() * 12 + date.month();
+            const int chosen = year * 12 + month;
+            if (at > chosen)
+                break;
+            inPeriod = at == chosen;
+        }
+        const qint64 cents = AmountCents(rs);
+        if (cents == 0)
+            continue;
+        const bool debit = IsDebit(rs);
+        if (!inPeriod) {
+            (debit ? rows.yearDebitCents : rows.yearCreditCents) += cents;
+            continue;
+        }
+        int r = build.NextRow();
+        const int joan = IntField(rs, ecr::joan), jomois = IntField(rs, ecr::jomois);
+        const int pinum = IntField(rs, ecr::pinum);
+        if (joan != labelYear || jomois != labelMonth) {
+            if (shown) {
+                build.Total(r, labelMonth, labelYear, false);
+                build.Total(r = build.NextRow(), labelMonth, labelYear, true);
+                r = build.NextRow();
+            }
+            labelYear = joan;
+            labelMonth = jomois;
+            lastPiece = pinum;
+            build.monthDebit = build.monthCredit = 0;
+        }
+        if (pinum != lastPiece) {
+            lastPiece = pinum;
+            build.Separator(r);
+            r = build.NextRow();
+        }
+        build.Line(r, rs, pinum, IntField(rs, ecr::brnum), cents, debit, ecdat);
+        if (debit) {
+            build.monthDebit += cents;
+            rows.yearDebitCents += cents;
+        } else {
+            build.monthCredit += cents;
+            rows.yearCreditCents += cents;
+        }
+        shown = true;
+    }
+    if (shown) {
+        build.Total(build.NextRow(), labelMonth, labelYear, false);
+        build.Total(build.NextRow(), labelMonth, labelYear, true);
+        grid.SetRow(build.LastRow());
+        grid.SetCol(LastCol);
+    }
+    grid.SetTopRow(1);
+    grid.SetRedraw(true);
+    return rows;
+}
+
+} // namespace ledgers

@@ -1,0 +1,112 @@
+// The journal's panels and amount search.
+#include "ledgers/journal_panels.h"
+
+#include "app/library.h"
+#include "app/state.h"
+#include "ledgers/line_texts.h"
+#include "platform/db/recordset.h"
+#include "platform/db/values.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/system/number_text.h"
+
+namespace ledgers {
+
+PieceSummary ReadPiece(int fiscalYear, const QString &journal, int piece)
+{
+    PieceSummary summary;
+    platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    rs.SetIndex(QStringLiteral("ecr01"));
+    rs.Seek(QStringLiteral(">="), {fiscalYear, journal, piece});
+    if (rs.NoMatch())
+        return summary;
+    DateTexts dates;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::jocod) != journal
+            || IntField(rs, ecr::pinum) != piece)
+            break;
+        if (!summary.found) {
+            summary.found = true;
+            summary.dateText = dates(rs.Field(ecr::ecdat));
+            summary.label = TextField(rs, ecr::eclib);
+        }
+        (IsDebit(rs) ? summary.debitCents : summary.creditCents) += AmountCents(rs);
+    }
+    return summary;
+}
+
+QString EntryAccountLabel(const QString &account, bool *found)
+{
+    platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
+    plan.SetIndex(QStringLiteral("plancpt01"));
+    plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+    if (found)
+        *found = !plan.NoMatch();
+    if (plan.NoMatch())
+        return QStringLiteral("non retrouvé");
+    return plan.Field(QStringLiteral("pclib")).toString();
+}
+
+LineAccount ReadLineAccount(int fiscalYear, const QString &journal, int piece, int line)
+{
+    LineAccount result;
+    platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    rs.SetIndex(QStringLiteral("ecr01"));
+    rs.Seek(QStringLiteral("="), {fiscalYear, journal, piece, line});
+    if (rs.NoMatch())
+        return result;
+    result.found = true;
+    result.account = TextField(rs, ecr::numcp);
+    result.label = EntryAccountLabel(result.account);
+    return result;
+}
+
+qint64 SearchAmountCents(const QString &text)
+{
+    return platform::db::RoundCents(platform::LeadingNumber(text));
+}
+
+namespace {
+
+// A cell's amount in cents; an empty cell reads as 0.
+qint64 CellCents(const platform::FlexGrid &grid, int row, int col)
+{
+    return SearchAmountCents(grid.TextMatrix(row, col));
+}
+
+bool InMonth(const platform::FlexGrid &grid, int row, int month, int year)
+{
+    genlib::_gen *library = app::GenLibrary();
+    if (!library)
+        return false;
+    QVariant text = grid.TextMatrix(row, 0);
+    const QDate date = library->ctod(text);
+    return date.month() == month && date.year() == year;
+}
+
+bool Matches(const platform::FlexGrid &grid, int row, qint64 cents, SearchSide side, int month,
+             int year)
+{
+    if (month != 0 && !InMonth(grid, row, month, year))
+        return false;
+    if (side != SearchSide::Credit && CellCents(grid, row, 4) == cents)
+        return true;
+    return side != SearchSide::Debit && CellCents(grid, row, 5) == cents;
+}
+
+} // namespace
+
+int FindAmountRow(const platform::FlexGrid &grid, int currentRow, qint64 cents, SearchSide side,
+                  int month, int year)
+{
+    for (int r = currentRow + 1; r < grid.Rows(); ++r) {
+        if (Matches(grid, r, cents, side, month, year))
+            return r;
+    }
+    for (int r = 1; r < currentRow && r < grid.Rows(); ++r) {
+        if (Matches(grid, r, cents, side, month, year))
+            return r;
+    }
+    return 0;
+}
+
+} // namespace ledgers

@@ -1,0 +1,308 @@
+// The general ledger grid, plain and by month: layout, builds and the go-to search.
+#include "ledgers/ledger_grid.h"
+
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "ledgers/build_progress.h"
+#include "ledgers/grid_rows.h"
+#include "ledgers/line_texts.h"
+#include "ledgers/window_parts.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/flexgrid.h"
+#include "refdata/grid_columns.h"
+
+namespace ledgers {
+
+using platform::FlexGrid;
+
+namespace {
+
+constexpr int LastCol = LedgerCols - 1;
+constexpr int AccountSeparatorHeight = 50;
+constexpr int ClosingSeparatorHeight = 60;
+
+const int ScreenWidths[LedgerCols] = {700, 1000, 400, 500, 3250, 1150, 1150, 1800, 1200, 1000,
+                                      1200};
+const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3000, 1200, 1200, 2000, 1200, 1000,
+                                     1200};
+
+// Debit and credit totals in cents.
+struct Pair {
+    qint64 debit = 0, credit = 0;
+    void Add(qint64 cents, bool isDebit) { (isDebit ? debit : credit) += cents; }
+};
+
+// One build: rows written, with the line each shows.
+class LedgerBuild {
+public:
+    LedgerBuild(FlexGrid &grid, LedgerRows &rows) : grid_(grid), rows_(rows), counter_(grid) {}
+
+    int NextRow(qint64 bookmark = 0)
+    {
+        const int r = counter_.Next();
+        rows_.bookmarks.resize(size_t(r) + 1, 0);
+        rows_.bookmarks[size_t(r)] = bookmark;
+        return r;
+    }
+
+    void Separator(int height) { grid_.SetRowHeight(NextRow(), height); }
+
+    // The account header: number across columns 0 to 2, label across 3 and 4, shaded and bold.
+    int Header(const QString &account, const QString &label)
+    {
+        const int r = NextRow();
+        grid_.SetRowHeight(r, TallRowHeight);
+        ColourCells(grid_, r, 1, LastCol, grid_.BackColorFixed(), grid_.ForeColorFixed(), true);
+        for (int c = 0; c <= 2; ++c)
+            grid_.SetTextMatrix(r, c, account);
+        grid_.SetTextMatrix(r, 3, label);
+        grid_.SetTextMatrix(r, 4, label);
+        grid_.SetMergeRow(r, true);
+        return r;
+    }
+
+    // Totals and balance into columns 5 to 7 of a row, and `rest` into columns 8 to 10.
+    void Figures(int r, const Pair &totals, const QString &rest)
+    {
+        grid_.SetTextMatrix(r, 5, app::AmountTextCents(totals.debit));
+        grid_.SetTextMatrix(r, 6, app::AmountTextCents(totals.credit));
+        grid_.SetTextMatrix(r, 7, BalanceText(totals.debit, totals.credit));
+        for (int c = 8; c <= LastCol; ++c)
+            grid_.SetTextMatrix(r, c, rest);
+    }
+
+    // A shaded total row: its five texts, then its figures.
+    void Total(const QString &col0, const QString &col1, const QString &col4, const Pair &totals,
+               const QString &rest)
+    {
+        static const QString dash = QStringLiteral("-");
+        const int r = NextRow();
+        grid_.SetRowHeight(r, TallRowHeight);
+        grid_.SetTextMatrix(r, 0, col0);
+        grid_.SetTextMatrix(r, 1, col1);
+        grid_.SetTextMatrix(r, 2, dash);
+        grid_.SetTextMatrix(r, 3, dash);
+        grid_.SetTextMatrix(r, 4, col4);
+        Figures(r, totals, rest);
+        ColourCells(grid_, r, 1, LastCol, grid_.BackColorFixed());
+    }
+
+    void Line(const platform::db::Recordset &rs, const QString &account, qint64 cents,
+              bool debit, const QString &balance)
+    {
+        const int r = NextRow(rs.Bookmark());
+        grid_.SetTextMatrix(r, 0, account);
+        grid_.SetTextMatrix(r, 1, dates_(rs.Field(ecr::ecdat)));
+        grid_.SetTextMatrix(r, 2, JournalMark(TextField(rs, ecr::jocod)));
+        grid_.SetTextMatrix(r, 3, QString::number(IntField(rs, ecr::pinum)));
+        grid_.SetTextMatrix(r, 4, TextField(rs, ecr::eclib));
+        grid_.SetTextMatrix(r, debit ? 5 : 6, app::AmountTextCents(cents));
+        grid_.SetTextMatrix(r, 7, balance);
+        grid_.SetTextMatrix(r, 8, TextField(rs, ecr::refpi));
+        grid_.SetTextMatrix(r, 9, pieceDates_(rs.Field(ecr::datpi)));
+        grid_.SetTextMatrix(r, 10, payments_(rs.Field(ecr::mp)));
+    }
+
+    void GrandTotal()
+    {
+        const Pair totals{rows_.totalDebitCents, rows_.totalCreditCents};
+        Separator(ClosingSeparatorHeight);
+        Total(QStringLiteral("SOLDE G."), QStringLiteral("D. / C."),
+              QStringLiteral("SOLDE GENERAL EXERCICE"), totals, QStringLiteral(" "));
+        Separator(ClosingSeparatorHeight);
+    }
+
+    void AddToGrandTotal(qint64 cents, bool debit)
+    {
+        (debit ? rows_.totalDebitCents : rows_.totalCreditCents) += cents;
+    }
+
+private:
+    FlexGrid &grid_;
+    LedgerRows &rows_;
+    RowCounter counter_;
+    DateTexts dates_, pieceDates_;
+    PaymentLabels payments_;
+};
+
+bool OnAccount(const platform::db::Recordset &rs, int fiscalYear, const QString &account)
+{
+    return !rs.Eof() && IntField(rs, ecr::numex) == fiscalYear
+           && TextField(rs, ecr::numcp).trimmed() == account;
+}
+
+// Puts RsEcr on the account's first line of the year with an amount; false when it has none.
+bool FirstLineWithAmount(platform::db::Recordset &rs, int fiscalYear, const QString &account)
+{
+    rs.Seek(QStringLiteral(">="), {fiscalYear, account});
+    if (rs.NoMatch())
+        return false;
+    for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
+        if (AmountCents(rs) != 0)
+            return true;
+    }
+    return false;
+}
+
+// Walks the entry accounts of the chart in number order and builds those with lines through
+// `account(number, label)`, then writes the grand total.
+template <typename AccountFn>
+LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *progress,
+                             AccountFn account)
+{
+    LedgerRows rows;
+    grid.SetRedraw(false);
+    EmptyGrid(grid);
+    LedgerBuild build(grid, rows);
+    platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
+    platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    rs.SetIndex(QStringLiteral("ecr03"));
+    const QString numcp = QStringLiteral("numcp"), pcniv = QStringLiteral("pcniv"),
+                  pclib = QStringLiteral("pclib");
+    const int accounts = int(plan.RecordCount());
+    int done = 0;
+    if (accounts > 0) {
+        plan.SetIndex(QStringLiteral("plancpt01"));
+        for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
+            if (progress)
+                progress->AtCount(done++, accounts);
+            if (plan.Field(pcniv).toString() != QLatin1String("9"))
+                continue;
+            const QString number = plan.Field(numcp).toString();
+            if (!FirstLineWithAmount(rs, fiscalYear, number))
+                continue;
+            account(build, rs, number, plan.Field(pclib).toString());
+        }
+    }
+    build.GrandTotal();
+    grid.SetRow(grid.Rows() - 2);
+    grid.SetCol(LastCol);
+    grid.SetTopRow(1);
+    grid.SetRedraw(true);
+    return rows;
+}
+
+} // namespace
+
+qint64 LedgerRows::BookmarkAt(int row) const
+{
+    return row >= 0 && size_t(row) < bookmarks.size() ? bookmarks[size_t(row)] : 0;
+}
+
+void InitLedgerGrid(FlexGrid &grid)
+{
+    ShapeGrid(grid, LedgerCols, 1);
+    refdata::SetColumns(grid, {{"N°Compte", 700, FlexGrid::AlignLeftCenter},
+                               {"Date", 1000},
+                               {"J.", 400},
+                               {"N°P.", 500},
+                               {"Libellé", 3250},
+                               {"Débit", 1150, FlexGrid::AlignRightCenter},
+                               {"Crédit", 1150, FlexGrid::AlignRightCenter},
+                               {"Solde D. / C.", 1800, FlexGrid::AlignRightCenter},
+                               {"Réf.Pièce", 1200},
+                               {"D.Pièce", 1000},
+                               {"Règlement", 1200}});
+}
+
+void SetLedgerScreenWidths(FlexGrid &grid)
+{
+    for (int c = 0; c < LedgerCols; ++c)
+        grid.SetColWidth(c, ScreenWidths[c]);
+}
+
+void SetLedgerPrintWidths(FlexGrid &grid, bool portrait)
+{
+    for (int c = 0; c < LedgerCols; ++c)
+        grid.SetColWidth(c, portrait && c >= 8 ? 0 : PrintWidths[c]);
+}
+
+QString LedgerMonthLabel(const char *prefix, int month, int year)
+{
+    return QLatin1String(prefix) + SignedNumberText(month) + QLatin1Char('/')
+           + QString::number(year);
+}
+
+LedgerRows BuildLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
+{
+    static const QString blank = QStringLiteral(" ");
+    return BuildEveryAccount(grid, fiscalYear, progress,
+                             [&](LedgerBuild &build, platform::db::Recordset &rs,
+                                 const QString &account, const QString &label) {
+        build.Separator(AccountSeparatorHeight);
+        const int header = build.Header(account, label);
+        Pair totals;
+        for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
+            const qint64 cents = AmountCents(rs);
+            if (cents == 0)
+                continue;
+            const bool debit = IsDebit(rs);
+            totals.Add(cents, debit);
+            build.AddToGrandTotal(cents, debit);
+            build.Line(rs, account, cents, debit, BalanceText(totals.debit, totals.credit));
+        }
+        build.Total(account, QStringLiteral("SOLDE Gl"), QStringLiteral("SOLDE GLOBAL EXERCICE"),
+                    totals, blank);
+        build.Figures(header, totals, QString());
+    });
+}
+
+LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
+{
+    static const QString blank = QStringLiteral(" ");
+    return BuildEveryAccount(grid, fiscalYear, progress,
+                             [&](LedgerBuild &build, platform::db::Recordset &rs,
+                                 const QString &account, const QString &label) {
+        build.Separator(AccountSeparatorHeight);
+        const int header = build.Header(account, label);
+        Pair totals, monthTotals;
+        int month = 0, year = 0;
+        bool lineWritten = false;
+        auto monthSubtotal = [&](const QString &rest) {
+            build.Total(account, LedgerMonthLabel("M.", month, year),
+                        QStringLiteral("SOLDE du MOIS"), monthTotals, rest);
+        };
+        for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
+            const QDate date = rs.Field(ecr::ecdat).toDate();
+            if (date.month() != month || date.year() != year) {
+                if (lineWritten) {
+                    monthSubtotal(QString());
+                    build.Total(account, LedgerMonthLabel("S.", month, year),
+                                QStringLiteral("SOLDE GLOBAL FIN MOIS"), totals, blank);
+                }
+                month = date.month();
+                year = date.year();
+                monthTotals = Pair();
+            }
+            const qint64 cents = AmountCents(rs);
+            if (cents == 0)
+                continue;
+            const bool debit = IsDebit(rs);
+            monthTotals.Add(cents, debit);
+            totals.Add(cents, debit);
+            build.AddToGrandTotal(cents, debit);
+            build.Line(rs, account, cents, debit,
+                       BalanceText(monthTotals.debit, monthTotals.credit));
+            lineWritten = true;
+        }
+        monthSubtotal(blank);
+        build.Total(account, QStringLiteral("SOLDE Gl"), QStringLiteral("SOLDE GLOBAL EXERCICE"),
+                    totals, QString());
+        build.Figures(header, totals, blank);
+    });
+}
+
+int FindLedgerRow(const FlexGrid &grid, const QString &text)
+{
+    const QString sought = text.trimmed();
+    if (sought.isEmpty())
+        return 0;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString padded = grid.TextMatrix(r, 0) + QString(8, QLatin1Char(' '));
+        if (padded.startsWith(sought))
+            return r;
+    }
+    return 0;
+}
+
+} // namespace ledgers

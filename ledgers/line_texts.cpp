@@ -1,0 +1,76 @@
+// Texts of entry lines shared by the journal, the general ledgers and the account detail.
+#include "ledgers/line_texts.h"
+
+#include "app/library.h"
+#include "app/text_helpers.h"
+#include "platform/db/recordset.h"
+#include "platform/db/values.h"
+
+namespace ledgers {
+
+int IntField(const platform::db::Recordset &rs, const QString &field)
+{
+    return rs.Field(field).toInt();
+}
+
+QString TextField(const platform::db::Recordset &rs, const QString &field)
+{
+    return rs.Field(field).toString();
+}
+
+qint64 AmountCents(const platform::db::Recordset &rs)
+{
+    const QVariant v = rs.Field(ecr::ecmon);
+    return v.isValid() ? platform::db::RoundCents(v.toDouble()) : 0;
+}
+
+bool IsDebit(const platform::db::Recordset &rs)
+{
+    return rs.Field(ecr::ecsdc).toString() == QLatin1String("D");
+}
+
+QString DateTexts::operator()(const QVariant &date)
+{
+    if (any_ && date == last_)
+        return text_;
+    QString text;
+    if (genlib::_gen *library = app::GenLibrary()) {
+        QVariant arg = date;
+        text = library->dtoc(arg);
+    }
+    any_ = true;
+    last_ = date;
+    text_ = text;
+    return text;
+}
+
+QString PaymentLabels::operator()(const QVariant &code)
+{
+    const int key = code.toInt();
+    auto it = labels_.constFind(key);
+    if (it != labels_.constEnd())
+        return *it;
+    const QString label = app::PaymentMethodLabel(key);
+    labels_.insert(key, label);
+    return label;
+}
+
+QString BalanceText(qint64 debitCents, qint64 creditCents)
+{
+    static const QString blanks(15, QLatin1Char(' '));
+    if (debitCents > creditCents)
+        return app::AmountTextCents(debitCents - creditCents) + blanks;
+    return app::AmountTextCents(creditCents - debitCents);
+}
+
+QString JournalMark(const QString &jocod)
+{
+    return jocod == QLatin1String("DP") ? QStringLiteral("D.") : QStringLiteral("R.");
+}
+
+QString SignedNumberText(qint64 n)
+{
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+} // namespace ledgers

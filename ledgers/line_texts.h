@@ -1,0 +1,76 @@
+// What the journal, the general ledgers and the account detail write from an entry line: the
+// names of the ecr fields they read, the date and payment-method texts (each converted once per
+// build, since lines come in date order and a dossier has few payment methods), the balance text
+// of a pair of totals and the journal's short mark.
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace platform::db {
+class Recordset;
+}
+
+namespace ledgers {
+
+// Field names of ecr, made once.
+namespace ecr {
+inline const QString numex = QStringLiteral("numex");
+inline const QString jocod = QStringLiteral("jocod");
+inline const QString pinum = QStringLiteral("pinum");
+inline const QString brnum = QStringLiteral("brnum");
+inline const QString numcp = QStringLiteral("numcp");
+inline const QString ecdat = QStringLiteral("ecdat");
+inline const QString ecday = QStringLiteral("ecday");
+inline const QString joan = QStringLiteral("joan");
+inline const QString jomois = QStringLiteral("jomois");
+inline const QString eclib = QStringLiteral("eclib");
+inline const QString ecmon = QStringLiteral("ecmon");
+inline const QString ecsdc = QStringLiteral("ecsdc");
+inline const QString refpi = QStringLiteral("refpi");
+inline const QString mp = QStringLiteral("mp");
+inline const QString datpi = QStringLiteral("datpi");
+} // namespace ecr
+
+// A field read as a whole number, 0 for Null.
+int IntField(const platform::db::Recordset &rs, const QString &field);
+// A field read as a text, "" for Null.
+QString TextField(const platform::db::Recordset &rs, const QString &field);
+// The amount of the current line in whole cents, 0 for Null.
+qint64 AmountCents(const platform::db::Recordset &rs);
+// The current line's side: "D" is a debit, anything else a credit.
+bool IsDebit(const platform::db::Recordset &rs);
+
+// The library's dtoc of dates, the last one kept: consecutive lines of one date cost one call.
+class DateTexts {
+public:
+    QString operator()(const QVariant &date);
+
+private:
+    bool any_ = false;
+    QVariant last_;
+    QString text_;
+};
+
+// The payment methods' labels, each looked up once.
+class PaymentLabels {
+public:
+    QString operator()(const QVariant &code);
+
+private:
+    QHash<int, QString> labels_;
+};
+
+// Balance of a debit and a credit total in cents: a debit balance followed by 15 blanks, a
+// credit balance as it is, nothing when they are equal.
+QString BalanceText(qint64 debitCents, qint64 creditCents);
+
+// "D." for the expenses journal, "R." for any other.
+QString JournalMark(const QString &jocod);
+
+// The number-to-text conversion that puts a blank before a positive number: " 3", "-3".
+QString SignedNumberText(qint64 n);
+
+} // namespace ledgers

@@ -1,0 +1,58 @@
+// The contents of the piece viewer.
+#include "ledgers/piece_view.h"
+
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "ledgers/journal_panels.h"
+#include "ledgers/line_texts.h"
+#include "platform/db/recordset.h"
+
+namespace ledgers {
+
+QString PieceView::BalanceText() const
+{
+    if (Balanced())
+        return QStringLiteral("Solde 0.00");
+    return QStringLiteral("Solde ") + app::AmountTextCents(debitCents - creditCents);
+}
+
+PieceView ReadPieceView(const QString &journal, int fiscalYear)
+{
+    PieceView view;
+    platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    if (!app::CurrentRow(rs))
+        return view;
+    view.found = true;
+    const QDate date = rs.Field(ecr::ecdat).toDate();
+    view.title = (journal == QLatin1String("DP") ? QStringLiteral("Journal des Dépenses Mois :")
+                                                 : QStringLiteral("Journal des Recettes Mois :"))
+                 + SignedNumberText(date.month()) + QStringLiteral(" /")
+                 + SignedNumberText(date.year());
+    view.piece = IntField(rs, ecr::pinum);
+    view.day = QString::number(IntField(rs, ecr::ecday));
+    view.label = TextField(rs, ecr::eclib);
+    view.payment = PaymentLabels()(rs.Field(ecr::mp));
+    view.pieceDate = DateTexts()(rs.Field(ecr::datpi));
+    view.reference = TextField(rs, ecr::refpi);
+
+    rs.SetIndex(QStringLiteral("ecr01"));
+    rs.Seek(QStringLiteral(">="), {fiscalYear, journal, view.piece});
+    for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
+        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::jocod) != journal
+            || IntField(rs, ecr::pinum) != view.piece)
+            break;
+        PieceViewLine line;
+        line.number = IntField(rs, ecr::brnum);
+        line.account = TextField(rs, ecr::numcp);
+        line.accountLabel = EntryAccountLabel(line.account);
+        line.debit = IsDebit(rs);
+        line.cents = AmountCents(rs);
+        line.amountText = line.cents == 0 ? QStringLiteral("0.00")
+                                          : app::AmountTextCents(line.cents);
+        (line.debit ? view.debitCents : view.creditCents) += line.cents;
+        view.lines.push_back(line);
+    }
+    return view;
+}
+
+} // namespace ledgers

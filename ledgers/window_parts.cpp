@@ -1,0 +1,58 @@
+// Parts shared by the journal, ledger and account detail windows.
+#include "ledgers/window_parts.h"
+
+#include "platform/system/twips.h"
+#include "refdata/form_helpers.h"
+
+#include <QVBoxLayout>
+
+namespace ledgers {
+
+platform::ProgressBar *NewProgressBar(QWidget *parent)
+{
+    auto *bar = new platform::ProgressBar(parent);
+    bar->setFixedSize(platform::TwipsToPixels(3675), platform::TwipsToPixels(135));
+    bar->setTextVisible(false);
+    bar->setVisible(false);
+    return bar;
+}
+
+platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips)
+{
+    auto *view = new platform::FlexGridView(parent);
+    view->setMinimumSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(heightTwips));
+    return view;
+}
+
+platform::Frame *NewPrintCloseFrame(QWidget *parent, platform::CommandButton *&print,
+                                    platform::CommandButton *&close)
+{
+    auto *frame = new platform::Frame(QString(), parent);
+    print = new platform::CommandButton(QStringLiteral("Imprimer"), frame);
+    close = new platform::CommandButton(QStringLiteral("Fermer"), frame);
+    auto *layout = new QVBoxLayout(frame);
+    for (platform::CommandButton *button : {print, close}) {
+        refdata::SetBold(button);
+        layout->addWidget(button);
+    }
+    return frame;
+}
+
+QFont PanelFont()
+{
+    QFont font(QStringLiteral("Carlito"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+void ShapeGrid(platform::FlexGrid &grid, int cols, int fixedCols)
+{
+    grid.SetRows(2);
+    grid.SetCols(cols);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(fixedCols);
+    grid.SetGridColor(0xC0C0C0u);
+    grid.SetBackColorBkg(0xFFC0C0u);
+}
+
+} // namespace ledgers

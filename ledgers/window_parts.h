@@ -1,0 +1,29 @@
+// Parts that the journal, ledger and account detail windows build alike: the thin progress bar
+// of their builds, the grid view at its design size, the frame of "Imprimer" and "Fermer", and
+// the grid's look.
+#pragma once
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/labels.h"
+#include "platform/grid/flexgrid_view.h"
+
+#include <QFont>
+
+namespace ledgers {
+
+// Hidden until a build shows it; 3675 x 135 twips.
+platform::ProgressBar *NewProgressBar(QWidget *parent);
+// A grid view of at least the given size in twips.
+platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips);
+// A frame without caption holding the bold buttons "Imprimer" and "Fermer", one above the other.
+platform::Frame *NewPrintCloseFrame(QWidget *parent, platform::CommandButton *&print,
+                                    platform::CommandButton *&close);
+
+// The small font of the panels' labels: Carlito (metric twin of Calibri) 8.25 points.
+QFont PanelFont();
+
+// Two rows, `cols` columns of which `fixedCols` are fixed, one fixed row; grid lines &H00C0C0C0&
+// and the empty area beyond the cells &H00FFC0C0&.
+void ShapeGrid(platform::FlexGrid &grid, int cols, int fixedCols);
+
+} // namespace ledgers
