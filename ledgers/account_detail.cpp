@@ -24,10 +24,7 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
 {
     setObjectName(QStringLiteral("Vcomptd"));
     SetCaption(QStringLiteral("Détail d'un compte"));
-    Label1 = new platform::Label(QStringLiteral("Compte"), this);
-    Label1->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(Label1);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    Label1 = NewTitleLabel(this, QStringLiteral("Compte"));
     MgView = NewGridView(this, 9135, 5415);
     Mg = &MgView->grid();
     Command3 = MakePiecePanel();

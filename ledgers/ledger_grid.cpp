@@ -144,8 +144,9 @@ bool FirstLineWithAmount(platform::db::Recordset &rs, int fiscalYear, const QStr
     return false;
 }
 
-// Walks the entry accounts of the chart in number order and builds those with lines through
-// `account(number, label)`, then writes the grand total.
+// Walks the entry accounts of the chart in number order; for each one with lines of an amount it
+// writes the separator and the header, then its rows through `account(build, rs, number,
+// header row)`. Ends with the grand total.
 template <typename AccountFn>
 LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *progress,
                              AccountFn account)
@@ -171,7 +172,9 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
             const QString number = plan.Field(numcp).toString();
             if (!FirstLineWithAmount(rs, fiscalYear, number))
                 continue;
-            account(build, rs, number, plan.Field(pclib).toString());
+            build.Separator(AccountSeparatorHeight);
+            const int header = build.Header(number, plan.Field(pclib).toString());
+            account(build, rs, number, header);
         }
     }
     build.GrandTotal();
@@ -228,9 +231,7 @@ LedgerRows BuildLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
     static const QString blank = QStringLiteral(" ");
     return BuildEveryAccount(grid, fiscalYear, progress,
                              [&](LedgerBuild &build, platform::db::Recordset &rs,
-                                 const QString &account, const QString &label) {
-        build.Separator(AccountSeparatorHeight);
-        const int header = build.Header(account, label);
+                                 const QString &account, int header) {
         Pair totals;
         for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
             const qint64 cents = AmountCents(rs);
@@ -252,9 +253,7 @@ LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *pro
     static const QString blank = QStringLiteral(" ");
     return BuildEveryAccount(grid, fiscalYear, progress,
                              [&](LedgerBuild &build, platform::db::Recordset &rs,
-                                 const QString &account, const QString &label) {
-        build.Separator(AccountSeparatorHeight);
-        const int header = build.Header(account, label);
+                                 const QString &account, int header) {
         Pair totals, monthTotals;
         int month = 0, year = 0;
         bool lineWritten = false;

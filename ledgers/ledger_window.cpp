@@ -25,10 +25,7 @@ constexpr int MarkFrom = 1;
 LedgerWindow::LedgerWindow(QWidget *parent) : LineWindow(parent, MarkFrom)
 {
     SetCaption(QStringLiteral("Grand livre"));
-    Label1 = new platform::Label(QString(), this);
-    Label1->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(Label1);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    Label1 = NewTitleLabel(this);
     MgView = NewGridView(this, 9315, 5535);
     Mg = &MgView->grid();
     Frame2 = new platform::Frame(QStringLiteral("Atteindre"), this);

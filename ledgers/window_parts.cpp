@@ -8,6 +8,15 @@
 
 namespace ledgers {
 
+platform::Label *NewTitleLabel(QWidget *parent, const QString &caption)
+{
+    auto *label = new platform::Label(caption, parent);
+    label->setAlignment(Qt::AlignCenter);
+    refdata::SetBold(label);
+    label->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    return label;
+}
+
 platform::ProgressBar *NewProgressBar(QWidget *parent)
 {
     auto *bar = new platform::ProgressBar(parent);

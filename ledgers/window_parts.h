@@ -11,6 +11,8 @@
 
 namespace ledgers {
 
+// The title line above the grid: bold, centred, dark red.
+platform::Label *NewTitleLabel(QWidget *parent, const QString &caption = QString());
 // Hidden until a build shows it; 3675 x 135 twips.
 platform::ProgressBar *NewProgressBar(QWidget *parent);
 // A grid view of at least the given size in twips.
