@@ -66,11 +66,11 @@ void Vcomptd::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage.clear();
     HookWheel(*Mg);
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
         SetCaption(QStringLiteral("Détail d'un compte : Exercice ") + label);
     });
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         const platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
         if (!app::CurrentRow(plan))
             return;
@@ -79,7 +79,7 @@ void Vcomptd::Form_Load()
                            + plan.Field(QStringLiteral("pclib")).toString());
         DetailAccount = account;
     });
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         const ScreenGrowth growth = DetailGrowth(ScreenTwips(), DesignWidth);
         WideLayout = growth.width > 0;
         SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);

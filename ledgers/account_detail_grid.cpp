@@ -9,7 +9,7 @@
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/grid_columns.h"
+#include "app/ui/grid_columns.h"
 
 namespace ledgers {
 
@@ -33,7 +33,7 @@ struct Pair {
 void InitDetailGrid(FlexGrid &grid, bool wide)
 {
     ShapeGrid(grid, DetailCols, 4);
-    refdata::SetColumns(grid, {{"Date", 1000},
+    app::ui::SetColumns(grid, {{"Date", 1000},
                                {"N°P.", 450},
                                {"N°l", 350},
                                {"J.", 325},

@@ -1,7 +1,10 @@
 // The progress bar of a long grid build.
 #include "ledgers/bar_progress.h"
 
+#include "app/state.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/labels.h"
+#include "refdata/fiscal_years.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +21,15 @@ BarProgress::BarProgress(platform::ProgressBar *bar)
     bar_->SetMin(0);
     bar_->SetValue(0);
     bar_->setVisible(true);
+}
+
+void BarProgress::OverWorkingYear()
+{
+    const platform::db::Recordset &exo = app::Rs(app::St().RsExo);
+    if (!app::CurrentRow(exo))
+        return;
+    const refdata::FiscalPeriod period = refdata::PeriodOfRow(exo);
+    progress_.SetDates(period.first, period.last);
 }
 
 BarProgress::~BarProgress()

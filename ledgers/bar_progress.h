@@ -20,6 +20,9 @@ public:
     BarProgress(const BarProgress &) = delete;
     BarProgress &operator=(const BarProgress &) = delete;
 
+    // Reports the dates reached within the working year (the current row of RsExo).
+    void OverWorkingYear();
+
     BuildProgress *operator->() { return &progress_; }
     BuildProgress *get() { return &progress_; }
 

@@ -9,7 +9,7 @@
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/grid_columns.h"
+#include "app/ui/grid_columns.h"
 
 namespace ledgers {
 
@@ -133,7 +133,7 @@ QString JournalMonthLabel(int month, int year)
 void InitJournalGrid(FlexGrid &grid)
 {
     ShapeGrid(grid, JournalCols, 3);
-    refdata::SetColumns(grid, {{"Date", 1000, FlexGrid::AlignGeneral},
+    app::ui::SetColumns(grid, {{"Date", 1000, FlexGrid::AlignGeneral},
                                {"N°P.", 600},
                                {"N°L", 500},
                                {"Compte", 1000, FlexGrid::AlignLeftCenter},

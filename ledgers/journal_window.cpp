@@ -15,7 +15,6 @@
 #include "platform/system/hooks.h"
 #include "platform/system/number_text.h"
 #include "platform/system/twips.h"
-#include "refdata/fiscal_years.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -46,7 +45,7 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     Mg = &MgView->grid();
 
     Frame2 = new platform::Frame(QStringLiteral("Chercher un montant"), this);
-    refdata::SetBold(Frame2);
+    app::ui::SetBold(Frame2);
     Text1 = new platform::TextBox(Frame2);
     Text1->setAlignment(Qt::AlignRight);
     Combo2 = new platform::ComboBox(Frame2);
@@ -57,7 +56,7 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     search->addWidget(Command2, 0, Qt::AlignRight);
 
     Frame3 = new platform::Frame(QStringLiteral("Pièce"), this);
-    refdata::SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Label3 = new platform::Label(QString(), Frame3);
     Label3->setAlignment(Qt::AlignCenter);
     Label1 = new platform::Label(QString(), Frame3);
@@ -67,7 +66,7 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     Label2 = new platform::Label(QStringLiteral("ERREUR: pièce déséquilibrée"), Frame3);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
-    refdata::SetBold(Label2);
+    app::ui::SetBold(Label2);
     Label2->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     Command3 = new platform::CommandButton(QStringLiteral("Voir détail"), Frame3);
     auto *piece = new QVBoxLayout(Frame3);
@@ -78,7 +77,7 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     piece->addWidget(Command3, 0, Qt::AlignCenter);
 
     Frame4 = new platform::Frame(QStringLiteral("Compte"), this);
-    refdata::SetBold(Frame4);
+    app::ui::SetBold(Frame4);
     Label4 = new platform::Label(QString(), Frame4);
     Label4->setAlignment(Qt::AlignCenter);
     Label5 = new platform::Label(QString(), Frame4);
@@ -139,20 +138,20 @@ void Vjour::Form_Load()
     s.HelpPage.clear();
     HookWheel(*Mg);
     MarkedRow = 0;
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
         SetCaption((s.JournalCode == QLatin1String("DP") ? QStringLiteral("Dépenses : Exercice ")
                                                          : QStringLiteral("Recettes : Exercice "))
                    + label);
     });
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         const ScreenGrowth growth = JournalGrowth(ScreenTwips(), DesignWidth);
         SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);
     });
     Text1->SetText(QStringLiteral("0.00"));
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 9, 3);
     Command2->SetEnabled(false);
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         const platform::db::Recordset &exo = app::Rs(s.RsExo);
         Periods = JournalPeriods(exo.Field(QStringLiteral("And")).toInt(),
                                  exo.Field(QStringLiteral("moisd")).toInt(),
@@ -188,7 +187,6 @@ void Vjour::Combo1_Click()
     if (index < 0 || index >= Periods.size())
         return;
     platform::WaitCursor wait;
-    CellTracking = false;
     Command1->setFocus();
     MarkedRow = 0;
     SelectedMonth = Periods[index].month;
@@ -198,25 +196,15 @@ void Vjour::Combo1_Click()
 
 void Vjour::FillGrid()
 {
-    GridReady = false;
-    CellTracking = false;
+    app::ui::GridBusy busy(GridReady);
+    app::ui::GridBusy tracking(CellTracking);
+    app::ui::RedrawOff frozen(*Mg);
     const app::AppState &s = app::St();
-    try {
-        BarProgress progress(Pgb);
-        refdata::LoadStep([&] {
-            const refdata::FiscalPeriod period = refdata::PeriodOfRow(app::Rs(s.RsExo));
-            progress->SetDates(period.first, period.last);
-        });
-        Rows = FillJournal(*Mg, s.JournalCode, s.CurrentFiscalYear, SelectedMonth, SelectedYear,
-                           progress.get());
-    } catch (...) {
-        Rows = JournalRows();
-        Mg->SetRedraw(true);
-        CellTracking = GridReady = true;
-        throw;
-    }
-    CellTracking = true;
-    GridReady = true;
+    Rows = JournalRows();
+    BarProgress progress(Pgb);
+    progress.OverWorkingYear();
+    Rows = FillJournal(*Mg, s.JournalCode, s.CurrentFiscalYear, SelectedMonth, SelectedYear,
+                       progress.get());
 }
 
 void Vjour::Mg_EnterCell()
@@ -245,14 +233,13 @@ void Vjour::UnmarkRow()
 
 void Vjour::MarkRow(int row)
 {
-    CellTracking = false;
+    app::ui::GridBusy tracking(CellTracking);
     const int col = Mg->Col();
     UnmarkRow();
     MarkedRow = row;
     SelectedCells(*Mg, row, MarkFirstCol, MarkLastCol);
     Mg->SetRow(row);
     Mg->SetCol(col);
-    CellTracking = true;
 }
 
 void Vjour::ShowPanels(int row)
@@ -351,7 +338,7 @@ void Vjour::Command4_Click()
 void Vjour::Command5_Click()
 {
     const QString title = QStringLiteral("Journal des ") + Caption();
-    CellTracking = false;
+    app::ui::GridBusy tracking(CellTracking);
     UnmarkRow();
     PrintList(*Mg, title, QString(), [this] {
         if (MarkedRow > 0 && MarkedRow < Mg->Rows()) {
@@ -361,7 +348,6 @@ void Vjour::Command5_Click()
             Mg->SetCol(col);
         }
     });
-    CellTracking = true;
 }
 
 } // namespace ledgers

@@ -11,11 +11,11 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
+#include "app/ui/grid_window.h"
 
 namespace ledgers {
 
-class Vjour : public refdata::GridWindow {
+class Vjour : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit Vjour(QWidget *parent = nullptr);

@@ -9,7 +9,7 @@
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/grid_columns.h"
+#include "app/ui/grid_columns.h"
 
 namespace ledgers {
 
@@ -195,7 +195,7 @@ qint64 LedgerRows::BookmarkAt(int row) const
 void InitLedgerGrid(FlexGrid &grid)
 {
     ShapeGrid(grid, LedgerCols, 1);
-    refdata::SetColumns(grid, {{"N°Compte", 700, FlexGrid::AlignLeftCenter},
+    app::ui::SetColumns(grid, {{"N°Compte", 700, FlexGrid::AlignLeftCenter},
                                {"Date", 1000},
                                {"J.", 400},
                                {"N°P.", 500},

@@ -65,14 +65,14 @@ void LedgerWindow::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage.clear();
     HookWheel(*Mg);
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
         SetCaption(QStringLiteral("Détail des comptes : Exercice ") + label);
         Label1->SetCaption(QStringLiteral("Grand Livre : Exercice ") + label);
     });
     MarkedRow = 0;
     CellTracking = false;
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         const ScreenGrowth growth = LedgerGrowth(ScreenTwips(), DesignWidth);
         SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);
     });
@@ -125,7 +125,7 @@ LedgerRows Vgl::Build(BuildProgress *progress)
 Vglm::Vglm(QWidget *parent) : LedgerWindow(parent)
 {
     setObjectName(QStringLiteral("Vglm"));
-    refdata::SetBold(Frame2);
+    app::ui::SetBold(Frame2);
 }
 
 LedgerRows Vglm::Build(BuildProgress *progress)

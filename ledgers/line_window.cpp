@@ -9,7 +9,6 @@
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
-#include "refdata/fiscal_years.h"
 
 #include <QVBoxLayout>
 
@@ -28,13 +27,13 @@ LineWindow::LineWindow(QWidget *parent, int markFrom) : GridWindow(parent), mark
 platform::CommandButton *LineWindow::MakePiecePanel()
 {
     Frame3 = new platform::Frame(QStringLiteral("Pièce"), this);
-    refdata::SetBold(Frame3);
+    app::ui::SetBold(Frame3);
     Label2 = new platform::Label(QString(), Frame3);
     Label3 = new platform::Label(QString(), Frame3);
     auto *layout = new QVBoxLayout(Frame3);
     for (platform::Label *label : {Label2, Label3}) {
         label->setAlignment(Qt::AlignCenter);
-        refdata::SetBold(label);
+        app::ui::SetBold(label);
         layout->addWidget(label);
     }
     auto *button = new platform::CommandButton(QStringLiteral("Voir le détail"), Frame3);
@@ -46,24 +45,16 @@ platform::CommandButton *LineWindow::MakePiecePanel()
 void LineWindow::RunBuild()
 {
     platform::WaitCursor wait;
-    GridReady = false;
-    CellTracking = false;
-    MarkedRow = 0;
-    try {
-        BarProgress progress(Pgb);
-        refdata::LoadStep([&] {
-            const refdata::FiscalPeriod period = refdata::PeriodOfRow(app::Rs(app::St().RsExo));
-            progress->SetDates(period.first, period.last);
-        });
-        Rows = Build(progress.get());
-    } catch (...) {
+    {
+        app::ui::GridBusy busy(GridReady);
+        app::ui::GridBusy tracking(CellTracking);
+        app::ui::RedrawOff frozen(*Mg);
+        MarkedRow = 0;
         Rows = LedgerRows();
-        Mg->SetRedraw(true);
-        CellTracking = GridReady = true;
-        throw;
+        BarProgress progress(Pgb);
+        progress.OverWorkingYear();
+        Rows = Build(progress.get());
     }
-    CellTracking = true;
-    GridReady = true;
     Frame3->setVisible(false);
 }
 
@@ -71,9 +62,10 @@ bool LineWindow::EnterLine()
 {
     if (!CellTracking)
         return false;
-    CellTracking = false;
-    MarkedRow = MoveLineMark(*Mg, MarkedRow, markFrom_);
-    CellTracking = true;
+    {
+        app::ui::GridBusy tracking(CellTracking);
+        MarkedRow = MoveLineMark(*Mg, MarkedRow, markFrom_);
+    }
     const qint64 bookmark = Rows.BookmarkAt(Mg->Row());
     if (bookmark == 0) {
         Frame3->setVisible(false);
@@ -114,7 +106,7 @@ void LineWindow::PrintGrid(const QString &title1, const QString &title2,
                            const QString &orientation, const std::function<void()> &printWidths,
                            const std::function<void()> &screenWidths)
 {
-    CellTracking = false;
+    app::ui::GridBusy tracking(CellTracking);
     const int last = Mg->Cols() - 1;
     const bool marked = MarkedRow >= Mg->FixedRows() && MarkedRow < Mg->Rows();
     const bool coloured = marked && Mg->RowHeight(MarkedRow) < MarkableRowHeight;
@@ -135,7 +127,6 @@ void LineWindow::PrintGrid(const QString &title1, const QString &title2,
         Mg->SetRow(MarkedRow);
         Mg->SetCol(last);
     }, orientation);
-    CellTracking = true;
 }
 
 } // namespace ledgers

@@ -9,13 +9,13 @@
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
+#include "app/ui/grid_window.h"
 
 #include <functional>
 
 namespace ledgers {
 
-class LineWindow : public refdata::GridWindow {
+class LineWindow : public app::ui::GridWindow {
     Q_OBJECT
 public:
     platform::ProgressBar *Pgb = nullptr;

@@ -4,7 +4,7 @@
 #include "app/state.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -22,7 +22,7 @@ const QString Slashes = QStringLiteral("////////");
 
 void BoldUnderlined(QWidget *w, double points = 0)
 {
-    refdata::SetBold(w, points);
+    app::ui::SetBold(w, points);
     QFont f = w->font();
     f.setUnderline(true);
     w->setFont(f);
@@ -51,7 +51,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     Frame1 = new platform::Frame(QStringLiteral("Jour"), this);
     BoldUnderlined(Frame1);
     Text6 = ReadOnlyBox(Frame1, Qt::AlignCenter);
-    refdata::SetBold(Text6, 9.75);
+    app::ui::SetBold(Text6, 9.75);
     (new QVBoxLayout(Frame1))->addWidget(Text6);
 
     auto *frame7 = new platform::Frame(QString(), this);
@@ -90,14 +90,14 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     scroll->setMinimumSize(platform::TwipsToPixels(8700), platform::TwipsToPixels(5400));
 
     Frame2 = new platform::Frame(QStringLiteral("Pièce :"), this);
-    refdata::SetBold(Frame2);
+    app::ui::SetBold(Frame2);
     Frame2->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(0, 128, 0); }"));
     auto *label7 = new platform::Label(QStringLiteral("numéro de pièce"), Frame2);
     Text5 = ReadOnlyBox(Frame2, Qt::AlignCenter);
     Text5->setStyleSheet(QString::fromLatin1(Grey));
     Label9 = new platform::Label(QStringLiteral("Solde = 0"), Frame2);
     Label9->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(Label9, 9.75);
+    app::ui::SetBold(Label9, 9.75);
     auto *pieceLayout = new QVBoxLayout(Frame2);
     pieceLayout->addWidget(label7);
     pieceLayout->addWidget(Text5);
@@ -106,7 +106,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     pieceLayout->addStretch();
 
     Command6 = new platform::CommandButton(QStringLiteral("Terminer"), this);
-    refdata::SetBold(Command6);
+    app::ui::SetBold(Command6);
 
     auto *top = new QHBoxLayout;
     top->addWidget(Frame1);

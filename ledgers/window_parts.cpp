@@ -2,7 +2,7 @@
 #include "ledgers/window_parts.h"
 
 #include "platform/system/twips.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
 
 #include <QVBoxLayout>
 
@@ -12,7 +12,7 @@ platform::Label *NewTitleLabel(QWidget *parent, const QString &caption)
 {
     auto *label = new platform::Label(caption, parent);
     label->setAlignment(Qt::AlignCenter);
-    refdata::SetBold(label);
+    app::ui::SetBold(label);
     label->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     return label;
 }
@@ -41,7 +41,7 @@ platform::Frame *NewPrintCloseFrame(QWidget *parent, platform::CommandButton *&p
     close = new platform::CommandButton(QStringLiteral("Fermer"), frame);
     auto *layout = new QVBoxLayout(frame);
     for (platform::CommandButton *button : {print, close}) {
-        refdata::SetBold(button);
+        app::ui::SetBold(button);
         layout->addWidget(button);
     }
     return frame;

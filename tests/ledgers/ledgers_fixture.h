@@ -8,7 +8,8 @@
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/system/component.h"
+#include "support/dossier_builder.h"
+#include "support/ui_driver.h"
 
 #include <QDate>
 #include <QStringList>
@@ -60,8 +61,7 @@ protected:
     void SetUp() override
     {
         ChartFixture::SetUp();
-        app::AppState &s = app::St();
-        s.GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
+        testsupport::CreateGenLib();
         AddYear(1, QStringLiteral("2024"), 2024, 1, 2024, 12);
         AddYear(2, QStringLiteral("2025"), 2025, 1, 2025, 12);
         SelectYear(1);
@@ -72,49 +72,39 @@ protected:
     static void AddYear(int numex, const QString &lib, int startYear, int startMonth,
                         int endYear, int endMonth)
     {
-        auto &exo = *app::St().RsExo;
-        exo.AddNew();
-        exo.SetField(QStringLiteral("numex"), numex);
-        exo.SetField(QStringLiteral("Lib"), lib);
-        exo.SetField(QStringLiteral("And"), startYear);
-        exo.SetField(QStringLiteral("moisd"), startMonth);
-        exo.SetField(QStringLiteral("anf"), endYear);
-        exo.SetField(QStringLiteral("moisf"), endMonth);
-        exo.Update();
+        testsupport::YearSpec year;
+        year.numex = numex;
+        year.lib = lib;
+        year.And = startYear;
+        year.moisd = startMonth;
+        year.anf = endYear;
+        year.moisf = endMonth;
+        testsupport::AddYear(*app::St().RsExo, year);
     }
 
     // The working year: RsExo on it and CurrentFiscalYear.
     static void SelectYear(int numex)
     {
-        auto &exo = *app::St().RsExo;
-        exo.SetIndex(QStringLiteral("exo01"));
-        exo.Seek(QStringLiteral("="), {numex});
-        ASSERT_FALSE(exo.NoMatch());
-        app::St().CurrentFiscalYear = numex;
-        app::St().FiscalYearOpen = true;
+        testsupport::WorkIn(numex);
+        ASSERT_EQ(app::St().CurrentFiscalYear, numex);
     }
 
     static void AddLine(const Line &l)
     {
-        auto &ecr = *app::St().RsEcr;
-        ecr.AddNew();
-        ecr.SetField(QStringLiteral("numex"), l.numex);
-        ecr.SetField(QStringLiteral("jocod"), QString::fromLatin1(l.jocod));
-        ecr.SetField(QStringLiteral("pinum"), l.pinum);
-        ecr.SetField(QStringLiteral("brnum"), l.brnum);
-        ecr.SetField(QStringLiteral("numcp"), QString::fromLatin1(l.numcp));
-        ecr.SetField(QStringLiteral("ecdat"), l.ecdat);
-        ecr.SetField(QStringLiteral("ecday"), l.ecdat.day());
-        ecr.SetField(QStringLiteral("joan"), l.ecdat.year());
-        ecr.SetField(QStringLiteral("jomois"), l.ecdat.month());
-        ecr.SetField(QStringLiteral("eclib"), QString::fromLatin1(l.eclib));
-        ecr.SetCents(QStringLiteral("ecmon"), l.cents);
-        ecr.SetField(QStringLiteral("ecsdc"), QString(QLatin1Char(l.side)));
-        ecr.SetField(QStringLiteral("refpi"), QString::fromLatin1(l.refpi));
-        ecr.SetField(QStringLiteral("mp"), l.mp);
-        ecr.SetField(QStringLiteral("datpi"), l.ecdat.addDays(-2));
-        ecr.SetField(QStringLiteral("bval"), false);
-        ecr.Update();
+        testsupport::LineSpec spec;
+        spec.numex = l.numex;
+        spec.jocod = QString::fromLatin1(l.jocod);
+        spec.pinum = l.pinum;
+        spec.brnum = l.brnum;
+        spec.numcp = QString::fromLatin1(l.numcp);
+        spec.ecdat = l.ecdat;
+        spec.eclib = QString::fromLatin1(l.eclib);
+        spec.cents = l.cents;
+        spec.ecsdc = QString(QLatin1Char(l.side));
+        spec.refpi = QString::fromLatin1(l.refpi);
+        spec.mp = l.mp;
+        spec.datpi = l.ecdat.addDays(-2);
+        testsupport::AddLine(*app::St().RsEcr, spec);
     }
 
     // The texts of a grid row, columns 0 to the last.
