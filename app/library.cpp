@@ -8,6 +8,24 @@ namespace app {
 
 genlib::_gen *GenLibrary() { return dynamic_cast<genlib::_gen *>(St().GenLib.get()); }
 
+QString DateText(const QVariant &date)
+{
+    genlib::_gen *library = GenLibrary();
+    if (!library)
+        return QString();
+    QVariant value = date;
+    return library->dtoc(value);
+}
+
+QDate TextDate(const QString &text)
+{
+    genlib::_gen *library = GenLibrary();
+    if (!library)
+        return QDate(100, 1, 1);
+    QVariant value = text;
+    return library->ctod(value);
+}
+
 void EditBox(platform::TextBox &box, const QString &format, QObject *previous, QObject *next,
              short maxLength, short decimals)
 {

@@ -4,7 +4,9 @@
 
 #include "genlib/gen_interface.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
 
 class QObject;
 namespace platform {
@@ -15,6 +17,13 @@ namespace app {
 
 // GenLib as the library's interface; nullptr while no library object is held.
 genlib::_gen *GenLibrary();
+
+// The library's dtoc: a date (or a date's stored value) as "dd/mm/yyyy", the empty text for Null
+// or while no library object is held.
+QString DateText(const QVariant &date);
+// The library's ctod on a copy of `text` (the caller's text is left alone): the date it stands
+// for, 1 January 100 for an empty or invalid text or while no library object is held.
+QDate TextDate(const QString &text);
 
 // Hands the box's Click, GotFocus, KeyDown and KeyPress to the library's keystroke engine with
 // this format letter, neighbours, maximum length and decimals. Without a library object the box

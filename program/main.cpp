@@ -11,6 +11,9 @@
 #if HAVE_TAVTAXRETURN
 #include "taxreturn/register_windows.h"
 #endif
+#if HAVE_TAVENTRY
+#include "entry/register_windows.h"
+#endif
 #if HAVE_TAVBANKREC
 #include "bankrec/register_windows.h"
 #endif
@@ -37,6 +40,9 @@ int main(int argc, char **argv)
 #endif
 #if HAVE_TAVTAXRETURN
     taxreturn::RegisterWindows();
+#endif
+#if HAVE_TAVENTRY
+    entry::RegisterWindows();
 #endif
 #if HAVE_TAVBANKREC
     bankrec::RegisterWindows();

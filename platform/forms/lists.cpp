@@ -30,7 +30,7 @@ int ComboBox::ItemData(int index) const { return itemData(index).toInt(); }
 
 void ComboBox::SetItemData(int index, int value) { setItemData(index, value); }
 
-ListBox::ListBox(QWidget *parent) : QListWidget(parent)
+ListBox::ListBox(QWidget *parent, Style style) : QListWidget(parent), style_(style)
 {
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -43,6 +43,10 @@ void ListBox::AddItem(const QString &text, int index)
 {
     auto *item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, 0);
+    if (style_ == Checkbox) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
     insertItem(index < 0 ? count() : index, item);
 }
 
@@ -64,6 +68,25 @@ void ListBox::SetItemData(int index, int value)
 {
     if (QListWidgetItem *it = item(index))
         it->setData(Qt::UserRole, value);
+}
+
+bool ListBox::Selected(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    if (!it)
+        return false;
+    return style_ == Checkbox ? it->checkState() == Qt::Checked : it->isSelected();
+}
+
+void ListBox::SetSelected(int index, bool on)
+{
+    QListWidgetItem *it = item(index);
+    if (!it)
+        return;
+    if (style_ == Checkbox)
+        it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    else
+        it->setSelected(on);
 }
 
 } // namespace platform

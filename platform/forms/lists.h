@@ -36,7 +36,11 @@ signals:
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
-    explicit ListBox(QWidget *parent = nullptr);
+    // Standard: entries are chosen; Checkbox: each entry has a tick box of its own, which
+    // Selected reads and sets.
+    enum Style { Standard, Checkbox };
+
+    explicit ListBox(QWidget *parent = nullptr, Style style = Standard);
 
     void AddItem(const QString &text, int index = -1);
     void RemoveItem(int index);
@@ -48,10 +52,16 @@ public:
     int ItemData(int index) const;
     void SetItemData(int index, int value);
     QString Text() const { return List(ListIndex()); }
+    // The tick of a Checkbox list's entry; the choice of a Standard list's.
+    bool Selected(int index) const;
+    void SetSelected(int index, bool on);
 
 signals:
     void Click();
     void DblClick();
+
+private:
+    Style style_ = Standard;
 };
 
 } // namespace platform

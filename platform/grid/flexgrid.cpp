@@ -454,6 +454,26 @@ void FlexGrid::SetCellBackColor(quint32 colour)
     changed();
 }
 
+void FlexGrid::SetCellBackColorAt(int row, int col, quint32 colour)
+{
+    checkRow(row);
+    checkCol(col);
+    CellStyle &s = styleFor(row, col);
+    s.back = colour;
+    s.flags |= CellStyle::HasBack;
+    changed();
+}
+
+void FlexGrid::SetCellForeColorAt(int row, int col, quint32 colour)
+{
+    checkRow(row);
+    checkCol(col);
+    CellStyle &s = styleFor(row, col);
+    s.fore = colour;
+    s.flags |= CellStyle::HasFore;
+    changed();
+}
+
 quint32 FlexGrid::CellForeColor() const
 {
     const CellStyle *s = findStyle(row_, col_);

@@ -119,6 +119,10 @@ public:
     bool CellFontBold() const;
     void SetCellFontBold(bool bold);
 
+    // Colours of one cell given by its place, without moving the current cell (no event).
+    void SetCellBackColorAt(int row, int col, quint32 colour);
+    void SetCellForeColorAt(int row, int col, quint32 colour);
+
     // Cell formats of any cell, as the view and the print read them.
     struct CellFormat {
         bool hasBack = false, hasFore = false, hasAlignment = false, bold = false;

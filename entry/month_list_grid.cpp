@@ -1,0 +1,290 @@
+// The month list's grid: build, append, rewrite and removal of piece blocks.
+#include "entry/month_list_grid.h"
+
+#include "app/library.h"
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "platform/db/recordset.h"
+
+#include <algorithm>
+#include <array>
+
+namespace entry {
+namespace {
+
+using platform::FlexGrid;
+using platform::db::Recordset;
+
+struct ColumnSpec {
+    const char *title;
+    int width;
+    int alignment;
+    bool merged;
+};
+
+const ColumnSpec Columns[MonthListColumns] = {
+    {"Date", 1000, FlexGrid::AlignGeneral, true},
+    {"N°P.", 600, FlexGrid::AlignCenterCenter, true},
+    {"N°L", 500, FlexGrid::AlignCenterCenter, false},
+    {"Compte", 1000, FlexGrid::AlignLeftCenter, false},
+    {"Débit", 1200, FlexGrid::AlignRightCenter, false},
+    {"Crédit", 1200, FlexGrid::AlignRightCenter, false},
+    {"Libellé", 3000, FlexGrid::AlignLeftCenter, true},
+    {"Réf.Pièce", 1200, FlexGrid::AlignCenterCenter, true},
+    {"D.Pièce", 1000, FlexGrid::AlignCenterCenter, true},
+    {"Règlement", 1200, FlexGrid::AlignCenterCenter, true},
+    {"D.valid.", 1000, FlexGrid::AlignGeneral, true},
+};
+
+bool IsDebit(const Recordset &line)
+{
+    return line.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+}
+
+// Whether the build lists this line of the journal.
+bool Listed(const Recordset &line, const MonthQuery &q)
+{
+    return line.Field(QStringLiteral("jomois")).toInt() == q.month &&
+           line.Field(QStringLiteral("joan")).toInt() == q.year &&
+           (q.showValidated || !line.Field(QStringLiteral("bval")).toBool());
+}
+
+bool SamePiece(const Recordset &line, const MonthQuery &q, int pinum)
+{
+    return line.Field(QStringLiteral("numex")).toInt() == q.fiscalYear &&
+           line.Field(QStringLiteral("jocod")).toString() == q.journal &&
+           line.Field(QStringLiteral("pinum")).toInt() == pinum;
+}
+
+// The line rows of a block: which are taken by a line already.
+using Places = std::array<bool, 6>;
+
+} // namespace
+
+QString MonthTitle(int month, int year)
+{
+    return QString::number(month) + QStringLiteral(" / ") + QString::number(year);
+}
+
+void MonthListGrid::InitGrid()
+{
+    grid_.SetRows(2);
+    grid_.SetCols(MonthListColumns);
+    grid_.SetFixedRows(1);
+    grid_.SetFixedCols(3);
+    for (int c = 0; c < MonthListColumns; ++c) {
+        grid_.SetTextMatrix(0, c, QString::fromUtf8(Columns[c].title));
+        grid_.SetColWidth(c, Columns[c].width);
+        grid_.SetColAlignment(c, Columns[c].alignment);
+        grid_.SetMergeCol(c, Columns[c].merged);
+    }
+    growTables();
+    formatSeparator(1);
+}
+
+void MonthListGrid::growTables()
+{
+    const size_t rows = size_t(grid_.Rows());
+    rowPiece_.resize(rows, 0);
+    rowLine_.resize(rows, 0);
+    rowValidated_.resize(rows, 0);
+}
+
+void MonthListGrid::formatSeparator(int row)
+{
+    grid_.SetRowHeight(row, SeparatorHeight);
+    for (int c : {int(ColDate), int(ColPiece), int(ColLabel)})
+        grid_.SetTextMatrix(row, c, QStringLiteral(" "));
+    for (int c = ColAccount; c < MonthListColumns; ++c)
+        grid_.SetCellBackColorAt(row, c, grid_.BackColorFixed());
+    rowPiece_[row] = 0;
+    rowLine_[row] = 0;
+    rowValidated_[row] = 0;
+}
+
+void MonthListGrid::setValidatedLook(int firstRow, bool validated, const QVariant &datval)
+{
+    for (int r = firstRow; r < firstRow + RowsPerPiece - 1; ++r) {
+        rowValidated_[r] = validated;
+        grid_.SetTextMatrix(r, ColValidation,
+                            validated ? app::DateText(datval) : QStringLiteral(" - "));
+        if (validated) {
+            for (int c : {int(ColAccount), int(ColDebit), int(ColCredit), int(ColValidation)})
+                grid_.SetCellBackColorAt(r, c, ValidatedBack);
+        }
+    }
+}
+
+Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstLineRow)
+{
+    Cents sum;
+    const int first = separator - (RowsPerPiece - 1);
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral(">="), {query_.fiscalYear, query_.journal, pinum});
+    bool started = false;
+    Places taken{};
+    int firstShown = -1;
+    for (; !ecr.NoMatch() && !ecr.Eof() && SamePiece(ecr, query_, pinum); ecr.MoveNext()) {
+        if (!Listed(ecr, query_))
+            continue;
+        if (!started) {
+            started = true;
+            // The block takes the piece's fields from its first listed line.
+            const QString number = QString::number(pinum);
+            const QString date = app::DateText(ecr.Field(QStringLiteral("ecdat")));
+            const QString label = ecr.Field(QStringLiteral("eclib")).toString();
+            const QString reference = ecr.Field(QStringLiteral("refpi")).toString();
+            const QString pieceDate = app::DateText(ecr.Field(QStringLiteral("datpi")));
+            const QString payment =
+                app::PaymentMethodLabel(ecr.Field(QStringLiteral("mp")).toInt());
+            for (int place = 1; place < RowsPerPiece; ++place) {
+                const int r = first + place - 1;
+                grid_.SetRowHeight(r, 0);
+                rowPiece_[r] = pinum;
+                rowLine_[r] = 0;
+                grid_.SetTextMatrix(r, ColDate, date);
+                grid_.SetTextMatrix(r, ColPiece, number);
+                grid_.SetTextMatrix(r, ColPlace, QString::number(place));
+                for (int c : {int(ColAccount), int(ColDebit), int(ColCredit)})
+                    grid_.SetTextMatrix(r, c, QString());
+                grid_.SetTextMatrix(r, ColLabel, label);
+                grid_.SetTextMatrix(r, ColReference, reference);
+                grid_.SetTextMatrix(r, ColPieceDate, pieceDate);
+                grid_.SetTextMatrix(r, ColPayment, payment);
+            }
+            if (fresh)
+                setValidatedLook(first, ecr.Field(QStringLiteral("bval")).toBool(),
+                                 ecr.Field(QStringLiteral("datval")));
+        }
+        // Line n shows on the n-th row of the block; a line numbered outside 1 to 6, or whose
+        // row is taken, shows on the first row still free (its own number in the N°L column).
+        const int brnum = ecr.Field(QStringLiteral("brnum")).toInt();
+        int place = brnum >= 1 && brnum <= 6 && !taken[brnum - 1] ? brnum : 0;
+        if (place == 0) {
+            for (int p = 1; p <= 6 && place == 0; ++p) {
+                if (!taken[p - 1])
+                    place = p;
+            }
+        }
+        const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
+        const bool debit = IsDebit(ecr);
+        (debit ? sum.debit : sum.credit) += cents;
+        if (place == 0)
+            continue;   // six lines shown already: the amount still counts in the totals
+        taken[place - 1] = true;
+        const int r = first + place - 1;
+        grid_.SetRowHeight(r, LineRowHeight);
+        if (place != brnum)
+            grid_.SetTextMatrix(r, ColPlace, QString::number(brnum));
+        grid_.SetTextMatrix(r, ColAccount, ecr.Field(QStringLiteral("numcp")).toString());
+        grid_.SetTextMatrix(r, debit ? ColDebit : ColCredit, app::AmountTextCents(cents));
+        rowLine_[r] = brnum;
+        if (firstShown < 0 || place < firstShown)
+            firstShown = place;
+    }
+    if (firstLineRow)
+        *firstLineRow = firstShown < 0 ? -1 : first + firstShown - 1;
+    return sum;
+}
+
+void MonthListGrid::Build(const MonthQuery &query)
+{
+    query_ = query;
+    grid_.SetRows(2);
+    growTables();
+    formatSeparator(1);
+    month_ = Cents{};
+    pieces_.clear();
+
+    // The month's lines are found by date (index ecr02), so the build reads the month and not
+    // the whole journal; each piece listed is then read in line order (index ecr01).
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    std::vector<int> pinums;
+    const QDate first(query.year, query.month, 1);
+    if (first.isValid()) {
+        const QDate last = first.addMonths(1).addDays(-1);
+        ecr.SetIndex(QStringLiteral("ecr02"));
+        ecr.Seek(QStringLiteral(">="), {query.fiscalYear, query.journal, first});
+        for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+            if (ecr.Field(QStringLiteral("numex")).toInt() != query.fiscalYear ||
+                ecr.Field(QStringLiteral("jocod")).toString() != query.journal ||
+                ecr.Field(QStringLiteral("ecdat")).toDate() > last)
+                break;
+            if (Listed(ecr, query))
+                pinums.push_back(ecr.Field(QStringLiteral("pinum")).toInt());
+        }
+        std::sort(pinums.begin(), pinums.end());
+        pinums.erase(std::unique(pinums.begin(), pinums.end()), pinums.end());
+    }
+    grid_.SetRows(2 + RowsPerPiece * int(pinums.size()));
+    growTables();
+    int separator = 1;
+    for (int pinum : pinums) {
+        separator += RowsPerPiece;
+        formatSeparator(separator);
+        const Cents sum = fillBlock(separator, pinum, true);
+        pieces_.insert(pinum, sum);
+        month_.debit += sum.debit;
+        month_.credit += sum.credit;
+    }
+}
+
+int MonthListGrid::AppendPiece(int pinum)
+{
+    const int separator = grid_.Rows() - 1 + RowsPerPiece;
+    grid_.SetRows(separator + 1);
+    growTables();
+    formatSeparator(separator);
+    int firstLine = -1;
+    const Cents sum = fillBlock(separator, pinum, true, &firstLine);
+    pieces_.insert(pinum, sum);
+    month_.debit += sum.debit;
+    month_.credit += sum.credit;
+    return firstLine;
+}
+
+std::pair<int, int> MonthListGrid::BlockOf(int row) const
+{
+    const int piece = RowPiece(row);
+    int top = row, bottom = row;
+    while (top - 1 > 0 && RowPiece(top - 1) == piece)
+        --top;
+    while (bottom + 1 < grid_.Rows() && RowPiece(bottom + 1) == piece)
+        ++bottom;
+    return {top, bottom};
+}
+
+void MonthListGrid::RewritePiece(int row)
+{
+    const int pinum = RowPiece(row);
+    if (pinum == 0)
+        return;
+    const int separator = BlockOf(row).second + 1;
+    const Cents old = pieces_.value(pinum);
+    const Cents sum = fillBlock(separator, pinum, false);
+    pieces_.insert(pinum, sum);
+    month_.debit += sum.debit - old.debit;
+    month_.credit += sum.credit - old.credit;
+}
+
+void MonthListGrid::RemovePiece(int pinum)
+{
+    for (int r = 2; r < grid_.Rows(); r += RowsPerPiece) {
+        if (RowPiece(r) != pinum)
+            continue;
+        // The block's six line rows and its separator go; the rows below move up.
+        for (int i = 0; i < RowsPerPiece; ++i)
+            grid_.RemoveItem(r);
+        rowPiece_.erase(rowPiece_.begin() + r, rowPiece_.begin() + r + RowsPerPiece);
+        rowLine_.erase(rowLine_.begin() + r, rowLine_.begin() + r + RowsPerPiece);
+        rowValidated_.erase(rowValidated_.begin() + r,
+                            rowValidated_.begin() + r + RowsPerPiece);
+        break;
+    }
+    const Cents old = pieces_.take(pinum);
+    month_.debit -= old.debit;
+    month_.credit -= old.credit;
+}
+
+} // namespace entry

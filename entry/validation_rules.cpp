@@ -1,0 +1,210 @@
+// The validation of draft lines: draft months, date rules and marking.
+#include "entry/validation_rules.h"
+
+#include "app/library.h"
+#include "app/state.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QHash>
+#include <map>
+#include <set>
+
+namespace entry {
+namespace {
+
+using platform::db::Recordset;
+
+const QString Numex = QStringLiteral("numex");
+const QString Jocod = QStringLiteral("jocod");
+const QString Jomois = QStringLiteral("jomois");
+const QString Joan = QStringLiteral("joan");
+const QString Bval = QStringLiteral("bval");
+
+JournalMonth LineMonth(const Recordset &ecr)
+{
+    return JournalMonth{ecr.Field(Jomois).toInt(), ecr.Field(Joan).toInt()};
+}
+
+bool IsDraft(const Recordset &ecr)
+{
+    return !ecr.Field(Bval).toBool();
+}
+
+// Calls `line` for each line of `journal` in the working year, in piece order, on RsEcr (index
+// ecr01), until it returns false.
+template <typename Line>
+void WalkJournal(const QString &journal, Line line)
+{
+    const int year = app::St().CurrentFiscalYear;
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral(">="), {year, journal});
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Field(Numex).toInt() != year || ecr.Field(Jocod).toString() != journal)
+            return;
+        if (!line(ecr))
+            return;
+    }
+}
+
+// What the date rules need to know of one month considered, read in one walk of the year's lines
+// in the order they were entered (index ecr06).
+struct MonthFacts {
+    int latestDay = 0;                    // highest ecday of the month's lines
+    QDate limit = QDate(1900, 1, 1);      // entry-order limit
+};
+
+// The facts of every month considered, keyed by journal and month.
+std::map<std::pair<QString, JournalMonth>, MonthFacts>
+ReadMonthFacts(const QList<ValidationMonth> &months)
+{
+    std::map<std::pair<QString, JournalMonth>, MonthFacts> facts;
+    for (const ValidationMonth &m : months)
+        facts[{m.journal, m.month}];
+
+    // Per journal: the month and date of its last line, and the date of the last line before
+    // the current run of lines of one month (the last line of another month than that run's).
+    struct Run {
+        bool any = false;
+        JournalMonth month;
+        QDate lastDate = QDate(1900, 1, 1);
+        QDate beforeRun = QDate(1900, 1, 1);
+    };
+    QHash<QString, Run> runs;
+
+    const int year = app::St().CurrentFiscalYear;
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr06"));
+    ecr.Seek(QStringLiteral(">="), {year});
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Field(Numex).toInt() != year)
+            break;
+        const QString journal = ecr.Field(Jocod).toString();
+        const JournalMonth month = LineMonth(ecr);
+        Run &run = runs[journal];
+        const auto it = facts.find({journal, month});
+        if (it != facts.end()) {
+            MonthFacts &f = it->second;
+            f.latestDay = std::max(f.latestDay, ecr.Field(QStringLiteral("ecday")).toInt());
+            f.limit = run.any && run.month != month ? run.lastDate : run.beforeRun;
+        }
+        if (run.any && run.month != month)
+            run.beforeRun = run.lastDate;
+        run.any = true;
+        run.month = month;
+        const QDate date = ecr.Field(QStringLiteral("ecdat")).toDate();
+        if (date.isValid())
+            run.lastDate = date;
+    }
+    return facts;
+}
+
+} // namespace
+
+QList<JournalMonth> DraftMonths(const QString &journal)
+{
+    std::set<JournalMonth> found;
+    WalkJournal(journal, [&found](const Recordset &ecr) {
+        if (IsDraft(ecr))
+            found.insert(LineMonth(ecr));
+        return true;
+    });
+    return QList<JournalMonth>(found.begin(), found.end());
+}
+
+bool MonthHasDrafts(const QString &journal, const JournalMonth &month)
+{
+    bool drafts = false;
+    WalkJournal(journal, [&](const Recordset &ecr) {
+        drafts = IsDraft(ecr) && LineMonth(ecr) == month;
+        return !drafts;
+    });
+    return drafts;
+}
+
+DateCheck CheckValidationDate(const QDate &date, const QDate &today,
+                              const QList<ValidationMonth> &months, DateRules rules)
+{
+    DateCheck check;
+    if (date > today) {
+        check.message = QStringLiteral("date saisie > ") + app::DateText(today) +
+                        QStringLiteral(" !");
+        return check;
+    }
+    if (rules == DateRules::AllMonths && date == today) {
+        check.accepted = true;
+        return check;
+    }
+    const auto facts = months.isEmpty() ? decltype(ReadMonthFacts(months)){}
+                                        : ReadMonthFacts(months);
+    for (const ValidationMonth &m : months) {
+        if (date < QDate(m.month.year, m.month.month, 1)) {
+            check.message = rules == DateRules::AllMonths
+                                ? QStringLiteral("date saisie < date de début d'un ou des mois  !")
+                                : QStringLiteral("date saisie < date de début du mois !");
+            return check;
+        }
+        check.lastJournal = m.journal;
+        const MonthFacts &f = facts.at({m.journal, m.month});
+        if (date.month() == m.month.month && date.year() == m.month.year &&
+            f.latestDay > date.day()) {
+            check.message = QStringLiteral("écritures plus récentes que date saisie");
+            return check;
+        }
+        if (date < f.limit) {
+            check.message = QStringLiteral("pas d'arrêté possible avant le ") +
+                            app::DateText(f.limit);
+            check.limit = f.limit;
+            return check;
+        }
+    }
+    check.accepted = true;
+    return check;
+}
+
+qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date)
+{
+    QHash<QString, std::set<JournalMonth>> byJournal;
+    QStringList journals;
+    for (const ValidationMonth &m : months) {
+        if (!byJournal.contains(m.journal))
+            journals << m.journal;
+        byJournal[m.journal].insert(m.month);
+    }
+    qint64 marked = 0;
+    platform::db::Transaction transaction(*app::St().DbDossier);
+    for (const QString &journal : journals) {
+        const std::set<JournalMonth> &wanted = byJournal.value(journal);
+        WalkJournal(journal, [&](Recordset &ecr) {
+            if (!IsDraft(ecr) || !wanted.count(LineMonth(ecr)))
+                return true;
+            const QDate opdat = ecr.Field(QStringLiteral("opdat")).toDate();
+            ecr.Edit();
+            ecr.SetField(Bval, true);
+            ecr.SetField(QStringLiteral("datval"), date);
+            if (opdat.isValid() && opdat > date)
+                ecr.SetField(QStringLiteral("opdat"), date);
+            ecr.Update();
+            ++marked;
+            return true;
+        });
+    }
+    transaction.Commit();
+    app::Rs(app::St().RsEcr).SetIndex(QStringLiteral("ecr01"));
+    return marked;
+}
+
+QString DraftMonthEntryText(const JournalMonth &m)
+{
+    return QLatin1Char(' ') + QString::number(m.month) + QLatin1Char(' ') +
+           QString::number(m.year);
+}
+
+QString OneMonthTitle(const QString &journal, const JournalMonth &m)
+{
+    return (IsExpenses(journal) ? QStringLiteral("Dépenses : ") : QStringLiteral("Recettes : ")) +
+           QString::number(m.month) + QStringLiteral(" / ") + QString::number(m.year);
+}
+
+} // namespace entry

@@ -1,0 +1,181 @@
+// An open dossier with a working fiscal year (January to December 2024, numbered 1), a small
+// chart of accounts, the library object, a fixed today, and builders for pieces written as the
+// entry window writes them (lines, account totals and the journal's counter).
+#pragma once
+
+#include "../app/app_fixture.h"
+#include "../app/core_windows_support.h"
+#include "app/database_open.h"
+#include "app/state.h"
+#include "app/totals.h"
+#include "entry/month_list_grid.h"
+#include "platform/db/recordset.h"
+
+#include <QDate>
+#include <vector>
+
+namespace entrytest {
+
+struct Line {
+    QString account;
+    char side;        // 'D' or 'C'
+    qint64 cents;
+    int brnum = 0;    // 0: its place in the piece, 1 to 6
+};
+
+struct Piece {
+    QString journal;
+    int pinum;
+    int month;
+    int day;
+    std::vector<Line> lines;
+    bool validated = false;
+    QString label = QStringLiteral("LIBELLE");
+    int year = 2024;
+};
+
+class EntryFixture : public apptest::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        MakeDossier(QStringLiteral("D1"));
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        apptest::CreateGenLib();
+        platform::hooks().today = [this] { return today; };
+        AddYear(1, 1, 2024, 12, 2024);
+        app::St().CurrentFiscalYear = 1;
+        SelectYear(1);
+        for (const char *account : {"606", "512", "706", "625"})
+            AddAccount(QString::fromLatin1(account));
+    }
+
+    static platform::db::Recordset &Ecr() { return *app::St().RsEcr; }
+    static platform::db::Recordset &Exo() { return *app::St().RsExo; }
+
+    static void AddYear(int numex, int moisd, int And, int moisf, int anf)
+    {
+        auto &exo = Exo();
+        exo.AddNew();
+        exo.SetField(QStringLiteral("numex"), numex);
+        exo.SetField(QStringLiteral("Lib"), QStringLiteral("Exercice %1").arg(And));
+        exo.SetField(QStringLiteral("moisd"), moisd);
+        exo.SetField(QStringLiteral("And"), And);
+        exo.SetField(QStringLiteral("moisf"), moisf);
+        exo.SetField(QStringLiteral("anf"), anf);
+        exo.SetField(QStringLiteral("bclot"), false);
+        exo.SetField(QStringLiteral("nbec"), 0);
+        exo.SetField(QStringLiteral("pinumd"), 0);
+        exo.SetField(QStringLiteral("pinumr"), 0);
+        exo.Update();
+    }
+
+    static void SelectYear(int numex)
+    {
+        Exo().SetIndex(QStringLiteral("exo01"));
+        Exo().Seek(QStringLiteral("="), {numex});
+        ASSERT_FALSE(Exo().NoMatch());
+    }
+
+    static void AddAccount(const QString &numcp)
+    {
+        auto &rs = *app::St().RsPlancpt;
+        rs.AddNew();
+        rs.SetField(QStringLiteral("numcp"), numcp);
+        rs.SetField(QStringLiteral("pclib"), QStringLiteral("COMPTE ") + numcp);
+        rs.SetField(QStringLiteral("pcniv"), QStringLiteral("9"));
+        rs.Update();
+    }
+
+    // Writes the piece's lines with their totals, and raises the journal's counter to its number.
+    static void AddPiece(const Piece &p)
+    {
+        app::AppState &s = app::St();
+        auto &ecr = Ecr();
+        const QDate date(p.year, p.month, p.day);
+        int place = 0;
+        for (const Line &l : p.lines) {
+            ++place;
+            ecr.AddNew();
+            ecr.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
+            ecr.SetField(QStringLiteral("jocod"), p.journal);
+            ecr.SetField(QStringLiteral("pinum"), p.pinum);
+            ecr.SetField(QStringLiteral("brnum"), l.brnum ? l.brnum : place);
+            ecr.SetField(QStringLiteral("numcp"), l.account);
+            ecr.SetField(QStringLiteral("ecday"), p.day);
+            ecr.SetField(QStringLiteral("joan"), p.year);
+            ecr.SetField(QStringLiteral("jomois"), p.month);
+            ecr.SetField(QStringLiteral("ecdat"), date);
+            ecr.SetField(QStringLiteral("eclib"), p.label);
+            ecr.SetCents(QStringLiteral("ecmon"), l.cents);
+            ecr.SetField(QStringLiteral("ecsdc"), QString(QLatin1Char(l.side)));
+            ecr.SetField(QStringLiteral("refpi"), p.journal.left(1) + QLatin1Char(' ') +
+                                                      QString::number(p.pinum));
+            ecr.SetField(QStringLiteral("mp"), 1);
+            ecr.SetField(QStringLiteral("datpi"), date);
+            ecr.SetField(QStringLiteral("opdat"), date.addDays(2));
+            ecr.SetField(QStringLiteral("datval"), date.addDays(2));
+            ecr.SetField(QStringLiteral("bval"), p.validated);
+            ecr.Update();
+            ecr.SetBookmark(ecr.LastModified());
+            app::PostEntryToBalance(1);
+        }
+        const QString counter = p.journal == QLatin1String("DP") ? QStringLiteral("pinumd")
+                                                                 : QStringLiteral("pinumr");
+        auto &exo = Exo();
+        if (exo.Int(counter) < p.pinum) {
+            exo.Edit();
+            exo.SetField(counter, p.pinum);
+            exo.Update();
+        }
+    }
+
+    // A balanced two-line piece: `cents` on `debit`, the same on `credit`.
+    static Piece Simple(const QString &journal, int pinum, int month, int day, qint64 cents,
+                        bool validated = false)
+    {
+        const bool expense = journal == QLatin1String("DP");
+        return Piece{journal, pinum, month, day,
+                     {{expense ? QStringLiteral("606") : QStringLiteral("512"), 'D', cents},
+                      {expense ? QStringLiteral("512") : QStringLiteral("706"), 'C', cents}},
+                     validated};
+    }
+
+    static void EnterMonth(const QString &journal, int month, int year = 2024)
+    {
+        app::St().JournalCode = journal;
+        app::St().EntryMonth = month;
+        app::St().EntryYear = year;
+    }
+
+    // Every cell of a grid, row by row, with each row's height (to compare two grids).
+    static QStringList GridPicture(const platform::FlexGrid &g)
+    {
+        QStringList rows;
+        for (int r = 0; r < g.Rows(); ++r) {
+            QStringList cells{QString::number(g.RowHeight(r))};
+            for (int c = 0; c < g.Cols(); ++c)
+                cells << g.TextMatrix(r, c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The soldcpt totals of the working year, per account.
+    static QMap<QString, entry::Cents> Balances()
+    {
+        QMap<QString, entry::Cents> totals;
+        auto &rs = *app::St().RsSoldcpt;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            if (rs.Int(QStringLiteral("numex")) != app::St().CurrentFiscalYear)
+                continue;
+            totals[rs.Text(QStringLiteral("numcp"))] =
+                entry::Cents{rs.Cents(QStringLiteral("debit")), rs.Cents(QStringLiteral("credit"))};
+        }
+        return totals;
+    }
+
+    QDate today{2024, 6, 15};
+};
+
+} // namespace entrytest
