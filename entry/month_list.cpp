@@ -278,6 +278,8 @@ void Fsais::Highlight(int row, bool selected)
     } else if (list_->RowValidated(row)) {
         back = ValidatedBack;
         fore = platform::SysWindowText;
+    } else if (list_->RowPiece(row) == 0 && row > 0) {
+        back = Mg->BackColorFixed();   // a separator keeps its colour
     }
     for (int c = ColumnsShownFrom; c <= ColumnsShownTo; ++c) {
         Mg->SetCellBackColorAt(row, c, back);

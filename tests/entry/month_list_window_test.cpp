@@ -1,0 +1,266 @@
+// The month list window driven through its controls, with a stand-in for the entry window that
+// writes a piece as the entry window does and the real validation window.
+#include "entry_fixture.h"
+
+#include "app/window_registry.h"
+#include "entry/month_list.h"
+#include "entry/register_windows.h"
+#include "entry/validation.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+using entry::Cents;
+using entry::Fsais;
+using entrytest::Piece;
+
+class MonthListWindow : public entrytest::EntryFixture {
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        entry::RegisterWindows();
+        EnterMonth(QStringLiteral("DP"), 3);
+        // The entry window: a new piece gets the next number, a change adds a line to the piece
+        // handed over; "Annuler" when cancel is set.
+        app::RegisterWindow(QStringLiteral("Secr"), [this] {
+            app::AppState &s = app::St();
+            ++entryShown;
+            if (cancel) {
+                s.DialogResult = false;
+                return;
+            }
+            if (s.AddMode) {
+                const int pinum = app::NextPieceNumber();
+                AddPiece(Simple(s.JournalCode, pinum, s.EntryMonth, 12, 1000));
+                Ecr().SetIndex(QStringLiteral("ecr01"));
+                Ecr().Seek(QStringLiteral("="), {1, s.JournalCode, pinum, 1});
+            } else {
+                const int pinum = int(Ecr().Int(QStringLiteral("pinum")));
+                changed = pinum;
+                AddPiece(Piece{s.JournalCode, pinum, s.EntryMonth, 12,
+                               {{QStringLiteral("625"), 'D', 250, 3},
+                                {QStringLiteral("512"), 'C', 250, 4}}});
+            }
+            s.DialogResult = true;
+        });
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : {"Fsm", "Fsmb", "Fsais", "Farrete", "Farreteg", "Secr",
+                                 "Vcomptd"})
+            app::UnregisterWindow(QString::fromLatin1(name));
+        EntryFixture::TearDown();
+    }
+
+    // The month list of the journal month, on screen and built.
+    static void Open(Fsais &w)
+    {
+        w.Show(platform::Form::Modeless);
+        apptest::WaitUntil([&w] { return w.GridReady; });
+    }
+
+    bool cancel = false;
+    int entryShown = 0;
+    int changed = 0;
+};
+
+TEST_F(MonthListWindow, OpensOnTheMonth)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+    AddPiece(Simple(QStringLiteral("DP"), 2, 3, 6, 2000, true));
+    Fsais w;
+    Open(w);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Saisie des Dépenses : Exercice Exercice 2024"));
+    EXPECT_EQ(w.Label4->Caption(), QStringLiteral("3 / 2024"));
+    EXPECT_EQ(w.Label5->Caption(), QStringLiteral("Solde mois 3 / 2024"));
+    EXPECT_EQ(w.Mg->Rows(), 9);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("10.00"));
+    EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+    EXPECT_EQ(app::St().HelpPage, QStringLiteral("saisie-ecritures.htm"));
+
+    // Selecting a line shows both panels; a separator hides them.
+    w.Mg->SetRow(3);
+    EXPECT_TRUE(w.Frame3->isVisibleTo(&w));
+    EXPECT_EQ(w.Frame3->Caption(), QStringLiteral("Pièce D 1"));
+    EXPECT_EQ(w.Label3->Caption(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(w.Label10->Caption(), QStringLiteral("512"));
+    EXPECT_EQ(w.Label11->Caption(), QStringLiteral("COMPTE 512"));
+    EXPECT_EQ(w.Text1->Text(), QString());
+    EXPECT_EQ(w.Text2->Text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w.Text3->Text(), QStringLiteral("-30.00"));
+    EXPECT_FALSE(w.Label2->isVisibleTo(&w));
+    EXPECT_EQ(w.Command3->Caption(), QStringLiteral("modifier"));
+    EXPECT_EQ(w.Mg->CellFormatAt(3, entry::ColAccount).back, w.Mg->BackColorSel());
+    w.Mg->SetRow(8);
+    EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+    EXPECT_FALSE(w.Frame4->isVisibleTo(&w));
+    EXPECT_EQ(w.Mg->CellFormatAt(3, entry::ColAccount).back, w.Mg->BackColor());
+}
+
+TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
+{
+    Fsais w;
+    Open(w);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("0000.00"));
+    cancel = true;
+    apptest::Press(w.Command2);
+    EXPECT_EQ(w.Mg->Rows(), 2);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("0000.00"));
+    EXPECT_TRUE(app::St().AddMode);
+
+    cancel = false;
+    apptest::Press(w.Command2);
+    EXPECT_EQ(w.Mg->Rows(), 9);
+    EXPECT_EQ(w.List().RowPiece(2), 1);
+    EXPECT_EQ(w.Mg->Row(), 2);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("10.00"));
+    EXPECT_EQ(w.Label7->Caption(), QStringLiteral("10.00"));
+    EXPECT_TRUE(w.Frame3->isVisibleTo(&w));
+    EXPECT_EQ(w.Frame3->Caption(), QStringLiteral("Pièce D 1"));
+    EXPECT_TRUE(w.Command4->Enabled());
+    apptest::Press(w.Command2);
+    EXPECT_EQ(w.Mg->Rows(), 16);
+    EXPECT_EQ(w.Mg->Row(), 9);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("20.00"));
+}
+
+TEST_F(MonthListWindow, ChangingAPieceRewritesItsBlock)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+    AddPiece(Simple(QStringLiteral("DP"), 2, 3, 6, 2000));
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(3);
+    // Another window moved RsEcr meanwhile: the change still takes the selected piece.
+    Ecr().SetIndex(QStringLiteral("ecr02"));
+    Ecr().MoveLast();
+    apptest::Press(w.Command3);
+    EXPECT_FALSE(app::St().AddMode);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(w.Mg->RowHeight(4), entry::LineRowHeight);
+    EXPECT_EQ(w.Mg->TextMatrix(4, entry::ColDebit), QStringLiteral("2.50"));
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("32.50"));
+    EXPECT_EQ(w.Label7->Caption(), QStringLiteral("32.50"));
+    EXPECT_TRUE(w.Frame3->isVisibleTo(&w));
+}
+
+TEST_F(MonthListWindow, DeletingTheLastPiece)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+    const auto balances = Balances();
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    ASSERT_TRUE(w.Command4->Enabled());
+    answers << platform::MsgAnswer::No;
+    apptest::Press(w.Command4);
+    EXPECT_EQ(w.Mg->Rows(), 9);
+    EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+
+    w.Mg->SetRow(3);
+    answers << platform::MsgAnswer::Yes;
+    apptest::Press(w.Command4);
+    EXPECT_EQ(messages.last(), QStringLiteral("Supprimer la dernière pièce ?"));
+    EXPECT_EQ(w.Mg->Rows(), 2);
+    EXPECT_EQ(w.Label6->Caption(), QString());
+    EXPECT_EQ(w.Label7->Caption(), QString());
+    EXPECT_EQ(Exo().Int(QStringLiteral("pinumd")), 0);
+    for (const entry::Cents &c : Balances())
+        EXPECT_EQ(c, Cents{});
+    EXPECT_EQ(Balances().keys(), balances.keys());
+    EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+}
+
+// "Supprimer" only on the journal's last piece, and never on one holding a validated line.
+TEST_F(MonthListWindow, DeletionIsOfferedOnTheLastDraftPieceOnly)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+    AddPiece(Simple(QStringLiteral("DP"), 2, 3, 6, 1000, true));
+    app::St().ShowValidated = true;
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    EXPECT_FALSE(w.Command4->Enabled());
+    w.Mg->SetRow(9);
+    EXPECT_FALSE(w.Command4->Enabled());
+    EXPECT_EQ(w.Command3->Caption(), QStringLiteral("mod. limitée"));
+    EXPECT_TRUE(w.Label15->isVisibleTo(&w));
+    EXPECT_EQ(w.Label15->Caption(), QStringLiteral("Pièce validée le 08/03/2024"));
+}
+
+TEST_F(MonthListWindow, UnbalancedPieceAndAccountOutsideTheChart)
+{
+    AddPiece(Piece{QStringLiteral("DP"), 1, 3, 5,
+                   {{QStringLiteral("606"), 'D', 1000}, {QStringLiteral("999"), 'C', 999}}});
+    app::RegisterWindow(QStringLiteral("Vcomptd"), [] {});
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    EXPECT_TRUE(w.Label2->isVisibleTo(&w));
+    EXPECT_TRUE(w.Command5->Enabled());
+    w.Mg->SetRow(3);
+    EXPECT_EQ(w.Label11->Caption(), QStringLiteral("non retrouvé"));
+    EXPECT_EQ(w.Text1->Text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(w.Command5->Enabled());
+}
+
+TEST_F(MonthListWindow, AccountDetailGivesTheJournalBack)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+    QString account;
+    app::RegisterWindow(QStringLiteral("Vcomptd"), [&account] {
+        account = app::St().RsPlancpt->Text(QStringLiteral("numcp"));
+        app::St().JournalCode = QStringLiteral("RC");
+        Ecr().SetIndex(QStringLiteral("ecr03"));
+        Ecr().MoveFirst();
+    });
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    apptest::Press(w.Command5);
+    EXPECT_EQ(account, QStringLiteral("606"));
+    EXPECT_EQ(app::St().JournalCode, QStringLiteral("DP"));
+    apptest::Press(w.Command2);
+    EXPECT_EQ(Exo().Int(QStringLiteral("pinumd")), 2);
+    EXPECT_EQ(w.Frame3->Caption(), QStringLiteral("Pièce D 2"));
+}
+
+// "Fermer" offers the validation only while the month of that journal holds a draft.
+TEST_F(MonthListWindow, ClosingOffersTheValidationOfTheMonthsDrafts)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000, true));
+    AddPiece(Simple(QStringLiteral("RC"), 1, 3, 5, 1000));
+    AddPiece(Simple(QStringLiteral("DP"), 2, 4, 5, 1000));
+    testsupport::ScriptedUi ui;
+    QString title;
+    ui.onShow(QStringLiteral("Farrete"), [&title](QWidget *window) {
+        auto *f = static_cast<entry::Farrete *>(window);
+        title = f->Label1->Caption();
+        apptest::Press(f->Command1);
+    });
+    {
+        Fsais w;
+        Open(w);
+        apptest::Press(w.Command1);
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_TRUE(ui.shown().isEmpty());
+    EnterMonth(QStringLiteral("DP"), 4);
+    Fsais w;
+    Open(w);
+    apptest::Press(w.Command1);
+    EXPECT_EQ(ui.shown(), QStringList{QStringLiteral("Farrete")});
+    EXPECT_EQ(title, QStringLiteral("Dépenses : 4 / 2024"));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MonthListGrowth, WithTheScreen)
+{
+    EXPECT_EQ(Fsais::ScreenGrowth(16000, 9000, 11745), QSize(4255, 0));
+    EXPECT_EQ(Fsais::ScreenGrowth(20000, 12000, 11745), QSize(4300, 2000));
+    EXPECT_EQ(Fsais::ScreenGrowth(11000, 8000, 11745), QSize(0, 0));
+}
+
+} // namespace
