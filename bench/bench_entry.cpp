@@ -136,7 +136,7 @@ int main(int argc, char **argv)
     const QDate date(year.year, 12, 31);
     QList<entry::ValidationMonth> months;
     start = Clock::now();
-    for (const QString journal : {QStringLiteral("DP"), QStringLiteral("RC")}) {
+    for (const QString &journal : {QStringLiteral("DP"), QStringLiteral("RC")}) {
         for (const entry::JournalMonth &m : entry::DraftMonths(journal))
             months.append({journal, m});
     }

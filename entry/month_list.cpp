@@ -229,7 +229,12 @@ void Fsais::Form_Load()
 
 void Fsais::FillGrid()
 {
-    Holding notReady(GridReady, false);
+    GridReady = false;
+    // Ready again when the build ends, however it ends.
+    struct ReadyAtEnd {
+        bool &flag;
+        ~ReadyAtEnd() { flag = true; }
+    } ready{GridReady};
     {
         NoRedraw quiet(*Mg);
         platform::WaitCursor wait;

@@ -202,7 +202,7 @@ TEST_F(MonthListWindow, UnbalancedPieceAndAccountOutsideTheChart)
     EXPECT_TRUE(w.Command5->Enabled());
     w.Mg->SetRow(3);
     EXPECT_EQ(w.Label11->Caption(), QStringLiteral("non retrouvé"));
-    EXPECT_EQ(w.Text1->Text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.Text2->Text(), QStringLiteral("9.99"));
     EXPECT_FALSE(w.Command5->Enabled());
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
+#include "entry/month_chooser.h"
 #include "entry/register_windows.h"
 #include "entry/validation.h"
 #include "entry/validation_rules.h"
