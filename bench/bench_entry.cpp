@@ -9,6 +9,7 @@
 #include "entry/month_list_grid.h"
 #include "entry/piece_deletion.h"
 #include "entry/validation_rules.h"
+#include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
@@ -54,6 +55,7 @@ double Sql(const QString &path, const char *sql)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
+    platform::db::RegisterCollation(db);
     const auto start = Clock::now();
     char *error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {

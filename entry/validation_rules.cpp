@@ -165,33 +165,37 @@ DateCheck CheckValidationDate(const QDate &date, const QDate &today,
 
 qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date)
 {
-    QHash<QString, std::set<JournalMonth>> byJournal;
+    using Condition = platform::db::Database::Condition;
+    using Conditions = platform::db::Database::Conditions;
+    app::AppState &s = app::St();
+    platform::db::Database &db = *s.DbDossier;
     QStringList journals;
+    QHash<QString, QList<Conditions>> monthsOf;   // per journal: jomois and joan of each month
     for (const ValidationMonth &m : months) {
-        if (!byJournal.contains(m.journal))
+        if (!monthsOf.contains(m.journal))
             journals << m.journal;
-        byJournal[m.journal].insert(m.month);
+        monthsOf[m.journal].append(
+            {Condition{Jomois, QStringLiteral("="), m.month.month},
+             Condition{Joan, QStringLiteral("="), m.month.year}});
     }
+    // Each journal's draft lines of its months in two statements: opdat lowered to the date
+    // where it is later, then the lines marked.
     qint64 marked = 0;
-    platform::db::Transaction transaction(*app::St().DbDossier);
+    platform::db::Transaction transaction(db);
     for (const QString &journal : journals) {
-        const std::set<JournalMonth> &wanted = byJournal.value(journal);
-        WalkJournal(journal, [&](Recordset &ecr) {
-            if (!IsDraft(ecr) || !wanted.count(LineMonth(ecr)))
-                return true;
-            const QDate opdat = ecr.Field(QStringLiteral("opdat")).toDate();
-            ecr.Edit();
-            ecr.SetField(Bval, true);
-            ecr.SetField(QStringLiteral("datval"), date);
-            if (opdat.isValid() && opdat > date)
-                ecr.SetField(QStringLiteral("opdat"), date);
-            ecr.Update();
-            ++marked;
-            return true;
-        });
+        const Conditions drafts{Condition{Numex, QStringLiteral("="), s.CurrentFiscalYear},
+                                Condition{Jocod, QStringLiteral("="), journal},
+                                Condition{Bval, QStringLiteral("="), false}};
+        Conditions later = drafts;
+        later.append(Condition{QStringLiteral("opdat"), QStringLiteral(">"), date});
+        db.UpdateWhere(QStringLiteral("ecr"), {{QStringLiteral("opdat"), date}}, later,
+                       monthsOf.value(journal));
+        marked += db.UpdateWhere(QStringLiteral("ecr"),
+                                 {{Bval, true}, {QStringLiteral("datval"), date}}, drafts,
+                                 monthsOf.value(journal));
     }
     transaction.Commit();
-    app::Rs(app::St().RsEcr).SetIndex(QStringLiteral("ecr01"));
+    app::Rs(s.RsEcr).SetIndex(QStringLiteral("ecr01"));
     return marked;
 }
 

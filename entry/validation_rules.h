@@ -49,7 +49,9 @@ DateCheck CheckValidationDate(const QDate &date, const QDate &today,
 
 // Marks every draft line of `months` as validated at `date` (bval True, datval the date, opdat
 // lowered to the date when later), all in one transaction: every line or none. Returns the number
-// of lines marked. Throws when the write fails, after rolling back.
+// of lines marked. Throws when the write fails, after rolling back. The lines are written by a
+// few set-based statements, not row by row: a year's drafts are validated at the speed of one
+// plain update.
 qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date);
 
 // The entries of the two validation windows: " 3 2013" (all months) and the title

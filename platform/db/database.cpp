@@ -5,6 +5,8 @@
 #include "platform/db/cursor_impl.h"
 #include "platform/db/values.h"
 
+#include <sqlite3.h>
+
 namespace platform::db {
 
 namespace {
@@ -184,6 +186,62 @@ std::unique_ptr<Recordset> Database::OpenTable(const QString &name)
     auto rs = std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
     rs->MoveFirst();
     return rs;
+}
+
+qint64 Database::UpdateWhere(const QString &table,
+                             const QList<std::pair<QString, QVariant>> &values,
+                             const Conditions &all, const QList<Conditions> &anyOf)
+{
+    if (!conn_->isOpen())
+        throw DbError(QStringLiteral("table %1: database closed").arg(table));
+    const TableDef &def = conn_->table(table);
+    QVariantList bound;
+    auto field = [&def, &table](const QString &name) -> const FieldDef & {
+        const int i = def.FieldIndex(name);
+        if (i < 0)
+            throw DbError(QStringLiteral("table %1 has no field %2").arg(table, name));
+        return def.fields.at(i);
+    };
+    auto test = [&](const Condition &c) {
+        static const QStringList ops{QStringLiteral("="), QStringLiteral("<>"),
+                                     QStringLiteral("<"), QStringLiteral("<="),
+                                     QStringLiteral(">"), QStringLiteral(">=")};
+        if (!ops.contains(c.op))
+            throw DbError(QStringLiteral("comparison %1 refused").arg(c.op));
+        const FieldDef &f = field(c.field);
+        bound << ToStored(f, c.value);
+        return Quoted(f.name) + QLatin1Char(' ') + c.op + QStringLiteral(" ?");
+    };
+    if (values.isEmpty())
+        return 0;
+    QStringList sets;
+    for (const auto &[name, value] : values) {
+        const FieldDef &f = field(name);
+        bound << ToStored(f, value);
+        sets << Quoted(f.name) + QStringLiteral(" = ?");
+    }
+    QStringList where;
+    for (const Condition &c : all)
+        where << test(c);
+    QStringList groups;
+    for (const Conditions &group : anyOf) {
+        QStringList terms;
+        for (const Condition &c : group)
+            terms << test(c);
+        if (!terms.isEmpty())
+            groups << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    if (!groups.isEmpty())
+        where << QLatin1Char('(') + groups.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Quoted(def.name), sets.join(u", "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    conn_->beforeWrite();
+    Statement s = conn_->prepare(sql);
+    for (int i = 0; i < bound.size(); ++i)
+        s.bind(i + 1, bound.at(i));
+    s.run();
+    return sqlite3_changes64(conn_->handle());
 }
 
 Transaction::Transaction(Database &db) : db_(db)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 namespace platform::db {
@@ -56,6 +57,20 @@ public:
 
     // A table cursor on the table, on its first row in natural order (no index set).
     std::unique_ptr<Recordset> OpenTable(const QString &name);
+
+    // A test of UpdateWhere: field, comparison ("=", "<>", "<", "<=", ">" or ">="), value.
+    struct Condition {
+        QString field;
+        QString op;
+        QVariant value;
+    };
+    using Conditions = QList<Condition>;
+    // Sets `values` (field, value) on every row of `table` that meets every condition of `all`
+    // and, when `anyOf` is not empty, every condition of at least one of its groups: one
+    // statement, every value bound, text compared as the indexes compare it. For writes of many
+    // rows as one act, inside the caller's transaction. Returns the number of rows changed.
+    qint64 UpdateWhere(const QString &table, const QList<std::pair<QString, QVariant>> &values,
+                       const Conditions &all, const QList<Conditions> &anyOf = {});
 
 private:
     explicit Database(std::shared_ptr<Connection> connection);

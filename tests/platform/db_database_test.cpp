@@ -94,6 +94,37 @@ TEST_F(DatabaseTest, TransactionsAreAllOrNothing)
     EXPECT_THROW(db->CommitTrans(), DbError);
 }
 
+// A set-based update writes exactly the rows its conditions select, text compared as keys are,
+// and refuses what is not a field or a comparison.
+TEST_F(DatabaseTest, UpdateWhereWritesTheSelectedRows)
+{
+    auto db = create();
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    for (int n = 1; n <= 6; ++n)
+        add(*rs, n % 2 ? QStringLiteral("Été") : QStringLiteral("hiver"), n);
+    using C = Database::Condition;
+    const qint64 changed = db->UpdateWhere(
+        QStringLiteral("t"), {{QStringLiteral("b"), true}, {QStringLiteral("d"), QDate(2024, 3, 1)}},
+        {C{QStringLiteral("k"), QStringLiteral("="), QStringLiteral("ETE")}},
+        {{C{QStringLiteral("n"), QStringLiteral("<"), 2}},
+         {C{QStringLiteral("n"), QStringLiteral(">="), 5}}});
+    EXPECT_EQ(changed, 2);
+    rs->SetIndex(QStringLiteral("pk"));
+    QList<qint64> marked;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        if (rs->Field(QStringLiteral("b")).toBool()) {
+            marked << rs->Int(QStringLiteral("n"));
+            EXPECT_EQ(rs->Date(QStringLiteral("d")), QDate(2024, 3, 1));
+        }
+    }
+    EXPECT_EQ(marked, (QList<qint64>{1, 5}));
+    EXPECT_THROW(db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("n; --"), 1}}, {}),
+                 DbError);
+    EXPECT_THROW(db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("n"), 1}},
+                                 {C{QStringLiteral("n"), QStringLiteral("= 1 OR"), 1}}),
+                 DbError);
+}
+
 TEST_F(DatabaseTest, SecondOpeningOfAnOpenFileFails)
 {
     auto db = create();
