@@ -5,7 +5,7 @@
 #include "app/state.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,9 +23,9 @@ MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption
     Command1 = new platform::CommandButton(okCaption, Frame1);
     Command2 = new platform::CommandButton(closeCaption, Frame1);
     Command3 = new platform::CommandButton(QStringLiteral("?"), this);
-    refdata::SetBold(Command1);
-    refdata::SetBold(Command2);
-    refdata::SetBold(Command3, 12);
+    app::ui::SetBold(Command1);
+    app::ui::SetBold(Command2);
+    app::ui::SetBold(Command3, 12);
     Command2->SetCancel(true);
 
     auto *frame2 = new QVBoxLayout(Frame2);

@@ -26,27 +26,6 @@ namespace {
 constexpr int ColumnsShownFrom = ColAccount;   // the cells that carry the selection colours
 constexpr int ColumnsShownTo = ColCredit;
 
-// Sets a flag for the lifetime of the object and puts the previous value back at its end.
-class Holding {
-public:
-    Holding(bool &flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-    ~Holding() { flag_ = old_; }
-
-private:
-    bool &flag_;
-    bool old_;
-};
-
-// Redraw of the grid off for the lifetime of the object.
-class NoRedraw {
-public:
-    explicit NoRedraw(platform::FlexGrid &grid) : grid_(grid) { grid_.SetRedraw(false); }
-    ~NoRedraw() { grid_.SetRedraw(true); }
-
-private:
-    platform::FlexGrid &grid_;
-};
-
 platform::TextBox *ShownBox(QWidget *parent)
 {
     auto *box = new platform::TextBox(parent);
@@ -82,7 +61,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     MgView->setMinimumSize(platform::TwipsToPixels(8800), platform::TwipsToPixels(5400));
 
     Label4 = new platform::Label(QString(), this);
-    refdata::SetBold(Label4, 12);
+    app::ui::SetBold(Label4, 12);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     Label8 = new platform::Label(QStringLiteral("(écritures par N° de Pièce)"), this);
     Pgb = new platform::ProgressBar(this);
@@ -90,7 +69,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
 
     Frame1 = new platform::Frame(QString(), this);
     Command1 = new platform::CommandButton(QStringLiteral("Fermer"), Frame1);
-    refdata::SetBold(Command1);
+    app::ui::SetBold(Command1);
     (new QHBoxLayout(Frame1))->addWidget(Command1);
 
     Frame3 = new platform::Frame(QStringLiteral("Pièce"), this);
@@ -100,7 +79,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label2 = new platform::Label(QStringLiteral("pièce déséquilibrée"), Frame3);
     Label15 = new platform::Label(QString(), Frame3);
     for (platform::Label *l : {Label2, Label15}) {
-        refdata::SetBold(l);
+        app::ui::SetBold(l);
         l->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
     }
     Command3 = new platform::CommandButton(QStringLiteral("modifier"), Frame3);
@@ -145,7 +124,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label6 = new platform::Label(QString(), this);
     Label7 = new platform::Label(QString(), this);
     for (platform::Label *l : {Label5, Label6, Label7})
-        refdata::SetBold(l);
+        app::ui::SetBold(l);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setMinimumWidth(platform::TwipsToPixels(1200));
@@ -195,11 +174,10 @@ void Fsais::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("saisie-ecritures.htm");
     HookWheel(*Mg);
-    GridReady = false;
     Command4->SetEnabled(false);
     query_ = MonthQuery{s.CurrentFiscalYear, s.JournalCode, s.EntryMonth, s.EntryYear,
                         s.ShowValidated};
-    refdata::LoadStep([this, &s] {
+    app::ui::LoadStep([this, &s] {
         SetCaption((IsExpenses(s.JournalCode) ? QStringLiteral("Saisie des Dépenses : Exercice ")
                                               : QStringLiteral("Saisie des Recettes : Exercice ")) +
                    app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString());
@@ -207,7 +185,7 @@ void Fsais::Form_Load()
     Label4->SetCaption(MonthTitle(s.EntryMonth, s.EntryYear));
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
-    refdata::LoadStep([this] {
+    app::ui::LoadStep([this] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
@@ -223,20 +201,15 @@ void Fsais::Form_Load()
     // The entry window and the account detail open once their folders are in the program.
     Command2->SetEnabled(app::HasWindow(QStringLiteral("Secr")));
     Command3->SetEnabled(app::HasWindow(QStringLiteral("Secr")));
-    refdata::LoadStep([this] { list_->InitGrid(); });
+    app::ui::LoadStep([this] { list_->InitGrid(); });
     Timer1->SetInterval(5);
 }
 
 void Fsais::FillGrid()
 {
-    GridReady = false;
-    // Ready again when the build ends, however it ends.
-    struct ReadyAtEnd {
-        bool &flag;
-        ~ReadyAtEnd() { flag = true; }
-    } ready{GridReady};
+    app::ui::GridBusy busy(GridReady);
     {
-        NoRedraw quiet(*Mg);
+        app::ui::RedrawOff frozen(*Mg);
         platform::WaitCursor wait;
         Pgb->SetMin(0);
         Pgb->SetMax(10);
@@ -365,10 +338,10 @@ void Fsais::Command2_Click()
     s.DialogResult = false;
     app::ShowWindow(QStringLiteral("Secr"));
     if (s.DialogResult) {
-        Holding notReady(GridReady, false);
+        app::ui::GridBusy busy(GridReady);
         int first = -1;
         {
-            NoRedraw quiet(*Mg);
+            app::ui::RedrawOff frozen(*Mg);
             platform::WaitCursor wait;
             const int pinum = int(app::Rs(s.RsEcr).Int(QStringLiteral("pinum")));
             first = list_->AppendPiece(pinum);
@@ -396,8 +369,8 @@ void Fsais::Command3_Click()
     s.DialogResult = false;
     app::ShowWindow(QStringLiteral("Secr"));
     if (s.DialogResult) {
-        Holding notReady(GridReady, false);
-        NoRedraw quiet(*Mg);
+        app::ui::GridBusy busy(GridReady);
+        app::ui::RedrawOff frozen(*Mg);
         platform::WaitCursor wait;
         list_->RewritePiece(row);
         ShowMonthTotals();
@@ -411,10 +384,10 @@ void Fsais::Command4_Click()
                                       platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
     const int pinum = list_->RowPiece(Mg->Row());
     if (yes && pinum != 0) {
-        Holding notReady(GridReady, false);
+        app::ui::GridBusy busy(GridReady);
         PieceDeletion outcome = PieceDeletion::NotLast;
         {
-            NoRedraw quiet(*Mg);
+            app::ui::RedrawOff frozen(*Mg);
             platform::WaitCursor wait;
             try {
                 outcome = DeleteLastPiece(pinum);

@@ -12,14 +12,14 @@
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "refdata/grid_window.h"
+#include "app/ui/grid_window.h"
 
 #include <QSize>
 #include <memory>
 
 namespace entry {
 
-class Fsais : public refdata::GridWindow {
+class Fsais : public app::ui::GridWindow {
     Q_OBJECT
 public:
     explicit Fsais(QWidget *parent = nullptr);

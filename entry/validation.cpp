@@ -5,7 +5,7 @@
 #include "app/state.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,7 +95,7 @@ Farreteg::Farreteg(QWidget *parent)
     Label2 = new platform::Label(QStringLiteral("Dépenses"), Frame3);
     Label3 = new platform::Label(QStringLiteral("Recettes"), Frame3);
     for (platform::Label *title : {Label2, Label3}) {
-        refdata::SetBold(title);
+        app::ui::SetBold(title);
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(QLatin1String(DarkRed));
     }
@@ -156,11 +156,11 @@ Farrete::Farrete(QWidget *parent)
     setObjectName(QStringLiteral("Farrete"));
     SetCaption(QStringLiteral("Arrêté brouillard saisie"));
     Label1 = new platform::Label(QString(), this);
-    refdata::SetBold(Label1);
+    app::ui::SetBold(Label1);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QLatin1String(DarkRed));
     Label2 = new platform::Label(QStringLiteral("?"), Frame2);
-    refdata::SetBold(Label2, 13.5);
+    app::ui::SetBold(Label2, 13.5);
     auto *date = new QHBoxLayout(Frame2);
     date->addWidget(Text1);
     date->addWidget(Label2);

@@ -3,13 +3,14 @@
 // entry window writes them (lines, account totals and the journal's counter).
 #pragma once
 
-#include "../app/app_fixture.h"
-#include "../app/core_windows_support.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "entry/month_list_grid.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
+#include "support/ui_driver.h"
 
 #include <QDate>
 #include <vector>
@@ -34,14 +35,14 @@ struct Piece {
     int year = 2024;
 };
 
-class EntryFixture : public apptest::AppFixture {
+class EntryFixture : public testsupport::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
         MakeDossier(QStringLiteral("D1"));
         ASSERT_TRUE(app::OpenDossierDatabase());
-        apptest::CreateGenLib();
+        testsupport::CreateGenLib();
         platform::hooks().today = [this] { return today; };
         AddYear(1, 1, 2024, 12, 2024);
         app::St().CurrentFiscalYear = 1;
@@ -55,19 +56,9 @@ protected:
 
     static void AddYear(int numex, int moisd, int And, int moisf, int anf)
     {
-        auto &exo = Exo();
-        exo.AddNew();
-        exo.SetField(QStringLiteral("numex"), numex);
-        exo.SetField(QStringLiteral("Lib"), QStringLiteral("Exercice %1").arg(And));
-        exo.SetField(QStringLiteral("moisd"), moisd);
-        exo.SetField(QStringLiteral("And"), And);
-        exo.SetField(QStringLiteral("moisf"), moisf);
-        exo.SetField(QStringLiteral("anf"), anf);
-        exo.SetField(QStringLiteral("bclot"), false);
-        exo.SetField(QStringLiteral("nbec"), 0);
-        exo.SetField(QStringLiteral("pinumd"), 0);
-        exo.SetField(QStringLiteral("pinumr"), 0);
-        exo.Update();
+        testsupport::AddYear(Exo(), testsupport::YearSpec{numex,
+                                                          QStringLiteral("Exercice %1").arg(And),
+                                                          moisd, And, moisf, anf});
     }
 
     static void SelectYear(int numex)
@@ -79,12 +70,8 @@ protected:
 
     static void AddAccount(const QString &numcp)
     {
-        auto &rs = *app::St().RsPlancpt;
-        rs.AddNew();
-        rs.SetField(QStringLiteral("numcp"), numcp);
-        rs.SetField(QStringLiteral("pclib"), QStringLiteral("COMPTE ") + numcp);
-        rs.SetField(QStringLiteral("pcniv"), QStringLiteral("9"));
-        rs.Update();
+        testsupport::AddAccount(*app::St().RsPlancpt,
+                                testsupport::AccountSpec{numcp, QStringLiteral("COMPTE ") + numcp});
     }
 
     // Writes the piece's lines with their totals, and raises the journal's counter to its number.
@@ -96,28 +83,21 @@ protected:
         int place = 0;
         for (const Line &l : p.lines) {
             ++place;
-            ecr.AddNew();
-            ecr.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
-            ecr.SetField(QStringLiteral("jocod"), p.journal);
-            ecr.SetField(QStringLiteral("pinum"), p.pinum);
-            ecr.SetField(QStringLiteral("brnum"), l.brnum ? l.brnum : place);
-            ecr.SetField(QStringLiteral("numcp"), l.account);
-            ecr.SetField(QStringLiteral("ecday"), p.day);
-            ecr.SetField(QStringLiteral("joan"), p.year);
-            ecr.SetField(QStringLiteral("jomois"), p.month);
-            ecr.SetField(QStringLiteral("ecdat"), date);
-            ecr.SetField(QStringLiteral("eclib"), p.label);
-            ecr.SetCents(QStringLiteral("ecmon"), l.cents);
-            ecr.SetField(QStringLiteral("ecsdc"), QString(QLatin1Char(l.side)));
-            ecr.SetField(QStringLiteral("refpi"), p.journal.left(1) + QLatin1Char(' ') +
-                                                      QString::number(p.pinum));
-            ecr.SetField(QStringLiteral("mp"), 1);
-            ecr.SetField(QStringLiteral("datpi"), date);
-            ecr.SetField(QStringLiteral("opdat"), date.addDays(2));
-            ecr.SetField(QStringLiteral("datval"), date.addDays(2));
-            ecr.SetField(QStringLiteral("bval"), p.validated);
-            ecr.Update();
-            ecr.SetBookmark(ecr.LastModified());
+            testsupport::LineSpec line;
+            line.numex = s.CurrentFiscalYear;
+            line.jocod = p.journal;
+            line.pinum = p.pinum;
+            line.brnum = l.brnum ? l.brnum : place;
+            line.numcp = l.account;
+            line.ecdat = date;
+            line.eclib = p.label;
+            line.cents = l.cents;
+            line.ecsdc = QString(QLatin1Char(l.side));
+            line.refpi = p.journal.left(1) + QLatin1Char(' ') + QString::number(p.pinum);
+            line.opdat = date.addDays(2);
+            line.bval = p.validated;
+            line.datval = date.addDays(2);
+            ecr.SetBookmark(testsupport::AddLine(ecr, line));
             app::PostEntryToBalance(1);
         }
         const QString counter = p.journal == QLatin1String("DP") ? QStringLiteral("pinumd")

@@ -75,15 +75,15 @@ TEST_F(MonthChoosers, FsmOpensTheMonthListOfEachMonthChosen)
     w.Combo1->SetListIndex(2);
     EXPECT_TRUE(w.Command1->Enabled());
     w.Check2->SetValue(1);
-    apptest::Press(w.Command1);
+    testsupport::Press(w.Command1);
     w.Combo1->SetListIndex(11);
     w.Check2->SetValue(0);
     w.Check1->SetValue(1);
-    apptest::Press(w.Command1);
+    testsupport::Press(w.Command1);
     EXPECT_EQ(opened, (QList<std::tuple<int, int, bool, bool>>{{3, 2024, false, true},
                                                                  {12, 2024, true, false}}));
     EXPECT_TRUE(w.isVisible());
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(app::St().DialogResult);
     EXPECT_TRUE(app::St().HelpPage.isEmpty());
@@ -140,7 +140,7 @@ TEST_F(MonthChoosers, FsmbPreselectsTheCallersMonth)
         entry::Fsmb w;
         w.Show(platform::Form::Modeless);
         EXPECT_FALSE(w.Command1->Enabled());
-        apptest::WaitUntil([&w] { return w.Combo1->ListIndex() >= 0; });
+        testsupport::WaitUntil([&w] { return w.Combo1->ListIndex() >= 0; });
         EXPECT_EQ(w.Combo1->ListIndex(), c.index);
         EXPECT_TRUE(w.Command1->Enabled());
         EXPECT_EQ(w.Caption(), QStringLiteral("Saisie des dépenses (Exercice 2024) :"));
@@ -153,10 +153,10 @@ TEST_F(MonthChoosers, FsmbOkAndCancel)
     {
         entry::Fsmb w;
         w.Show(platform::Form::Modeless);
-        apptest::WaitUntil([&w] { return w.Combo1->ListIndex() == 3; });
+        testsupport::WaitUntil([&w] { return w.Combo1->ListIndex() == 3; });
         w.Combo1->SetListIndex(6);
         app::St().HelpPage = QStringLiteral("x.htm");
-        apptest::Press(w.Command1);
+        testsupport::Press(w.Command1);
         EXPECT_FALSE(w.isVisible());
         EXPECT_TRUE(app::St().DialogResult);
         EXPECT_EQ(app::St().EntryMonth, 7);
@@ -165,9 +165,9 @@ TEST_F(MonthChoosers, FsmbOkAndCancel)
     EnterMonth(QStringLiteral("RC"), 4, 2024);
     entry::Fsmb w;
     w.Show(platform::Form::Modeless);
-    apptest::WaitUntil([&w] { return w.Combo1->ListIndex() == 3; });
+    testsupport::WaitUntil([&w] { return w.Combo1->ListIndex() == 3; });
     w.Combo1->SetListIndex(6);
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_FALSE(app::St().DialogResult);
     EXPECT_EQ(app::St().EntryMonth, 4);
     EXPECT_TRUE(app::St().HelpPage.isEmpty());

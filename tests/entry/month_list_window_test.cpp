@@ -58,7 +58,7 @@ protected:
     static void Open(Fsais &w)
     {
         w.Show(platform::Form::Modeless);
-        apptest::WaitUntil([&w] { return w.GridReady; });
+        testsupport::WaitUntil([&w] { return w.GridReady; });
     }
 
     bool cancel = false;
@@ -105,13 +105,13 @@ TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
     Open(w);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("0000.00"));
     cancel = true;
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(w.Mg->Rows(), 2);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("0000.00"));
     EXPECT_TRUE(app::St().AddMode);
 
     cancel = false;
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(w.Mg->Rows(), 9);
     EXPECT_EQ(w.List().RowPiece(2), 1);
     EXPECT_EQ(w.Mg->Row(), 2);
@@ -120,7 +120,7 @@ TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
     EXPECT_TRUE(w.Frame3->isVisibleTo(&w));
     EXPECT_EQ(w.Frame3->Caption(), QStringLiteral("Pièce D 1"));
     EXPECT_TRUE(w.Command4->Enabled());
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(w.Mg->Rows(), 16);
     EXPECT_EQ(w.Mg->Row(), 9);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("20.00"));
@@ -136,7 +136,7 @@ TEST_F(MonthListWindow, ChangingAPieceRewritesItsBlock)
     // Another window moved RsEcr meanwhile: the change still takes the selected piece.
     Ecr().SetIndex(QStringLiteral("ecr02"));
     Ecr().MoveLast();
-    apptest::Press(w.Command3);
+    testsupport::Press(w.Command3);
     EXPECT_FALSE(app::St().AddMode);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(w.Mg->RowHeight(4), entry::LineRowHeight);
@@ -155,13 +155,13 @@ TEST_F(MonthListWindow, DeletingTheLastPiece)
     w.Mg->SetRow(2);
     ASSERT_TRUE(w.Command4->Enabled());
     answers << platform::MsgAnswer::No;
-    apptest::Press(w.Command4);
+    testsupport::Press(w.Command4);
     EXPECT_EQ(w.Mg->Rows(), 9);
     EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
 
     w.Mg->SetRow(3);
     answers << platform::MsgAnswer::Yes;
-    apptest::Press(w.Command4);
+    testsupport::Press(w.Command4);
     EXPECT_EQ(messages.last(), QStringLiteral("Supprimer la dernière pièce ?"));
     EXPECT_EQ(w.Mg->Rows(), 2);
     EXPECT_EQ(w.Label6->Caption(), QString());
@@ -219,10 +219,10 @@ TEST_F(MonthListWindow, AccountDetailGivesTheJournalBack)
     Fsais w;
     Open(w);
     w.Mg->SetRow(2);
-    apptest::Press(w.Command5);
+    testsupport::Press(w.Command5);
     EXPECT_EQ(account, QStringLiteral("606"));
     EXPECT_EQ(app::St().JournalCode, QStringLiteral("DP"));
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(Exo().Int(QStringLiteral("pinumd")), 2);
     EXPECT_EQ(w.Frame3->Caption(), QStringLiteral("Pièce D 2"));
 }
@@ -238,19 +238,19 @@ TEST_F(MonthListWindow, ClosingOffersTheValidationOfTheMonthsDrafts)
     ui.onShow(QStringLiteral("Farrete"), [&title](QWidget *window) {
         auto *f = static_cast<entry::Farrete *>(window);
         title = f->Label1->Caption();
-        apptest::Press(f->Command1);
+        testsupport::Press(f->Command1);
     });
     {
         Fsais w;
         Open(w);
-        apptest::Press(w.Command1);
+        testsupport::Press(w.Command1);
         EXPECT_FALSE(w.isVisible());
     }
     EXPECT_TRUE(ui.shown().isEmpty());
     EnterMonth(QStringLiteral("DP"), 4);
     Fsais w;
     Open(w);
-    apptest::Press(w.Command1);
+    testsupport::Press(w.Command1);
     EXPECT_EQ(ui.shown(), QStringList{QStringLiteral("Farrete")});
     EXPECT_EQ(title, QStringLiteral("Dépenses : 4 / 2024"));
     EXPECT_FALSE(w.isVisible());

@@ -60,16 +60,16 @@ TEST_F(ValidationWindows, AllMonthsValidatesTheTickedMonths)
     }
     // March of the expenses stays a draft.
     w.List1->SetSelected(1, false);
-    apptest::Type(w.Text1, QStringLiteral("31052024"));
+    testsupport::Type(w.Text1, QStringLiteral("31052024"));
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("31/05/2024"));
 
     answers << platform::MsgAnswer::No;
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(Drafts(QStringLiteral("DP"), 2), 2);
     EXPECT_TRUE(w.isVisible());
 
     app::St().DialogResult = false;
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(messages.mid(1), (QStringList{confirm, QStringLiteral("arrêté OK")}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(app::St().DialogResult);
@@ -86,13 +86,13 @@ TEST_F(ValidationWindows, AllMonthsRefusalKeepsTheWindowOpen)
     entry::Farreteg w;
     w.Show(platform::Form::Modeless);
     w.Text1->SetText(QStringLiteral("10/06/2024"));
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(messages.last(), QStringLiteral("écritures plus récentes que date saisie"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(Drafts(QStringLiteral("DP"), 6), 2);
     // Today is accepted at once.
     w.Text1->SetText(QStringLiteral("15/06/2024"));
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Drafts(QStringLiteral("DP"), 6), 0);
 }
@@ -104,7 +104,7 @@ TEST_F(ValidationWindows, AllMonthsWithNoDraft)
     EXPECT_EQ(w.List1->ListCount(), 0);
     EXPECT_EQ(w.List2->ListCount(), 0);
     EXPECT_TRUE(w.Command2->Enabled());
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(messages, (QStringList{confirm, QStringLiteral("arrêté OK")}));
     EXPECT_TRUE(app::St().DialogResult);
 }
@@ -120,11 +120,11 @@ TEST_F(ValidationWindows, OneMonthPutsTheLimitInTheBox)
     w.Show(platform::Form::Modeless);
     EXPECT_EQ(w.Label1->Caption(), QStringLiteral("Recettes : 3 / 2024"));
     w.Text1->SetText(QStringLiteral("31/03/2024"));
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(messages.last(), QStringLiteral("pas d'arrêté possible avant le 05/04/2024"));
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("05/04/2024"));
     EXPECT_EQ(Drafts(QStringLiteral("RC"), 3), 4);
-    apptest::Press(w.Command2);
+    testsupport::Press(w.Command2);
     EXPECT_EQ(messages.last(), QStringLiteral("arrêté OK"));
     EXPECT_EQ(Drafts(QStringLiteral("RC"), 3), 0);
     EXPECT_EQ(Drafts(QStringLiteral("RC"), 4), 2);
@@ -140,7 +140,7 @@ TEST_F(ValidationWindows, OneMonthNoLeavesTheDrafts)
     w.Show(platform::Form::Modeless);
     EXPECT_EQ(w.Label1->Caption(), QStringLiteral("Dépenses : 3 / 2024"));
     app::St().DialogResult = true;
-    apptest::Press(w.Command1);
+    testsupport::Press(w.Command1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(app::St().DialogResult);
     EXPECT_EQ(Drafts(QStringLiteral("DP"), 3), 2);
@@ -158,12 +158,12 @@ TEST_F(ValidationWindows, MainWindowOpensTheEntryWindows)
     QStringList journals;
     ui.onShow(QStringLiteral("Fsm"), [&journals](QWidget *w) {
         journals << app::St().JournalCode;
-        apptest::Press(static_cast<entry::Fsm *>(w)->Command2);
+        testsupport::Press(static_cast<entry::Fsm *>(w)->Command2);
     });
     ui.onShow(QStringLiteral("Farreteg"), [](QWidget *w) {
         auto *f = static_cast<entry::Farreteg *>(w);
         EXPECT_EQ(f->List2->ListCount(), 1);
-        apptest::Press(f->Command1);
+        testsupport::Press(f->Command1);
     });
     app::Fcpt main;
     ASSERT_TRUE(main.mnusaisd->isEnabled());
