@@ -10,14 +10,14 @@ class DossierBuilder : public testsupport::DossierFixture {};
 
 TEST_F(DossierBuilder, LineHasEveryField)
 {
-    testsupport::LineSpec spec;
-    spec.ecdat = QDate(2012, 7, 14);
-    St().RsEcr->SetBookmark(testsupport::AddLine(*St().RsEcr, spec));
+    testsupport::LineSpec row;
+    row.ecdat = QDate(2012, 7, 14);
+    St().RsEcr->SetBookmark(testsupport::AddLine(*St().RsEcr, row));
     const auto &ecr = *St().RsEcr;
     for (const auto &field : ecr.Definition().fields)
         EXPECT_TRUE(ecr.Field(field.name).isValid()) << field.name.toStdString();
     EXPECT_EQ(ecr.Int(QStringLiteral("jomois")), 7);
-    EXPECT_EQ(ecr.Date(QStringLiteral("datpi")), spec.ecdat);
+    EXPECT_EQ(ecr.Date(QStringLiteral("datpi")), row.ecdat);
 }
 
 TEST_F(DossierBuilder, PiecePostsTotalsAndTakesTheNextNumber)

@@ -48,15 +48,15 @@ protected:
         Recordset &ecr = *St().RsEcr;
         int n = 0;
         for (const Line &l : lines) {
-            testsupport::LineSpec spec;
-            spec.numex = l.year;
-            spec.jocod = QLatin1String(l.journal);
-            spec.pinum = l.piece;
-            spec.brnum = ++n;
-            spec.numcp = QLatin1String(l.account);
-            spec.ecsdc = QLatin1String(l.side);
-            spec.cents = l.cents;
-            testsupport::AddLine(ecr, spec);
+            testsupport::LineSpec row;
+            row.numex = l.year;
+            row.jocod = QLatin1String(l.journal);
+            row.pinum = l.piece;
+            row.brnum = ++n;
+            row.numcp = QLatin1String(l.account);
+            row.ecsdc = QLatin1String(l.side);
+            row.cents = l.cents;
+            testsupport::AddLine(ecr, row);
         }
     }
 

@@ -91,20 +91,20 @@ protected:
 
     static void AddLine(const Line &l)
     {
-        testsupport::LineSpec spec;
-        spec.numex = l.numex;
-        spec.jocod = QString::fromLatin1(l.jocod);
-        spec.pinum = l.pinum;
-        spec.brnum = l.brnum;
-        spec.numcp = QString::fromLatin1(l.numcp);
-        spec.ecdat = l.ecdat;
-        spec.eclib = QString::fromLatin1(l.eclib);
-        spec.cents = l.cents;
-        spec.ecsdc = QString(QLatin1Char(l.side));
-        spec.refpi = QString::fromLatin1(l.refpi);
-        spec.mp = l.mp;
-        spec.datpi = l.ecdat.addDays(-2);
-        testsupport::AddLine(*app::St().RsEcr, spec);
+        testsupport::LineSpec row;
+        row.numex = l.numex;
+        row.jocod = QString::fromLatin1(l.jocod);
+        row.pinum = l.pinum;
+        row.brnum = l.brnum;
+        row.numcp = QString::fromLatin1(l.numcp);
+        row.ecdat = l.ecdat;
+        row.eclib = QString::fromLatin1(l.eclib);
+        row.cents = l.cents;
+        row.ecsdc = QString(QLatin1Char(l.side));
+        row.refpi = QString::fromLatin1(l.refpi);
+        row.mp = l.mp;
+        row.datpi = l.ecdat.addDays(-2);
+        testsupport::AddLine(*app::St().RsEcr, row);
     }
 
     // The texts of a grid row, columns 0 to the last.

@@ -34,16 +34,16 @@ protected:
 
     static void AddYear(const Year &y)
     {
-        testsupport::YearSpec spec;
-        spec.numex = y.numex;
-        spec.lib = y.lib;
-        spec.moisd = y.moisd;
-        spec.And = y.And;
-        spec.moisf = y.moisf;
-        spec.anf = y.anf;
-        spec.bclot = y.bclot;
-        spec.nbec = y.nbec;
-        testsupport::AddYear(Exo(), spec);
+        testsupport::YearSpec row;
+        row.numex = y.numex;
+        row.lib = y.lib;
+        row.moisd = y.moisd;
+        row.And = y.And;
+        row.moisf = y.moisf;
+        row.anf = y.anf;
+        row.bclot = y.bclot;
+        row.nbec = y.nbec;
+        testsupport::AddYear(Exo(), row);
     }
 
     // Puts RsExo on the year numbered numex.

@@ -1,5 +1,5 @@
 // Rows of a dossier for tests: the dossier itself, fiscal years, accounts, entry lines, whole
-// pieces and voucher models. Every builder writes every field of its row, from a spec whose
+// pieces and voucher models. Every builder writes every field of its row, from a description whose
 // defaults describe an ordinary row, so a test states only what matters to it.
 //
 // The row builders take the table cursor to write through; Piece() and OpenDossier() work on the
