@@ -7,27 +7,14 @@
 #include "entry/validation.h"
 
 namespace entry {
-namespace {
-
-// Each use loads a fresh window, shows it modally and unloads it when it returns.
-template <typename Window>
-app::WindowOpener modal()
-{
-    return [] {
-        Window window;
-        window.Show(platform::Form::Modal);
-    };
-}
-
-} // namespace
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("Fsm"), modal<Fsm>());
-    app::RegisterWindow(QStringLiteral("Fsmb"), modal<Fsmb>());
-    app::RegisterWindow(QStringLiteral("Fsais"), modal<Fsais>());
-    app::RegisterWindow(QStringLiteral("Farrete"), modal<Farrete>());
-    app::RegisterWindow(QStringLiteral("Farreteg"), modal<Farreteg>());
+    app::RegisterWindow(QStringLiteral("Fsm"), app::ModalOpener<Fsm>());
+    app::RegisterWindow(QStringLiteral("Fsmb"), app::ModalOpener<Fsmb>());
+    app::RegisterWindow(QStringLiteral("Fsais"), app::ModalOpener<Fsais>());
+    app::RegisterWindow(QStringLiteral("Farrete"), app::ModalOpener<Farrete>());
+    app::RegisterWindow(QStringLiteral("Farreteg"), app::ModalOpener<Farreteg>());
 }
 
 } // namespace entry

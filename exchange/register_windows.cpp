@@ -7,11 +7,7 @@ namespace exchange {
 
 void RegisterWindows()
 {
-    // Each use loads a fresh window, shows it modally and unloads it when it returns.
-    app::RegisterWindow(QStringLiteral("Fecgen"), [] {
-        Fecgen window;
-        window.Show(platform::Form::Modal);
-    });
+    app::RegisterWindow(QStringLiteral("Fecgen"), app::ModalOpener<Fecgen>());
 }
 
 } // namespace exchange

@@ -8,26 +8,13 @@
 #include "taxreturn/tax_return_window.h"
 
 namespace taxreturn {
-namespace {
-
-// Each use loads a fresh window, shows it modally and unloads it when it returns.
-template <typename Window>
-app::WindowOpener modal()
-{
-    return [] {
-        Window window;
-        window.Show(platform::Form::Modal);
-    };
-}
-
-} // namespace
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("L2035"), modal<L2035>());
-    app::RegisterWindow(QStringLiteral("V2035"), modal<V2035>());
-    app::RegisterWindow(QStringLiteral("Vbal"), modal<Vbal>());
-    app::RegisterWindow(QStringLiteral("Vbali"), modal<Vbali>());
+    app::RegisterWindow(QStringLiteral("L2035"), app::ModalOpener<L2035>());
+    app::RegisterWindow(QStringLiteral("V2035"), app::ModalOpener<V2035>());
+    app::RegisterWindow(QStringLiteral("Vbal"), app::ModalOpener<Vbal>());
+    app::RegisterWindow(QStringLiteral("Vbali"), app::ModalOpener<Vbali>());
 }
 
 } // namespace taxreturn
