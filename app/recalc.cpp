@@ -1,18 +1,25 @@
 // Recalculation of totals.
+//
+// The lines are read once, in piece order, and the totals and counters they give are gathered in
+// memory as the one-line-at-a-time replay would leave them; the rows are then written once each.
+// The result is the same row for row, at a small part of the cost.
 #include "app/recalc.h"
 
 #include "app/lock_wait.h"
 #include "app/state.h"
-#include "app/totals.h"
+#include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 
+#include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace app {
 namespace {
 
+using platform::db::DbError;
 using platform::db::Recordset;
 
 void DeleteTotals(Recordset &sold, const std::function<void()> &advance)
@@ -27,63 +34,115 @@ void DeleteTotals(Recordset &sold, const std::function<void()> &advance)
     }
 }
 
-void ResetCounters(Recordset &exo)
-{
-    if (exo.RecordCount() == 0)
-        return;
-    for (exo.MoveFirst(); !exo.Eof(); exo.MoveNext()) {
-        WaitEdit(exo);
-        for (const char *field : {"nbec", "nbpiece", "pinumd", "pinumr"})
-            exo.SetField(QLatin1String(field), qint64(0));
-        exo.Update();
-    }
-}
+// The totals of one account in one year, in whole cents; numcp as the first line wrote it.
+struct AccountTotal {
+    qint64 numex = 0;
+    QString numcp;
+    qint64 debit = 0;
+    qint64 credit = 0;
+};
 
-// Counts the current line in its year's counters: each piece number raises its journal's counter
-// once, at its first line with an amount, since the lines come in piece order.
-void CountLine(Recordset &exo, const Recordset &ecr)
-{
-    const qint64 piece = ecr.Int(QStringLiteral("pinum"));
-    const bool expense = ecr.Text(QStringLiteral("jocod")) == QLatin1String("DP");
-    const qint64 expenseCandidate = expense ? piece : 0;
-    const qint64 receiptCandidate = expense ? 0 : piece;
-    exo.Seek(QStringLiteral("="), {ecr.Int(QStringLiteral("numex"))});
-    if (exo.NoMatch())
-        return;
-    WaitEdit(exo);
-    exo.SetField(QStringLiteral("nbec"), exo.Int(QStringLiteral("nbec")) + 1);
-    if (expenseCandidate > exo.Int(QStringLiteral("pinumd"))) {
-        exo.SetField(QStringLiteral("nbpiece"), exo.Int(QStringLiteral("nbpiece")) + 1);
-        exo.SetField(QStringLiteral("pinumd"), expenseCandidate);
-    }
-    if (receiptCandidate > exo.Int(QStringLiteral("pinumr"))) {
-        exo.SetField(QStringLiteral("nbpiece"), exo.Int(QStringLiteral("nbpiece")) + 1);
-        exo.SetField(QStringLiteral("pinumr"), receiptCandidate);
-    }
-    exo.Update();
-}
+struct YearCounters {
+    qint64 nbec = 0;
+    qint64 nbpiece = 0;
+    qint64 pinumd = 0;
+    qint64 pinumr = 0;
+    bool unreadable = false;   // a line with an amount lacks its journal or piece number
+};
 
-void ReplayLines(Recordset &ecr, Recordset &exo, const std::function<void()> &advance)
+struct Replay {
+    QList<AccountTotal> totals;   // in the order their first line comes
+    QHash<QPair<qint64, QString>, int> totalAt;   // (year, folded account) -> place in totals
+    QHash<qint64, YearCounters> years;
+
+    // Each piece number raises its journal's counter once, at its first line with an amount,
+    // since the lines come in piece order.
+    void count(const Recordset &ecr, qint64 numex)
+    {
+        YearCounters &c = years[numex];
+        ++c.nbec;
+        const QVariant piece = ecr.Field(QStringLiteral("pinum"));
+        const QVariant journal = ecr.Field(QStringLiteral("jocod"));
+        if (!piece.isValid() || !journal.isValid()) {
+            c.unreadable = true;
+            return;
+        }
+        const bool expense = journal.toString() == QLatin1String("DP");
+        qint64 &counter = expense ? c.pinumd : c.pinumr;
+        if (piece.toLongLong() > counter) {
+            ++c.nbpiece;
+            counter = piece.toLongLong();
+        }
+    }
+
+    void post(const Recordset &ecr, qint64 numex, qint64 cents)
+    {
+        const QString account = ecr.Text(QStringLiteral("numcp"));
+        // Only "D" is a debit; any other side, a missing one included, is a credit.
+        const bool debit = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+        const QPair<qint64, QString> key{numex, platform::db::FoldedText(account)};
+        auto it = totalAt.constFind(key);
+        if (it == totalAt.constEnd()) {
+            it = totalAt.insert(key, int(totals.size()));
+            totals << AccountTotal{numex, account, 0, 0};
+        }
+        AccountTotal &t = totals[*it];
+        (debit ? t.debit : t.credit) += cents;
+    }
+};
+
+void ReadLines(Recordset &ecr, Replay &replay, const std::function<void()> &advance)
 {
-    AppState &s = St();
     ecr.SetIndex(QStringLiteral("ecr01"));
-    exo.SetIndex(QStringLiteral("exo01"));
     if (ecr.RecordCount() == 0)
         return;
     for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext()) {
-        const QVariant amount = ecr.Field(QStringLiteral("ecmon"));
-        if (amount.isValid() && ecr.Cents(QStringLiteral("ecmon")) != 0) {
-            // The line's own year takes the total: the posting goes to CurrentFiscalYear.
-            s.CurrentFiscalYear = int(ecr.Int(QStringLiteral("numex")));
-            PostEntryToBalance(+1);
-            CountLine(exo, ecr);
+        if (ecr.Field(QStringLiteral("ecmon")).isValid()) {
+            const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
+            if (cents != 0) {
+                const qint64 numex = ecr.Int(QStringLiteral("numex"));
+                replay.post(ecr, numex, cents);
+                replay.count(ecr, numex);
+            }
         }
         advance();
     }
 }
 
-} // namespace
+// Every year gets its counters, 0 when it has no line with an amount; lines of a year that has
+// no row count nowhere.
+void WriteCounters(Recordset &exo, const Replay &replay)
+{
+    exo.SetIndex(QStringLiteral("exo01"));
+    if (exo.RecordCount() == 0)
+        return;
+    for (exo.MoveFirst(); !exo.Eof(); exo.MoveNext()) {
+        const YearCounters c = replay.years.value(exo.Int(QStringLiteral("numex")));
+        if (c.unreadable)
+            throw DbError(QStringLiteral("ecr: a line with an amount has no journal or piece"));
+        WaitEdit(exo);
+        exo.SetField(QStringLiteral("nbec"), c.nbec);
+        exo.SetField(QStringLiteral("nbpiece"), c.nbpiece);
+        exo.SetField(QStringLiteral("pinumd"), c.pinumd);
+        exo.SetField(QStringLiteral("pinumr"), c.pinumr);
+        exo.Update();
+    }
+}
 
+void WriteTotals(Recordset &sold, const Replay &replay)
+{
+    sold.SetIndex(QStringLiteral("soldcpt01"));
+    for (const AccountTotal &t : replay.totals) {
+        WaitAddNew(sold);
+        sold.SetField(QStringLiteral("numex"), t.numex);
+        sold.SetField(QStringLiteral("numcp"), t.numcp);
+        sold.SetCents(QStringLiteral("debit"), t.debit);
+        sold.SetCents(QStringLiteral("credit"), t.credit);
+        sold.Update();
+    }
+}
+
+} // namespace
 qint64 RecalculationSteps()
 {
     const AppState &s = St();
@@ -106,8 +165,10 @@ bool RecalculateTotals(const std::function<void()> &advance)
     try {
         platform::db::Transaction transaction(*s.DbDossier);
         DeleteTotals(sold, step);
-        ResetCounters(exo);
-        ReplayLines(ecr, exo, step);
+        Replay replay;
+        ReadLines(ecr, replay, step);
+        WriteCounters(exo, replay);
+        WriteTotals(sold, replay);
         transaction.Commit();
         done = true;
     } catch (const platform::ProgramEnded &) {

@@ -4,7 +4,11 @@
 // stable; the hidden row number ends every key, so equal keys keep the order they were written in.
 // The one-row tables (agent, sauv, entete, fic) are never sought: their index is on a field of
 // the row only because every index needs a key.
+// Every field has a default: a new row reads False in its Yes/No fields, the empty text in its
+// texts, 0 in its numbers and the empty date in its dates, before and after it is written.
 #include "app/schema.h"
+
+#include "platform/db/values.h"
 
 namespace app {
 namespace {
@@ -16,14 +20,21 @@ using platform::db::TableDef;
 
 constexpr int AccountSize = 9;
 
-FieldDef Text(const char *name, int size)
+FieldDef Declared(const QString &name, FieldKind kind, int size)
 {
-    return FieldDef{QString::fromLatin1(name), FieldKind::Text, size};
+    FieldDef f{name, kind, size, {}};
+    f.defaultValue = platform::db::ToStored(f, EmptyValue(kind));
+    return f;
 }
 
-FieldDef Field(const char *name, FieldKind kind)
+FieldDef Text(const QString &name, int size)
 {
-    return FieldDef{QString::fromLatin1(name), kind, 0};
+    return Declared(name, FieldKind::Text, size);
+}
+
+FieldDef Field(const QString &name, FieldKind kind)
+{
+    return Declared(name, kind, 0);
 }
 
 // A unique index is also the table's primary key: no table has two.
@@ -109,11 +120,11 @@ TableDef Typecr()
     QList<FieldDef> fields{Text("typec", 6), Text("libec", 30), Text("journal", 2),
                            Field("mp", FieldKind::Integer), Field("delai", FieldKind::Integer)};
     for (int i = 1; i <= 6; ++i)
-        fields << FieldDef{QStringLiteral("nocp%1").arg(i), FieldKind::Text, AccountSize};
+        fields << Text(QStringLiteral("nocp%1").arg(i), AccountSize);
     for (int i = 1; i <= 6; ++i)
-        fields << FieldDef{QStringLiteral("sens%1").arg(i), FieldKind::Text, 1};
+        fields << Text(QStringLiteral("sens%1").arg(i), 1);
     for (int i = 1; i <= 6; ++i)
-        fields << FieldDef{QStringLiteral("mont%1").arg(i), FieldKind::Num2, 0};
+        fields << Field(QStringLiteral("mont%1").arg(i), FieldKind::Num2);
     return TableDef{"typecr", fields, {Index("typecr01", {"typec"}, true)}};
 }
 
@@ -174,15 +185,35 @@ TableDef Fic()
 {
     QList<FieldDef> fields;
     for (int i = 1; i <= 13; ++i)
-        fields << FieldDef{QStringLiteral("c%1").arg(i), FieldKind::Integer, 0};
+        fields << Field(QStringLiteral("c%1").arg(i), FieldKind::Integer);
     for (int i = 1; i <= 9; ++i)
-        fields << FieldDef{QStringLiteral("m%1").arg(i), FieldKind::Text, 20};
+        fields << Text(QStringLiteral("m%1").arg(i), 20);
     fields << Field("nl", FieldKind::Integer) << Field("bcentimes", FieldKind::Bool)
            << Field("nor", FieldKind::Integer);
     return TableDef{"fic", fields, {Index("fic01", {"nor"})}};
 }
 
 } // namespace
+
+QDate EmptyDate()
+{
+    return QDate(100, 1, 1);
+}
+
+QVariant EmptyValue(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Bool: return false;
+    case FieldKind::Text:
+    case FieldKind::Memo: return QString(QLatin1String(""));
+    case FieldKind::Date: return EmptyDate();
+    case FieldKind::Num2:
+    case FieldKind::Integer:
+    case FieldKind::Whole: return qint64(0);
+    case FieldKind::Double: return 0.0;
+    }
+    return {};
+}
 
 QList<TableDef> ControlSchema()
 {

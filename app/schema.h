@@ -5,8 +5,10 @@
 
 #include "platform/db/definitions.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace app {
 
@@ -14,6 +16,13 @@ inline constexpr char ControlDbFile[] = "tavctl.mdb";
 inline constexpr char ControlTemplateFile[] = "tavctlvid.mdb";
 inline constexpr char DossierDbFile[] = "tavcptdb.mdb";
 inline constexpr char DossierTemplateFile[] = "tavcptvid.mdb";
+
+// The empty date of the program: 1 January 100 (what an empty or invalid date box stores).
+QDate EmptyDate();
+// What a field of this kind holds when nothing was written in it: the default of every field of
+// the schema, and what the structure upgrade fills empty fields with. False, the empty text, 0,
+// the empty date.
+QVariant EmptyValue(platform::db::FieldKind kind);
 
 // Tables agent, dossier, sauv.
 QList<platform::db::TableDef> ControlSchema();

@@ -7,6 +7,7 @@
 // re-created from the template afterwards anyway.
 #include "app/upgrade.h"
 
+#include "app/schema.h"
 #include "app/state.h"
 #include "app/window_registry.h"
 #include "platform/db/database.h"
@@ -56,24 +57,9 @@ QString TargetTable(const Database &target, const QString &name)
     return QString();
 }
 
-// The empty date of the program, 1 January 100.
-QDate EmptyDate()
-{
-    return QDate(100, 1, 1);
-}
-
 void SetDefault(Recordset &rs, const FieldDef &field)
 {
-    switch (field.kind) {
-    case FieldKind::Bool: rs.SetField(field.name, false); break;
-    case FieldKind::Text:
-    case FieldKind::Memo: rs.SetField(field.name, QString(QLatin1String(""))); break;
-    case FieldKind::Date: rs.SetField(field.name, EmptyDate()); break;
-    case FieldKind::Num2: rs.SetCents(field.name, 0); break;
-    case FieldKind::Double: rs.SetField(field.name, 0.0); break;
-    case FieldKind::Integer:
-    case FieldKind::Whole: rs.SetField(field.name, qint64(0)); break;
-    }
+    rs.SetField(field.name, EmptyValue(field.kind));
 }
 
 // Gives every empty (Null) field of every row the default of its kind.
@@ -110,19 +96,42 @@ void CopyTextField(Database &db, const QString &table, const QString &from, cons
 
 FieldDef TextField(const QString &name, int size)
 {
-    return FieldDef{name, FieldKind::Text, size};
+    return FieldDef{name, FieldKind::Text, size, QString(QLatin1String(""))};
 }
 
 // Widens a text field through the temporary field "XXAJ"; the field keeps its name as the target
-// writes it, its values, and ends up after the table's other fields.
-void WidenField(Database &db, const QString &table, const QString &oldName, int newSize)
+// writes it, its values, and ends up after the table's other fields with the template's default.
+void WidenField(Database &db, const QString &table, const QString &oldName,
+                const FieldDef &wanted)
 {
-    db.AddField(table, TextField(TempField, newSize));
+    db.AddField(table, TextField(TempField, wanted.size));
     CopyTextField(db, table, oldName, TempField);
     db.DropField(table, oldName);
-    db.AddField(table, TextField(oldName, newSize));
+    FieldDef widened = wanted;
+    widened.name = oldName;
+    db.AddField(table, widened);
     CopyTextField(db, table, TempField, oldName);
     db.DropField(table, TempField);
+}
+
+// Gives the target's fields the defaults of the template's fields of the same name and kind, so
+// that a new row reads the same in an upgraded file as in a new one. The table is rewritten only
+// when a default differs.
+void TakeDefaults(Database &db, const QString &table, const QList<FieldDef> &wanted)
+{
+    QList<FieldDef> fields = db.Table(table).fields;
+    bool differs = false;
+    for (FieldDef &f : fields) {
+        for (const FieldDef &w : wanted) {
+            if (w.name.compare(f.name, Qt::CaseInsensitive) == 0 && w.kind == f.kind
+                && w.defaultValue != f.defaultValue) {
+                f.defaultValue = w.defaultValue;
+                differs = true;
+            }
+        }
+    }
+    if (differs)
+        db.RebuildTable(table, fields);
 }
 
 // An older widening that stopped after its field was removed left the values in "XXAJ". When the
@@ -143,7 +152,7 @@ void FinishInterruptedWidening(Database &db, const QString &table, const QList<F
     }
     if (!missing)
         return;
-    db.AddField(table, TextField(missing->name, missing->size));
+    db.AddField(table, *missing);
     CopyTextField(db, table, TempField, missing->name);
     db.DropField(table, TempField);
 }
@@ -303,8 +312,9 @@ void SyncTable(Database &target, const TableDef &templateTable)
         // Only a text field is ever widened, and a field never changes its kind.
         if (have.kind == FieldKind::Text && entry.kind == FieldKind::Text
             && have.size < entry.size)
-            WidenField(target, table, have.name, entry.size);
+            WidenField(target, table, have.name, entry);
     }
+    TakeDefaults(target, table, wanted);
 }
 
 void RebuildIndexes(Database &target, const TableDef &templateTable)

@@ -29,8 +29,9 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath,
                      const QList<platform::db::TableDef> &ownTables = {});
 
 // The steps of the upgrade, on an open target (inside the caller's transaction).
-// Adds the template table to the target, or adds its missing fields and widens its narrower text
-// fields; new fields are filled in every row (and so is any empty field of those rows). Sets
+// Adds the template table to the target, or adds its missing fields, widens its narrower text
+// fields and gives its fields the template's defaults; new fields are filled in every row (and so
+// is any empty field of those rows). Sets
 // PaymentTableCreated when it creates "Moyenpaiement".
 void SyncTable(platform::db::Database &target, const platform::db::TableDef &templateTable);
 // Creates on the target table every index of the template table (none when the target lacks it).

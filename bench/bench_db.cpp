@@ -1,7 +1,9 @@
 // Table cursors against plain SQLite on a generated dossier of N entry lines (default 100,000):
 // writing the lines with their account totals, walking them in account order, one account's
 // lines, and random piece-line seeks. Usage: bench_db [lines] [folder]
+#include "app/recalc.h"
 #include "app/schema.h"
+#include "app/state.h"
 #include "bench/big_year.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
@@ -158,6 +160,65 @@ void row(const char *what, double cursor, double plain)
     std::printf("%-44s %10.1f %10.1f %7.2f\n", what, cursor, plain, cursor / plain);
 }
 
+// (year|account) -> debit and credit in cents.
+using Sums = QMap<QString, QPair<qint64, qint64>>;
+
+Sums soldcptRows(sqlite3 *db)
+{
+    Sums sums;
+    sqlite3_stmt *s = prep(db, "SELECT numex, numcp, debit, credit FROM soldcpt");
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const QString key = QString::number(sqlite3_column_int64(s, 0)) + '|'
+                            + reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+        sums[key] = {sqlite3_column_int64(s, 2), sqlite3_column_int64(s, 3)};
+    }
+    sqlite3_finalize(s);
+    return sums;
+}
+
+// The recalculation of totals of the program against the GROUP BY query that gives the same
+// sums (what the sqlite3 shell runs with the collation loaded). Both must agree with the totals
+// the dossier was written with.
+bool recalculation(const QString &file)
+{
+    sqlite3 *raw = rawOpen(file);
+    const Sums written = soldcptRows(raw);
+    auto t0 = Clock::now();
+    Sums grouped;
+    sqlite3_stmt *g = prep(raw,
+        "SELECT numex, numcp, sum(CASE WHEN ecsdc='D' THEN ecmon ELSE 0 END),"
+        " sum(CASE WHEN ecsdc='D' THEN 0 ELSE ecmon END), count(*) FROM ecr WHERE ecmon<>0"
+        " GROUP BY numex, numcp");
+    while (sqlite3_step(g) == SQLITE_ROW) {
+        const QString key = QString::number(sqlite3_column_int64(g, 0)) + '|'
+                            + reinterpret_cast<const char *>(sqlite3_column_text(g, 1));
+        grouped[key] = {sqlite3_column_int64(g, 2), sqlite3_column_int64(g, 3)};
+    }
+    sqlite3_finalize(g);
+    const double plain = ms(t0);
+    sqlite3_close(raw);
+
+    app::AppState &s = app::St();
+    s.DbDossier = Database::Open(file);
+    s.RsEcr = s.DbDossier->OpenTable("ecr");
+    s.RsExo = s.DbDossier->OpenTable("exo");
+    s.RsExo->SetIndex("exo01");
+    s.RsSoldcpt = s.DbDossier->OpenTable("soldcpt");
+    t0 = Clock::now();
+    const bool done = app::RecalculateTotals();
+    const double cursor = ms(t0);
+    s.RsEcr.reset();
+    s.RsExo.reset();
+    s.RsSoldcpt.reset();
+    s.DbDossier.reset();
+
+    raw = rawOpen(file);
+    const Sums rebuilt = soldcptRows(raw);
+    sqlite3_close(raw);
+    row("recalculation of totals vs GROUP BY", cursor, plain);
+    return done && rebuilt == grouped && written == grouped;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,13 +243,12 @@ int main(int argc, char **argv)
     std::printf("%d entry lines\n%-44s %10s %10s %7s\n", count, "operation", "cursor ms",
                 "plain ms", "ratio");
 
-    {
-        const QString bigFile = QDir(folder).filePath("bench-big-year.mdb");
-        QFile::remove(bigFile);
-        const auto b0 = Clock::now();
-        bench::WriteBigYearDossier(bigFile, year);
-        std::printf("big-year dossier written in %.1f ms\n", ms(b0));
-    }
+    const QString bigFile = QDir(folder).filePath("bench-big-year.mdb");
+    QFile::remove(bigFile);
+    const auto b0 = Clock::now();
+    bench::WriteBigYearDossier(bigFile, year);
+    std::printf("big-year dossier written in %.1f ms\n", ms(b0));
+    const bool recalcSame = recalculation(bigFile);
 
     double wc = 0;
     {
@@ -303,8 +363,8 @@ int main(int argc, char **argv)
     std::printf("open with integrity check: %.1f ms\n", openMs);
     const bool same = wcur.rows == wplain.rows && wcur.sum == wplain.sum
                       && acur.rows == aplain.rows && acur.sum == aplain.sum
-                      && seekSum == seekPlainSum;
-    std::printf("results agree: %s (%lld rows walked, %lld account lines)\n",
-                same ? "yes" : "NO", wcur.rows, acur.rows / 20);
+                      && seekSum == seekPlainSum && recalcSame;
+    std::printf("results agree: %s (%lld rows walked, %lld account lines, totals %s)\n",
+                same ? "yes" : "NO", wcur.rows, acur.rows / 20, recalcSame ? "same" : "DIFFER");
     return same ? 0 : 1;
 }

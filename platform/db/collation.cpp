@@ -2,7 +2,14 @@
 
 #include <QChar>
 #include <array>
+// Also built into the loadable extension, where SQLite is reached through the routines the
+// loading program hands over.
+#ifdef TAVTEXT_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 namespace platform::db {
 
@@ -123,10 +130,23 @@ int CompareText(const QString &a, const QString &b)
     return CompareText(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
 }
 
-void RegisterCollation(sqlite3 *db)
+QString FoldedText(const QString &text)
+{
+    const QByteArray u = text.toUtf8();
+    auto p = reinterpret_cast<const unsigned char *>(u.constData());
+    FoldReader reader(p, p + u.size());
+    QString folded;
+    folded.reserve(text.size());
+    for (char32_t c = reader.next(); c != 0; c = reader.next())
+        folded += QChar::fromUcs4(c);
+    return folded;
+}
+
+int RegisterCollation(sqlite3 *db)
 {
     foldTable();
-    sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    return sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, collate,
+                                       nullptr);
 }
 
 } // namespace platform::db

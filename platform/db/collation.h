@@ -13,7 +13,12 @@ inline constexpr const char *TextCollation = "tavtext";
 int CompareText(const char *a, int lenA, const char *b, int lenB);
 int CompareText(const QString &a, const QString &b);
 
-// Makes the collation known to a connection; every connection to our files needs it.
-void RegisterCollation(sqlite3 *db);
+// The text with case and accents folded away: two texts compare equal in key order exactly when
+// their folded texts are the same.
+QString FoldedText(const QString &text);
+
+// Makes the collation known to a connection; every connection to our files needs it. Returns
+// SQLite's result code.
+int RegisterCollation(sqlite3 *db);
 
 } // namespace platform::db

@@ -2,6 +2,7 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/cursor_impl.h"
+#include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"
 
@@ -44,6 +45,17 @@ DbErrorKind KindOfResult(int sqliteCode)
     case SQLITE_CONSTRAINT: return DbErrorKind::Constraint;
     default: return DbErrorKind::Other;
     }
+}
+
+DbCounters &MutableCounters()
+{
+    static DbCounters counters;
+    return counters;
+}
+
+DbCounters Counters()
+{
+    return MutableCounters();
 }
 
 Statement &Statement::operator=(Statement &&other) noexcept
@@ -110,6 +122,12 @@ Connection::Connection(const QString &path, bool create) : path_(path)
         RegisterCollation(db_);
         exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         exec(QStringLiteral("PRAGMA cache_size=-32000"));
+        // Every committed transaction survives a killed process and a power cut: the rollback
+        // journal is synced before the file is written, the file before the commit is marked.
+        // Under the exclusive lock the journal is kept and its header zeroed (and synced) at
+        // each commit rather than deleted, so no folder sync is needed for that mark.
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
         // Take the lock at once: another process opening the file now fails instead of
         // writing beside us.
         if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -179,6 +197,7 @@ Statement Connection::prepare(const QString &sql)
     if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                            &s, nullptr) != SQLITE_OK)
         fail(QStringLiteral("cannot prepare [%1]").arg(sql));
+    ++MutableCounters().prepared;
     return Statement(this, sql, s);
 }
 
@@ -210,12 +229,33 @@ void Connection::fail(const QString &what) const
                   db_ ? KindOfResult(sqlite3_extended_errcode(db_)) : DbErrorKind::Other);
 }
 
-void Connection::beforeWrite()
+TableClock *Connection::clock(const QString &table)
+{
+    std::unique_ptr<TableClock> &c = clocks_[table.toLower()];
+    if (!c)
+        c = std::make_unique<TableClock>();
+    return c.get();
+}
+
+void Connection::beforeWrite(TableClock *table)
+{
+    handle();
+    for (CursorImpl *c : cursors_) {
+        if (c->clock == table)
+            c->beforeWrite();
+    }
+    ++table->count;
+    if (depth == 0)
+        ++MutableCounters().writesOutsideTransaction;
+}
+
+void Connection::beforeChangeAll()
 {
     handle();
     for (CursorImpl *c : cursors_)
         c->beforeWrite();
-    ++generation_;
+    for (auto &entry : clocks_)
+        ++entry.second->count;
 }
 
 void Connection::attach(CursorImpl *cursor)
@@ -235,7 +275,7 @@ void Connection::schemaChanged()
 
 void Connection::alter(const QString &sql)
 {
-    beforeWrite();
+    beforeChangeAll();
     exec(sql);
     schemaChanged();
 }
@@ -267,14 +307,15 @@ const TableDef &Connection::table(const QString &name)
     def.name = ColumnStored(s.get(), 0).toString();
     s.release();
 
-    Statement f = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"
-                                         " ORDER BY cid"));
+    Statement f = prepare(QStringLiteral("SELECT name, type, dflt_value"
+                                         " FROM pragma_table_info(?) ORDER BY cid"));
     f.bind(1, def.name);
     while (f.step()) {
         const QString field = ColumnStored(f.get(), 0).toString();
         if (field == QLatin1String(RowIdColumn))
             continue;
-        def.fields << FieldFromDeclared(field, ColumnStored(f.get(), 1).toString());
+        def.fields << FieldFromDeclared(field, ColumnStored(f.get(), 1).toString(),
+                                        ColumnStored(f.get(), 2).toString());
     }
     f.release();
 

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <map>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -44,6 +46,15 @@ private:
     sqlite3_stmt *stmt_ = nullptr;
 };
 
+// How often the rows of one table have changed: a cursor's copy of a row read at an older count
+// may be stale.
+struct TableClock {
+    quint64 count = 1;
+};
+
+struct DbCounters;
+DbCounters &MutableCounters();
+
 class Connection {
 public:
     // Opens and locks the file for this process. create: a new file.
@@ -59,9 +70,13 @@ public:
     void exec(const QString &sql);           // no parameters, no rows
     [[noreturn]] void fail(const QString &what) const;
 
-    // Every write goes through here first: cursors give up their running statements.
-    void beforeWrite();
-    quint64 generation() const { return generation_; }
+    // The clock of a table (any case of its name); it lives as long as the connection.
+    TableClock *clock(const QString &table);
+    // Every row write goes through here first: the cursors on that table give up their running
+    // statements; walks on other tables go on. Counts a write outside a transaction.
+    void beforeWrite(TableClock *table);
+    // Before a change of structure or a rollback: every walk ends, every copy is stale.
+    void beforeChangeAll();
 
     void attach(CursorImpl *cursor);
     void detach(CursorImpl *cursor);
@@ -82,7 +97,7 @@ private:
 
     sqlite3 *db_ = nullptr;
     QString path_;
-    quint64 generation_ = 1;
+    std::map<QString, std::unique_ptr<TableClock>> clocks_;   // key: lower-case name
     QHash<QString, std::vector<sqlite3_stmt *>> pool_;
     std::vector<CursorImpl *> cursors_;
     QHash<QString, TableDef> tables_;   // key: lower-case name

@@ -16,6 +16,14 @@ struct WalkPiece {
     bool equalPart = false;   // rows whose leading keys equal the bound (for Seek "=")
 };
 
+// The text of a piece and where its parameters come from: a key of the bound (0, 1, ...) or
+// the row id to start after (-1). Kept per cursor, so a seek or a move only binds and steps.
+struct PieceShape {
+    QString sql;
+    QVector<int> params;
+    bool equalPart = false;
+};
+
 class CursorImpl {
 public:
     CursorImpl(std::shared_ptr<Connection> conn, const TableDef &def);
@@ -27,19 +35,30 @@ public:
 
     std::shared_ptr<Connection> conn;
     TableDef def;
+    TableClock *clock;              // of this cursor's table
     QHash<QString, int> fieldPos;   // exact names; others are looked up without case
     QString selectList;             // "tavrid", then every field
 
-    // Current index: positions of its fields, and its name ("" = natural order).
+    // Statement texts made once per cursor.
+    QString selectByRidSql;
+    QString insertSql;              // every field
+    QString deleteSql;
+    QString countSql;
+    QHash<quint64, QString> updateSql;            // key: bit mask of the fields written
+    QHash<quint32, QVector<PieceShape>> shapes;   // key: see shapeKey()
+
+    // Current index: positions of its fields, and its name ("" = natural order); its place in
+    // the table's definition (-1: none).
     QString index;
     QVector<int> keys;
+    int indexNo = -1;
 
     enum class Pos { None, Bof, Eof, Empty, Row, Deleted };
     Pos pos = Pos::None;
     qint64 rid = 0;
     bool onStmt = false;             // the current row is the walk statement's current row
     QVector<QVariant> row;           // stored values when !onStmt
-    quint64 rowGen = 0;              // generation the copy was read at
+    quint64 rowGen = 0;              // clock count the copy was read at
     bool noMatch = false;
     qint64 lastModified = 0;
 
@@ -69,7 +88,10 @@ public:
     bool stepWalk();                                 // true: on a row
     void enterRow();                                 // the walk's row becomes current
     QVector<WalkPiece> pieces(bool forward, const QVector<QVariant> &bound, bool inclusive,
-                              const qint64 *afterRid) const;
+                              const qint64 *afterRid);
+    QVector<PieceShape> shapeList(bool forward, int m, quint32 nullMask, bool inclusive,
+                                  bool afterRid) const;
+    const QString &updateStatement(const QVector<int> &written);
     void moveFrom(bool forward);                     // next/previous from the current row
 };
 

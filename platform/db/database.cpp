@@ -16,7 +16,7 @@ QString columnSql(const FieldDef &field)
     QString sql = Quoted(field.name) + QLatin1Char(' ') + DeclaredType(field);
     if (field.kind == FieldKind::Text || field.kind == FieldKind::Memo)
         sql += QStringLiteral(" COLLATE ") + QLatin1String(TextCollation);
-    return sql;
+    return sql + DefaultClause(field);
 }
 
 // A primary index is unique; the mark in its text is how the flag is read back.
@@ -127,6 +127,31 @@ void Database::DropField(const QString &table, const QString &field)
                      .arg(Quoted(def.name), Quoted(def.fields[i].name)));
 }
 
+void Database::RebuildTable(const QString &table, const QList<FieldDef> &fields)
+{
+    const TableDef def = conn_->table(table);
+    const QString temporary = def.name + QStringLiteral("_rebuilt");
+    const QString rid = Quoted(QLatin1String(RowIdColumn));
+    QStringList columns{rid + QStringLiteral(" INTEGER PRIMARY KEY")};
+    QStringList names{rid};
+    for (const FieldDef &f : fields) {
+        if (def.FieldIndex(f.name) < 0)
+            throw DbError(QStringLiteral("no field %1 in %2").arg(f.name, table));
+        columns << columnSql(f);
+        names << Quoted(f.name);
+    }
+    Transaction t(*this);
+    conn_->alter(QStringLiteral("CREATE TABLE %1 (%2)")
+                     .arg(Quoted(temporary), columns.join(QStringLiteral(", "))));
+    conn_->alter(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                     .arg(Quoted(temporary), names.join(QStringLiteral(", ")),
+                          Quoted(def.name)));
+    conn_->alter(QStringLiteral("DROP TABLE %1").arg(Quoted(def.name)));
+    conn_->alter(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                     .arg(Quoted(temporary), Quoted(def.name)));
+    t.Commit();
+}
+
 void Database::CreateIndex(const QString &table, const IndexDef &index)
 {
     const TableDef def = conn_->table(table);
@@ -142,9 +167,10 @@ void Database::DropIndex(const QString &table, const QString &index)
     conn_->alter(QStringLiteral("DROP INDEX %1").arg(Quoted(def.indexes[i].name)));
 }
 
+// Beginning or committing leaves the cursors' walks running; a rollback ends them, as the rows
+// they stand on may be gone.
 void Database::BeginTrans()
 {
-    conn_->beforeWrite();
     conn_->exec(conn_->depth == 0 ? QStringLiteral("BEGIN")
                                   : QStringLiteral("SAVEPOINT tav%1").arg(conn_->depth));
     ++conn_->depth;
@@ -154,7 +180,6 @@ void Database::CommitTrans()
 {
     if (conn_->depth == 0)
         throw DbError(QStringLiteral("commit without a transaction"));
-    conn_->beforeWrite();
     const int level = conn_->depth - 1;
     conn_->exec(level == 0 ? QStringLiteral("COMMIT")
                            : QStringLiteral("RELEASE tav%1").arg(level));
@@ -165,7 +190,7 @@ void Database::Rollback()
 {
     if (conn_->depth == 0)
         throw DbError(QStringLiteral("rollback without a transaction"));
-    conn_->beforeWrite();
+    conn_->beforeChangeAll();
     const int level = conn_->depth - 1;
     conn_->depth = level;
     if (level == 0)
@@ -236,7 +261,7 @@ qint64 Database::UpdateWhere(const QString &table,
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(Quoted(def.name), sets.join(u", "));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    conn_->beforeWrite();
+    conn_->beforeWrite(conn_->clock(def.name));
     Statement s = conn_->prepare(sql);
     for (int i = 0; i < bound.size(); ++i)
         s.bind(i + 1, bound.at(i));

@@ -46,6 +46,10 @@ public:
     void CreateTable(const TableDef &table);    // with its indexes
     void AddField(const QString &table, const FieldDef &field);   // after the others
     void DropField(const QString &table, const QString &field);   // fails while indexed
+    // Rewrites the table with these fields, all of which it has (their kind, size and default
+    // may change; the fields it has beyond them are lost). Rows and bookmarks stay; the
+    // table's indexes go: create them again afterwards.
+    void RebuildTable(const QString &table, const QList<FieldDef> &fields);
     void CreateIndex(const QString &table, const IndexDef &index);
     void DropIndex(const QString &table, const QString &index);
 
@@ -76,6 +80,17 @@ private:
     explicit Database(std::shared_ptr<Connection> connection);
     std::shared_ptr<Connection> conn_;
 };
+
+// What the layer has done since the program started, for the tests and benchmarks: statements
+// prepared (a seek, a move or a write of a shape already seen prepares none), walks started (a
+// walk that goes on across writes to other tables is one), and row writes (update, add, delete)
+// made outside any transaction (the program writes several rows as one act inside one).
+struct DbCounters {
+    quint64 prepared = 0;
+    quint64 walks = 0;
+    quint64 writesOutsideTransaction = 0;
+};
+DbCounters Counters();
 
 // All-or-nothing for several writes: begins in the constructor, rolls back in the destructor
 // unless Commit() was called. Nests inside an outer transaction.

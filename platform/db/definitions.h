@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <stdexcept>
 
 namespace platform::db {
@@ -14,9 +15,19 @@ namespace platform::db {
 enum class FieldKind { Text, Integer, Whole, Num2, Double, Bool, Date, Memo };
 
 struct FieldDef {
+    FieldDef() = default;
+    FieldDef(const QString &fieldName, FieldKind fieldKind = FieldKind::Text, int textSize = 0,
+             const QVariant &fieldDefault = {})
+        : name(fieldName), kind(fieldKind), size(textSize), defaultValue(fieldDefault)
+    {
+    }
+
     QString name;
     FieldKind kind = FieldKind::Text;
     int size = 0;   // Text only: the longest text the field holds (0: 255)
+    // What a new row holds in the field, in its stored form (see values.h); invalid: Null.
+    // A Bool field reads False whatever its default.
+    QVariant defaultValue;
     bool operator==(const FieldDef &) const = default;
 };
 

@@ -20,6 +20,7 @@ void Recordset::SetIndex(const QString &name)
     if (name.isEmpty()) {
         d_->index.clear();
         d_->keys.clear();
+        d_->indexNo = -1;
         return;
     }
     const int i = d_->def.IndexIndex(name);
@@ -31,6 +32,7 @@ void Recordset::SetIndex(const QString &name)
         keys << d_->fieldIndex(f);
     d_->index = index.name;
     d_->keys = keys;
+    d_->indexNo = i;
 }
 
 QString Recordset::Index() const
@@ -158,8 +160,7 @@ bool Recordset::Eof() const
 qint64 Recordset::RecordCount() const
 {
     d_->checkOpen();
-    Statement s = d_->conn->prepare(QStringLiteral("SELECT count(*) FROM %1")
-                                        .arg(Quoted(d_->def.name)));
+    Statement s = d_->conn->prepare(d_->countSql);
     s.step();
     return sqlite3_column_int64(s.get(), 0);
 }
@@ -206,8 +207,11 @@ void Recordset::AddNew()
     d_->checkOpen();
     if (d_->mode != EditMode::None)
         throw DbError(QStringLiteral("table %1: an edit is in progress").arg(d_->def.name));
-    d_->pending = QVector<QVariant>(d_->def.fields.size());
-    d_->changed = QVector<bool>(d_->def.fields.size(), false);
+    const QList<FieldDef> &fields = d_->def.fields;
+    d_->pending.resize(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        d_->pending[i] = fields[i].defaultValue;
+    d_->changed = QVector<bool>(fields.size(), false);
     d_->mode = EditMode::Add;
 }
 
@@ -231,11 +235,14 @@ void Recordset::Update()
         throw DbError(QStringLiteral("table %1: update without AddNew or Edit")
                           .arg(d_->def.name));
     const TableDef &def = d_->def;
-    QStringList columns;
+    const bool adding = d_->mode == EditMode::Add;
     QVector<int> written;
     for (int i = 0; i < def.fields.size(); ++i) {
-        if (d_->mode == EditMode::InProgress && !d_->changed[i])
+        if (!d_->changed[i]) {
+            if (adding)
+                written << i;   // the field's default
             continue;
+        }
         const FieldDef &f = def.fields[i];
         const QVariant &v = d_->pending[i];
         if (f.kind == FieldKind::Text && v.isValid()
@@ -243,35 +250,25 @@ void Recordset::Update()
             throw DbError(QStringLiteral("table %1: text too long for field %2 (%3)")
                               .arg(def.name, f.name).arg(f.size),
                           DbErrorKind::Constraint);
-        columns << Quoted(f.name);
         written << i;
     }
     Connection &conn = *d_->conn;
-    if (d_->mode == EditMode::Add) {
-        QStringList marks(columns.size(), QStringLiteral("?"));
-        Statement s = conn.prepare(
-            columns.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(def.name))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Quoted(def.name), columns.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", "))));
+    if (adding) {
+        Statement s = conn.prepare(d_->insertSql);
         for (int j = 0; j < written.size(); ++j)
             s.bind(j + 1, d_->pending[written[j]]);
-        conn.beforeWrite();
+        conn.beforeWrite(d_->clock);
         s.run();
         d_->lastModified = sqlite3_last_insert_rowid(conn.handle());
     } else if (!written.isEmpty()) {
         if (d_->pos != Pos::Row)
             throw DbError(QStringLiteral("table %1: no current record").arg(def.name),
-                      DbErrorKind::NoCurrentRow);
-        Statement s = conn.prepare(
-            QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?")
-                .arg(Quoted(def.name), columns.join(QStringLiteral("=?, ")),
-                     Quoted(QLatin1String(RowIdColumn))));
+                          DbErrorKind::NoCurrentRow);
+        Statement s = conn.prepare(d_->updateStatement(written));
         for (int j = 0; j < written.size(); ++j)
             s.bind(j + 1, d_->pending[written[j]]);
         s.bind(int(written.size()) + 1, d_->rid);
-        conn.beforeWrite();
+        conn.beforeWrite(d_->clock);
         s.run();
         if (sqlite3_changes(conn.handle()) != 1)
             throw DbError(QStringLiteral("table %1: the row being edited is gone")
@@ -300,11 +297,9 @@ void Recordset::Delete()
     if (d_->pos != Pos::Row || !d_->refreshRow())
         throw DbError(QStringLiteral("table %1: no current record").arg(d_->def.name),
                       DbErrorKind::NoCurrentRow);
-    Statement s = d_->conn->prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?")
-                                        .arg(Quoted(d_->def.name),
-                                             Quoted(QLatin1String(RowIdColumn))));
+    Statement s = d_->conn->prepare(d_->deleteSql);
     s.bind(1, d_->rid);
-    d_->conn->beforeWrite();   // keeps a copy of the row: its keys are where moves start
+    d_->conn->beforeWrite(d_->clock);   // keeps a copy of the row: its keys are where moves start
     s.run();
     d_->pos = Pos::Deleted;
 }

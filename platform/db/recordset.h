@@ -52,7 +52,9 @@ public:
     qint64 LastModified() const;
 
     EditMode GetEditMode() const;
-    void AddNew();          // a new row of Nulls; the current row stays what it was
+    // A new row holding each field's default (a Bool field False); the current row stays
+    // what it was.
+    void AddNew();
     void Edit();            // the current row
     void Update();          // writes; throws on a text longer than its field or a duplicate key
     void CancelUpdate();

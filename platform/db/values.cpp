@@ -33,10 +33,54 @@ QString DeclaredType(const FieldDef &field)
     return {};
 }
 
-FieldDef FieldFromDeclared(const QString &name, const QString &declared)
+QString DefaultClause(const FieldDef &field)
+{
+    const QVariant &v = field.defaultValue;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return QStringLiteral(" DEFAULT %1").arg(v.toLongLong());
+    case QMetaType::Double:
+        return QStringLiteral(" DEFAULT %1").arg(v.toDouble(), 0, 'g', 17);
+    case QMetaType::QString: {
+        QString text = v.toString();
+        text.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QStringLiteral(" DEFAULT '%1'").arg(text);
+    }
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// The stored value of a default as SQLite gives its text back: a quoted text or a number.
+QVariant DefaultFromSql(const QString &sql)
+{
+    const QString t = sql.trimmed();
+    if (t.isEmpty() || t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) {
+        QString text = t.mid(1, t.size() - 2);
+        text.replace(QLatin1String("''"), QLatin1String("'"));
+        return text;
+    }
+    bool ok = false;
+    const qint64 whole = t.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double number = t.toDouble(&ok);
+    if (ok)
+        return number;
+    throw DbError(QStringLiteral("unknown default value %1").arg(sql));
+}
+
+} // namespace
+
+FieldDef FieldFromDeclared(const QString &name, const QString &declared,
+                           const QString &defaultSql)
 {
     const QString t = declared.trimmed().toUpper();
-    FieldDef f{name, FieldKind::Text, 0};
+    FieldDef f{name, FieldKind::Text, 0, DefaultFromSql(defaultSql)};
     if (t.startsWith(QLatin1String("TEXT("))) {
         f.size = t.mid(5, t.size() - 6).toInt();
         return f;
@@ -115,6 +159,8 @@ double toDouble(const FieldDef &field, const QVariant &value)
 QVariant ToStored(const FieldDef &field, const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
+        if (field.kind == FieldKind::Bool)
+            return qint64(0);
         if (value.typeId() == QMetaType::QString)   // a null QString is still a text: ""
             return field.kind == FieldKind::Text || field.kind == FieldKind::Memo
                        ? QVariant(QString(QLatin1String(""))) : QVariant();
@@ -167,7 +213,7 @@ QVariant ToStored(const FieldDef &field, const QVariant &value)
 QVariant FromStored(const FieldDef &field, const QVariant &stored)
 {
     if (!stored.isValid())
-        return {};
+        return field.kind == FieldKind::Bool ? QVariant(false) : QVariant();
     switch (field.kind) {
     case FieldKind::Text:
     case FieldKind::Memo:

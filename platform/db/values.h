@@ -14,10 +14,15 @@ namespace platform::db {
 inline constexpr const char *RowIdColumn = "tavrid";
 
 QString DeclaredType(const FieldDef &field);            // "TEXT(30)", "NUM2", ...
-FieldDef FieldFromDeclared(const QString &name, const QString &declared);
+// The field's DEFAULT clause (" DEFAULT 0", " DEFAULT ''"), empty when it has no default.
+QString DefaultClause(const FieldDef &field);
+// A field as the file declares it: its type and the text of its default (empty: none).
+FieldDef FieldFromDeclared(const QString &name, const QString &declared,
+                           const QString &defaultSql = {});
 QString Quoted(const QString &identifier);                // "name" with quotes doubled
 
-// A stored value: invalid (Null), qint64, double or QString.
+// A stored value: invalid (Null), qint64, double or QString. A Bool field is never Null: Null
+// is stored and read as False.
 QVariant ToStored(const FieldDef &field, const QVariant &value);   // throws on a bad value
 QVariant FromStored(const FieldDef &field, const QVariant &stored);
 

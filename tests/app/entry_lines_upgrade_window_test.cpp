@@ -47,8 +47,10 @@ protected:
             ecr->SetField(QStringLiteral("pinum"), piece);
             ecr->SetField(QStringLiteral("brnum"), 1);
             ecr->SetField(QStringLiteral("bval"), false);
-            if (piece == 1 || withDates)
-                ecr->SetField(QStringLiteral("ecdat"), QDate(2012, 4, 15));
+            // Without dates, the second line's date is Null: the walk fails on it.
+            ecr->SetField(QStringLiteral("ecdat"), piece == 1 || withDates
+                                                       ? QVariant(QDate(2012, 4, 15))
+                                                       : QVariant());
             ecr->SetField(QStringLiteral("eclib"), QStringLiteral("HONORAIRES"));
             ecr->Update();
         }

@@ -133,8 +133,10 @@ TEST_F(Recalc, DamagedTotalsAndCountersOfEveryYearAreRebuilt)
 
     int steps = 0;
     ASSERT_EQ(app::RecalculationSteps(), 11);
+    const quint64 outside = platform::db::Counters().writesOutsideTransaction;
     ASSERT_TRUE(app::RecalculateTotals([&] { ++steps; }));
     EXPECT_EQ(steps, 11);
+    EXPECT_EQ(platform::db::Counters().writesOutsideTransaction, outside);
 
     EXPECT_EQ(Totals(), QStringList({"1 512000 0 123486", "1 606100 30 0", "1 706000 0 123456",
                                      "2 706000 0 5000", "3 606100 700 0"}));
@@ -144,6 +146,22 @@ TEST_F(Recalc, DamagedTotalsAndCountersOfEveryYearAreRebuilt)
     EXPECT_EQ(St().RsExo->Int(QStringLiteral("numex")), 1);
     EXPECT_EQ(St().CurrentFiscalYear, 1);
     EXPECT_EQ(St().RsEcr->Index(), QStringLiteral("ecr01"));
+}
+
+// Journals other than "DP" share the receipts counter in piece order (journal, then number): a
+// receipts piece below the highest number of a journal sorted before it does not raise it.
+TEST_F(Recalc, OtherJournalsShareTheReceiptsCounterInPieceOrder)
+{
+    AddYear(1);
+    AddLines({{1, "RC", 4, "706000", "C", 100},
+              {1, "OD", 7, "471000", "D", 100},
+              {1, "RC", 9, "706000", "C", 100},
+              {1, "OD", 2, "471000", "C", 100}});
+    WorkIn(1);
+    ASSERT_TRUE(app::RecalculateTotals());
+    // In piece order: OD 2, OD 7, RC 4 (below 7: not counted), RC 9.
+    EXPECT_EQ(Counters(1), QStringLiteral("4 3 0 9"));
+    EXPECT_EQ(Totals(), QStringList({"1 471000 100 100", "1 706000 0 200"}));
 }
 
 TEST_F(Recalc, WorkingYearStaysCurrentAndFreedNumbersComeBack)
@@ -169,6 +187,7 @@ TEST_F(Recalc, AFailureLeavesTotalsAndCountersAsTheyWere)
     ecr.SetField(QStringLiteral("jocod"), QStringLiteral("DP"));
     ecr.SetField(QStringLiteral("pinum"), 2);
     ecr.SetField(QStringLiteral("brnum"), 1);
+    ecr.SetField(QStringLiteral("numcp"), QVariant());
     ecr.SetCents(QStringLiteral("ecmon"), 50);
     ecr.Update();
     AddTotal(1, "606100", 999, 0);

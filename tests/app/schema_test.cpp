@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -39,6 +40,52 @@ TEST(Schema, TemplatesHoldTheSchema)
         SCOPED_TRACE(file);
         auto db = Database::Open(TemplatePath(file), platform::db::OpenMode::Exclusive);
         ExpectStructure(*db, schema);
+    }
+}
+
+// What a field holds when nothing was written in it, by kind, as the windows read it.
+void ExpectEmpty(const platform::db::Recordset &rs, const TableDef &t)
+{
+    for (const platform::db::FieldDef &f : t.fields) {
+        SCOPED_TRACE((t.name + QLatin1Char('.') + f.name).toStdString());
+        switch (f.kind) {
+        case FieldKind::Bool: EXPECT_EQ(rs.Field(f.name), QVariant(false)); break;
+        case FieldKind::Text:
+        case FieldKind::Memo: EXPECT_EQ(rs.Field(f.name), QVariant(QString(""))); break;
+        case FieldKind::Date: EXPECT_EQ(rs.Field(f.name), QVariant(QDate(100, 1, 1))); break;
+        case FieldKind::Num2: EXPECT_EQ(rs.Cents(f.name), 0); break;
+        case FieldKind::Integer:
+        case FieldKind::Whole: EXPECT_EQ(rs.Field(f.name), QVariant(qint64(0))); break;
+        case FieldKind::Double: EXPECT_EQ(rs.Number(f.name), 0.0); break;
+        }
+    }
+}
+
+// A row added with no field written, in copies of both templates: every field reads its
+// default before and after the row is written (an entry line's bval reads False).
+TEST(Schema, NewRowsReadTheirDefaultsBeforeAndAfterUpdate)
+{
+    QTemporaryDir dir;
+    for (auto [file, schema] : {std::pair{"tavctlvid.mdb", app::ControlSchema()},
+                                std::pair{"tavcptvid.mdb", app::DossierSchema()}}) {
+        const QString copy = dir.filePath(QLatin1String(file));
+        ASSERT_TRUE(QFile::copy(TemplatePath(file), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        auto db = Database::Open(copy);
+        for (const TableDef &t : schema) {
+            auto rs = db->OpenTable(t.name);
+            rs->AddNew();
+            ExpectEmpty(*rs, t);
+            rs->Update();
+            rs->SetBookmark(rs->LastModified());
+            ExpectEmpty(*rs, t);
+        }
+        if (schema.size() > 3) {
+            auto ecr = db->OpenTable(QStringLiteral("ecr"));
+            ecr->AddNew();
+            ecr->SetField(QStringLiteral("pinum"), 7);
+            EXPECT_FALSE(ecr->Bool(QStringLiteral("bval")));
+        }
     }
 }
 

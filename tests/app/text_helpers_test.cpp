@@ -94,6 +94,7 @@ TEST_F(Lookups, MissingValuesAreErrorsNotCrashes)
 {
     auto &plan = *St().RsPlancpt;
     plan.AddNew();
+    plan.SetField(QStringLiteral("numcp"), QVariant());
     plan.SetField(QStringLiteral("pcniv"), QStringLiteral("9"));
     plan.Update();
     plan.SetBookmark(plan.LastModified());
@@ -102,6 +103,7 @@ TEST_F(Lookups, MissingValuesAreErrorsNotCrashes)
     auto &methods = *St().RsMoyenpaiement;
     methods.AddNew();
     methods.SetField(QStringLiteral("nor"), 10);
+    methods.SetField(QStringLiteral("Lib"), QVariant());
     methods.Update();
     EXPECT_THROW(app::PaymentMethodLabel(10), platform::db::DbError);
 

@@ -182,6 +182,56 @@ TEST_F(Upgrade, FieldsAreAddedFilledAndWidenedAndIndexesFollowTheTemplate)
     EXPECT_TRUE(db->HasTable(QStringLiteral("msysother")));
 }
 
+// A dossier written before its fields had defaults: the upgrade from the delivered template gives
+// them their defaults and keeps every row, its values and its bookmark.
+TEST_F(Upgrade, FieldsGainTheTemplateDefaultsAndRowsStay)
+{
+    const QString target = Base(QStringLiteral("old.mdb"));
+    const QString tpl = Base(QStringLiteral("tavcptvid.mdb"));
+    CopyTemplate("tavcptvid.mdb", tpl);
+    QList<TableDef> old = app::DossierSchema();
+    for (TableDef &t : old) {
+        for (FieldDef &f : t.fields)
+            f.defaultValue = QVariant();
+    }
+    qint64 bookmark = 0;
+    {
+        auto db = Database::Create(target, old);
+        auto ecr = db->OpenTable(QStringLiteral("ecr"));
+        ecr->AddNew();
+        ecr->Update();
+        ecr->AddNew();
+        ecr->SetField(QStringLiteral("numex"), 2);
+        ecr->SetField(QStringLiteral("numcp"), QStringLiteral("606100"));
+        ecr->Update();
+        bookmark = ecr->LastModified();
+        ecr->SetBookmark(bookmark);
+        EXPECT_FALSE(ecr->Field(QStringLiteral("numr")).isValid());
+    }
+
+    ASSERT_TRUE(app::UpgradeDatabase(tpl, target));
+    EXPECT_TRUE(messages.isEmpty());
+    auto db = Database::Open(target);
+    for (const TableDef &t : app::DossierSchema()) {
+        const TableDef read = db->Table(t.name);
+        EXPECT_EQ(read.fields, t.fields) << t.name.toStdString();
+        EXPECT_EQ(read.indexes, t.indexes) << t.name.toStdString();
+    }
+    auto ecr = db->OpenTable(QStringLiteral("ecr"));
+    EXPECT_EQ(ecr->RecordCount(), 2);
+    ecr->SetBookmark(bookmark);
+    EXPECT_EQ(ecr->Int(QStringLiteral("numex")), 2);
+    EXPECT_EQ(ecr->Text(QStringLiteral("numcp")), QStringLiteral("606100"));
+    ecr->AddNew();
+    EXPECT_EQ(ecr->Field(QStringLiteral("numr")), QVariant(qint64(0)));
+    EXPECT_EQ(ecr->Field(QStringLiteral("banqd")), QVariant(QDate(100, 1, 1)));
+    ecr->SetField(QStringLiteral("numex"), 3);
+    ecr->Update();
+    ecr->SetBookmark(ecr->LastModified());
+    EXPECT_FALSE(ecr->Bool(QStringLiteral("bval")));
+    EXPECT_EQ(ecr->Text(QStringLiteral("eclib")), QString(""));
+}
+
 TEST_F(Upgrade, SecondStartUpgradesTheControlDatabaseOnce)
 {
     app::UpgradeHook() = app::UpgradeDatabase;

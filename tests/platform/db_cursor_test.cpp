@@ -190,8 +190,14 @@ TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
     EXPECT_EQ(rs->Text(QStringLiteral("m")), QStringLiteral("1.50"));
 
     rs->SetBookmark(rs->LastModified());
-    for (const char *f : {"k", "d", "a", "b", "m"})
+    for (const char *f : {"k", "d", "a", "m"})
         EXPECT_FALSE(rs->Field(QString::fromLatin1(f)).isValid()) << f;
+    // A Yes/No field is never Null: unwritten, or written Null, it reads False.
+    EXPECT_EQ(rs->Field(QStringLiteral("b")), QVariant(false));
+    rs->Edit();
+    rs->SetField(QStringLiteral("b"), QVariant());
+    EXPECT_EQ(rs->Field(QStringLiteral("b")), QVariant(false));
+    rs->CancelUpdate();
     EXPECT_THROW(rs->Text(QStringLiteral("k")), DbError);
     EXPECT_THROW(rs->Field(QStringLiteral("nope")), DbError);
 
@@ -248,6 +254,123 @@ TEST_F(CursorTest, WalkGoesOnAcrossWritesElsewhere)
         rs->MoveNext();
     }
     EXPECT_EQ(seen, (QList<qint64>{1, 2, 3, 4}));
+}
+
+// Fields declared with a default hold it in a new row, before and after Update, unless written.
+TEST_F(DbTest, NewRowHoldsTheDeclaredDefaults)
+{
+    TableDef t{QStringLiteral("d"),
+               {{QStringLiteral("k"), FieldKind::Text, 5, QString("")},
+                {QStringLiteral("n"), FieldKind::Integer, 0, qint64(-1)},
+                {QStringLiteral("day"), FieldKind::Date, 0, QString("0100-01-01")},
+                {QStringLiteral("a"), FieldKind::Num2, 0, qint64(250)},
+                {QStringLiteral("b"), FieldKind::Bool, 0, qint64(1)},
+                {QStringLiteral("none"), FieldKind::Integer}},
+               {}};
+    auto db = create({t});
+    EXPECT_EQ(db->Table(QStringLiteral("d")).fields, t.fields);
+    auto rs = db->OpenTable(QStringLiteral("d"));
+    auto expectDefaults = [&] {
+        EXPECT_EQ(rs->Field(QStringLiteral("k")), QVariant(QString("")));
+        EXPECT_EQ(rs->Int(QStringLiteral("n")), -1);
+        EXPECT_EQ(rs->Date(QStringLiteral("day")), QDate(100, 1, 1));
+        EXPECT_EQ(rs->Cents(QStringLiteral("a")), 250);
+        EXPECT_TRUE(rs->Bool(QStringLiteral("b")));
+        EXPECT_FALSE(rs->Field(QStringLiteral("none")).isValid());
+    };
+    rs->AddNew();
+    expectDefaults();
+    rs->Update();
+    rs->SetBookmark(rs->LastModified());
+    expectDefaults();
+    rs->AddNew();
+    rs->SetField(QStringLiteral("n"), 4);
+    rs->SetField(QStringLiteral("k"), QVariant());
+    rs->Update();
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Int(QStringLiteral("n")), 4);
+    EXPECT_FALSE(rs->Field(QStringLiteral("k")).isValid());   // written Null stays Null
+}
+
+// A walk goes on, statement and all, while other tables are written; seeks and writes of a shape
+// already seen prepare nothing; a write to the walk's own table, or a rollback, ends it, and the
+// next move starts from the row it stood on.
+TEST_F(DbTest, WalksAndWritesReuseTheirStatements)
+{
+    TableDef u{QStringLiteral("u"),
+               {{QStringLiteral("n"), FieldKind::Integer}, {QStringLiteral("v"), FieldKind::Integer}},
+               {{QStringLiteral("u01"), {QStringLiteral("n")}, true, true}}};
+    auto db = create({SampleTable(), u});
+    auto t = db->OpenTable(QStringLiteral("t"));
+    for (int n = 1; n <= 40; ++n)
+        add(*t, QStringLiteral("K%1").arg(n % 7), n);
+    auto w = db->OpenTable(QStringLiteral("u"));
+    w->SetIndex(QStringLiteral("u01"));
+    t->SetIndex(QStringLiteral("pk"));
+    t->MoveFirst();
+
+    DbCounters warm;
+    const DbCounters start = Counters();
+    QList<qint64> seen;
+    while (!t->Eof()) {
+        const qint64 n = t->Int(QStringLiteral("n"));
+        seen << n;
+        w->AddNew();
+        w->SetField(QStringLiteral("n"), n);
+        w->Update();
+        w->SetBookmark(w->LastModified());
+        w->Edit();
+        w->SetField(QStringLiteral("v"), n * 2);
+        w->Update();
+        if (n == 2)
+            warm = Counters();
+        t->MoveNext();
+    }
+    QList<qint64> all;
+    for (int n = 1; n <= 40; ++n)
+        all << n;
+    EXPECT_EQ(seen, all);
+    EXPECT_EQ(Counters().walks, start.walks);
+    EXPECT_EQ(Counters().prepared, warm.prepared);
+    EXPECT_EQ(Counters().writesOutsideTransaction - start.writesOutsideTransaction, 80u);
+
+    // Seeks and edits: once each shape was seen, a seek binds and steps.
+    for (int n = 1; n <= 40; n += 3) {
+        w->Seek(QStringLiteral("="), {n});
+        ASSERT_FALSE(w->NoMatch());
+        w->Edit();
+        w->SetField(QStringLiteral("v"), w->Int(QStringLiteral("v")) + 1);
+        w->Update();
+        if (n == 4)
+            warm = Counters();
+    }
+    EXPECT_EQ(Counters().prepared, warm.prepared);
+
+    // A write to the walk's own table ends the walk; the next move goes on from the row.
+    t->Seek(QStringLiteral("="), {10});
+    DbCounters before = Counters();
+    t->Edit();
+    t->SetField(QStringLiteral("k"), QStringLiteral("X"));
+    t->Update();
+    t->MoveNext();
+    EXPECT_EQ(t->Int(QStringLiteral("n")), 11);
+    EXPECT_EQ(Counters().walks, before.walks + 1);
+
+    // Inside a transaction nothing counts as written outside one; a rollback ends the walks.
+    before = Counters();
+    {
+        Transaction tr(*db);
+        w->AddNew();
+        w->SetField(QStringLiteral("n"), 99);
+        w->Update();
+        t->MoveNext();
+    }
+    EXPECT_EQ(Counters().writesOutsideTransaction, before.writesOutsideTransaction);
+    EXPECT_EQ(t->Int(QStringLiteral("n")), 12);
+    t->MoveNext();
+    EXPECT_EQ(t->Int(QStringLiteral("n")), 13);
+    w->Seek(QStringLiteral("="), {99});
+    EXPECT_TRUE(w->NoMatch());
 }
 
 // Random rows with repeated, case-varied and Null keys: every seek and walk must agree with

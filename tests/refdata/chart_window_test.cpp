@@ -116,11 +116,9 @@ TEST_F(ChartWindow, ListModeAddsAnAccountAndKeepsTheOptions)
         EXPECT_EQ(w->Mg->TextMatrix(1, 0), QStringLiteral("445660"));
         w->Command6->click();
     });
-    app::St().RsDossier->Edit();
-    app::St().RsDossier->SetField(QStringLiteral("bcheck2"), QVariant());
-    app::St().RsDossier->Update();
+    const quint64 writes = platform::db::Counters().writesOutsideTransaction;
     Open(false);
-    EXPECT_TRUE(app::St().RsDossier->Field(QStringLiteral("bcheck2")).isNull());
+    EXPECT_EQ(platform::db::Counters().writesOutsideTransaction, writes);
 }
 
 TEST_F(ChartWindow, RefusedAccountsLeaveNothingWritten)

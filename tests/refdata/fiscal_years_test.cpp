@@ -140,8 +140,9 @@ TEST_F(FiscalYears, SavingNumbersNewYearsAndKeepsCountersOnAChange)
     EXPECT_TRUE(exo.Bool(QStringLiteral("bclot")));
     for (const char *counter : {"nbec", "nbpiece", "pinumd", "pinumr"})
         EXPECT_EQ(exo.Int(QLatin1String(counter)), 0) << counter;
-    EXPECT_FALSE(exo.Field(QStringLiteral("bfec")).isValid());
-    EXPECT_FALSE(exo.Field(QStringLiteral("datfic")).isValid());
+    // Not written: the new row's defaults.
+    EXPECT_FALSE(exo.Bool(QStringLiteral("bfec")));
+    EXPECT_EQ(exo.Date(QStringLiteral("datfic")), QDate(100, 1, 1));
 
     SelectYear(1);
     exo.Edit();
