@@ -1,0 +1,150 @@
+// The check pass of the receipts import.
+#include "exchange/receipts_check.h"
+
+#include "app/state.h"
+#include "platform/db/recordset.h"
+#include "refdata/fiscal_years.h"
+
+#include <set>
+
+namespace exchange {
+
+bool ReceiptsCheck::Passed() const
+{
+    return badAccountCount == 0 && badPaymentDateCount == 0 && badAmountCount == 0
+        && unbalancedCount == 0 && mixedDateCount == 0 && repeatedLineCount == 0;
+}
+
+namespace {
+
+bool IsChartAccount(platform::db::Recordset &plan, const QString &account)
+{
+    plan.SetIndex(QStringLiteral("plancpt01"));
+    plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+    return !plan.NoMatch();
+}
+
+int MethodOf(const ReceiptsLayout &layout, const QString &code)
+{
+    for (int k = 0; k < 9; ++k) {
+        if (layout.methodCodes[std::size_t(k)] == code)
+            return k + 1;
+    }
+    return 0;
+}
+
+// Reads the fields of one line and checks everything but the piece's shared rules.
+CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &served,
+                        const refdata::FiscalPeriod &year, platform::db::Recordset &plan,
+                        ReceiptsCheck &check)
+{
+    CheckedReceipt r;
+    r.pieceText = line.Field(served.piece);
+    r.piece = FileNumber(r.pieceText);
+    r.lineText = line.Field(served.line);
+    r.extractionDate = ParseFileDate(line.Field(served.extractionDate));
+    r.account = line.Field(served.account);
+    r.reference = line.Field(served.reference);
+    r.label = line.Field(served.label);
+    r.methodCode = line.Field(served.methodCode);
+    r.methodLabel = line.Field(served.methodLabel);
+    r.paymentDate = ParseFileDate(line.Field(served.paymentDate));
+    r.invoiceDate = ParseFileDate(line.Field(served.invoiceDate));
+
+    if (served.account != 0 && IsChartAccount(plan, r.account)) {
+        // known account
+    } else {
+        r.faults |= BadAccount;
+        ++check.badAccountCount;
+    }
+
+    const std::optional<qint64> debit =
+        served.debit ? AmountCents(line.Field(served.debit), served.amountsInCents) : 0;
+    const std::optional<qint64> credit =
+        served.credit ? AmountCents(line.Field(served.credit), served.amountsInCents) : 0;
+    r.debitCents = debit.value_or(0);
+    r.creditCents = credit.value_or(0);
+    if (!debit || !credit || (r.debitCents == 0) == (r.creditCents == 0) || r.debitCents < 0
+        || r.creditCents < 0) {
+        r.faults |= BadAmount;
+        ++check.badAmountCount;
+    }
+
+    if (served.methodCode != 0)
+        r.method = MethodOf(served, r.methodCode);
+    if (r.method == 0) {
+        r.faults |= BadMethod;
+        ++check.badMethodCount;
+    }
+
+    if (!r.paymentDate) {
+        r.faults |= BadPaymentDate;
+        ++check.badPaymentDateCount;
+    } else if (*r.paymentDate < year.first || *r.paymentDate > year.last) {
+        r.faults |= OutsideYear;
+        check.otherYears = true;
+    }
+    return r;
+}
+
+} // namespace
+
+ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
+                            const ReceiptsLayout &layout)
+{
+    const ReceiptsLayout served = ServedLayout(layout);
+    app::AppState &s = app::St();
+    platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
+    const refdata::FiscalPeriod year = refdata::PeriodOfRow(app::Rs(s.RsExo));
+
+    ReceiptsCheck check;
+    qint64 debitTotal = 0;
+    qint64 creditTotal = 0;
+    QString piecePaymentText;
+    std::set<qint64> pieceLineNumbers;
+
+    const auto closePiece = [&] {
+        if (check.pieces.empty() || debitTotal == creditTotal)
+            return;
+        ++check.unbalancedCount;
+        const CheckedPiece &p = check.pieces.back();
+        for (std::size_t i = p.firstLine; i <= p.lastLine; ++i)
+            check.lines[i].faults |= Unbalanced;
+    };
+
+    for (const ReceiptsFileLine &line : lines) {
+        CheckedReceipt r = ReadLine(line, served, year, plan, check);
+        const std::size_t index = check.lines.size();
+        if (check.pieces.empty() || r.piece != check.lines.back().piece) {
+            closePiece();
+            check.pieces.push_back({index, index});
+            debitTotal = 0;
+            creditTotal = 0;
+            piecePaymentText = line.Field(served.paymentDate);
+            pieceLineNumbers.clear();
+        }
+        CheckedPiece &piece = check.pieces.back();
+        piece.lastLine = index;
+        debitTotal += r.debitCents;
+        creditTotal += r.creditCents;
+
+        if (served.paymentDate != 0 && line.Field(served.paymentDate) != piecePaymentText) {
+            r.faults |= MixedDate;
+            ++check.mixedDateCount;
+        }
+        if (served.line != 0) {
+            r.lineNumber = FileNumber(r.lineText);
+            if (!pieceLineNumbers.insert(r.lineNumber).second) {
+                r.faults |= RepeatedLine;
+                ++check.repeatedLineCount;
+            }
+        } else {
+            r.lineNumber = qint64(index - piece.firstLine) + 1;
+        }
+        check.lines.push_back(std::move(r));
+    }
+    closePiece();
+    return check;
+}
+
+} // namespace exchange

@@ -1,0 +1,78 @@
+// The check pass of the receipts import: every data line of the file is read against the
+// dossier's chart of accounts and the working year, its faults are marked cell by cell and
+// counted by kind, and the verdict says whether the file may be imported.
+#pragma once
+
+#include "exchange/receipts_csv.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace exchange {
+
+// The faults a line can carry, one bit each; all but BadMethod block the import.
+enum ReceiptFault : unsigned {
+    BadAccount = 1u << 0,      // not a level-9 account of the chart
+    BadPaymentDate = 1u << 1,  // payment date absent or no calendar day
+    BadAmount = 1u << 2,       // debit and credit both 0, both filled, or one below 0
+    BadMethod = 1u << 3,       // payment-method code matches none of the nine codes
+    MixedDate = 1u << 4,       // payment-date text differs from the piece's first line
+    Unbalanced = 1u << 5,      // the line's piece has debits and credits that differ
+    RepeatedLine = 1u << 6,    // the piece already has a line of this explicit number
+    OutsideYear = 1u << 7,     // payment date outside the working year: left out, not blocking
+};
+
+constexpr unsigned kBlockingFaults =
+    BadAccount | BadPaymentDate | BadAmount | MixedDate | Unbalanced | RepeatedLine;
+
+// One data line as the check read it. Texts are the file's fields as written; a text is empty,
+// an amount 0 and a date absent when the layout has no column for it.
+struct CheckedReceipt {
+    qint64 piece = 0;         // the file's piece number
+    QString pieceText;
+    QString lineText;
+    qint64 lineNumber = 0;    // the explicit number, or the line's place in its piece from 1
+    std::optional<QDate> paymentDate;
+    std::optional<QDate> extractionDate;  // absent stands for today
+    std::optional<QDate> invoiceDate;     // absent: the payment date stands for it
+    QString account;
+    QString reference;
+    QString label;
+    qint64 debitCents = 0;
+    qint64 creditCents = 0;
+    int method = 0;           // payment method 1 to 9, 0 when the code matches none
+    QString methodCode;
+    QString methodLabel;
+    unsigned faults = 0;
+    bool Blocks() const { return (faults & kBlockingFaults) != 0; }
+};
+
+// A piece: a run of consecutive lines with one piece number; a number that comes back after
+// another piece starts a new piece.
+struct CheckedPiece {
+    std::size_t firstLine = 0;
+    std::size_t lastLine = 0;
+};
+
+struct ReceiptsCheck {
+    std::vector<CheckedReceipt> lines;
+    std::vector<CheckedPiece> pieces;
+    int badAccountCount = 0;       // "Compte absent ou non au plan comptable:"
+    int badPaymentDateCount = 0;   // "Date de règlement absente ou incorrecte"
+    int badAmountCount = 0;        // "Débit Crédit tous 2 à zéro ou tous 2 >0 ou <0"
+    int badMethodCount = 0;        // "Erreurs sur code moyen de paiement"
+    int unbalancedCount = 0;       // "Pièces déséquilibrées"
+    int mixedDateCount = 0;        // "Dates règlements diff. selon la ligne"
+    int repeatedLineCount = 0;     // lines whose explicit number repeats within the piece
+    bool otherYears = false;       // some payment date lies outside the working year
+    // True when no line or piece blocks the import.
+    bool Passed() const;
+};
+
+// Checks the data lines read with `layout` against the chart (RsPlancpt, left on its index
+// plancpt01) and the working year (current row of RsExo). Writes nothing.
+ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
+                            const ReceiptsLayout &layout);
+
+} // namespace exchange

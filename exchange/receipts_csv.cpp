@@ -1,0 +1,189 @@
+// Reading the receipts file: lines, fields, amounts, numbers and dates.
+#include "exchange/receipts_csv.h"
+
+#include "platform/system/codepage.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace exchange {
+
+namespace {
+
+// The number a text begins with, kept as written: sign, integer digits, decimal digits.
+struct LeadingDigits {
+    bool negative = false;
+    QString whole;
+    QString decimals;
+};
+
+LeadingDigits ReadLeadingDigits(const QString &text)
+{
+    LeadingDigits n;
+    int i = 0;
+    const int size = text.size();
+    while (i < size && text[i] == u' ')
+        ++i;
+    if (i < size && (text[i] == u'-' || text[i] == u'+')) {
+        n.negative = text[i] == u'-';
+        ++i;
+    }
+    while (i < size && text[i] >= u'0' && text[i] <= u'9')
+        n.whole += text[i++];
+    if (i < size && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        while (i < size && text[i] >= u'0' && text[i] <= u'9')
+            n.decimals += text[i++];
+    }
+    return n;
+}
+
+// The number in units of 1/10^scale, rounded with halves away from zero (or to the even
+// neighbour); nothing beyond 18 digits.
+std::optional<qint64> ScaledValue(const LeadingDigits &n, int scale, bool halvesToEven)
+{
+    QString whole = n.whole;
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() + scale > 18)
+        return std::nullopt;
+    const QString kept = n.decimals.left(scale).leftJustified(scale, u'0');
+    const QString rest = n.decimals.mid(scale);
+    qint64 value = (whole + kept).isEmpty() ? 0 : (whole + kept).toLongLong();
+    if (!rest.isEmpty()) {
+        const bool aboveHalf = rest[0] > u'5'
+            || (rest[0] == u'5' && rest.mid(1).contains(QRegularExpression("[1-9]")));
+        const bool exactHalf = rest[0] == u'5' && !aboveHalf;
+        if (aboveHalf || (exactHalf && (!halvesToEven || value % 2 == 1)))
+            ++value;
+    }
+    return n.negative ? -value : value;
+}
+
+} // namespace
+
+ReceiptsLayout ServedLayout(const ReceiptsLayout &layout)
+{
+    ReceiptsLayout served = layout;
+    int *const fields[] = {&served.line,        &served.extractionDate, &served.account,
+                           &served.reference,   &served.label,          &served.debit,
+                           &served.credit,      &served.paymentDate,    &served.methodCode,
+                           &served.methodLabel, &served.invoiceDate};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (*fields[i] != 0 && *fields[i] == *fields[j])
+                *fields[i] = 0;
+        }
+    }
+    return served;
+}
+
+QString ReceiptsFileLine::Field(int column) const
+{
+    if (column < 1 || column > fields.size())
+        return QString();
+    return fields[column - 1];
+}
+
+QString ReceiptsReadMessage(ReceiptsReadStatus status)
+{
+    switch (status) {
+    case ReceiptsReadStatus::EmptyFile:
+        return QStringLiteral("Fichier vide !");
+    case ReceiptsReadStatus::OnlyTitleLines:
+        return QStringLiteral("le fichier ne contient que des lignes de titre !");
+    case ReceiptsReadStatus::Unreadable:
+        return QStringLiteral("Fichier non retrouvé !");
+    case ReceiptsReadStatus::Read:
+        break;
+    }
+    return QString();
+}
+
+ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
+{
+    ReceiptsFile file;
+    if (bytes.size() < 2) {
+        file.status = ReceiptsReadStatus::EmptyFile;
+        return file;
+    }
+    std::vector<QByteArray> rawLines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype size = bytes.size();
+    while (i < size) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            rawLines.push_back(bytes.mid(start, i - start));
+            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+                ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < size)
+        rawLines.push_back(bytes.mid(start));
+    const std::size_t skipped = titleLines > 0 ? std::size_t(titleLines) : 0;
+    if (rawLines.size() <= skipped) {
+        file.status = ReceiptsReadStatus::OnlyTitleLines;
+        return file;
+    }
+    for (std::size_t n = skipped; n < rawLines.size(); ++n) {
+        ReceiptsFileLine line;
+        const QList<QByteArray> parts = rawLines[n].split(';');
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            // A ";" closes even an empty field; the text after the last one counts only
+            // when it is not empty.
+            if (p + 1 == parts.size() && parts[p].isEmpty())
+                break;
+            line.fields << platform::FromAnsi(parts[p]);
+        }
+        file.lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ReceiptsFile file;
+        file.status = ReceiptsReadStatus::Unreadable;
+        return file;
+    }
+    return SplitReceipts(f.readAll(), titleLines);
+}
+
+std::optional<qint64> AmountCents(const QString &field, bool inCents)
+{
+    return ScaledValue(ReadLeadingDigits(field), inCents ? 0 : 2, false);
+}
+
+qint64 FileNumber(const QString &field)
+{
+    return ScaledValue(ReadLeadingDigits(field), 0, true).value_or(0);
+}
+
+std::optional<QDate> ParseFileDate(const QString &field)
+{
+    if (field.size() < 8)
+        return std::nullopt;
+    int parts[3];
+    const QString texts[3] = {field.mid(0, 4), field.mid(4, 2), field.mid(6, 2)};
+    for (int p = 0; p < 3; ++p) {
+        for (const QChar c : texts[p]) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        }
+        parts[p] = texts[p].toInt();
+        if (parts[p] == 0)
+            return std::nullopt;
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    if (!date.isValid() || parts[0] < 100)
+        return std::nullopt;
+    return date;
+}
+
+} // namespace exchange

@@ -1,0 +1,84 @@
+// The receipts file that the invoicing program writes for a dossier: ";"-separated lines in the
+// 8-bit code page, title lines at the top, one line per entry line. This module reads it into
+// lines and fields, and reads the amounts, numbers and yyyymmdd dates its fields hold. Both the
+// check pass and the import pass read the file through it.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace exchange {
+
+// Where each kind of field stands in a line: a column counted from 1, 0 when the file has none.
+struct ReceiptsLayout {
+    int journal = 1;
+    int piece = 2;
+    int line = 3;
+    int extractionDate = 4;
+    int account = 5;
+    int reference = 6;
+    int label = 7;
+    int debit = 8;
+    int credit = 9;
+    int paymentDate = 10;
+    int methodCode = 11;
+    int methodLabel = 12;
+    int invoiceDate = 13;
+    // The file's codes of payment methods 1 to 9.
+    std::array<QString, 9> methodCodes{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    int titleLines = 2;
+    bool amountsInCents = false;
+};
+
+// The layout with each column counted once: when two fields name one column, the column serves
+// the first of them in the order line number, extraction date, account ... invoice date, and the
+// others read as absent. The piece-number column is read whatever the others name.
+ReceiptsLayout ServedLayout(const ReceiptsLayout &layout);
+
+// One data line of the file: its fields from column 1, as the file holds them.
+struct ReceiptsFileLine {
+    QStringList fields;
+    // Field at `column` (from 1); empty when the layout has no such column (0) or the line
+    // holds fewer fields.
+    QString Field(int column) const;
+};
+
+enum class ReceiptsReadStatus { Read, EmptyFile, OnlyTitleLines, Unreadable };
+
+struct ReceiptsFile {
+    ReceiptsReadStatus status = ReceiptsReadStatus::Read;
+    std::vector<ReceiptsFileLine> lines;
+};
+
+// "Fichier vide !", "le fichier ne contient que des lignes de titre !", or the message for a file
+// that cannot be opened; empty for a file read.
+QString ReceiptsReadMessage(ReceiptsReadStatus status);
+
+// Splits the file's bytes: a line ends at CR LF, at LF or at CR; a last line without a line end
+// is kept; any other control character (a TAB) is data. The first `titleLines` lines are passed
+// over. Within a line each ";" ends a field, even an empty one; nothing is quoted. At the line
+// end the pending text is the last field only when it is not empty. Bytes are read in the code
+// page.
+ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines);
+ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines);
+
+// The amount a field gives, in whole cents: the number the text begins with (blanks ignored, an
+// optional sign, "." or "," before the decimals; 0 when there is none; what follows is ignored),
+// rounded to the cent, halves away from zero. With `inCents` the number is already in cents.
+// Nothing when the number is too large to be an amount.
+std::optional<qint64> AmountCents(const QString &field, bool inCents);
+
+// A piece or line number: the number the text begins with, rounded to the nearest integer
+// (halves to the even neighbour); 0 when the text begins with no number.
+qint64 FileNumber(const QString &field);
+
+// A date written yyyymmdd (characters after the 8th ignored). Nothing when the text is shorter,
+// when a part is not all digits or is 0, or when the parts name no calendar day (30 February).
+std::optional<QDate> ParseFileDate(const QString &field);
+
+} // namespace exchange

@@ -1,0 +1,333 @@
+// The receipts file: how it is split into lines and fields, how its amounts, numbers and dates
+// read, and the check pass against the dossier's chart and working year.
+#include "exchange/receipts_check.h"
+#include "exchange/receipts_csv.h"
+#include "platform/system/codepage.h"
+#include "support/dossier_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using exchange::ReceiptsReadStatus;
+
+QStringList Fields(const exchange::ReceiptsFile &f, std::size_t line)
+{
+    return line < f.lines.size() ? f.lines[line].fields : QStringList{"<no line>"};
+}
+
+TEST(ReceiptsReader, EveryLineEndGivesTheSameLinesAndALastLineWithoutEndIsKept)
+{
+    const QStringList first{"a", "b,c", "", "d"};
+    const QStringList second{"e"};
+    for (const char *text : {"T\r\na;b,c;;d\r\ne\r\n", "T\na;b,c;;d\ne\n", "T\ra;b,c;;d\re\r",
+                             "T\r\na;b,c;;d\r\ne", "T\na;b,c;;d;\ne;"}) {
+        SCOPED_TRACE(QByteArray(text).toPercentEncoding().toStdString());
+        const auto f = exchange::SplitReceipts(text, 1);
+        ASSERT_EQ(f.status, ReceiptsReadStatus::Read);
+        ASSERT_EQ(f.lines.size(), 2u);
+        EXPECT_EQ(Fields(f, 0), first);
+        EXPECT_EQ(Fields(f, 1), second);
+    }
+}
+
+TEST(ReceiptsReader, ControlCharactersQuotesAndCodePageBytesAreData)
+{
+    // A TAB in the title line does not end it; quotes do not protect a ";".
+    const auto f = exchange::SplitReceipts("ti\ttle\r\n\"x;y\";caf\xe9\t\x80\r\n", 1);
+    ASSERT_EQ(f.status, ReceiptsReadStatus::Read);
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(Fields(f, 0), (QStringList{"\"x", "y\"", QString::fromUtf8("café\t€")}));
+}
+
+TEST(ReceiptsReader, EmptyFilesAndFilesOfTitleLinesOnly)
+{
+    struct Case {
+        QByteArray bytes;
+        int titleLines;
+        ReceiptsReadStatus status;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"", 0, ReceiptsReadStatus::EmptyFile, 0},
+        {"a", 0, ReceiptsReadStatus::EmptyFile, 0},
+        {"ab", 0, ReceiptsReadStatus::Read, 1},
+        {"t1\r\nt2\r\n", 2, ReceiptsReadStatus::OnlyTitleLines, 0},
+        {"t1\r\nt2", 2, ReceiptsReadStatus::OnlyTitleLines, 0},
+        {"t1\r\nt2\r\nx", 2, ReceiptsReadStatus::Read, 1},
+        {"x;1\r\ny;2\r\n", 0, ReceiptsReadStatus::Read, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toPercentEncoding().toStdString());
+        const auto f = exchange::SplitReceipts(c.bytes, c.titleLines);
+        EXPECT_EQ(f.status, c.status);
+        EXPECT_EQ(f.lines.size(), c.lines);
+    }
+    EXPECT_EQ(exchange::ReceiptsReadMessage(ReceiptsReadStatus::EmptyFile), "Fichier vide !");
+    EXPECT_EQ(exchange::ReceiptsReadMessage(ReceiptsReadStatus::OnlyTitleLines),
+              "le fichier ne contient que des lignes de titre !");
+}
+
+TEST(ReceiptsReader, AmountsReadToExactCents)
+{
+    struct Case {
+        const char *text;
+        bool inCents;
+        std::optional<qint64> cents;
+    };
+    const Case cases[] = {
+        {"12,50", false, 1250},         {"12.50", false, 1250},
+        {" 12.5 EUR", false, 1250},     {"-3.1", false, -310},
+        {"", false, 0},                 {"abc", false, 0},
+        {"0.005", false, 1},            {"-0.005", false, -1},
+        {"0.0049", false, 0},           {"1250", true, 1250},
+        {"1250,4", true, 1250},         {"167772.17", false, 16777217},
+        {"12345678901234.99", false, 1234567890123499},
+        {"9999999999999999999", false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(exchange::AmountCents(QString::fromUtf8(c.text), c.inCents), c.cents);
+    }
+}
+
+TEST(ReceiptsReader, NumbersRoundHalvesToEven)
+{
+    const std::pair<const char *, qint64> cases[] = {
+        {"7", 7}, {" 12x", 12}, {"2.5", 2}, {"3.5", 4}, {"3.51", 4}, {"", 0}, {"-1.5", -2}};
+    for (const auto &[text, n] : cases)
+        EXPECT_EQ(exchange::FileNumber(text), n) << text;
+}
+
+TEST(ReceiptsReader, DatesAreYearMonthDayOrNothing)
+{
+    const std::pair<const char *, QDate> cases[] = {
+        {"20120315", QDate(2012, 3, 15)}, {"20120315 extra", QDate(2012, 3, 15)},
+        {"2012031", QDate()},             {"20120015", QDate()},
+        {"20120230", QDate()},            {"20121301", QDate()},
+        {"2012-3-1", QDate()},            {"00000101", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &[text, date] : cases) {
+        const auto got = exchange::ParseFileDate(text);
+        EXPECT_EQ(got.value_or(QDate()), date) << text;
+    }
+}
+
+TEST(ReceiptsReader, ATwiceNamedColumnServesTheFirstField)
+{
+    exchange::ReceiptsLayout layout;
+    layout.label = 5;      // the account's column
+    layout.piece = 3;      // the line number's column: read anyway
+    layout.debit = 0;
+    const auto served = exchange::ServedLayout(layout);
+    EXPECT_EQ(served.account, 5);
+    EXPECT_EQ(served.label, 0);
+    EXPECT_EQ(served.piece, 3);
+    EXPECT_EQ(served.line, 3);
+    EXPECT_EQ(served.debit, 0);
+}
+
+// The check pass on the dossier D1, working year January to December 2012.
+class ReceiptsCheckPass : public testsupport::DossierFixture {
+protected:
+    void SetUp() override
+    {
+        DossierFixture::SetUp();
+        AddChartAccount("99990001", "9");
+        AddChartAccount("99990002", "9");
+        AddChartAccount("99990009", "1");
+    }
+
+    static void AddChartAccount(const char *number, const char *level)
+    {
+        testsupport::AccountSpec a;
+        a.numcp = number;
+        a.pcniv = level;
+        testsupport::AddAccount(*app::St().RsPlancpt, a);
+    }
+
+    // One line in the default layout.
+    static QString Line(const QString &piece, const QString &line, const QString &account,
+                        const QString &debit, const QString &credit,
+                        const QString &payment = "20120310", const QString &code = "3")
+    {
+        return QStringList{"RC",   piece, line,    "20120401", account, "F12", "Dupont, Jean",
+                           debit, credit, payment, code, "Virement", "20120301"}
+            .join(u';');
+    }
+
+    static exchange::ReceiptsCheck Check(const QStringList &lines,
+                                         const exchange::ReceiptsLayout &layout = {})
+    {
+        const QByteArray bytes = platform::ToAnsi("t1\r\nt2\r\n" + lines.join("\r\n") + "\r\n");
+        const auto file = exchange::SplitReceipts(bytes, layout.titleLines);
+        EXPECT_EQ(file.status, ReceiptsReadStatus::Read);
+        return exchange::CheckReceipts(file.lines, layout);
+    }
+};
+
+TEST_F(ReceiptsCheckPass, ACleanFilePassesWithItsFieldsRead)
+{
+    const auto c = Check({Line("1", "1", "99990001", "100,00", ""),
+                          Line("1", "2", "99990002", "", "100.00"),
+                          Line("2", "1", "99990001", "12.5", ""),
+                          Line("2", "2", "99990002", "", "12,50")});
+    EXPECT_TRUE(c.Passed());
+    ASSERT_EQ(c.lines.size(), 4u);
+    ASSERT_EQ(c.pieces.size(), 2u);
+    EXPECT_EQ(c.pieces[1].firstLine, 2u);
+    const exchange::CheckedReceipt &r = c.lines[0];
+    EXPECT_EQ(r.piece, 1);
+    EXPECT_EQ(r.lineNumber, 1);
+    EXPECT_EQ(r.debitCents, 10000);
+    EXPECT_EQ(r.label, "Dupont, Jean");   // commas stay in texts
+    EXPECT_EQ(r.reference, "F12");
+    EXPECT_EQ(r.method, 3);
+    EXPECT_EQ(r.paymentDate, QDate(2012, 3, 10));
+    EXPECT_EQ(r.invoiceDate, QDate(2012, 3, 1));
+    EXPECT_EQ(r.extractionDate, QDate(2012, 4, 1));
+    EXPECT_EQ(r.faults, 0u);
+    EXPECT_EQ(c.badMethodCount, 0);
+}
+
+TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
+{
+    using namespace exchange;
+    struct Case {
+        const char *what;
+        QStringList lines;
+        int exchange::ReceiptsCheck::*counter;
+        int count;
+        unsigned fault;   // on the first line
+        bool passes;
+    };
+    const Case cases[] = {
+        {"unknown account",
+         {Line("1", "1", "12345678", "5", ""), Line("1", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badAccountCount, 1, BadAccount, false},
+        {"account at another level",
+         {Line("1", "1", "99990009", "5", ""), Line("1", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badAccountCount, 1, BadAccount, false},
+        {"both sides",
+         {Line("1", "1", "99990001", "5", "5")}, &exchange::ReceiptsCheck::badAmountCount, 1, BadAmount,
+         false},
+        {"no side",
+         {Line("1", "1", "99990001", "", "0,00")}, &exchange::ReceiptsCheck::badAmountCount, 1,
+         BadAmount, false},
+        {"negative amount",
+         {Line("1", "1", "99990001", "-5", ""), Line("1", "2", "99990002", "", "-5")},
+         &exchange::ReceiptsCheck::badAmountCount, 2, BadAmount, false},
+        {"unbalanced by a cent",
+         {Line("1", "1", "99990001", "100.00", ""), Line("1", "2", "99990002", "", "99.99")},
+         &exchange::ReceiptsCheck::unbalancedCount, 1, Unbalanced, false},
+        {"payment date of 7 characters",
+         {Line("1", "1", "99990001", "5", "", "2012031"),
+          Line("1", "2", "99990002", "", "5", "2012031")},
+         &exchange::ReceiptsCheck::badPaymentDateCount, 2, BadPaymentDate, false},
+        {"30 February",
+         {Line("1", "1", "99990001", "5", "", "20120230"),
+          Line("1", "2", "99990002", "", "5", "20120230")},
+         &exchange::ReceiptsCheck::badPaymentDateCount, 2, BadPaymentDate, false},
+        {"payment dates differ by a trailing blank",
+         {Line("1", "1", "99990001", "5", "", "20120310"),
+          Line("1", "2", "99990002", "", "5", "20120310 ")},
+         &exchange::ReceiptsCheck::mixedDateCount, 1, 0, false},
+        {"unknown payment code does not block",
+         {Line("1", "1", "99990001", "5", "", "20120310", "X"),
+          Line("1", "2", "99990002", "", "5", "20120310", "3 ")},
+         &exchange::ReceiptsCheck::badMethodCount, 2, BadMethod, true},
+        {"one line number twice",
+         {Line("1", "1", "99990001", "5", ""), Line("1", "1", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::repeatedLineCount, 1, 0, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const exchange::ReceiptsCheck c = Check(k.lines);
+        EXPECT_EQ(c.*k.counter, k.count);
+        ASSERT_FALSE(c.lines.empty());
+        EXPECT_EQ(c.lines[0].faults, k.fault);
+        EXPECT_EQ(c.Passed(), k.passes);
+        // Every other counter stays at zero.
+        int others = c.badAccountCount + c.badPaymentDateCount + c.badAmountCount
+            + c.badMethodCount + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount;
+        EXPECT_EQ(others - c.*k.counter, 0);
+    }
+}
+
+TEST_F(ReceiptsCheckPass, PiecesAreRunsOfOneNumberAndBalanceOnTheirOwn)
+{
+    // Piece 1 comes back after piece 2: a third piece. The last piece of the file is unbalanced.
+    const auto c = Check({Line("1", "1", "99990001", "10", ""),
+                          Line("1", "2", "99990002", "", "10"),
+                          Line("2", "1", "99990001", "7", ""),
+                          Line("2", "2", "99990002", "", "7"),
+                          Line("1", "1", "99990001", "3", ""),
+                          Line("1", "2", "99990002", "", "2.99")});
+    ASSERT_EQ(c.pieces.size(), 3u);
+    EXPECT_EQ(c.pieces[2].firstLine, 4u);
+    EXPECT_EQ(c.pieces[2].lastLine, 5u);
+    EXPECT_EQ(c.unbalancedCount, 1);
+    EXPECT_EQ(c.repeatedLineCount, 0);
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+        EXPECT_EQ((c.lines[i].faults & exchange::Unbalanced) != 0, i >= 4) << i;
+    EXPECT_FALSE(c.Passed());
+}
+
+TEST_F(ReceiptsCheckPass, OtherYearsAreFlaggedWithoutBlocking)
+{
+    const auto c = Check({Line("1", "1", "99990001", "5", "", "20130102"),
+                          Line("1", "2", "99990002", "", "5", "20130102")});
+    EXPECT_TRUE(c.Passed());
+    EXPECT_TRUE(c.otherYears);
+    EXPECT_EQ(c.lines[1].faults, unsigned(exchange::OutsideYear));
+    EXPECT_FALSE(Check({Line("1", "1", "99990001", "5", "", "20121231"),
+                        Line("1", "2", "99990002", "", "5", "20120101")})
+                     .otherYears);
+}
+
+TEST_F(ReceiptsCheckPass, ACustomLayoutInCentsWithoutLineNumbers)
+{
+    // account;piece;credit;debit;payment date;code  - no title line, no line-number column.
+    exchange::ReceiptsLayout layout;
+    layout.titleLines = 0;
+    layout.account = 1;
+    layout.piece = 2;
+    layout.credit = 3;
+    layout.debit = 4;
+    layout.paymentDate = 5;
+    layout.methodCode = 6;
+    layout.methodCodes[1] = "PRL";
+    layout.amountsInCents = true;
+    layout.line = layout.extractionDate = layout.reference = layout.label = 0;
+    layout.methodLabel = layout.invoiceDate = layout.journal = 0;
+    const auto file = exchange::SplitReceipts("99990001;4;;1250;20120505;PRL\n"
+                                              "99990002;4;1250;;20120505;PRL\n"
+                                              "99990002;4;0;;20120505;PRL\n",
+                                              layout.titleLines);
+    const auto c = exchange::CheckReceipts(file.lines, layout);
+    ASSERT_EQ(c.lines.size(), 3u);
+    EXPECT_EQ(c.lines[0].debitCents, 1250);
+    EXPECT_EQ(c.lines[1].creditCents, 1250);
+    EXPECT_EQ(c.lines[0].method, 2);
+    EXPECT_EQ(c.lines[2].lineNumber, 3);   // numbered in file order
+    EXPECT_EQ(c.lines[1].label, QString());
+    EXPECT_EQ(c.lines[0].invoiceDate, std::nullopt);
+    EXPECT_EQ(c.badAmountCount, 1);          // the third line has no side
+    EXPECT_EQ(c.repeatedLineCount, 0);
+    EXPECT_FALSE(c.Passed());
+}
+
+TEST_F(ReceiptsCheckPass, ShortLinesReadMissingFieldsAsAbsent)
+{
+    const auto c = Check({Line("1", "1", "99990001", "5", ""), "RC;1;2;20120401"});
+    ASSERT_EQ(c.lines.size(), 2u);
+    const unsigned faults = c.lines[1].faults;
+    EXPECT_TRUE(faults & exchange::BadAccount);
+    EXPECT_TRUE(faults & exchange::BadAmount);
+    EXPECT_TRUE(faults & exchange::BadPaymentDate);
+    EXPECT_TRUE(faults & exchange::MixedDate);
+    EXPECT_TRUE(faults & exchange::Unbalanced);
+}
+
+} // namespace
