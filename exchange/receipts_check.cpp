@@ -70,9 +70,10 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
         ++check.badAmountCount;
     }
 
+    // Without a code column every line has payment method 0, and no fault.
     if (served.methodCode != 0)
         r.method = MethodOf(served, r.methodCode);
-    if (r.method == 0) {
+    if (served.methodCode != 0 && r.method == 0) {
         r.faults |= BadMethod;
         ++check.badMethodCount;
     }
@@ -102,6 +103,9 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
     qint64 creditTotal = 0;
     QString piecePaymentText;
     std::set<qint64> pieceLineNumbers;
+    // A file that numbers lines from 0 has every explicit number shifted by 1 from the first 0
+    // on, so that lines are numbered from 1 in the books.
+    qint64 lineOffset = 0;
 
     const auto closePiece = [&] {
         if (check.pieces.empty() || debitTotal == creditTotal)
@@ -133,7 +137,10 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
             ++check.mixedDateCount;
         }
         if (served.line != 0) {
-            r.lineNumber = FileNumber(r.lineText);
+            const qint64 n = FileNumber(r.lineText);
+            if (n == 0 && lineOffset == 0)
+                lineOffset = 1;
+            r.lineNumber = n + lineOffset;
             if (!pieceLineNumbers.insert(r.lineNumber).second) {
                 r.faults |= RepeatedLine;
                 ++check.repeatedLineCount;

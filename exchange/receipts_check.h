@@ -19,7 +19,7 @@ enum ReceiptFault : unsigned {
     BadMethod = 1u << 3,       // payment-method code matches none of the nine codes
     MixedDate = 1u << 4,       // payment-date text differs from the piece's first line
     Unbalanced = 1u << 5,      // the line's piece has debits and credits that differ
-    RepeatedLine = 1u << 6,    // the piece already has a line of this explicit number
+    RepeatedLine = 1u << 6,    // the piece already has a line of this number
     OutsideYear = 1u << 7,     // payment date outside the working year: left out, not blocking
 };
 
@@ -32,7 +32,9 @@ struct CheckedReceipt {
     qint64 piece = 0;         // the file's piece number
     QString pieceText;
     QString lineText;
-    qint64 lineNumber = 0;    // the explicit number, or the line's place in its piece from 1
+    // The line's number in its piece as the books keep it: the explicit number (plus 1 from the
+    // first line numbered 0 in the file on), or the line's place in its piece from 1.
+    qint64 lineNumber = 0;
     std::optional<QDate> paymentDate;
     std::optional<QDate> extractionDate;  // absent stands for today
     std::optional<QDate> invoiceDate;     // absent: the payment date stands for it

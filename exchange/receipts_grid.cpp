@@ -1,0 +1,108 @@
+// The check grid of the receipts import.
+#include "exchange/receipts_grid.h"
+
+#include "app/library.h"
+#include "app/text_helpers.h"
+#include "app/ui/grid_columns.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/system/hooks.h"
+
+namespace exchange {
+
+namespace {
+
+using platform::FlexGrid;
+
+constexpr int kSeparatorHeight = 60;
+
+QString DateCell(const std::optional<QDate> &date)
+{
+    return app::DateText(date.value_or(QDate(1900, 1, 1)));
+}
+
+void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLayout &served)
+{
+    grid.SetTextMatrix(row, 0, QStringLiteral("RC"));
+    grid.SetTextMatrix(row, 1, r.pieceText);
+    if (served.line)
+        grid.SetTextMatrix(row, 2, r.lineText);
+    if (served.paymentDate)
+        grid.SetTextMatrix(row, 3, DateCell(r.paymentDate));
+    if (served.account)
+        grid.SetTextMatrix(row, 4, r.account);
+    if (served.debit)
+        grid.SetTextMatrix(row, 5, app::AmountTextCents(r.debitCents));
+    if (served.credit)
+        grid.SetTextMatrix(row, 6, app::AmountTextCents(r.creditCents));
+    if (served.label)
+        grid.SetTextMatrix(row, 7, r.label);
+    if (served.reference)
+        grid.SetTextMatrix(row, 8, r.reference);
+    if (served.invoiceDate)
+        grid.SetTextMatrix(row, 9, DateCell(r.invoiceDate ? r.invoiceDate : r.paymentDate));
+    if (served.methodCode) {
+        grid.SetTextMatrix(row, 10, QString::number(r.method));
+        grid.SetTextMatrix(row, 11, r.methodCode + QStringLiteral("/"));
+    }
+    if (served.methodLabel)
+        grid.SetTextMatrix(row, 12, r.methodLabel);
+    if (served.extractionDate)
+        grid.SetTextMatrix(row, 13, app::DateText(r.extractionDate.value_or(platform::Today())));
+
+    const auto mark = [&](unsigned fault, std::initializer_list<int> cols) {
+        if (r.faults & fault) {
+            for (int col : cols)
+                grid.SetCellForeColorAt(row, col, kReceiptsErrorColour);
+        }
+    };
+    mark(BadAccount, {4});
+    mark(BadAmount, {5, 6});
+    mark(BadPaymentDate | MixedDate | OutsideYear, {3});
+    mark(BadMethod, {10});
+    mark(Unbalanced, {1, 2});
+    mark(RepeatedLine, {2});
+}
+
+} // namespace
+
+void InitImportGrid(FlexGrid &grid)
+{
+    grid.SetRows(2);
+    grid.SetFixedRows(1);
+    grid.SetCols(14);
+    grid.SetFixedCols(5);
+    constexpr int left = FlexGrid::AlignLeftCenter;
+    app::ui::SetColumns(grid, {{"Jnal", 350, left},
+                               {"N°p", 350, left},
+                               {"N°l", 350, left},
+                               {"Date Règl.", 1100, left},
+                               {"N°Compte", 1100, left},
+                               {"Débit", 1100, left},
+                               {"Crédit", 1100, left},
+                               {"Libellé", 2500, left},
+                               {"N°Fact.", 1100, left},
+                               {"Date Fact.", 1100, left},
+                               {"MP", 450, left},
+                               {"V. MP", 750, left},
+                               {"MP moyen de p.", 1600, left},
+                               {"date j", 0, left}});
+}
+
+void FillImportGrid(FlexGrid &grid, const ReceiptsCheck &check, const ReceiptsLayout &layout)
+{
+    const ReceiptsLayout served = ServedLayout(layout);
+    const int separators = check.pieces.empty() ? 0 : int(check.pieces.size()) - 1;
+    // Back to the titles alone (the rows of the last check go with their colours and heights),
+    // then room for every row at once.
+    grid.SetRows(1);
+    grid.SetRows(std::max(2, 1 + int(check.lines.size()) + separators));
+    int row = 0;
+    for (std::size_t p = 0; p < check.pieces.size(); ++p) {
+        if (p > 0)
+            grid.SetRowHeight(++row, kSeparatorHeight);
+        for (std::size_t i = check.pieces[p].firstLine; i <= check.pieces[p].lastLine; ++i)
+            FillLine(grid, ++row, check.lines[i], served);
+    }
+}
+
+} // namespace exchange

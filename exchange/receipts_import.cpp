@@ -1,0 +1,126 @@
+// The import pass of the receipts import.
+#include "exchange/receipts_import.h"
+
+#include "app/bank_flags.h"
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "app/totals.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+
+namespace exchange {
+
+namespace {
+
+using platform::db::Recordset;
+
+void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum)
+{
+    const QDate paid = *r.paymentDate;
+    const bool credit = r.creditCents != 0;
+    app::WaitAddNew(ecr);
+    ecr.SetField(QStringLiteral("numex"), year);
+    ecr.SetField(QStringLiteral("pinum"), pinum);
+    ecr.SetField(QStringLiteral("brnum"), r.lineNumber);
+    ecr.SetField(QStringLiteral("jocod"), QStringLiteral("RC"));
+    ecr.SetField(QStringLiteral("opdat"), r.extractionDate.value_or(platform::Today()));
+    ecr.SetField(QStringLiteral("joan"), paid.year());
+    ecr.SetField(QStringLiteral("jomois"), paid.month());
+    ecr.SetField(QStringLiteral("ecday"), paid.day());
+    ecr.SetField(QStringLiteral("ecdat"), paid);
+    ecr.SetField(QStringLiteral("numcp"), r.account);
+    ecr.SetField(QStringLiteral("eclib"), r.label);
+    ecr.SetCents(QStringLiteral("ecmon"), credit ? r.creditCents : r.debitCents);
+    ecr.SetField(QStringLiteral("ecsdc"), credit ? QStringLiteral("C") : QStringLiteral("D"));
+    ecr.SetField(QStringLiteral("refpi"), r.reference);
+    ecr.SetField(QStringLiteral("mp"), r.method);
+    ecr.SetField(QStringLiteral("datpi"), r.invoiceDate.value_or(paid));
+    // A draft: bval keeps its default (False) and datval stays unwritten until validation.
+    ecr.Update();
+    ecr.SetBookmark(ecr.LastModified());
+    if (app::UnderReconciliation(year, r.account))
+        app::MarkBankLine(ecr);
+    app::PostEntryToBalance(+1);
+}
+
+// Leaves no cursor with a write pending after a failure.
+void CancelPending(std::initializer_list<Recordset *> cursors)
+{
+    for (Recordset *rs : cursors) {
+        if (rs->GetEditMode() != platform::db::EditMode::None)
+            rs->CancelUpdate();
+    }
+}
+
+} // namespace
+
+ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
+{
+    ReceiptsImport result;
+    if (!check.Passed()) {
+        result.error = QStringLiteral("Le fichier n'a pas passé le contrôle.");
+        return result;
+    }
+    app::AppState &s = app::St();
+    Recordset &ecr = app::Rs(s.RsEcr);
+    Recordset &exo = app::Rs(s.RsExo);
+    const int year = s.CurrentFiscalYear;
+    const qint64 firstBookmarkOfYear = exo.Bookmark();
+    const CheckedReceipt *current = nullptr;
+    try {
+        platform::db::Transaction transaction(*s.DbDossier);
+        int last = int(exo.Int(QStringLiteral("pinumr")));
+        for (const CheckedPiece &piece : check.pieces) {
+            // One payment-date text on every line of a passed piece: the first line tells.
+            if (check.lines[piece.firstLine].faults & OutsideYear)
+                continue;
+            ++last;
+            if (result.firstPiece == 0)
+                result.firstPiece = last;
+            for (std::size_t i = piece.firstLine; i <= piece.lastLine; ++i) {
+                current = &check.lines[i];
+                WriteLine(ecr, *current, year, last);
+                ++result.lines;
+            }
+            ++result.pieces;
+        }
+        current = nullptr;
+        result.lastPiece = result.pieces ? last : 0;
+        exo.SetBookmark(firstBookmarkOfYear);
+        app::WaitEdit(exo);
+        exo.SetField(QStringLiteral("pinumr"), last);
+        exo.Update();
+        transaction.Commit();
+        result.written = true;
+    } catch (const platform::db::DbError &e) {
+        CancelPending({&ecr, &exo, &app::Rs(s.RsSoldcpt)});
+        exo.SetBookmark(firstBookmarkOfYear);
+        result = ReceiptsImport{};
+        result.error = current
+            ? QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite%3.")
+                  .arg(QString::number(current->lineNumber), current->pieceText,
+                       e.kind == platform::db::DbErrorKind::Constraint
+                           ? QStringLiteral(" (texte trop long ou ligne déjà présente)")
+                           : QString())
+            : QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
+    }
+    return result;
+}
+
+QString ImportMessage(const ReceiptsImport &result)
+{
+    if (!result.written)
+        return result.error + QStringLiteral("\nAucune écriture n'a été importée.");
+    if (result.pieces == 0)
+        return QStringLiteral("Aucune pièce ne concerne l'exercice en cours : "
+                              "aucune écriture n'a été importée.");
+    return QStringLiteral("Importation terminée : %1 pièce(s), %2 ligne(s) en brouillard "
+                          "(pièces %3 à %4).")
+        .arg(result.pieces)
+        .arg(result.lines)
+        .arg(result.firstPiece)
+        .arg(result.lastPiece);
+}
+
+} // namespace exchange

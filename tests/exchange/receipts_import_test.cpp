@@ -1,0 +1,453 @@
+// The receipts import: the import pass on a small dossier (numbers, totals, bank flags, all or
+// nothing), the check grid, the layout row and default file, and the window driven as a user.
+#include "app/state.h"
+#include "app/window_registry.h"
+#include "exchange/receipts_grid.h"
+#include "exchange/receipts_import.h"
+#include "exchange/receipts_layout.h"
+#include "exchange/receipts_window.h"
+#include "exchange/register_windows.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/system/codepage.h"
+#include "platform/system/paths.h"
+#include "support/dossier_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/ui_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using app::St;
+using platform::db::Recordset;
+
+const QDate kToday(2012, 6, 15);
+
+class ReceiptsImport : public testsupport::DossierFixture {
+protected:
+    void SetUp() override
+    {
+        DossierFixture::SetUp();
+        platform::hooks().today = [] { return kToday; };
+        for (const char *number : {"51200000", "70600000", "70800000"}) {
+            testsupport::AccountSpec a;
+            a.numcp = number;
+            testsupport::AddAccount(*St().RsPlancpt, a);
+        }
+        // The bank account is under reconciliation in the working year.
+        Recordset &crab = *St().RsCrab;
+        crab.AddNew();
+        crab.SetField(QStringLiteral("numex"), 1);
+        crab.SetField(QStringLiteral("numcp"), QStringLiteral("51200000"));
+        crab.Update();
+        SetReceiptCounter(41);
+    }
+
+    static void SetReceiptCounter(int n)
+    {
+        Recordset &exo = *St().RsExo;
+        exo.Edit();
+        exo.SetField(QStringLiteral("pinumr"), n);
+        exo.Update();
+    }
+
+    // The counter as stored, read afresh.
+    static qint64 StoredReceiptCounter()
+    {
+        Recordset &exo = *St().RsExo;
+        exo.Seek(QStringLiteral("="), {1});
+        return exo.Int(QStringLiteral("pinumr"));
+    }
+
+    // One line of the default layout; an empty extraction or invoice date leaves the field empty.
+    static QString Line(const QString &piece, const QString &line, const QString &account,
+                        const QString &debit, const QString &credit,
+                        const QString &payment = "20120310", const QString &label = "Dupont, Jean",
+                        const QString &extraction = "20120401", const QString &invoice = "")
+    {
+        return QStringList{"RC",  piece,  line,    extraction, account,  "F12", label,
+                           debit, credit, payment, "3",        "Virement", invoice}
+            .join(u';');
+    }
+
+    static QByteArray FileBytes(const QStringList &lines)
+    {
+        return platform::ToAnsi("titre 1\r\ntitre 2\r\n" + lines.join("\r\n") + "\r\n");
+    }
+
+    static exchange::ReceiptsCheck Check(const QStringList &lines)
+    {
+        const auto file = exchange::SplitReceipts(FileBytes(lines), 2);
+        return exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
+    }
+
+    struct Written {
+        qint64 pinum, brnum;
+        QString numcp, ecsdc, eclib;
+        qint64 cents;
+        QDate ecdat, opdat, datpi;
+        bool bval, bbanq;
+        QDate banqd;
+        qint64 banqt, numr, mp;
+    };
+
+    static std::vector<Written> ReceiptLines()
+    {
+        std::vector<Written> out;
+        Recordset &ecr = *St().RsEcr;
+        ecr.SetIndex(QStringLiteral("ecr01"));
+        for (ecr.Seek(QStringLiteral(">="), {1, QStringLiteral("RC")});
+             !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+            const auto f = [&](const char *name) { return ecr.Field(QLatin1String(name)); };
+            out.push_back({f("pinum").toLongLong(), f("brnum").toLongLong(),
+                           f("numcp").toString(), f("ecsdc").toString(), f("eclib").toString(),
+                           ecr.Cents(QStringLiteral("ecmon")), f("ecdat").toDate(),
+                           f("opdat").toDate(), f("datpi").toDate(), f("bval").toBool(),
+                           f("bbanq").toBool(), f("banqd").toDate(), f("banqt").toLongLong(),
+                           f("numr").toLongLong(), f("mp").toLongLong()});
+        }
+        return out;
+    }
+
+    // The stored totals of the working year, account -> (debit, credit) in cents.
+    static std::map<QString, std::pair<qint64, qint64>> Totals()
+    {
+        std::map<QString, std::pair<qint64, qint64>> out;
+        Recordset &sold = *St().RsSoldcpt;
+        if (sold.RecordCount() == 0)
+            return out;
+        for (sold.MoveFirst(); !sold.Eof(); sold.MoveNext()) {
+            out[sold.Text(QStringLiteral("numcp"))] = {sold.Cents(QStringLiteral("debit")),
+                                                       sold.Cents(QStringLiteral("credit"))};
+        }
+        return out;
+    }
+};
+
+TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
+{
+    // Piece 7 and piece 9 of the file belong to 2012; piece 8 is paid in 2013 and left out.
+    // Piece 9 numbers its lines from 0 and gives an invoice date but no extraction date.
+    const auto check = Check({Line("7", "1", "51200000", "150,00", ""),
+                              Line("7", "2", "70600000", "", "150.00"),
+                              Line("8", "1", "51200000", "20", "", "20130105"),
+                              Line("8", "2", "70600000", "", "20", "20130105"),
+                              Line("9", "0", "70800000", "80", "", "20120420", "Avoir", "",
+                                   "20120402"),
+                              Line("9", "1", "51200000", "", "80", "20120420", "Avoir", "",
+                                   "20120402")});
+    ASSERT_TRUE(check.Passed());
+    const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    EXPECT_EQ(result.pieces, 2);
+    EXPECT_EQ(result.lines, 4);
+    EXPECT_EQ(exchange::ImportMessage(result),
+              "Importation terminée : 2 pièce(s), 4 ligne(s) en brouillard (pièces 42 à 43).");
+    EXPECT_EQ(StoredReceiptCounter(), 43);
+
+    const auto lines = ReceiptLines();
+    ASSERT_EQ(lines.size(), 4u);
+    struct Expected {
+        qint64 pinum, brnum;
+        const char *numcp, *ecsdc;
+        qint64 cents;
+        QDate ecdat, opdat, datpi;
+        bool bank;
+    };
+    const QDate mar10(2012, 3, 10), apr20(2012, 4, 20), apr1(2012, 4, 1);
+    const Expected expected[] = {
+        {42, 1, "51200000", "D", 15000, mar10, apr1, mar10, true},
+        {42, 2, "70600000", "C", 15000, mar10, apr1, mar10, false},
+        {43, 1, "70800000", "D", 8000, apr20, kToday, QDate(2012, 4, 2), false},
+        {43, 2, "51200000", "C", 8000, apr20, kToday, QDate(2012, 4, 2), true},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Written &w = lines[i];
+        const Expected &e = expected[i];
+        EXPECT_EQ(w.pinum, e.pinum);
+        EXPECT_EQ(w.brnum, e.brnum);
+        EXPECT_EQ(w.numcp, e.numcp);
+        EXPECT_EQ(w.ecsdc, e.ecsdc);
+        EXPECT_EQ(w.cents, e.cents);
+        EXPECT_EQ(w.ecdat, e.ecdat);
+        EXPECT_EQ(w.opdat, e.opdat);
+        EXPECT_EQ(w.datpi, e.datpi);
+        EXPECT_EQ(w.mp, 3);
+        EXPECT_FALSE(w.bval);
+        EXPECT_EQ(w.bbanq, e.bank);
+        if (e.bank) {
+            EXPECT_EQ(w.banqd, w.ecdat);
+            EXPECT_EQ(w.banqt, 0);
+            EXPECT_EQ(w.numr, -1);
+        }
+    }
+    EXPECT_EQ(lines[0].eclib, "Dupont, Jean");   // the comma of a label stays
+
+    // The totals are the sums of the lines written.
+    const std::map<QString, std::pair<qint64, qint64>> totals{
+        {"51200000", {15000, 8000}}, {"70600000", {0, 15000}}, {"70800000", {8000, 0}}};
+    EXPECT_EQ(Totals(), totals);
+
+    // The piece of 2013 is imported alone once that year is the working one.
+    testsupport::YearSpec y2013;
+    y2013.numex = 2;
+    y2013.And = y2013.anf = 2013;
+    y2013.lib = "2013";
+    testsupport::AddYear(*St().RsExo, y2013);
+    testsupport::WorkIn(2);
+    const auto again = exchange::ImportReceipts(Check({Line("8", "1", "51200000", "20", "", "20130105"),
+                                                       Line("8", "2", "70600000", "", "20", "20130105"),
+                                                       Line("7", "1", "51200000", "1", ""),
+                                                       Line("7", "2", "70600000", "", "1")}));
+    EXPECT_TRUE(again.written);
+    EXPECT_EQ(again.pieces, 1);
+    EXPECT_EQ(again.firstPiece, 1);
+}
+
+TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounter)
+{
+    testsupport::PieceSpec before;
+    before.jocod = "RC";
+    before.pinum = 5;
+    before.lines = {{"51200000", "D", 1000}, {"70600000", "C", 1000}};
+    testsupport::AddPiece(before);
+    const auto totalsBefore = Totals();
+    const auto linesBefore = ReceiptLines().size();
+
+    // The second piece's label is longer than an entry's label may be: its write fails after
+    // the first piece and the first line of the second were written.
+    const QString longLabel(40, u'x');
+    const auto check = Check({Line("1", "1", "51200000", "10", ""),
+                              Line("1", "2", "70600000", "", "10"),
+                              Line("2", "1", "51200000", "20", ""),
+                              Line("2", "2", "70600000", "", "20", "20120310", longLabel)});
+    ASSERT_TRUE(check.Passed());
+    const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(exchange::ImportMessage(result),
+              "La ligne 2 de la pièce 2 du fichier n'a pas pu être écrite (texte trop long ou "
+              "ligne déjà présente).\nAucune écriture n'a été importée.");
+    EXPECT_EQ(ReceiptLines().size(), linesBefore);
+    EXPECT_EQ(Totals(), totalsBefore);
+    EXPECT_EQ(StoredReceiptCounter(), 41);
+
+    // A check that did not pass is never imported.
+    const auto blocked = exchange::ImportReceipts(Check({Line("1", "1", "51200000", "10", "")}));
+    EXPECT_FALSE(blocked.written);
+    EXPECT_EQ(ReceiptLines().size(), linesBefore);
+}
+
+TEST_F(ReceiptsImport, TheCheckGridShowsEveryLineAndItsFaultyCells)
+{
+    testsupport::CreateGenLib();
+    platform::FlexGrid grid;
+    exchange::InitImportGrid(grid);
+    EXPECT_EQ(grid.Cols(), 14);
+    EXPECT_EQ(grid.FixedCols(), 5);
+    EXPECT_EQ(grid.TextMatrix(0, 3), "Date Règl.");
+    EXPECT_EQ(grid.ColWidth(13), 0);
+    const auto check = Check({Line("1", "1", "51200000", "100.00", ""),
+                              Line("1", "2", "70600000", "", "99.99", "20120310", "L", ""),
+                              Line("2", "1", "99999999", "5", "", "2012031")});
+    exchange::FillImportGrid(grid, check, exchange::ReceiptsLayout{});
+    ASSERT_EQ(grid.Rows(), 5);   // titles, two lines, the separator, one line
+    EXPECT_EQ(grid.RowHeight(3), 60);
+    EXPECT_EQ(grid.TextMatrix(3, 1), "");
+    EXPECT_EQ(grid.TextMatrix(1, 0), "RC");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "10/03/2012");
+    EXPECT_EQ(grid.TextMatrix(1, 5), "100.00");
+    EXPECT_EQ(grid.TextMatrix(2, 6), "99.99");
+    EXPECT_EQ(grid.TextMatrix(1, 9), "10/03/2012");   // no invoice date: the payment date
+    EXPECT_EQ(grid.TextMatrix(2, 13), "15/06/2012");  // no extraction date: today
+    EXPECT_EQ(grid.TextMatrix(1, 11), "3/");
+    EXPECT_EQ(grid.TextMatrix(4, 3), "01/01/1900");
+    const auto red = [&](int row, int col) {
+        return grid.CellFormatAt(row, col).hasFore
+            && grid.CellFormatAt(row, col).fore == exchange::kReceiptsErrorColour;
+    };
+    EXPECT_TRUE(red(1, 1) && red(2, 2));            // the unbalanced piece
+    EXPECT_TRUE(red(4, 4));                          // unknown account
+    EXPECT_TRUE(red(4, 3));                          // payment date absent
+    EXPECT_FALSE(red(1, 4) || red(1, 3) || red(1, 5));
+
+    // A new check starts from clean rows.
+    exchange::FillImportGrid(grid, Check({Line("1", "1", "51200000", "5", ""),
+                                          Line("1", "2", "70600000", "", "5")}),
+                             exchange::ReceiptsLayout{});
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_FALSE(red(1, 1) || red(2, 2));
+}
+
+TEST_F(ReceiptsImport, LayoutRowColumnTextsAndTheDefaultFile)
+{
+    EXPECT_FALSE(exchange::ReadLayoutRow().has_value());
+    exchange::AddLayoutRow();
+    exchange::ReceiptsLayout layout = exchange::ReadLayoutRow().value();
+    EXPECT_EQ(layout.invoiceDate, 13);
+    EXPECT_EQ(layout.titleLines, 2);
+    layout.amountsInCents = true;
+    layout.methodCodes[0] = "CB ";
+    exchange::WriteLayoutRow(layout);
+    EXPECT_TRUE(exchange::ReadLayoutRow()->amountsInCents);
+    EXPECT_EQ(exchange::ReadLayoutRow()->methodCodes[0], "CB ");
+
+    const std::pair<const char *, int> columns[] = {
+        {"7", 7}, {" 12", 12}, {"2.6", 3}, {"abc", 0}, {"", 0}, {"-3", 0}, {"99999", 0}};
+    for (const auto &[text, column] : columns)
+        EXPECT_EQ(exchange::ColumnOfText(text), column) << text;
+
+    const QString folder = exchange::ReceiptsFolder("D1");
+    EXPECT_EQ(folder, platform::NativePath("c:\\Facturation tavrin\\D1\\"));
+    EXPECT_TRUE(exchange::ReceiptsFolder("../D1").isEmpty());
+    EXPECT_TRUE(exchange::DefaultReceiptsFile("D1").isEmpty());
+    QDir().mkpath(folder);
+    for (const char *name : {"ecr2zzz.csv", "ECR2_0001.csv", "ECR2_0002.CSV", "ECR1_9.csv",
+                             "ECR2_0003.txt"}) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(exchange::DefaultReceiptsFile("D1"), QDir(folder).filePath("ECR2_0002.CSV"));
+}
+
+// The window, opened from the registry as the main window's menu does.
+class ReceiptsWindow : public ReceiptsImport {
+protected:
+    void SetUp() override
+    {
+        ReceiptsImport::SetUp();
+        testsupport::CreateGenLib();
+        exchange::RegisterWindows();
+        QDir().mkpath(exchange::ReceiptsFolder("D1"));
+    }
+    void TearDown() override
+    {
+        app::UnregisterWindow(QStringLiteral("Fecgen"));
+        app::UnregisterWindow(QStringLiteral("Fimportr"));
+        ReceiptsImport::TearDown();
+    }
+
+    static QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(exchange::ReceiptsFolder("D1")).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+
+    // Runs `script` on the window once its layout row is loaded, then presses "Annuler".
+    void Open(const std::function<void(exchange::Fimportr &)> &script)
+    {
+        testsupport::ScriptedUi ui;
+        ui.onShow(QStringLiteral("Fimportr"), [&](QWidget *w) {
+            auto &window = *static_cast<exchange::Fimportr *>(w);
+            testsupport::WaitUntil([] { return St().RsFic->RecordCount() == 1; });
+            QTest::qWait(10);
+            script(window);
+            testsupport::Press(window.Command1);
+        });
+        for (const auto &[text, answer] : expected)
+            ui.expectMessage(text, answer);
+        expected.clear();
+        ASSERT_TRUE(app::ShowWindow(QStringLiteral("Fimportr")));
+        messages = ui.messageTexts();
+    }
+
+    QList<QPair<QString, platform::MsgAnswer>> expected;
+    QStringList messages;
+};
+
+TEST_F(ReceiptsWindow, FirstOpeningWritesTheDefaultLayoutAndOffersTheLastFile)
+{
+    WriteFile("ECR2_1.csv", "x");
+    const QString last = WriteFile("ECR2_2.csv", "x");
+    Open([&](exchange::Fimportr &w) {
+        for (int k = 1; k <= 13; ++k)
+            EXPECT_EQ(w.Text[std::size_t(k)]->Text(), QString::number(k));
+        EXPECT_EQ(w.Text[22]->Text(), "9");
+        EXPECT_EQ(w.Combo1->Text(), "2  lignes de titre");
+        EXPECT_EQ(w.Combo1->List(1), "1  ligne de titre");
+        EXPECT_EQ(w.Check1->Value(), 0);
+        EXPECT_EQ(w.Text[23]->Text(), last);
+        EXPECT_TRUE(w.Command2->Enabled());
+        EXPECT_FALSE(w.MgView->isVisibleTo(&w));
+        // Letters in a column box are stored as no column; the cents box is saved too.
+        w.Text[6]->SetText("abc");
+        w.Check1->SetValue(1);
+    });
+    const auto stored = exchange::ReadLayoutRow().value();
+    EXPECT_EQ(stored.reference, 0);
+    EXPECT_TRUE(stored.amountsInCents);
+}
+
+TEST_F(ReceiptsWindow, CheckThenImportOnceThenBackToTheFirstStep)
+{
+    const QString bad = WriteFile("bad.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                        Line("1", "2", "99999999", "", "9")}));
+    const QString good = WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                          Line("1", "2", "70600000", "", "10")}));
+    expected = {{"Fichier non retrouvé !", platform::MsgAnswer::OK},
+                {"Importation terminée : 1 pièce(s), 2 ligne(s) en brouillard (pièces 42 à 42).",
+                 platform::MsgAnswer::OK}};
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(QStringLiteral("/nowhere/none.csv"));
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 0);
+
+        w.Text[23]->SetText(bad);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        EXPECT_EQ(w.Command2->Caption(), "relancer");
+        EXPECT_TRUE(w.MgView->isVisibleTo(&w));
+        EXPECT_TRUE(w.Command4->Enabled());
+        EXPECT_EQ(w.Label28->Caption(), "1");
+        EXPECT_EQ(w.Label38->Caption(), "1");
+        EXPECT_EQ(w.Mg->Rows(), 3);
+
+        testsupport::Press(w.Command4);
+        EXPECT_FALSE(w.MgView->isVisibleTo(&w));
+        EXPECT_EQ(w.Label28->Caption(), "0");
+        w.Text[23]->SetText(good);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 2);
+        EXPECT_EQ(w.Command2->Caption(), "importer");
+        EXPECT_FALSE(w.Command4->Enabled());
+
+        testsupport::Press(w.Command2);   // imports
+        EXPECT_EQ(w.ImportStep, 0);
+        EXPECT_EQ(w.Command2->Caption(), "Lancer");
+        EXPECT_FALSE(w.MgView->isVisibleTo(&w));
+
+        testsupport::Press(w.Command2);   // a new check, not a second import
+        EXPECT_EQ(w.ImportStep, 2);
+    });
+    EXPECT_EQ(ReceiptLines().size(), 2u);
+    EXPECT_EQ(StoredReceiptCounter(), 42);
+    EXPECT_FALSE(St().DialogResult);
+}
+
+TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
+{
+    // One title line only: with the default two, the first data line is taken for a title.
+    const QString path = WriteFile(
+        "one_title.csv", platform::ToAnsi("titre\r\n" + Line("1", "1", "51200000", "10", "")
+                                          + "\r\n" + Line("1", "2", "70600000", "", "10")
+                                          + "\r\n"));
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        testsupport::Press(w.Command4);
+        w.Combo1->SetListIndex(1);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 2);
+    });
+    EXPECT_EQ(exchange::ReadLayoutRow()->titleLines, 1);
+}
+
+} // namespace
