@@ -62,6 +62,13 @@ std::optional<qint64> ScaledValue(const LeadingDigits &n, int scale, bool halves
 
 } // namespace
 
+std::array<int *, 13> LayoutColumns(ReceiptsLayout &l)
+{
+    return {&l.journal,    &l.piece,       &l.line,       &l.extractionDate, &l.account,
+            &l.reference,  &l.label,       &l.debit,      &l.credit,         &l.paymentDate,
+            &l.methodCode, &l.methodLabel, &l.invoiceDate};
+}
+
 ReceiptsLayout ServedLayout(const ReceiptsLayout &layout)
 {
     ReceiptsLayout served = layout;

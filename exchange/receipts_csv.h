@@ -35,6 +35,10 @@ struct ReceiptsLayout {
     bool amountsInCents = false;
 };
 
+// The layout's 13 columns in the order of the layout row's fields c1 to c13 (journal, piece,
+// line ... invoice date), to read or set them in turn.
+std::array<int *, 13> LayoutColumns(ReceiptsLayout &layout);
+
 // The layout with each column counted once: when two fields name one column, the column serves
 // the first of them in the order line number, extraction date, account ... invoice date, and the
 // others read as absent. The piece-number column is read whatever the others name.

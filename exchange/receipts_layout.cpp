@@ -21,17 +21,9 @@ Recordset &Fic() { return app::Rs(app::St().RsFic); }
 QString ColumnField(int k) { return QStringLiteral("c%1").arg(k); }
 QString CodeField(int k) { return QStringLiteral("m%1").arg(k); }
 
-// The layout's columns in the order of the fields c1 to c13.
-std::array<int *, 13> Columns(ReceiptsLayout &l)
-{
-    return {&l.journal,   &l.piece,  &l.line,        &l.extractionDate, &l.account,
-            &l.reference, &l.label,  &l.debit,       &l.credit,         &l.paymentDate,
-            &l.methodCode, &l.methodLabel, &l.invoiceDate};
-}
-
 void WriteFields(Recordset &fic, ReceiptsLayout layout)
 {
-    const auto columns = Columns(layout);
+    const auto columns = LayoutColumns(layout);
     for (int k = 1; k <= 13; ++k)
         fic.SetField(ColumnField(k), *columns[std::size_t(k - 1)]);
     for (int k = 1; k <= 9; ++k)
@@ -49,7 +41,7 @@ std::optional<ReceiptsLayout> ReadLayoutRow()
         return std::nullopt;
     fic.MoveFirst();
     ReceiptsLayout layout;
-    const auto columns = Columns(layout);
+    const auto columns = LayoutColumns(layout);
     for (int k = 1; k <= 13; ++k)
         *columns[std::size_t(k - 1)] = int(fic.Field(ColumnField(k)).toLongLong());
     for (int k = 1; k <= 9; ++k)

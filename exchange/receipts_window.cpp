@@ -43,14 +43,6 @@ const char *const kMethodCaptions[9] = {
 
 const QString kFrameLook = QStringLiteral("QGroupBox::title { color: rgb(64, 0, 0); }");
 
-// The layout's columns in the order of the boxes Text1 to Text13.
-std::array<int *, 13> Columns(ReceiptsLayout &l)
-{
-    return {&l.journal,   &l.piece,  &l.line,        &l.extractionDate, &l.account,
-            &l.reference, &l.label,  &l.debit,       &l.credit,         &l.paymentDate,
-            &l.methodCode, &l.methodLabel, &l.invoiceDate};
-}
-
 } // namespace
 
 Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
@@ -239,7 +231,7 @@ void Fimportr::Timer1_Timer()
 void Fimportr::ShowLayout(const ReceiptsLayout &layout)
 {
     ReceiptsLayout l = layout;
-    const auto columns = Columns(l);
+    const auto columns = LayoutColumns(l);
     for (int k = 1; k <= 13; ++k)
         Text[std::size_t(k)]->SetText(QString::number(*columns[std::size_t(k - 1)]));
     for (int k = 1; k <= 9; ++k)
@@ -262,7 +254,7 @@ void Fimportr::SetDefaultLayout()
 ReceiptsLayout Fimportr::LayoutOfControls() const
 {
     ReceiptsLayout l;
-    const auto columns = Columns(l);
+    const auto columns = LayoutColumns(l);
     for (int k = 1; k <= 13; ++k)
         *columns[std::size_t(k - 1)] = ColumnOfText(Text[std::size_t(k)]->Text());
     for (int k = 1; k <= 9; ++k)
