@@ -161,10 +161,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "FEC not written: %s\n", qPrintable(error));
     const double plainFecMs = PlainFecExport(plainFile, drive.filePath("plain_fec.txt"),
                                              year.numex);
+    // The shell reads the program's text collation from its loadable extension.
+    const QString collation =
+        QDir(platform::LibraryFolder()).filePath(QStringLiteral("libtavtext"));
     const QByteArray shellQuery =
-        QStringLiteral(".mode list\n.separator | \"\\r\\n\"\nSELECT jocod, opdat, numcp, refpi, "
-                       "datpi, eclib, ecmon, ecsdc, datval, ecdat, mp FROM ecr WHERE numex = %1 "
-                       "ORDER BY rowid;\n")
+        QStringLiteral(".load '%1'\n.mode list\n.separator | \"\\r\\n\"\n"
+                       "SELECT e.jocod, e.opdat, e.numcp, p.pclib, e.refpi, e.datpi, e.eclib, "
+                       "e.ecmon, e.ecsdc, e.datval, e.ecdat, e.mp FROM ecr e LEFT JOIN plancpt p "
+                       "ON p.numcp = e.numcp AND p.pcniv = '9' WHERE e.numex = %2 "
+                       "ORDER BY e.rowid;\n")
+            .arg(collation)
             .arg(year.numex)
             .toUtf8();
     const double shellFecMs = Shell(plainFile, shellQuery, drive.filePath("shell_fec.txt"));

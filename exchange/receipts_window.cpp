@@ -101,7 +101,8 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
         t->SetMaxLength(20);   // the width of a code in the layout row
         Text[std::size_t(13 + k)] = t;
     }
-    Frame5 = frame(QStringLiteral("Montant en centimes"), Frame2, TwipsRect(6660, 4440, 2175, 795));
+    Frame5 = frame(QStringLiteral("Montant en centimes"), Frame2,
+                   TwipsRect(6660, 4440, 2175, 795));
     plain << Frame5;
     Check1 = new platform::CheckBox(QString(), Frame5);
     Check1->setGeometry(TwipsRect(960, 360, 255, 255));

@@ -200,10 +200,11 @@ TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
     y2013.lib = "2013";
     testsupport::AddYear(*St().RsExo, y2013);
     testsupport::WorkIn(2);
-    const auto again = exchange::ImportReceipts(Check({Line("8", "1", "51200000", "20", "", "20130105"),
-                                                       Line("8", "2", "70600000", "", "20", "20130105"),
-                                                       Line("7", "1", "51200000", "1", ""),
-                                                       Line("7", "2", "70600000", "", "1")}));
+    const auto again =
+        exchange::ImportReceipts(Check({Line("8", "1", "51200000", "20", "", "20130105"),
+                                        Line("8", "2", "70600000", "", "20", "20130105"),
+                                        Line("7", "1", "51200000", "1", ""),
+                                        Line("7", "2", "70600000", "", "1")}));
     EXPECT_TRUE(again.written);
     EXPECT_EQ(again.pieces, 1);
     EXPECT_EQ(again.firstPiece, 1);
@@ -392,7 +393,8 @@ TEST_F(ReceiptsWindow, CheckThenImportOnceThenBackToTheFirstStep)
     const QString good = WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
                                                           Line("1", "2", "70600000", "", "10")}));
     expected = {{"Fichier non retrouvé !", platform::MsgAnswer::OK},
-                {"Importation terminée : 1 pièce(s), 2 ligne(s) en brouillard (pièces 42 à 42).",
+                {"Importation terminée : 1 pièce(s), 2 ligne(s) en brouillard "
+                 "(pièces 42 à 42).",
                  platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(QStringLiteral("/nowhere/none.csv"));
