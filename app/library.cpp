@@ -34,4 +34,13 @@ void EditBox(platform::TextBox &box, const QString &format, QObject *previous, Q
         genlib::EditBox(box, *library, format, previous, next, maxLength, decimals);
 }
 
+BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previous,
+                  QObject *next, short maxLength, short decimals)
+{
+    box.SetMaxLength(maxLength);
+    if (genlib::_gen *library = GenLibrary())
+        return genlib::BoxEditor(box, *library, format, previous, next, maxLength, decimals);
+    return [](const char *, short key) { return key; };
+}
+
 } // namespace app

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QObject;
 namespace platform {
@@ -30,5 +31,13 @@ QDate TextDate(const QString &text);
 // edits as a plain box capped at maxLength.
 void EditBox(platform::TextBox &box, const QString &format, QObject *previous, QObject *next,
              short maxLength, short decimals = 0);
+
+// The engine's call for one box whose event procedures do work of their own around it: the
+// caller wires the box's events and calls edit("KP", key) where its procedure hands the key on.
+// Without a library object the key comes back unchanged and the box edits as a plain box capped
+// at maxLength.
+using BoxEdit = std::function<short(const char *event, short key)>;
+BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previous,
+                  QObject *next, short maxLength, short decimals = 0);
 
 } // namespace app

@@ -16,6 +16,16 @@ QString CounterField()
                                                    : QStringLiteral("pinumr");
 }
 
+void MovePieceNumber(int step)
+{
+    Recordset &exo = Rs(St().RsExo);
+    const QString field = CounterField();
+    const qint64 next = exo.Int(field) + step;
+    WaitEdit(exo);
+    exo.SetField(field, next);
+    exo.Update();
+}
+
 } // namespace
 
 int NextPieceNumber()
@@ -26,12 +36,12 @@ int NextPieceNumber()
 
 void CommitPieceNumber()
 {
-    Recordset &exo = Rs(St().RsExo);
-    const QString field = CounterField();
-    const qint64 next = exo.Int(field) + 1;
-    WaitEdit(exo);
-    exo.SetField(field, next);
-    exo.Update();
+    MovePieceNumber(1);
+}
+
+void ReleasePieceNumber()
+{
+    MovePieceNumber(-1);
 }
 
 void PostEntryToBalance(int sign)

@@ -16,6 +16,9 @@ namespace app {
 int NextPieceNumber();
 // Adds 1 to that counter in the current RsExo row (which stays current).
 void CommitPieceNumber();
+// Takes 1 from that counter, when the journal's last piece is deleted: its number is handed out
+// again.
+void ReleasePieceNumber();
 // Adds (sign +1) or removes (sign -1) the current RsEcr line to/from the soldcpt row of
 // (CurrentFiscalYear, line's account), creating the row when there is none. Leaves RsSoldcpt on
 // index soldcpt01 and on the row written; RsEcr does not move.

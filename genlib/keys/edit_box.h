@@ -15,14 +15,20 @@
 #include <QObject>
 #include <QPointer>
 #include <exception>
+#include <functional>
 
 namespace genlib {
+
+// The engine's call for one box: event "CK", "GF", "KD" or "KP" and the key in, the key the box
+// keeps out. For a window whose event procedures do their own work before or after the engine
+// (or skip it), and wire the box's events themselves.
+using BoxEdit = std::function<short(const char *event, short key)>;
 
 // format: "m" free text, "M" upper case, "n" code, "N" number, "H" hours, "D" date.
 // previous/next: the controls Up/Page Up and Enter/Down/Page Down go to; nullptr for none.
 // decimals counts the separator: 3 for two decimals, 0 for none.
-inline void EditBox(platform::TextBox &box, _gen &library, const QString &format,
-                    QObject *previous, QObject *next, short maxLength, short decimals = 0)
+inline BoxEdit BoxEditor(platform::TextBox &box, _gen &library, const QString &format,
+                         QObject *previous, QObject *next, short maxLength, short decimals = 0)
 {
     box.SetKeyboardOnly(true);
     const auto neighbour = [](const QPointer<QObject> &control) {
@@ -30,9 +36,9 @@ inline void EditBox(platform::TextBox &box, _gen &library, const QString &format
     };
     // The engine gets copies of the format, the event, the key and the limits, as the windows
     // passed constants; only its result is kept.
-    const auto edit = [&library, &box, format, neighbour, prev = QPointer<QObject>(previous),
-                       succ = QPointer<QObject>(next), maxLength,
-                       decimals](const char *event, short key) -> short {
+    return [&library, &box, format, neighbour, prev = QPointer<QObject>(previous),
+            succ = QPointer<QObject>(next), maxLength,
+            decimals](const char *event, short key) -> short {
         QVariant objp = neighbour(prev), objs = neighbour(succ);
         QString numalpha = format, meth = QString::fromLatin1(event);
         short llx = maxLength, ddx = decimals;
@@ -43,6 +49,13 @@ inline void EditBox(platform::TextBox &box, _gen &library, const QString &format
             return 0;
         }
     };
+}
+
+// The box's four events handed to the engine as they come.
+inline void EditBox(platform::TextBox &box, _gen &library, const QString &format,
+                    QObject *previous, QObject *next, short maxLength, short decimals = 0)
+{
+    const BoxEdit edit = BoxEditor(box, library, format, previous, next, maxLength, decimals);
     QObject::connect(&box, &platform::TextBox::Click, &box, [edit] { edit("CK", 0); });
     QObject::connect(&box, &platform::TextBox::GotFocus, &box, [edit] { edit("GF", 0); });
     QObject::connect(&box, &platform::TextBox::KeyDown, &box,

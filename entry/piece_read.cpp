@@ -1,0 +1,53 @@
+// Reading a piece back from its entry lines.
+#include "entry/piece_read.h"
+
+#include "app/state.h"
+#include "entry/piece_write.h"
+#include "platform/db/recordset.h"
+
+#include <QVariantList>
+
+namespace entry {
+namespace {
+
+// The fields every line of a piece written by the entry window shares.
+QVariantList SharedFields(const platform::db::Recordset &ecr)
+{
+    QVariantList values;
+    for (const char *field : {"eclib", "refpi", "datpi", "mp", "ecday", "jomois", "joan"})
+        values << ecr.Field(QString::fromLatin1(field));
+    return values;
+}
+
+} // namespace
+
+StoredPiece ReadPiece(int number)
+{
+    StoredPiece piece;
+    platform::db::Recordset &ecr = app::Rs(app::St().RsEcr);
+    QVariantList shared;
+    for (qint64 row : PieceLineRows(number)) {
+        ecr.SetBookmark(row);
+        StoredLine line;
+        line.brnum = int(ecr.Field(QStringLiteral("brnum")).toLongLong());
+        line.account = ecr.Field(QStringLiteral("numcp")).toString();
+        line.cents = ecr.Field(QStringLiteral("ecmon")).isNull() ? 0
+                                                                  : ecr.Cents(QStringLiteral("ecmon"));
+        line.side = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D")
+                        ? QLatin1Char('D')
+                        : QLatin1Char('C');
+        line.validated = ecr.Field(QStringLiteral("bval")).toBool();
+        piece.validated = piece.validated || line.validated;
+        const QVariantList fields = SharedFields(ecr);
+        if (piece.lines.isEmpty())
+            shared = fields;
+        else if (fields != shared)
+            piece.irregular = true;
+        if (line.brnum < 1 || line.brnum > 6 || line.cents <= 0)
+            piece.irregular = true;
+        piece.lines << line;
+    }
+    return piece;
+}
+
+} // namespace entry

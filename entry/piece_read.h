@@ -1,0 +1,33 @@
+// Reading a piece of the working year's journal JournalCode back from its entry lines, as the
+// voucher entry shows it when a piece is changed.
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+namespace entry {
+
+struct StoredLine {
+    int brnum = 0;
+    QString account;
+    qint64 cents = 0;
+    QChar side;          // 'D' for a debit, 'C' for any other side
+    bool validated = false;
+};
+
+struct StoredPiece {
+    QList<StoredLine> lines;   // in line order
+    bool validated = false;    // at least one line is validated
+    // The six places cannot show the piece as it stands: a line numbered outside 1 to 6, lines
+    // that differ in label, reference, piece date, payment method or entry date, or a line whose
+    // amount is not above zero (lines of the receipts import). Such a piece is changed in its
+    // header only, so that saving it keeps every line.
+    bool irregular = false;
+};
+
+// Every line of (CurrentFiscalYear, JournalCode, number), walked on index ecr01, which RsEcr
+// keeps; RsEcr's current row moves.
+StoredPiece ReadPiece(int number);
+
+} // namespace entry

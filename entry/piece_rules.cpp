@@ -1,0 +1,131 @@
+// The rules of a piece on screen.
+#include "entry/piece_rules.h"
+
+#include "app/library.h"
+#include "app/text_helpers.h"
+#include "refdata/voucher_models.h"
+
+#include <QVariant>
+
+namespace entry {
+
+QString NoAmountText()
+{
+    return refdata::NoAmount();
+}
+
+int LeadingInteger(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        negative = text.at(i++) == QLatin1Char('-');
+    qint64 value = 0;
+    for (; i < n && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
+        value = value * 10 + (text.at(i).unicode() - '0');
+        if (value > 1000000000)
+            break;   // far beyond any day or code
+    }
+    return int(negative ? -value : value);
+}
+
+bool DayIsValid(int day, int month, int year)
+{
+    if (day < 1 || day > 31)
+        return false;
+    if (month == 2 && day > 28)
+        return day == 29 && year % 4 == 0;
+    if ((month == 4 || month == 6 || month == 9 || month == 11) && day == 31)
+        return false;
+    return true;
+}
+
+QString EntryDateText(const QString &day, int month, int year)
+{
+    return day.trimmed() + QLatin1Char('/') + QString::number(month) + QLatin1Char('/') +
+           QString::number(year);
+}
+
+QDate EntryDate(const QString &day, int month, int year)
+{
+    return DateOfText(EntryDateText(day, month, year));
+}
+
+QDate DateOfText(const QString &text)
+{
+    genlib::_gen *library = app::GenLibrary();
+    if (!library)
+        return QDate(100, 1, 1);   // the library's empty date
+    QVariant copy(text);
+    return library->ctod(copy);
+}
+
+QString TextOfDate(const QDate &date)
+{
+    genlib::_gen *library = app::GenLibrary();
+    if (!library || !date.isValid())
+        return QString();
+    QVariant copy(date);
+    return library->dtoc(copy);
+}
+
+qint64 BoxCents(const QString &text)
+{
+    return text == NoAmountText() ? 0 : refdata::AmountBoxCents(text);
+}
+
+int PaymentCode(const QString &entry)
+{
+    return LeadingInteger(entry.left(2));
+}
+
+PlaceLine LineOfPlace(const PlaceBoxes &place)
+{
+    PlaceLine line;
+    line.account = place.account.trimmed();
+    const qint64 debit = BoxCents(place.debit);
+    const qint64 credit = BoxCents(place.credit);
+    if (debit > 0) {
+        line.cents = debit;
+        line.side = QLatin1Char('D');
+    }
+    if (credit > 0) {
+        line.cents = credit;
+        line.side = QLatin1Char('C');
+    }
+    line.writes = !line.account.isEmpty() && line.cents > 0;
+    return line;
+}
+
+Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places)
+{
+    Balance b;
+    for (const PlaceBoxes &place : places) {
+        b.debitCents += BoxCents(place.debit);
+        b.creditCents += BoxCents(place.credit);
+    }
+    return b;
+}
+
+QString BalanceCaption(qint64 cents)
+{
+    return QStringLiteral("Solde ") +
+           (cents == 0 ? QStringLiteral("0.00") : app::AmountTextCents(cents));
+}
+
+AccountClass ClassOf(const QString &account)
+{
+    const QChar first = account.isEmpty() ? QChar() : account.at(0);
+    if (first == QLatin1Char('6') || first == QLatin1Char('7') || first == QLatin1Char('2'))
+        return AccountClass::Operating;
+    if (account.startsWith(QLatin1String("108")) || first == QLatin1Char('5'))
+        return AccountClass::Treasury;
+    if (account.size() >= 3 && account.startsWith(QLatin1String("44")))
+        return AccountClass::Vat;
+    return AccountClass::Other;
+}
+
+} // namespace entry

@@ -1,0 +1,134 @@
+// Writing a piece of the voucher entry.
+#include "entry/piece_save.h"
+
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "app/totals.h"
+#include "entry/piece_write.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+
+namespace entry {
+namespace {
+
+using platform::db::DbError;
+using platform::db::Recordset;
+
+// The bank-flag rule: a line on an account under reconciliation in the working year starts its
+// reconciliation. RsEcr stands on the line.
+void MarkBankLine(Recordset &ecr)
+{
+    app::AppState &s = app::St();
+    Recordset &crab = app::Rs(s.RsCrab);
+    crab.Seek(QStringLiteral("="), {s.CurrentFiscalYear, ecr.Text(QStringLiteral("numcp"))});
+    if (crab.NoMatch())
+        return;
+    const QDate entryDate = ecr.Date(QStringLiteral("ecdat"));
+    app::WaitEdit(ecr);
+    ecr.SetField(QStringLiteral("bbanq"), true);
+    ecr.SetField(QStringLiteral("numr"), -1);
+    ecr.SetField(QStringLiteral("banqd"), entryDate);
+    ecr.SetField(QStringLiteral("banqt"), 0);
+    ecr.Update();
+}
+
+} // namespace
+
+qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
+{
+    app::AppState &s = app::St();
+    std::array<PlaceLine, PlaceCount> lines;
+    qint64 debit = 0;
+    qint64 credit = 0;
+    for (int i = 0; i < PlaceCount; ++i) {
+        lines[i] = LineOfPlace(boxes.places[i]);
+        if (lines[i].writes)
+            (lines[i].side == QLatin1Char('D') ? debit : credit) += lines[i].cents;
+    }
+    if (debit != credit || debit == 0)
+        throw DbError(QStringLiteral("the lines of the piece do not balance"));
+
+    const QDate today = platform::Today();
+    const QDate entryDate = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
+    const QDate pieceDate = DateOfText(boxes.pieceDate);
+    const int day = LeadingInteger(boxes.day);
+    const int payment = PaymentCode(boxes.payment);
+
+    Recordset &ecr = app::Rs(s.RsEcr);
+    PieceWrite write;
+    if (adding) {
+        if (PieceHasLines(pieceNumber))
+            throw DbError(QStringLiteral("the new piece's number is already used"));
+        app::CommitPieceNumber();
+    }
+    RemovePieceLines(pieceNumber);
+
+    qint64 first = 0;
+    for (int i = 0; i < PlaceCount; ++i) {
+        const PlaceLine &line = lines[i];
+        if (!line.writes)
+            continue;
+        app::WaitAddNew(ecr);
+        ecr.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
+        ecr.SetField(QStringLiteral("pinum"), pieceNumber);
+        ecr.SetField(QStringLiteral("brnum"), i + 1);
+        ecr.SetField(QStringLiteral("jocod"), s.JournalCode);
+        ecr.SetField(QStringLiteral("opdat"), today);
+        ecr.SetField(QStringLiteral("bval"), false);
+        ecr.SetField(QStringLiteral("joan"), s.EntryYear);
+        ecr.SetField(QStringLiteral("jomois"), s.EntryMonth);
+        ecr.SetField(QStringLiteral("ecday"), day);
+        ecr.SetField(QStringLiteral("ecdat"), entryDate);
+        ecr.SetField(QStringLiteral("numcp"), line.account);
+        ecr.SetField(QStringLiteral("eclib"), boxes.label);
+        ecr.SetCents(QStringLiteral("ecmon"), line.cents);
+        ecr.SetField(QStringLiteral("ecsdc"), QString(line.side));
+        ecr.SetField(QStringLiteral("refpi"), boxes.reference);
+        ecr.SetField(QStringLiteral("mp"), payment);
+        ecr.SetField(QStringLiteral("datpi"), pieceDate);
+        ecr.SetField(QStringLiteral("datval"), today);
+        ecr.Update();
+        ecr.SetBookmark(ecr.LastModified());
+        MarkBankLine(ecr);
+        if (first == 0)
+            first = ecr.Bookmark();
+        app::PostEntryToBalance(1);
+    }
+    write.Commit();
+    if (first != 0)
+        ecr.SetBookmark(first);
+    return first;
+}
+
+void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pieceNumber)
+{
+    const bool label = boxes.label != loaded.label;
+    const bool reference = boxes.reference != loaded.reference;
+    const bool payment = PaymentCode(boxes.payment) != PaymentCode(loaded.payment);
+    const bool pieceDate = boxes.pieceDate != loaded.pieceDate;
+    const QDate date = DateOfText(boxes.pieceDate);
+
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    PieceWrite write;
+    QList<qint64> rows = PieceLineRows(pieceNumber);
+    for (qint64 row : rows) {
+        ecr.SetBookmark(row);
+        // The piece is on screen in this one window: no edit can be pending on its lines.
+        ecr.Edit();
+        if (label)
+            ecr.SetField(QStringLiteral("eclib"), boxes.label);
+        if (reference)
+            ecr.SetField(QStringLiteral("refpi"), boxes.reference);
+        if (payment)
+            ecr.SetField(QStringLiteral("mp"), PaymentCode(boxes.payment));
+        if (pieceDate)
+            ecr.SetField(QStringLiteral("datpi"), date);
+        ecr.Update();
+    }
+    write.Commit();
+    if (!rows.isEmpty())
+        ecr.SetBookmark(rows.first());
+}
+
+} // namespace entry

@@ -1,0 +1,32 @@
+// Writing a piece of the voucher entry into the entry lines (ecr) of the working year, in the
+// journal JournalCode and the journal month EntryMonth / EntryYear.
+//
+// Each write is one transaction on the dossier database, the account totals (soldcpt) and the
+// piece counter of the working year included: on any failure nothing is kept, no cursor is left
+// with a pending edit, and the error goes on to the caller (a platform::db::DbError, or
+// platform::ProgramEnded when the user ended the program at a lock question).
+#pragma once
+
+#include "entry/piece_rules.h"
+
+namespace entry {
+
+// Writes a new piece (adding: its number is the next of its journal and the counter rises by
+// one) or rewrites a draft piece: the piece's old lines leave the totals and go, and each place
+// that holds an account and an amount writes line brnum = its place, which enters the totals.
+// A line on a bank account under reconciliation in the working year starts its reconciliation
+// (bbanq, numr -1, banqd = ecdat, banqt 0). Leaves RsEcr on index ecr01 and on the first line
+// written; returns its bookmark (0 when no line was written).
+//
+// Refused with an error, nothing written: lines that do not balance or are empty, and a new
+// piece whose number already has lines (a counter out of step with the journal).
+qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding);
+
+// The limited rewrite of a piece whose accounts and amounts stay: each of the label, the
+// reference, the payment method and the piece date that differs between `boxes` and `loaded`
+// (what the window showed at opening) is written to every line of the piece, whatever its line
+// number; a value left as it was stays as each line holds it. No total, date of entry, of
+// operation or of validation, nor bank field moves. Leaves RsEcr on index ecr01.
+void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pieceNumber);
+
+} // namespace entry

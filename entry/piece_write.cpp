@@ -1,0 +1,83 @@
+// What the writes of pieces share.
+#include "entry/piece_write.h"
+
+#include "app/lock_wait.h"
+#include "app/state.h"
+#include "app/totals.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace entry {
+namespace {
+
+using platform::db::Recordset;
+
+void CancelPending(const std::unique_ptr<Recordset> &cursor)
+{
+    try {
+        if (cursor && cursor->GetEditMode() != platform::db::EditMode::None)
+            cursor->CancelUpdate();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+PieceWrite::PieceWrite()
+    : transaction_(std::make_unique<platform::db::Transaction>(
+          *app::St().DbDossier))
+{
+}
+
+PieceWrite::~PieceWrite()
+{
+    if (committed_)
+        return;
+    app::AppState &s = app::St();
+    for (auto *cursor : {&s.RsEcr, &s.RsSoldcpt, &s.RsExo})
+        CancelPending(*cursor);
+    transaction_.reset();   // rolls back
+}
+
+void PieceWrite::Commit()
+{
+    transaction_->Commit();
+    committed_ = true;
+}
+
+QList<qint64> PieceLineRows(int number)
+{
+    app::AppState &s = app::St();
+    Recordset &ecr = app::Rs(s.RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    QList<qint64> rows;
+    ecr.Seek(QStringLiteral("="), {s.CurrentFiscalYear, s.JournalCode, number});
+    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
+        if (ecr.Int(QStringLiteral("numex")) != s.CurrentFiscalYear ||
+            ecr.Text(QStringLiteral("jocod")) != s.JournalCode ||
+            ecr.Int(QStringLiteral("pinum")) != number)
+            break;
+        rows << ecr.Bookmark();
+    }
+    return rows;
+}
+
+bool PieceHasLines(int number)
+{
+    return !PieceLineRows(number).isEmpty();
+}
+
+void RemovePieceLines(int number)
+{
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    for (qint64 row : PieceLineRows(number)) {
+        ecr.SetBookmark(row);
+        app::PostEntryToBalance(-1);
+        app::WaitDelete(ecr);
+    }
+    // The lock wait leaves a failed deletion for the next write to meet; there is none here.
+    if (PieceHasLines(number))
+        throw platform::db::DbError(QStringLiteral("a line of the piece could not be deleted"));
+}
+
+} // namespace entry

@@ -1,0 +1,491 @@
+// Secr: the voucher entry window, its controls, its opening and its closing.
+#include "entry/voucher_entry.h"
+
+#include "app/help.h"
+#include "app/state.h"
+#include "app/text_helpers.h"
+#include "app/totals.h"
+#include "entry/piece_checks.h"
+#include "entry/piece_read.h"
+#include "entry/piece_save.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+#include "platform/system/twips.h"
+#include "refdata/account_rules.h"
+#include "refdata/form_helpers.h"
+#include "refdata/voucher_models.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <algorithm>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace entry {
+namespace {
+
+platform::Label *NewLabel(const char *text, QWidget *parent)
+{
+    return new platform::Label(QString::fromUtf8(text), parent);
+}
+
+void SetColour(QWidget *w, int r, int g, int b)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColor(r, g, b));
+    w->setPalette(p);
+}
+
+} // namespace
+
+Secr::Secr(QWidget *parent) : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("Secr"));
+    SetCaption(QString::fromUtf8("Saisie pièce comptable"));
+    buildControls();
+    wireHeader();
+    wireLines();
+    connect(Timer1, &platform::FormTimer::Timer, this, &Secr::Timer1_Timer);
+    connect(Command1, &platform::CommandButton::Click, this, &Secr::Command1_Click);
+    connect(Command2, &platform::CommandButton::Click, this, &Secr::Command2_Click);
+    connect(Command4, &platform::CommandButton::Click, this, &Secr::Command4_Click);
+    connect(Command5, &platform::CommandButton::Click, this, &Secr::Command5_Click);
+    connect(Command6, &platform::CommandButton::Click, this, &Secr::Command6_Click);
+    connect(Command7, &platform::CommandButton::Click, this, &Secr::Command7_Click);
+    for (int i = 0; i < PlaceCount; ++i)
+        connect(Command3[i], &platform::CommandButton::Click, this, [this, i] { Command3_Click(i); });
+}
+
+void Secr::buildControls()
+{
+    Frame3 = new platform::Frame(QString(), this);
+    Label10 = new platform::Label(QString(), Frame3);
+    QFont title = Label10->font();
+    title.setBold(true);
+    title.setUnderline(true);
+    Label10->setFont(title);
+    SetColour(Label10, 128, 0, 0);
+
+    Frame6 = new platform::Frame(QStringLiteral("JOUR"), Frame3);
+    Text6 = new platform::TextBox(Frame6);
+    Text6->setMaximumWidth(platform::TwipsToPixels(500));
+    (new QHBoxLayout(Frame6))->addWidget(Text6);
+
+    Frame7 = new platform::Frame(QString(), Frame3);
+    Label6 = NewLabel("Libellé pièce", Frame7);
+    Text4 = new platform::TextBox(Frame7);
+    Text4->setMinimumWidth(platform::TwipsToPixels(3600));
+    Label13 = NewLabel("Date pièce", Frame7);
+    Text8 = new platform::TextBox(Frame7);
+    Text8->setMaximumWidth(platform::TwipsToPixels(1300));
+    Label14 = NewLabel("Référence pièce", Frame7);
+    Text9 = new platform::TextBox(Frame7);
+    Text9->setMaximumWidth(platform::TwipsToPixels(1300));
+    Label15 = NewLabel("Moyen de règlement", Frame7);
+    Combo1 = new platform::ComboBox(Frame7);
+    auto *head = new QGridLayout(Frame7);
+    head->addWidget(Label6, 0, 0);
+    head->addWidget(Text4, 1, 0);
+    head->addWidget(Label13, 0, 1);
+    head->addWidget(Text8, 1, 1);
+    head->addWidget(Label14, 0, 2);
+    head->addWidget(Text9, 1, 2);
+    head->addWidget(Label15, 0, 3);
+    head->addWidget(Combo1, 1, 3);
+
+    Label3 = NewLabel("Compte", Frame3);
+    Label4 = NewLabel("Débit", Frame3);
+    Label5 = NewLabel("Crédit", Frame3);
+    auto *columns = new QHBoxLayout;
+    columns->addSpacing(platform::TwipsToPixels(900));
+    columns->addWidget(Label3);
+    columns->addStretch();
+    columns->addWidget(Label4);
+    columns->addSpacing(platform::TwipsToPixels(900));
+    columns->addWidget(Label5);
+    columns->addSpacing(platform::TwipsToPixels(600));
+
+    auto *lines = new QVBoxLayout;
+    lines->addLayout(columns);
+    for (int i = 0; i < PlaceCount; ++i) {
+        Frame4[i] = new platform::Frame(QString(), Frame3);
+        Label1[i] = new platform::Label(QStringLiteral("Ligne %1 :").arg(i + 1), Frame4[i]);
+        Text1[i] = new platform::TextBox(Frame4[i]);
+        Text1[i]->setMaximumWidth(platform::TwipsToPixels(1200));
+        Command3[i] = new platform::CommandButton(QStringLiteral("Chercher"), Frame4[i]);
+        Label2[i] = new platform::Label(QString(), Frame4[i]);
+        Label2[i]->setMinimumWidth(platform::TwipsToPixels(3000));
+        Text2[i] = new platform::TextBox(Frame4[i]);
+        Text3[i] = new platform::TextBox(Frame4[i]);
+        for (platform::TextBox *amount : {Text2[i], Text3[i]}) {
+            amount->setAlignment(Qt::AlignRight);
+            amount->setMaximumWidth(platform::TwipsToPixels(1300));
+        }
+        auto *row = new QHBoxLayout(Frame4[i]);
+        row->addWidget(Label1[i]);
+        row->addWidget(Text1[i]);
+        row->addWidget(Command3[i]);
+        row->addWidget(Label2[i], 1);
+        row->addWidget(Text2[i]);
+        row->addWidget(Text3[i]);
+        lines->addWidget(Frame4[i]);
+    }
+
+    Frame1 = new platform::Frame(QString(), Frame3);
+    Label12 = NewLabel("saisir ou", Frame1);
+    Text7 = new platform::TextBox(Frame1);
+    Text7->setMaximumWidth(platform::TwipsToPixels(1200));
+    Command1 = new platform::CommandButton(QString::fromUtf8("Chercher le modèle"), Frame1);
+    Command2 = new platform::CommandButton(QString::fromUtf8("Inverser l'écriture"), Frame1);
+    Command4 = new platform::CommandButton(QString::fromUtf8("Réinitialiser le masque"), Frame1);
+    auto *models = new QHBoxLayout(Frame1);
+    models->addWidget(Label12);
+    models->addWidget(Text7);
+    models->addWidget(Command1);
+    models->addStretch();
+    models->addWidget(Command2);
+    models->addWidget(Command4);
+
+    Frame5 = new platform::Frame(QStringLiteral("Astuce"), Frame3);
+    Label11 = NewLabel("Les touches <S> ou <s> permettent de solder la pièce: les montants de la "
+                       "ligne doivent être à zéro et le solde non nul et le compte défini.",
+                       Frame5);
+    Label11->setWordWrap(true);
+    (new QVBoxLayout(Frame5))->addWidget(Label11);
+
+    Frame2 = new platform::Frame(QString(), Frame3);
+    Label7 = NewLabel("numéro de pièce", Frame2);
+    Text5 = new platform::TextBox(Frame2);
+    Text5->setReadOnly(true);
+    Text5->setFocusPolicy(Qt::NoFocus);
+    Text5->setAlignment(Qt::AlignCenter);
+    Text5->setMaximumWidth(platform::TwipsToPixels(1200));
+    {
+        QPalette p = Text5->palette();
+        p.setColor(QPalette::Base, LockedColor());
+        Text5->setPalette(p);
+    }
+    Label9 = NewLabel("Solde = 0", Frame2);
+    refdata::SetBold(Label9);
+    SetColour(Label9, 0, 128, 0);
+    Command5 = new platform::CommandButton(QStringLiteral("Valider"), Frame2);
+    Command6 = new platform::CommandButton(QStringLiteral("Annuler"), Frame2);
+    auto *summary = new QVBoxLayout(Frame2);
+    summary->addWidget(Label7);
+    summary->addWidget(Text5);
+    summary->addWidget(Label9);
+    summary->addStretch();
+    summary->addWidget(Command5);
+    summary->addWidget(Command6);
+
+    Command7 = new platform::CommandButton(QStringLiteral("?"), Frame3);
+    Label8 = NewLabel("PIECE VALIDEE : la modification des N° de compte et des montants est "
+                      "impossible.",
+                      Frame3);
+    refdata::SetBold(Label8);
+    SetColour(Label8, 128, 0, 0);
+    Timer1 = new platform::FormTimer(this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Frame6);
+    top->addWidget(Frame7, 1);
+    auto *left = new QVBoxLayout;
+    left->addWidget(Label10);
+    left->addLayout(top);
+    left->addLayout(lines);
+    left->addWidget(Frame1);
+    left->addWidget(Label8);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Frame2, 1);
+    right->addWidget(Frame5);
+    right->addWidget(Command7, 0, Qt::AlignRight);
+    auto *frame3Layout = new QHBoxLayout(Frame3);
+    frame3Layout->addLayout(left, 1);
+    frame3Layout->addLayout(right);
+    (new QVBoxLayout(this))->addWidget(Frame3);
+
+    // Design order of the tab positions; the window rearranges them as it goes.
+    tabOrder_ = {Text6, Text4, Text8, Text9, Combo1, Text7};
+    for (int i = 0; i < PlaceCount; ++i)
+        tabOrder_ << Text1[i] << Text2[i] << Text3[i];
+    for (int i = 0; i < PlaceCount; ++i)
+        tabOrder_ << Command3[i];
+    tabOrder_ << Command1 << Command2 << Command4 << Command5 << Command6 << Command7;
+    applyTabOrder();
+}
+
+QColor Secr::LockedColor()
+{
+    return QColor(224, 224, 224);
+}
+
+QColor Secr::UsableColor() const
+{
+    return Text4->palette().color(QPalette::Active, QPalette::Base);
+}
+
+// A locked box is disabled and grey; a usable one enabled on the label box's background.
+void Secr::setLocked(QWidget *box, bool locked)
+{
+    box->setEnabled(!locked);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, locked ? LockedColor() : UsableColor());
+    box->setPalette(p);
+}
+
+void Secr::setTabIndex(QWidget *control, int position)
+{
+    tabOrder_.removeOne(control);
+    tabOrder_.insert(std::clamp<int>(position, 0, int(tabOrder_.size())), control);
+    applyTabOrder();
+}
+
+void Secr::applyTabOrder()
+{
+    for (int k = 1; k < tabOrder_.size(); ++k)
+        setTabOrder(tabOrder_.at(k - 1), tabOrder_.at(k));
+}
+
+QWidget *Secr::rearrangeTabs(int offset)
+{
+    int n = 0;
+    QWidget *first = nullptr;
+    for (int i = 0; i < PlaceCount; ++i) {
+        for (platform::TextBox *amount : {Text2[i], Text3[i]}) {
+            if (!amount->Enabled())
+                continue;
+            ++n;
+            setTabIndex(amount, n + offset);
+            if (!first)
+                first = amount;
+        }
+    }
+    setTabIndex(Text4, n + 1);
+    setTabIndex(Command5, n + 2);
+    return first;
+}
+
+PieceBoxes Secr::Boxes() const
+{
+    PieceBoxes b;
+    b.day = Text6->Text();
+    b.label = Text4->Text();
+    b.pieceDate = Text8->Text();
+    b.reference = Text9->Text();
+    b.payment = Combo1->ListIndex() < 0 ? QString() : Combo1->Text();
+    for (int i = 0; i < PlaceCount; ++i)
+        b.places[i] = PlaceBoxes{Text1[i]->Text(), Text2[i]->Text(), Text3[i]->Text()};
+    return b;
+}
+
+void Secr::Form_Load()
+{
+    app::AppState &s = app::St();
+    s.HelpPage = QStringLiteral("saisie-ecritures.htm");
+    WindowReady = false;
+    Label8->setVisible(false);
+    PaymentIndex = -1;
+    Text8->SetText(QString());
+    setTabIndex(s.PreferVoucherModels ? static_cast<QWidget *>(Text7) : Text4, 1);
+    for (int i = 0; i < PlaceCount; ++i) {
+        setTabIndex(Text1[i], 2 + 3 * i);
+        setTabIndex(Text2[i], 3 + 3 * i);
+        setTabIndex(Text3[i], 4 + 3 * i);
+    }
+    Text7->SetText(QString());
+    ModelDelay = 0;
+    TypedLabel.clear();
+    for (int i = 0; i < PlaceCount; ++i) {
+        Text1[i]->SetText(QString());
+        Label2[i]->SetCaption(QString());
+        Text2[i]->SetText(QStringLiteral("0.0"));
+        Text3[i]->SetText(QStringLiteral("0.0"));
+        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
+                             static_cast<QWidget *>(Text3[i])})
+            setLocked(box, false);
+    }
+    Label10->SetCaption(
+        (s.JournalCode == QLatin1String("DP") ? QString::fromUtf8("Journal des Dépenses Mois :")
+                                              : QStringLiteral("Journal des Recettes Mois :")) +
+        QStringLiteral(" %1 / %2").arg(s.EntryMonth).arg(s.EntryYear));
+    Text6->SetText(QString());
+    Text4->SetText(QString());
+    Command5->SetEnabled(false);
+
+    adding_ = s.AddMode;
+    if (adding_) {
+        PieceNumber = app::NextPieceNumber();
+        Text5->SetText(QString::number(PieceNumber));
+        Text9->SetText(s.JournalCode.left(1) + QLatin1Char(' ') + QString::number(PieceNumber));
+        PieceLoaded = 0;
+        DayValid = false;
+        Frame7->setEnabled(false);
+    } else {
+        const platform::db::Recordset &ecr = app::Rs(s.RsEcr);
+        PieceNumber = int(ecr.Int(QStringLiteral("pinum")));
+        Text5->SetText(QString::number(PieceNumber));
+        Text6->SetText(ecr.Field(QStringLiteral("ecday")).toString());
+        Text4->SetText(ecr.Field(QStringLiteral("eclib")).toString());
+        Text8->SetText(TextOfDate(ecr.Field(QStringLiteral("datpi")).toDate()));
+        Text9->SetText(ecr.Field(QStringLiteral("refpi")).toString());
+        const int mp = int(ecr.Field(QStringLiteral("mp")).toLongLong());
+        PaymentIndex = mp - 1;
+        DayValid = true;
+        loaded_ = Boxes();
+        loaded_.payment = QString::number(mp);
+        LoadPiece();
+        PieceLoaded = 1;
+    }
+    BalanceLive = true;
+
+    // The list's entries read the method's number, a blank and its label, in code order: the
+    // model dialog's list without its "any method" entry.
+    const QStringList methods = refdata::PaymentEntries(app::Rs(s.RsMoyenpaiement));
+    Combo1->addItems(methods.mid(1));
+    Timer1->SetInterval(5);
+}
+
+void Secr::LoadPiece()
+{
+    ValidatedPiece = false;
+    for (int i = 0; i < PlaceCount; ++i) {
+        Text1[i]->SetText(QString());
+        Text2[i]->SetText(NoAmountText());
+        Text3[i]->SetText(NoAmountText());
+        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
+                             static_cast<QWidget *>(Text3[i])})
+            setLocked(box, true);
+    }
+    StoredPiece piece;
+    refdata::LoadStep([&] { piece = ReadPiece(PieceNumber); });
+    for (const StoredLine &line : piece.lines) {
+        if (line.brnum < 1 || line.brnum > PlaceCount)
+            continue;
+        const int i = line.brnum - 1;
+        Text1[i]->SetText(line.account);
+        showAccountLabel(i, line.account, QString::fromUtf8("non retrouvé"));
+        platform::TextBox *amount = line.side == QLatin1Char('D') ? Text2[i] : Text3[i];
+        amount->SetText(QStringLiteral("0.00"));
+        if (line.cents != 0)
+            amount->SetText(app::AmountTextCents(line.cents));
+        setLocked(amount, false);
+    }
+    ValidatedPiece = piece.validated;
+    HeaderOnly = piece.validated || piece.irregular;
+    if (HeaderOnly)
+        Frame1->setEnabled(false);
+    BalanceLive = true;
+    UpdateBalance();
+    if (HeaderOnly) {
+        Label8->setVisible(ValidatedPiece);
+        for (int i = 0; i < PlaceCount; ++i) {
+            for (QWidget *box : {static_cast<QWidget *>(Text1[i]),
+                                 static_cast<QWidget *>(Text2[i]),
+                                 static_cast<QWidget *>(Text3[i])})
+                setLocked(box, true);
+            Command3[i]->SetEnabled(false);
+        }
+        setTabIndex(Text4, 0);
+        setTabIndex(Text8, 1);
+        setTabIndex(Text9, 2);
+        setTabIndex(Combo1, 3);
+        Text6->SetEnabled(false);
+    } else {
+        setTabIndex(Text6, 0);
+        setTabIndex(Text4, 1);
+        setTabIndex(Text8, 2);
+        setTabIndex(Text9, 3);
+        setTabIndex(Combo1, 4);
+        int position = 5;
+        for (int i = 0; i < PlaceCount; ++i) {
+            for (platform::TextBox *amount : {Text2[i], Text3[i]}) {
+                if (amount->Enabled())
+                    setTabIndex(amount, position++);
+            }
+        }
+    }
+}
+
+void Secr::showAccountLabel(int i, const QString &account, const QString &missing)
+{
+    refdata::LoadStep([&] {
+        platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
+        Label2[i]->SetCaption(refdata::SeekEntryAccount(plancpt, account)
+                                  ? plancpt.Field(QStringLiteral("pclib")).toString()
+                                  : missing);
+    });
+}
+
+void Secr::Timer1_Timer()
+{
+    Timer1->SetEnabled(false);
+    if (app::St().PreferVoucherModels && PieceLoaded == 0)
+        Command1_Click();
+    Combo1->SetListIndex(PaymentIndex);
+    WindowReady = true;
+    if (Text6->Enabled())
+        Text6->SetFocus();
+    else
+        Text4->SetFocus();
+}
+
+void Secr::Command5_Click()
+{
+    if (HeaderOnly)
+        SaveValidatedPieceHeader();
+    else
+        SavePiece();
+}
+
+void Secr::takeBackAccounts(const PieceBoxes &checked)
+{
+    for (int i = 0; i < PlaceCount; ++i) {
+        if (Text1[i]->Text() != checked.places[i].account)
+            Text1[i]->SetText(checked.places[i].account);
+    }
+}
+
+// Nothing is reported as saved that was not: a write that fails leaves the window open.
+void Secr::finishSave(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        platform::MsgBox(QStringLiteral("Enregistrement impossible !"));
+        return;
+    }
+    app::St().DialogResult = true;
+    Hide();
+}
+
+void Secr::SavePiece()
+{
+    PieceBoxes boxes = Boxes();
+    const bool accepted = CheckPiece(boxes);
+    takeBackAccounts(boxes);
+    if (accepted)
+        finishSave([&] { WritePiece(boxes, PieceNumber, adding_); });
+}
+
+void Secr::SaveValidatedPieceHeader()
+{
+    const PieceBoxes boxes = Boxes();
+    if (CheckPieceHeader(boxes))
+        finishSave([&] { WritePieceHeader(boxes, loaded_, PieceNumber); });
+}
+
+void Secr::Command6_Click()
+{
+    app::St().DialogResult = false;
+    Hide();
+}
+
+void Secr::Command7_Click()
+{
+    app::ShowHelp();
+}
+
+} // namespace entry

@@ -1,0 +1,149 @@
+// The checks of a piece before it is written: one table of pieces, each with the answers given to
+// the questions, the outcome and the messages shown in order.
+#include "entry/piece_checks.h"
+#include "piece_fixture.h"
+
+namespace {
+
+using entry::PieceBoxes;
+using piecetest::Credit;
+using piecetest::Debit;
+using platform::MsgAnswer;
+
+const char *const DateAfter = "Date pièce > Date écriture ! Continue ?";
+const char *const DateYearBefore = "Date pièce <= Date écriture - 365 jours ! Continue ?";
+const char *const NoTreasury =
+    "Pas de compte banque ni exploitant : le mode de règlement devrait être 9 - OD ! Continuer ?";
+const char *const TreasuryOd =
+    "Compte de trésorerie en jeu : le mode de règlement devrait être <> 9 - OD ! Continuer ?";
+const char *const VatQuestion = "la TVA ne semble pas juste ! continue ?";
+const char *const BadAccount = "N° Compte erroné !";
+
+struct Case {
+    const char *name;
+    PieceBoxes boxes;
+    QList<MsgAnswer> answers;
+    bool accepted;
+    QStringList messages;
+    int month = 3;
+    int year = 2024;
+};
+
+QStringList Msgs(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+class PieceChecks : public piecetest::PieceFixture {};
+
+TEST_F(PieceChecks, RefusalsAndQuestionsInTheirOrder)
+{
+    const auto piece = [](QList<entry::PlaceBoxes> places, const char *payment = "4 Chèque",
+                          const char *day = "15", const char *date = "15/03/2024") {
+        return Boxes(places, payment, day, date);
+    };
+    const QList<entry::PlaceBoxes> bank{Debit("606100", "100.00"), Credit("512100", "100.00")};
+    PieceBoxes noLabel = piece(bank, "4 Chèque", "");
+    noLabel.label.clear();
+    PieceBoxes blankLabel = piece(bank);
+    blankLabel.label = QStringLiteral("   ");
+
+    const QList<Case> cases{
+        {"day first, even without label", noLabel, {}, false, Msgs({"jour non saisi !"})},
+        {"label", blankLabel, {}, false, Msgs({"Libellé écriture non saisi !"})},
+        {"payment method", piece(bank, ""), {}, false,
+         Msgs({"Mode de règlement non identifié !"})},
+        {"29 February of a leap year", piece(bank, "4 Chèque", "29", "29/02/2024"), {}, true, {},
+         2, 2024},
+        {"29 February of 2023", piece(bank, "4 Chèque", "29", "28/02/2023"), {}, false,
+         Msgs({"jour incorrect !"}), 2, 2023},
+        {"31 April", piece(bank, "4 Chèque", "31", "30/04/2024"), {}, false,
+         Msgs({"jour incorrect !"}), 4, 2024},
+        {"day 0", piece(bank, "4 Chèque", "0"), {}, false, Msgs({"jour incorrect !"})},
+        {"piece date after the entry date, No", piece(bank, "4 Chèque", "15", "16/03/2024"),
+         {MsgAnswer::No}, false, Msgs({DateAfter})},
+        {"piece date after the entry date, Yes", piece(bank, "4 Chèque", "15", "16/03/2024"),
+         {MsgAnswer::Yes}, true, Msgs({DateAfter})},
+        {"exactly 365 days before", piece(bank, "4 Chèque", "31", "01/04/2023"), {}, true, {}},
+        {"366 days before, No", piece(bank, "4 Chèque", "31", "31/03/2023"), {MsgAnswer::No},
+         false, Msgs({DateYearBefore})},
+        {"empty piece date", piece(bank, "4 Chèque", "15", ""), {MsgAnswer::Yes}, true,
+         Msgs({DateYearBefore})},
+        {"VAT within a third of the bank",
+         piece({Debit("606100", "100.00"), Debit("445660", "20.00"), Credit("512100", "120.00")}),
+         {}, true, {}},
+        {"VAT above a third of the bank, on any places",
+         piece({Credit("512100", "160.00"), Debit("445660", "60.00"), Debit("606100", "100.00")}),
+         {MsgAnswer::No}, false, Msgs({VatQuestion})},
+        {"VAT test only, even with method 9",
+         piece({Debit("606100", "100.00"), Debit("445660", "20.00"), Credit("512100", "120.00")},
+               "9 sans Règl.- OD"),
+         {}, true, {}},
+        {"treasury with method 9",
+         piece({Credit("706100", "50.00"), Debit("512100", "50.00")}, "9 sans Règl.- OD"),
+         {MsgAnswer::No}, false, Msgs({TreasuryOd})},
+        {"treasury with method 3", piece({Credit("706100", "50.00"), Debit("512100", "50.00")},
+                                         "3 Virement"),
+         {}, true, {}},
+        {"no treasury and a payment",
+         piece({Debit("606100", "80.00"), Credit("467000", "80.00")}), {MsgAnswer::Yes}, true,
+         Msgs({NoTreasury})},
+        {"no treasury, method 9",
+         piece({Debit("606100", "80.00"), Credit("467000", "80.00")}, "9 sans Règl.- OD"), {},
+         true, {}},
+        {"only unknown accounts", piece({Debit("699999", "10.00"), Credit("599999", "10.00")}),
+         {}, false, Msgs({BadAccount})},
+        {"an amount on an unknown account beside known ones",
+         piece({Debit("606100", "10.00"), Debit("699999", "5.00"), Credit("512100", "15.00")}),
+         {}, false, Msgs({BadAccount})},
+        {"an amount with no account",
+         piece({Debit("606100", "10.00"), Debit("", "5.00"), Credit("512100", "15.00")}), {},
+         false, Msgs({BadAccount})},
+        {"amounts on both sides of a place",
+         piece({{"606100", "10.00", "10.00"}, Debit("606300", "5.00"), Credit("512100", "5.00")}),
+         {}, false, Msgs({BadAccount})},
+        {"a negative amount", piece({Debit("606100", "5.00"), Credit("512100", "-5.00")}), {},
+         false, Msgs({"Valeurs négatives interdites !"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app::St().EntryMonth = c.month;
+        app::St().EntryYear = c.year;
+        messages.clear();
+        answers = c.answers;
+        PieceBoxes boxes = c.boxes;
+        EXPECT_EQ(entry::CheckPiece(boxes), c.accepted);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
+// A known account with no amount before the first place holding one loses its account; after
+// it, it keeps it.
+TEST_F(PieceChecks, EmptiesLeadingAccountsWithoutAmount)
+{
+    PieceBoxes boxes = Boxes({Debit("606400", "0.00"), Debit("606100", "10.00"),
+                              Debit("606300", "0.00"), Credit("512100", "10.00")});
+    EXPECT_TRUE(entry::CheckPiece(boxes));
+    EXPECT_EQ(boxes.places[0].account, QString());
+    EXPECT_EQ(boxes.places[2].account, QStringLiteral("606300"));
+}
+
+TEST_F(PieceChecks, HeaderOfAValidatedPiece)
+{
+    PieceBoxes boxes = Boxes({Debit("606100", "10.00"), Credit("512100", "-10.00")});
+    EXPECT_TRUE(entry::CheckPieceHeader(boxes));   // amounts are locked: not read
+    EXPECT_TRUE(messages.isEmpty());
+    boxes.payment = QString::fromUtf8("9 sans Règl.- OD");
+    answers = {MsgAnswer::No};
+    EXPECT_FALSE(entry::CheckPieceHeader(boxes));
+    EXPECT_EQ(messages, Msgs({TreasuryOd}));
+    boxes.label.clear();
+    messages.clear();
+    EXPECT_FALSE(entry::CheckPieceHeader(boxes));
+    EXPECT_EQ(messages, Msgs({"Libellé écriture non saisi !"}));
+}
+
+} // namespace

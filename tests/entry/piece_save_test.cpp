@@ -1,0 +1,237 @@
+// Writing, rewriting and deleting pieces: the lines, the account totals, the counters and the
+// bank flags, each act whole or not at all.
+#include "entry/piece_delete.h"
+#include "entry/piece_read.h"
+#include "entry/piece_save.h"
+#include "piece_fixture.h"
+
+namespace {
+
+using entry::DeleteOutcome;
+using piecetest::Credit;
+using piecetest::Debit;
+using piecetest::Stored;
+using piecetest::Totals;
+
+class PieceSave : public piecetest::PieceFixture {
+protected:
+    static void AddCrab(int numex, const char *account)
+    {
+        auto &crab = *app::St().RsCrab;
+        crab.AddNew();
+        crab.SetField(QStringLiteral("numex"), numex);
+        crab.SetField(QStringLiteral("numcp"), QString::fromLatin1(account));
+        crab.Update();
+    }
+
+    static platform::db::Recordset &Ecr() { return *app::St().RsEcr; }
+};
+
+TEST_F(PieceSave, NewPieceWritesItsPlacesTotalsCounterAndBankFlags)
+{
+    AddCrab(Year, "512100");
+    AddCrab(2, "512200");
+    // Places 1, 2 and 4 write; place 3 has an account and no amount, place 5 nothing.
+    const entry::PieceBoxes boxes =
+        Boxes({Debit("606100", "100.00"), Debit("445660", "20.00"), Debit("606300", "0.00"),
+               Credit("512100", "70.00"), Credit("512200", "50.00")});
+    const qint64 first = entry::WritePiece(boxes, 12, true);
+    auto &ecr = Ecr();
+    EXPECT_EQ(ecr.Index(), QStringLiteral("ecr01"));
+    EXPECT_EQ(ecr.Bookmark(), first);
+
+    EXPECT_EQ(PieceLines("DP", 12),
+              QStringList({"1 606100 D 10000", "2 445660 D 2000", "4 512100 C 7000",
+                           "5 512200 C 5000"}));
+    EXPECT_EQ(Counter("DP"), 12);
+    EXPECT_EQ(AccountTotals("606100"), (Totals{10000, 0}));
+    EXPECT_EQ(AccountTotals("512100"), (Totals{0, 7000}));
+
+    ecr.SetBookmark(first);
+    EXPECT_EQ(ecr.Int(QStringLiteral("brnum")), 1);
+    EXPECT_EQ(ecr.Int(QStringLiteral("ecday")), 15);
+    EXPECT_EQ(ecr.Date(QStringLiteral("ecdat")), QDate(2024, 3, 15));
+    EXPECT_EQ(ecr.Int(QStringLiteral("joan")), 2024);
+    EXPECT_EQ(ecr.Int(QStringLiteral("jomois")), 3);
+    EXPECT_EQ(ecr.Text(QStringLiteral("eclib")), QStringLiteral("ACHAT"));
+    EXPECT_EQ(ecr.Text(QStringLiteral("refpi")), QStringLiteral("F123"));
+    EXPECT_EQ(ecr.Int(QStringLiteral("mp")), 4);
+    EXPECT_EQ(ecr.Date(QStringLiteral("datpi")), QDate(2024, 3, 15));
+    EXPECT_EQ(ecr.Date(QStringLiteral("opdat")), QDate(2024, 4, 2));
+    EXPECT_EQ(ecr.Date(QStringLiteral("datval")), QDate(2024, 4, 2));
+    EXPECT_FALSE(ecr.Bool(QStringLiteral("bval")));
+    EXPECT_FALSE(ecr.Field(QStringLiteral("bbanq")).toBool());
+
+    SeekLine("DP", 12, 4);   // under reconciliation this year
+    EXPECT_TRUE(ecr.Bool(QStringLiteral("bbanq")));
+    EXPECT_EQ(ecr.Int(QStringLiteral("numr")), -1);
+    EXPECT_EQ(ecr.Int(QStringLiteral("banqt")), 0);
+    EXPECT_EQ(ecr.Date(QStringLiteral("banqd")), QDate(2024, 3, 15));
+    SeekLine("DP", 12, 5);   // under reconciliation in another year only
+    EXPECT_FALSE(ecr.Field(QStringLiteral("bbanq")).toBool());
+    EXPECT_EQ(BrokenInvariants(), QStringList());
+}
+
+TEST_F(PieceSave, FirstLineWrittenIsCurrentWhenPlaceOneIsEmpty)
+{
+    entry::WritePiece(Boxes({{QString(), "0.0", "0.0"}, Debit("606100", "5.00"),
+                             Credit("512100", "5.00")}),
+                      12, true);
+    EXPECT_EQ(Ecr().Int(QStringLiteral("brnum")), 2);
+}
+
+// A draft is rewritten from its boxes: old lines out of the totals, new lines in, bank lines start
+// their reconciliation again, the counter stays.
+TEST_F(PieceSave, DraftRewriteMovesTotalsAndRestartsBankLines)
+{
+    AddCrab(Year, "512100");
+    entry::WritePiece(Boxes({Debit("606100", "100.00"), Debit("606300", "30.00"),
+                             Credit("512100", "130.00")}),
+                      12, true);
+    SeekLine("DP", 12, 3);
+    Ecr().Edit();
+    Ecr().SetField(QStringLiteral("banqt"), 1);
+    Ecr().SetField(QStringLiteral("numr"), 4);
+    Ecr().Update();
+    platform::hooks().today = [] { return QDate(2024, 4, 20); };
+
+    entry::WritePiece(Boxes({Debit("606100", "120.00"), Debit("606300", "0.00"),
+                             Credit("512100", "120.00")}),
+                      12, false);
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 12000", "3 512100 C 12000"}));
+    EXPECT_EQ(Counter("DP"), 12);
+    EXPECT_EQ(AccountTotals("606100"), (Totals{12000, 0}));
+    EXPECT_EQ(AccountTotals("606300"), (Totals{0, 0}));
+    SeekLine("DP", 12, 3);
+    EXPECT_EQ(Ecr().Int(QStringLiteral("banqt")), 0);
+    EXPECT_EQ(Ecr().Int(QStringLiteral("numr")), -1);
+    EXPECT_EQ(Ecr().Date(QStringLiteral("opdat")), QDate(2024, 4, 20));
+    EXPECT_EQ(Ecr().Date(QStringLiteral("datval")), QDate(2024, 4, 20));
+    EXPECT_EQ(BrokenInvariants(), QStringList());
+}
+
+// A write that fails part-way keeps nothing: no line, no total, no counter, no pending edit; the
+// next write goes through.
+TEST_F(PieceSave, FailedWritesKeepNothing)
+{
+    const auto before = [&] { return std::tuple(Counter("DP"), AccountTotals("606100")); };
+    const auto snapshot = before();
+
+    entry::PieceBoxes tooLong = Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")});
+    tooLong.label = QString(31, QLatin1Char('A'));   // longer than the stored label
+    EXPECT_THROW(entry::WritePiece(tooLong, 12, true), platform::db::DbError);
+    EXPECT_EQ(before(), snapshot);
+    EXPECT_TRUE(PieceLines("DP", 12).isEmpty());
+
+    EXPECT_THROW(entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "9.00")}),
+                                   12, true),
+                 platform::db::DbError);
+    EXPECT_THROW(entry::WritePiece(Boxes({}), 12, true), platform::db::DbError);
+    EXPECT_EQ(before(), snapshot);
+
+    // A new piece whose number already has lines (counter out of step) overwrites nothing.
+    AddStoredPiece("DP", 12, {{1, "606300", "D", 700}, {2, "512100", "C", 700}});
+    EXPECT_THROW(entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}),
+                                   12, true),
+                 platform::db::DbError);
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606300 D 700", "2 512100 C 700"}));
+    EXPECT_EQ(before(), snapshot);
+
+    for (auto *rs : {&app::St().RsEcr, &app::St().RsSoldcpt, &app::St().RsExo})
+        EXPECT_EQ((*rs)->GetEditMode(), platform::db::EditMode::None);
+    entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 13, true);
+    EXPECT_EQ(Counter("DP"), 12);
+    EXPECT_EQ(AccountTotals("606100"), (Totals{1000, 0}));
+}
+
+// The limited rewrite writes the header values the user changed to every line of the piece and
+// leaves the rest of each line as it is.
+TEST_F(PieceSave, HeaderRewriteKeepsWhatWasNotChanged)
+{
+    AddStoredPiece("DP", 9,
+                   {{1, "606100", "D", 5000, true, "ACHAT"},
+                    {2, "606300", "D", 1000, true, "OUTIL"},
+                    {7, "512100", "C", 6000, true, "BANQUE"}});
+    const entry::StoredPiece stored = entry::ReadPiece(9);
+    EXPECT_TRUE(stored.validated);
+    EXPECT_TRUE(stored.irregular);
+    const Totals totals = AccountTotals("606100");
+
+    entry::PieceBoxes loaded = Boxes({}, "4", "10", "08/03/2024");
+    loaded.reference = QStringLiteral("D 9");
+    entry::PieceBoxes changed = loaded;
+    changed.reference = QStringLiteral("FAC-77");
+    changed.payment = QStringLiteral("3 Virement");
+    entry::WritePieceHeader(changed, loaded, 9);
+
+    QStringList labels;
+    for (int brnum : {1, 2, 7}) {
+        SeekLine("DP", 9, brnum);
+        auto &ecr = Ecr();
+        labels << ecr.Text(QStringLiteral("eclib"));
+        EXPECT_EQ(ecr.Text(QStringLiteral("refpi")), QStringLiteral("FAC-77"));
+        EXPECT_EQ(ecr.Int(QStringLiteral("mp")), 3);
+        EXPECT_EQ(ecr.Date(QStringLiteral("datpi")), QDate(2024, 3, 8));
+        EXPECT_EQ(ecr.Date(QStringLiteral("opdat")), QDate(2024, 3, 10));
+        EXPECT_EQ(ecr.Date(QStringLiteral("datval")), QDate(2024, 3, 31));
+        EXPECT_TRUE(ecr.Bool(QStringLiteral("bval")));
+    }
+    EXPECT_EQ(labels, QStringList({"ACHAT", "OUTIL", "BANQUE"}));
+    EXPECT_EQ(AccountTotals("606100"), totals);
+
+    changed.label = QStringLiteral("FOURNITURES");
+    changed.pieceDate = QStringLiteral("01/03/2024");
+    entry::WritePieceHeader(changed, loaded, 9);
+    SeekLine("DP", 9, 7);
+    EXPECT_EQ(Ecr().Text(QStringLiteral("eclib")), QStringLiteral("FOURNITURES"));
+    EXPECT_EQ(Ecr().Date(QStringLiteral("datpi")), QDate(2024, 3, 1));
+}
+
+TEST_F(PieceSave, ReadsPiecesTheSixPlacesCannotShowAsIrregular)
+{
+    AddStoredPiece("DP", 1, {{1, "606100", "D", 500}, {3, "512100", "C", 500}});
+    AddStoredPiece("DP", 2, {{1, "606100", "D", 500, false, "A"}, {2, "512100", "C", 500,
+                                                                     false, "B"}});
+    AddStoredPiece("DP", 3, {{1, "606100", "D", 0}, {2, "512100", "C", 0}});
+    const entry::StoredPiece regular = entry::ReadPiece(1);
+    ASSERT_EQ(regular.lines.size(), 2);
+    EXPECT_EQ(regular.lines[1].brnum, 3);
+    EXPECT_EQ(regular.lines[1].side, QLatin1Char('C'));
+    EXPECT_FALSE(regular.irregular);
+    EXPECT_FALSE(regular.validated);
+    EXPECT_TRUE(entry::ReadPiece(2).irregular);
+    EXPECT_TRUE(entry::ReadPiece(3).irregular);
+}
+
+// Deleting the last piece removes every line of it, whatever its numbers, with their totals,
+// and hands its number out again; an earlier or validated piece is refused.
+TEST_F(PieceSave, DeletesOnlyTheLastDraftPieceWhole)
+{
+    auto &s = app::St();
+    s.JournalCode = QStringLiteral("RC");
+    AddStoredPiece("RC", 6, {{1, "706100", "C", 900}, {2, "512100", "D", 900}});
+    AddStoredPiece("RC", 7,
+                   {{1, "706100", "C", 1000}, {2, "706200", "C", 500}, {8, "512100", "D", 1500}});
+    auto &exo = *s.RsExo;
+    exo.Edit();
+    exo.SetField(QStringLiteral("pinumr"), 7);
+    exo.Update();
+
+    EXPECT_EQ(entry::DeleteLastPiece(6), DeleteOutcome::NotLast);
+    EXPECT_EQ(PieceLines("RC", 6).size(), 2);
+    EXPECT_EQ(entry::DeleteLastPiece(7), DeleteOutcome::Deleted);
+    EXPECT_TRUE(PieceLines("RC", 7).isEmpty());
+    EXPECT_EQ(Counter("RC"), 6);
+    EXPECT_EQ(AccountTotals("706100"), (Totals{0, 900}));
+    EXPECT_EQ(AccountTotals("512100"), (Totals{900, 0}));
+    EXPECT_EQ(BrokenInvariants(), QStringList());
+
+    // A validated line is never deleted, in either journal.
+    s.JournalCode = QStringLiteral("DP");
+    AddStoredPiece("DP", 11, {{1, "606100", "D", 300, true}, {2, "512100", "C", 300, true}});
+    EXPECT_EQ(entry::DeleteLastPiece(11), DeleteOutcome::Validated);
+    EXPECT_EQ(PieceLines("DP", 11).size(), 2);
+    EXPECT_EQ(Counter("DP"), 11);
+}
+
+} // namespace

@@ -1,0 +1,464 @@
+// The voucher entry window Secr driven headless with real key events through its boxes and the
+// library's keystroke engine: new pieces of both journals, a draft changed, a validated piece
+// changed in its header, the day guard, and where the focus goes while a piece is typed.
+#include "app/window_registry.h"
+#include "entry/piece_save.h"
+#include "entry/voucher_entry.h"
+#include "piece_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using entry::Secr;
+using piecetest::Credit;
+using piecetest::Debit;
+using piecetest::Totals;
+
+class VoucherEntryWindow : public piecetest::PieceFixture {
+protected:
+    void SetUp() override
+    {
+        PieceFixture::SetUp();
+        if (IsSkipped())
+            return;
+        platform::hooks().beep = [this] { ++beeps; };
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : {"Lect", "Plancp"})
+            app::UnregisterWindow(QString::fromLatin1(name));
+        PieceFixture::TearDown();
+    }
+
+    // Shows the window as the user sees it, once its first timer tick has run.
+    static void Open(Secr &w)
+    {
+        w.Show(platform::Form::Modeless);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
+    }
+
+    static QWidget *Focus() { return QApplication::focusWidget(); }
+
+    static void Type(platform::TextBox *box, const QString &keys)
+    {
+        if (Focus() != box)
+            box->SetFocus();
+        QTest::keyClicks(box, keys);
+    }
+
+    static void Enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+
+    int beeps = 0;
+};
+
+// A new expense piece typed key by key: day, label, accounts and amounts, balanced with "S".
+TEST_F(VoucherEntryWindow, NewExpensePieceTypedAndBalancedWithS)
+{
+    auto &s = app::St();
+    s.AddMode = true;
+    Secr w;
+    Open(w);
+    EXPECT_EQ(w.Caption(), QString::fromUtf8("Saisie pièce comptable"));
+    EXPECT_EQ(w.Label10->Caption(), QString::fromUtf8("Journal des Dépenses Mois : 3 / 2024"));
+    EXPECT_EQ(w.Text5->Text(), QStringLiteral("12"));
+    EXPECT_EQ(w.Text9->Text(), QStringLiteral("D 12"));
+    EXPECT_EQ(Focus(), w.Text6);
+    EXPECT_FALSE(w.Frame7->isEnabled());
+    EXPECT_FALSE(w.Command5->Enabled());
+    EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde = 0"));
+    EXPECT_EQ(s.HelpPage, QStringLiteral("saisie-ecritures.htm"));
+
+    Type(w.Text6, QStringLiteral("1"));
+    EXPECT_TRUE(w.Frame7->isEnabled());
+    EXPECT_EQ(w.Text8->Text(), QStringLiteral("01/03/2024"));
+    Type(w.Text6, QStringLiteral("5"));
+    EXPECT_EQ(w.Text8->Text(), QStringLiteral("15/03/2024"));
+    Enter(w.Text6);
+    EXPECT_TRUE(w.DayValid);
+    EXPECT_EQ(Focus(), w.Text4);
+    Type(w.Text4, QStringLiteral("fournitures"));
+    EXPECT_EQ(w.Text4->Text(), QStringLiteral("FOURNITURES"));
+    w.Combo1->SetListIndex(3);
+    EXPECT_EQ(w.Combo1->Text(), QString::fromUtf8("4 Chèque"));
+
+    Type(w.Text1[0], QStringLiteral("606100"));
+    EXPECT_EQ(w.Label2[0]->Caption(), QString::fromUtf8("EAU, GAZ, ÉLECTRICITÉ"));
+    EXPECT_EQ(Focus(), w.Text2[0]);
+    Type(w.Text2[0], QStringLiteral("100.0"));
+    EXPECT_EQ(Focus(), w.Text2[0]);
+    EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
+    Type(w.Text2[0], QStringLiteral("0"));
+    EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 100.00"));
+    EXPECT_EQ(Focus(), w.Text1[1]);   // two decimals typed: on to the next account
+    Type(w.Text1[1], QStringLiteral("512100"));
+    EXPECT_EQ(Focus(), w.Text2[1]);
+    QTest::keyClick(w.Text2[1], Qt::Key_S, Qt::ShiftModifier);
+
+    EXPECT_EQ(w.Text3[1]->Text(), QStringLiteral("100.00"));
+    EXPECT_TRUE(s.DialogResult);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(s.RsEcr->Index(), QStringLiteral("ecr01"));
+    EXPECT_EQ(s.RsEcr->Int(QStringLiteral("brnum")), 1);
+    EXPECT_EQ(s.RsEcr->Text(QStringLiteral("eclib")), QStringLiteral("FOURNITURES"));
+    EXPECT_EQ(s.RsEcr->Text(QStringLiteral("refpi")), QStringLiteral("D 12"));
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 10000", "2 512100 C 10000"}));
+    EXPECT_EQ(Counter("DP"), 12);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// A receipt: the credit side reached with Enter, which drops the debit side at once.
+TEST_F(VoucherEntryWindow, NewReceiptPieceOnTheCreditSide)
+{
+    auto &s = app::St();
+    s.AddMode = true;
+    s.JournalCode = QStringLiteral("RC");
+    Secr w;
+    Open(w);
+    EXPECT_EQ(w.Label10->Caption(), QStringLiteral("Journal des Recettes Mois : 3 / 2024"));
+    EXPECT_EQ(w.Text9->Text(), QStringLiteral("R 7"));
+    Type(w.Text6, QStringLiteral("20"));
+    Enter(w.Text6);
+    Type(w.Text4, QStringLiteral("HONORAIRES DUPONT"));
+    w.Combo1->SetListIndex(2);
+    Type(w.Text1[0], QStringLiteral("706100"));
+    Enter(w.Text2[0]);   // any key in the debit box drops the credit side
+    EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
+    EXPECT_EQ(Focus(), w.Text3[0]);
+    Type(w.Text3[0], QStringLiteral("50.00"));
+    EXPECT_EQ(w.Text2[0]->Text(), entry::NoAmountText());
+    Type(w.Text1[1], QStringLiteral("512100"));
+    QTest::keyClick(w.Text2[1], Qt::Key_S);
+
+    EXPECT_TRUE(s.DialogResult);
+    EXPECT_EQ(PieceLines("RC", 7), QStringList({"1 706100 C 5000", "2 512100 D 5000"}));
+    EXPECT_EQ(Counter("RC"), 7);
+    EXPECT_EQ(AccountTotals("706100"), (Totals{0, 5000}));
+}
+
+// A draft piece opens with its lines, changes its amounts and is rewritten; "Annuler" on another
+// opening writes nothing.
+TEST_F(VoucherEntryWindow, DraftPieceChanged)
+{
+    auto &s = app::St();
+    s.AddMode = true;
+    entry::WritePiece(Boxes({Debit("606100", "100.00"), {QString(), "0.0", "0.0"},
+                             Credit("512100", "100.00")}),
+                      12, true);
+    SeekLine("DP", 12, 3);
+    s.AddMode = false;
+    {
+        Secr w;
+        Open(w);
+        EXPECT_EQ(w.Text5->Text(), QStringLiteral("12"));
+        EXPECT_EQ(w.Text6->Text(), QStringLiteral("15"));
+        EXPECT_EQ(w.Text4->Text(), QStringLiteral("ACHAT"));
+        EXPECT_EQ(w.Text8->Text(), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(w.Combo1->ListIndex(), 3);
+        EXPECT_FALSE(w.Text1[0]->Enabled());
+        EXPECT_EQ(w.Text1[0]->palette().color(QPalette::Base), Secr::LockedColor());
+        EXPECT_TRUE(w.Text2[0]->Enabled());
+        EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("100.00"));
+        EXPECT_FALSE(w.Text3[0]->Enabled());
+        EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
+        for (int i : {1, 3, 4, 5}) {
+            EXPECT_FALSE(w.Text2[i]->Enabled());
+            EXPECT_EQ(w.Text3[i]->Text(), entry::NoAmountText());
+        }
+        EXPECT_TRUE(w.Text3[2]->Enabled());
+        EXPECT_FALSE(w.Label8->isVisibleTo(&w));
+        EXPECT_TRUE(w.Command5->Enabled());
+        EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 0.00"));
+
+        Type(w.Text2[0], QStringLiteral("120.00"));
+        EXPECT_EQ(Focus(), w.Text2[0]);   // a loaded piece: the next line is locked
+        EXPECT_FALSE(w.Command5->Enabled());
+        Type(w.Text3[2], QStringLiteral("120.00"));
+        EXPECT_TRUE(w.Command5->Enabled());
+        w.Command5->click();
+        EXPECT_TRUE(s.DialogResult);
+    }
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 12000", "3 512100 C 12000"}));
+    EXPECT_EQ(AccountTotals("512100"), (Totals{0, 12000}));
+    EXPECT_EQ(Counter("DP"), 12);
+
+    SeekLine("DP", 12, 1);
+    Secr w;
+    Open(w);
+    Type(w.Text2[0], QStringLiteral("5.00"));
+    w.Command6->click();
+    EXPECT_FALSE(s.DialogResult);
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 12000", "3 512100 C 12000"}));
+}
+
+// A validated piece: accounts, amounts and day locked; only its header is rewritten.
+TEST_F(VoucherEntryWindow, ValidatedPieceChangedInItsHeaderOnly)
+{
+    AddStoredPiece("DP", 9, {{1, "606100", "D", 5000, true}, {2, "512100", "C", 5000, true}});
+    SeekLine("DP", 9, 2);
+    auto &s = app::St();
+    s.AddMode = false;
+    Secr w;
+    Open(w);
+    EXPECT_TRUE(w.Label8->isVisible());
+    EXPECT_EQ(w.Label8->Caption(),
+              QString::fromUtf8("PIECE VALIDEE : la modification des N° de compte et des "
+                                "montants est impossible."));
+    EXPECT_FALSE(w.Text6->Enabled());
+    EXPECT_FALSE(w.Frame1->isEnabled());
+    for (int i = 0; i < entry::PlaceCount; ++i) {
+        EXPECT_FALSE(w.Text1[i]->Enabled());
+        EXPECT_FALSE(w.Text2[i]->Enabled());
+        EXPECT_FALSE(w.Text3[i]->Enabled());
+        EXPECT_FALSE(w.Command3[i]->Enabled());
+    }
+    EXPECT_EQ(Focus(), w.Text4);
+    Type(w.Text4, QStringLiteral("loyer mars"));
+    w.Combo1->SetListIndex(2);
+    w.Command5->click();
+    EXPECT_TRUE(s.DialogResult);
+    for (int brnum : {1, 2}) {
+        SeekLine("DP", 9, brnum);
+        EXPECT_EQ(s.RsEcr->Text(QStringLiteral("eclib")), QStringLiteral("LOYER MARS"));
+        EXPECT_EQ(s.RsEcr->Int(QStringLiteral("mp")), 3);
+        EXPECT_EQ(s.RsEcr->Date(QStringLiteral("datpi")), QDate(2024, 3, 8));
+        EXPECT_TRUE(s.RsEcr->Bool(QStringLiteral("bval")));
+    }
+    EXPECT_EQ(AccountTotals("606100"), (Totals{5000, 0}));
+}
+
+// A piece the six places cannot show (a line numbered 8, lines with their own labels) opens for
+// its header only and keeps every line as it was.
+TEST_F(VoucherEntryWindow, ImportedPieceKeepsEveryLine)
+{
+    AddStoredPiece("DP", 4,
+                   {{1, "606100", "D", 300, false, "A"}, {2, "606300", "D", 200, false, "B"},
+                    {8, "512100", "C", 500, false, "C"}});
+    SeekLine("DP", 4, 1);
+    auto &s = app::St();
+    s.AddMode = false;
+    Secr w;
+    Open(w);
+    EXPECT_TRUE(w.HeaderOnly);
+    EXPECT_FALSE(w.Label8->isVisibleTo(&w));
+    EXPECT_FALSE(w.Text2[0]->Enabled());
+    Type(w.Text9, QStringLiteral("X"));
+    w.Command5->click();
+    EXPECT_TRUE(s.DialogResult);
+    EXPECT_EQ(PieceLines("DP", 4),
+              QStringList({"1 606100 D 300", "2 606300 D 200", "8 512100 C 500"}));
+    QStringList labels;
+    for (int brnum : {1, 2, 8}) {
+        SeekLine("DP", 4, brnum);
+        labels << s.RsEcr->Text(QStringLiteral("eclib"));
+        EXPECT_EQ(s.RsEcr->Text(QStringLiteral("refpi")), QStringLiteral("X"));
+    }
+    EXPECT_EQ(labels, QStringList({"A", "B", "C"}));
+}
+
+// Before a valid day is accepted, the other boxes send the user back to the day box.
+TEST_F(VoucherEntryWindow, DayGuard)
+{
+    app::St().AddMode = true;
+    Secr w;
+    Open(w);
+    w.Text1[0]->SetFocus();
+    EXPECT_EQ(messages, QStringList({QString::fromUtf8("Jour écriture non saisi ou erroné")}));
+    EXPECT_EQ(Focus(), w.Text6);
+    messages.clear();
+
+    Type(w.Text6, QStringLiteral("45"));   // 4 proposes a date, 45 nothing
+    EXPECT_EQ(w.Text8->Text(), QStringLiteral("04/03/2024"));
+    Enter(w.Text6);   // not accepted: the label box refuses the focus
+    EXPECT_FALSE(w.DayValid);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Focus(), w.Text6);
+
+    messages.clear();
+    w.Command3[0]->click();
+    EXPECT_EQ(messages, QStringList({QString::fromUtf8("Jour écriture non saisi ou erroné!")}));
+    EXPECT_EQ(beeps, 1);
+
+    w.Text6->SetText(QStringLiteral("10"));
+    w.Text4->SetFocus();   // leaving the day box with a valid day accepts it
+    EXPECT_TRUE(w.DayValid);
+    EXPECT_EQ(Focus(), w.Text4);
+    w.Text6->SetFocus();
+    QTest::keyClick(w.Text6, Qt::Key_Up);   // Up in the day box goes to "Annuler"
+    EXPECT_EQ(Focus(), w.Command6);
+}
+
+// Where the focus goes while amounts and accounts are typed.
+TEST_F(VoucherEntryWindow, FocusFollowsTheTyping)
+{
+    app::St().AddMode = true;
+    Secr w;
+    Open(w);
+    Type(w.Text6, QStringLiteral("5"));
+    Enter(w.Text6);
+    Type(w.Text1[0], QStringLiteral("999"));   // no such account: the focus stays
+    EXPECT_EQ(Focus(), w.Text1[0]);
+    Enter(w.Text1[0]);
+    EXPECT_EQ(Focus(), w.Text1[0]);
+    w.Text4->SetFocus();
+    EXPECT_EQ(w.Label2[0]->Caption(), QStringLiteral("ERREUR"));
+
+    Type(w.Text2[1], QStringLiteral(".50"));   // the point third from the end: complete
+    EXPECT_EQ(Focus(), w.Text1[2]);
+    EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde .50"));
+    Type(w.Text2[2], QStringLiteral("12.34"));
+    EXPECT_EQ(Focus(), w.Text1[3]);
+    w.Text2[2]->SetFocus();
+    w.Text2[2]->SetSelStart(1);
+    QTest::keyClick(w.Text2[2], Qt::Key_5);   // editing in the middle: the focus stays
+    EXPECT_EQ(Focus(), w.Text2[2]);
+
+    // "S" on a line holding an amount, or with no account, does nothing, not even type.
+    QTest::keyClick(w.Text2[2], Qt::Key_S);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.Text2[2]->Text().contains(QLatin1Char('S')));
+    Type(w.Text3[4], QStringLiteral("s"));
+    EXPECT_EQ(w.Text3[4]->Text(), QStringLiteral("0.0"));
+    w.Command6->click();
+}
+
+// Voucher models: picked in the list (lines, delay and payment method) or typed by code (lines
+// only), the label built from what was typed; inversion and reset keep the texts.
+TEST_F(VoucherEntryWindow, ModelsInversionAndReset)
+{
+    auto &typecr = *app::St().RsTypecr;
+    const auto addModel = [&](const char *code, const char *label, qint64 amount, int mp,
+                              int delay) {
+        typecr.AddNew();
+        typecr.SetField(QStringLiteral("typec"), QString::fromLatin1(code));
+        typecr.SetField(QStringLiteral("libec"), QString::fromLatin1(label));
+        typecr.SetField(QStringLiteral("journal"), QStringLiteral("DP"));
+        typecr.SetField(QStringLiteral("mp"), mp);
+        typecr.SetField(QStringLiteral("delai"), delay);
+        for (int n = 1; n <= 6; ++n) {
+            typecr.SetField(QStringLiteral("nocp%1").arg(n),
+                            n == 1 ? QStringLiteral("606100")
+                                   : n == 2 ? QStringLiteral("512100") : QString());
+            typecr.SetField(QStringLiteral("sens%1").arg(n), n == 2 ? "C" : "D");
+            typecr.SetCents(QStringLiteral("mont%1").arg(n), n <= 2 ? amount : 0);
+        }
+        typecr.Update();
+    };
+    addModel("EDF", "ELECTRICITE", 0, 4, 15);
+    addModel("LOYER", "LOYER", 10000, 3, 30);
+    QString pickKey;
+    app::RegisterWindow(QStringLiteral("Lect"), [&] {
+        auto &s = app::St();
+        pickKey = s.PickKey;
+        s.AddMode = !s.AddMode;
+        typecr.Seek(QStringLiteral("="), {QStringLiteral("EDF")});
+        s.DialogResult = true;
+    });
+    auto &s = app::St();
+    s.AddMode = true;
+    s.PreferVoucherModels = true;   // the picker opens by itself
+    Secr w;
+    Open(w);
+    EXPECT_TRUE(s.AddMode);
+    EXPECT_EQ(w.Text7->Text(), QStringLiteral("EDF"));
+    EXPECT_EQ(w.ModelDelay, 15);
+    EXPECT_EQ(w.Combo1->ListIndex(), 3);
+    EXPECT_EQ(w.Text4->Text(), QStringLiteral("ELECTRICITE"));
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
+    EXPECT_FALSE(w.Text3[0]->Enabled());
+    EXPECT_EQ(w.Text3[1]->Text(), QStringLiteral("0.00"));
+    for (int i = 2; i < 6; ++i)
+        EXPECT_FALSE(w.Text1[i]->Enabled());
+    EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 0.00"));
+    EXPECT_FALSE(w.Command5->Enabled());
+    Type(w.Text6, QStringLiteral("15"));
+    EXPECT_EQ(w.Text8->Text(), QStringLiteral("29/02/2024"));
+    Enter(w.Text6);
+
+    // The typed code brings its lines and label, not its delay nor its payment method.
+    w.Text4->SetText(QStringLiteral("ACHAT"));
+    w.Text4->SetFocus();
+    w.Text7->SetFocus();   // the label box was left: "ACHAT" is what was typed
+    Type(w.Text7, QStringLiteral("LOYER"));
+    EXPECT_EQ(w.Text4->Text(),
+              (QStringLiteral("ACHAT  LOYER") + QString(30, QLatin1Char(' '))).left(30));
+    EXPECT_EQ(w.ModelDelay, 15);
+    EXPECT_EQ(w.Combo1->ListIndex(), 3);
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("100.00"));
+    EXPECT_TRUE(w.Command5->Enabled());
+    EXPECT_EQ(Focus(), w.Command5);
+
+    w.Command2->click();   // inverted: 606100 on the credit, locks with it
+    EXPECT_EQ(w.Text3[0]->Text(), QStringLiteral("100.00"));
+    EXPECT_TRUE(w.Text3[0]->Enabled());
+    EXPECT_EQ(w.Text2[0]->Text(), entry::NoAmountText());
+    EXPECT_FALSE(w.Text2[0]->Enabled());
+    EXPECT_EQ(w.Text2[0]->palette().color(QPalette::Base), Secr::LockedColor());
+    EXPECT_EQ(Focus(), w.Text3[0]);
+    EXPECT_TRUE(w.Command5->Enabled());
+    w.Command2->click();
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("100.00"));
+    EXPECT_TRUE(w.Text2[0]->Enabled());
+
+    w.Command4->click();   // reset: every box usable, texts kept
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(w.Text1[i]->Enabled());
+        EXPECT_TRUE(w.Text3[i]->Enabled());
+    }
+    EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
+    EXPECT_EQ(w.PieceLoaded, 0);
+    EXPECT_EQ(Focus(), w.Text2[0]);
+    // The amount boxes in line order, then the label box and "Valider" (each move shifts the
+    // controls it passes, as tab positions do).
+    QList<QWidget *> amounts;
+    for (int i = 0; i < 6; ++i)
+        amounts << w.Text2[i] << w.Text3[i];
+    const int start = int(w.TabOrder().indexOf(w.Text2[0]));
+    EXPECT_EQ(w.TabOrder().mid(start, 12), amounts);
+    EXPECT_GT(w.TabOrder().indexOf(w.Text4), start + 11);
+    EXPECT_EQ(w.TabOrder().indexOf(w.Command5), 14);
+    w.Command6->click();
+}
+
+// "Chercher": only below a line with an account; Annuler empties the line's account label.
+TEST_F(VoucherEntryWindow, AccountSearch)
+{
+    QStringList keys;
+    QString answer;
+    app::RegisterWindow(QStringLiteral("Plancp"), [&] {
+        auto &s = app::St();
+        keys << s.PickKey;
+        s.DialogResult = !answer.isEmpty();
+        if (!answer.isEmpty()) {
+            s.RsPlancpt->SetIndex(QStringLiteral("plancpt01"));
+            s.RsPlancpt->Seek(QStringLiteral("="), {answer, QStringLiteral("9")});
+        }
+    });
+    app::St().AddMode = true;
+    Secr w;
+    Open(w);
+    Type(w.Text6, QStringLiteral("5"));
+    Enter(w.Text6);
+    w.Command3[2]->click();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(keys.isEmpty());
+    answer = QStringLiteral("613200");
+    w.Text1[0]->SetText(entry::NoAmountText());
+    w.Command3[0]->click();
+    EXPECT_EQ(keys, QStringList({QString()}));
+    EXPECT_EQ(w.Text1[0]->Text(), QStringLiteral("613200"));
+    EXPECT_EQ(w.Label2[0]->Caption(), QStringLiteral("LOYER DES LOCAUX"));
+    answer.clear();
+    w.Command3[0]->click();
+    EXPECT_EQ(keys.last(), QStringLiteral("613200"));
+    EXPECT_EQ(w.Label2[0]->Caption(), QString());
+    EXPECT_EQ(w.Text1[0]->Text(), QStringLiteral("613200"));
+    w.Command6->click();
+}
+
+} // namespace
