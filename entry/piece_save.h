@@ -18,8 +18,9 @@ namespace entry {
 // (bbanq, numr -1, banqd = ecdat, banqt 0). Leaves RsEcr on index ecr01 and on the first line
 // written; returns its bookmark (0 when no line was written).
 //
-// Refused with an error, nothing written: lines that do not balance or are empty, and a new
-// piece whose number already has lines (a counter out of step with the journal).
+// Refused with an error, nothing written: lines that do not balance or are empty, a new piece
+// whose number already has lines (a counter out of step with the journal), and a piece holding a
+// validated line (only its header may change).
 qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding);
 
 // The limited rewrite of a piece whose accounts and amounts stay: each of the label, the

@@ -70,7 +70,13 @@ bool PieceHasLines(int number)
 void RemovePieceLines(int number)
 {
     Recordset &ecr = app::Rs(app::St().RsEcr);
-    for (qint64 row : PieceLineRows(number)) {
+    const QList<qint64> rows = PieceLineRows(number);
+    for (qint64 row : rows) {
+        ecr.SetBookmark(row);
+        if (ecr.Field(QStringLiteral("bval")).toBool())
+            throw platform::db::DbError(QStringLiteral("a validated line is never removed"));
+    }
+    for (qint64 row : rows) {
         ecr.SetBookmark(row);
         app::PostEntryToBalance(-1);
         app::WaitDelete(ecr);

@@ -33,7 +33,8 @@ QList<qint64> PieceLineRows(int number);
 bool PieceHasLines(int number);
 
 // Takes every line of the piece out of its account's totals and deletes it, whatever its line
-// number. RsEcr is left on index ecr01 with no current row.
+// number. RsEcr is left on index ecr01 with no current row. A piece holding a validated line is
+// refused (DbError) before anything moves.
 void RemovePieceLines(int number);
 
 } // namespace entry

@@ -234,6 +234,22 @@ void Secr::setLocked(QWidget *box, bool locked)
     box->setPalette(p);
 }
 
+void Secr::setLineLocked(int i, bool locked)
+{
+    for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
+                         static_cast<QWidget *>(Text3[i])})
+        setLocked(box, locked);
+}
+
+// A line with no account and no side: both amount boxes hold the placeholder, all locked.
+void Secr::lockEmptyLine(int i)
+{
+    Text1[i]->SetText(QString());
+    Text2[i]->SetText(NoAmountText());
+    Text3[i]->SetText(NoAmountText());
+    setLineLocked(i, true);
+}
+
 void Secr::setTabIndex(QWidget *control, int position)
 {
     tabOrder_.removeOne(control);
@@ -301,9 +317,7 @@ void Secr::Form_Load()
         Label2[i]->SetCaption(QString());
         Text2[i]->SetText(QStringLiteral("0.0"));
         Text3[i]->SetText(QStringLiteral("0.0"));
-        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
-                             static_cast<QWidget *>(Text3[i])})
-            setLocked(box, false);
+        setLineLocked(i, false);
     }
     Label10->SetCaption(
         (s.JournalCode == QLatin1String("DP") ? QString::fromUtf8("Journal des Dépenses Mois :")
@@ -350,12 +364,7 @@ void Secr::LoadPiece()
 {
     ValidatedPiece = false;
     for (int i = 0; i < PlaceCount; ++i) {
-        Text1[i]->SetText(QString());
-        Text2[i]->SetText(NoAmountText());
-        Text3[i]->SetText(NoAmountText());
-        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
-                             static_cast<QWidget *>(Text3[i])})
-            setLocked(box, true);
+        lockEmptyLine(i);
     }
     StoredPiece piece;
     refdata::LoadStep([&] { piece = ReadPiece(PieceNumber); });
@@ -380,10 +389,7 @@ void Secr::LoadPiece()
     if (HeaderOnly) {
         Label8->setVisible(ValidatedPiece);
         for (int i = 0; i < PlaceCount; ++i) {
-            for (QWidget *box : {static_cast<QWidget *>(Text1[i]),
-                                 static_cast<QWidget *>(Text2[i]),
-                                 static_cast<QWidget *>(Text3[i])})
-                setLocked(box, true);
+            setLineLocked(i, true);
             Command3[i]->SetEnabled(false);
         }
         setTabIndex(Text4, 0);

@@ -36,12 +36,7 @@ void Secr::ApplyModelLine(const QVariant &account, const QVariant &side, const Q
     const QString number = account.isNull() ? QString() : account.toString();
     const bool used = !number.trimmed().isEmpty() && number != refdata::UnusedAccount();
     if (!used) {
-        Text1[i]->SetText(QString());
-        Text2[i]->SetText(NoAmountText());
-        Text3[i]->SetText(NoAmountText());
-        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
-                             static_cast<QWidget *>(Text3[i])})
-            setLocked(box, true);
+        lockEmptyLine(i);
         // The label of the line's former account goes with it.
         Label2[i]->SetCaption(QString());
         return;
@@ -173,9 +168,7 @@ void Secr::Command3_Click(int i)
             Text1[i]->SetText(plancpt.Field(QStringLiteral("numcp")).toString());
             Label2[i]->SetCaption(plancpt.Field(QStringLiteral("pclib")).toString());
         });
-        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
-                             static_cast<QWidget *>(Text3[i])})
-            setLocked(box, false);
+        setLineLocked(i, false);
     } else {
         Label2[i]->SetCaption(QString());
     }
@@ -186,9 +179,7 @@ void Secr::Command4_Click()
 {
     BalanceLive = false;
     for (int i = 0; i < PlaceCount; ++i) {
-        for (QWidget *box : {static_cast<QWidget *>(Text1[i]), static_cast<QWidget *>(Text2[i]),
-                             static_cast<QWidget *>(Text3[i])})
-            setLocked(box, false);
+        setLineLocked(i, false);
     }
     if (QWidget *first = rearrangeTabs(0))
         first->setFocus();

@@ -137,6 +137,14 @@ TEST_F(PieceSave, FailedWritesKeepNothing)
     EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606300 D 700", "2 512100 C 700"}));
     EXPECT_EQ(before(), snapshot);
 
+    // A piece holding a validated line is never rewritten whole.
+    AddStoredPiece("DP", 5, {{1, "606300", "D", 400, true}, {2, "512100", "C", 400}});
+    EXPECT_THROW(entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}),
+                                   5, false),
+                 platform::db::DbError);
+    EXPECT_EQ(PieceLines("DP", 5), QStringList({"1 606300 D 400", "2 512100 C 400"}));
+    EXPECT_EQ(before(), snapshot);
+
     for (auto *rs : {&app::St().RsEcr, &app::St().RsSoldcpt, &app::St().RsExo})
         EXPECT_EQ((*rs)->GetEditMode(), platform::db::EditMode::None);
     entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 13, true);

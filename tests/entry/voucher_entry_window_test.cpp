@@ -326,6 +326,25 @@ TEST_F(VoucherEntryWindow, FocusFollowsTheTyping)
     w.Command6->click();
 }
 
+// Letters and amounts over 999999.99 never reach an amount box; the day takes two digits.
+TEST_F(VoucherEntryWindow, AmountBoxesRefuseBadKeys)
+{
+    app::St().AddMode = true;
+    Secr w;
+    Open(w);
+    Type(w.Text6, QStringLiteral("123"));
+    EXPECT_EQ(w.Text6->Text(), QStringLiteral("12"));
+    Enter(w.Text6);
+    const int before = beeps;
+    Type(w.Text2[0], QStringLiteral("1x2"));
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("12"));
+    EXPECT_GT(beeps, before);
+    Type(w.Text3[1], QStringLiteral("12345678"));
+    EXPECT_EQ(w.Text3[1]->Text(), QStringLiteral("123456.78"));   // the point comes by itself
+    EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde -123444.78"));
+    w.Command6->click();
+}
+
 // Voucher models: picked in the list (lines, delay and payment method) or typed by code (lines
 // only), the label built from what was typed; inversion and reset keep the texts.
 TEST_F(VoucherEntryWindow, ModelsInversionAndReset)
