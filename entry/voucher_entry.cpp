@@ -12,7 +12,8 @@
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "refdata/account_rules.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "refdata/voucher_models.h"
 
 #include <QEvent>
@@ -167,7 +168,7 @@ void Secr::buildControls()
         Text5->setPalette(p);
     }
     Label9 = NewLabel("Solde = 0", Frame2);
-    refdata::SetBold(Label9);
+    app::ui::SetBold(Label9);
     SetColour(Label9, 0, 128, 0);
     Command5 = new platform::CommandButton(QStringLiteral("Valider"), Frame2);
     Command6 = new platform::CommandButton(QStringLiteral("Annuler"), Frame2);
@@ -183,7 +184,7 @@ void Secr::buildControls()
     Label8 = NewLabel("PIECE VALIDEE : la modification des N° de compte et des montants est "
                       "impossible.",
                       Frame3);
-    refdata::SetBold(Label8);
+    app::ui::SetBold(Label8);
     SetColour(Label8, 128, 0, 0);
     Timer1 = new platform::FormTimer(this);
 
@@ -367,7 +368,7 @@ void Secr::LoadPiece()
         lockEmptyLine(i);
     }
     StoredPiece piece;
-    refdata::LoadStep([&] { piece = ReadPiece(PieceNumber); });
+    app::ui::LoadStep([&] { piece = ReadPiece(PieceNumber); });
     for (const StoredLine &line : piece.lines) {
         if (line.brnum < 1 || line.brnum > PlaceCount)
             continue;
@@ -415,7 +416,7 @@ void Secr::LoadPiece()
 
 void Secr::showAccountLabel(int i, const QString &account, const QString &missing)
 {
-    refdata::LoadStep([&] {
+    app::ui::LoadStep([&] {
         platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
         Label2[i]->SetCaption(refdata::SeekEntryAccount(plancpt, account)
                                   ? plancpt.Field(QStringLiteral("pclib")).toString()

@@ -8,7 +8,8 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"
-#include "refdata/form_helpers.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "refdata/voucher_models.h"
 
 namespace entry {
@@ -62,9 +63,9 @@ void Secr::ApplyModel(bool picked)
     const platform::db::Recordset &typecr = app::Rs(app::St().RsTypecr);
     BalanceLive = false;
     PieceLoaded = 1;
-    refdata::LoadStep([&] { ApplyLabel(typecr.Field(QStringLiteral("libec")).toString()); });
+    app::ui::LoadStep([&] { ApplyLabel(typecr.Field(QStringLiteral("libec")).toString()); });
     for (int n = 1; n <= PlaceCount; ++n) {
-        refdata::LoadStep([&] {
+        app::ui::LoadStep([&] {
             ApplyModelLine(typecr.Field(Numbered("nocp", n)), typecr.Field(Numbered("sens", n)),
                            typecr.Field(Numbered("mont", n)), n - 1);
         });
@@ -88,7 +89,7 @@ void Secr::Command1_Click()
     const bool shown = app::ShowWindow(QStringLiteral("Lect"));
     s.AddMode = addMode;
     if (shown && s.DialogResult) {
-        refdata::LoadStep([&] {
+        app::ui::LoadStep([&] {
             const platform::db::Recordset &typecr = app::Rs(s.RsTypecr);
             BalanceLive = false;
             Text7->SetText(typecr.Field(QStringLiteral("typec")).toString());
@@ -109,7 +110,7 @@ void Secr::Text7_Change()
     if (BalanceLive) {
         const bool ready = WindowReady;
         WindowReady = false;
-        refdata::LoadStep([&] {
+        app::ui::LoadStep([&] {
             platform::db::Recordset &typecr = app::Rs(app::St().RsTypecr);
             typecr.Seek(QStringLiteral("="), {Text7->Text()});
             if (!typecr.NoMatch())
@@ -163,7 +164,7 @@ void Secr::Command3_Click(int i)
     const bool shown = app::ShowWindow(QStringLiteral("Plancp"));
     s.AddMode = addMode;
     if (shown && s.DialogResult) {
-        refdata::LoadStep([&] {
+        app::ui::LoadStep([&] {
             const platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
             Text1[i]->SetText(plancpt.Field(QStringLiteral("numcp")).toString());
             Label2[i]->SetCaption(plancpt.Field(QStringLiteral("pclib")).toString());
