@@ -3,7 +3,7 @@
 // holds them, stored lines written directly, account totals and the books' invariants.
 #pragma once
 
-#include "../app/app_fixture.h"
+#include "support/app_fixture.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "entry/piece_rules.h"
@@ -32,7 +32,7 @@ struct Totals {
     bool operator==(const Totals &) const = default;
 };
 
-class PieceFixture : public apptest::AppFixture {
+class PieceFixture : public testsupport::AppFixture {
 protected:
     static constexpr int Year = 3;
 
