@@ -7,7 +7,7 @@
 #include "app/totals.h"
 #include "bench/big_year.h"
 #include "entry/piece_checks.h"
-#include "entry/piece_delete.h"
+#include "entry/piece_deletion.h"
 #include "entry/piece_save.h"
 #include "platform/db/recordset.h"
 #include "platform/system/component.h"
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     }
     for (int k = 0; k < repeats; ++k) {
         const auto t = bench::Clock::now();
-        if (entry::DeleteLastPiece(numbers.takeLast()) != entry::DeleteOutcome::Deleted)
+        if (entry::DeleteLastPiece(numbers.takeLast()) != entry::PieceDeletion::Deleted)
             return 1;
         remove.push_back(bench::MsSince(t));
     }

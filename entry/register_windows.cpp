@@ -5,6 +5,7 @@
 #include "entry/month_chooser.h"
 #include "entry/month_list.h"
 #include "entry/validation.h"
+#include "entry/voucher_entry.h"
 
 namespace entry {
 
@@ -13,6 +14,7 @@ void RegisterWindows()
     app::RegisterWindow(QStringLiteral("Fsm"), app::ModalOpener<Fsm>());
     app::RegisterWindow(QStringLiteral("Fsmb"), app::ModalOpener<Fsmb>());
     app::RegisterWindow(QStringLiteral("Fsais"), app::ModalOpener<Fsais>());
+    app::RegisterWindow(QStringLiteral("Secr"), app::ModalOpener<Secr>());
     app::RegisterWindow(QStringLiteral("Farrete"), app::ModalOpener<Farrete>());
     app::RegisterWindow(QStringLiteral("Farreteg"), app::ModalOpener<Farreteg>());
 }

@@ -3,7 +3,7 @@
 // the counters equal the last piece numbers, and every piece balances.
 #include "app/text_helpers.h"
 #include "app/totals.h"
-#include "entry/piece_delete.h"
+#include "entry/piece_deletion.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
 #include "piece_fixture.h"
@@ -98,11 +98,11 @@ TEST_F(PieceProperty, BooksStayWholeUnderRandomActs)
                 if (pick > 0 && !PieceLines(journal, pick).isEmpty())
                     Validate(journal, pick);
             } else {
-                const entry::DeleteOutcome outcome = entry::DeleteLastPiece(last);
-                if (outcome == entry::DeleteOutcome::Validated)
+                const entry::PieceDeletion outcome = entry::DeleteLastPiece(last);
+                if (outcome == entry::PieceDeletion::Validated)
                     EXPECT_TRUE(entry::ReadPiece(last).validated);
                 else
-                    EXPECT_EQ(outcome, entry::DeleteOutcome::Deleted);
+                    EXPECT_EQ(outcome, entry::PieceDeletion::Deleted);
             }
             const QStringList broken = BrokenInvariants();
             ASSERT_TRUE(broken.isEmpty()) << "step " << step << ": "

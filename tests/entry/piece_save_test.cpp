@@ -1,13 +1,13 @@
 // Writing, rewriting and deleting pieces: the lines, the account totals, the counters and the
 // bank flags, each act whole or not at all.
-#include "entry/piece_delete.h"
+#include "entry/piece_deletion.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
 #include "piece_fixture.h"
 
 namespace {
 
-using entry::DeleteOutcome;
+using entry::PieceDeletion;
 using piecetest::Credit;
 using piecetest::Debit;
 using piecetest::Stored;
@@ -225,9 +225,9 @@ TEST_F(PieceSave, DeletesOnlyTheLastDraftPieceWhole)
     exo.SetField(QStringLiteral("pinumr"), 7);
     exo.Update();
 
-    EXPECT_EQ(entry::DeleteLastPiece(6), DeleteOutcome::NotLast);
+    EXPECT_EQ(entry::DeleteLastPiece(6), PieceDeletion::NotLast);
     EXPECT_EQ(PieceLines("RC", 6).size(), 2);
-    EXPECT_EQ(entry::DeleteLastPiece(7), DeleteOutcome::Deleted);
+    EXPECT_EQ(entry::DeleteLastPiece(7), PieceDeletion::Deleted);
     EXPECT_TRUE(PieceLines("RC", 7).isEmpty());
     EXPECT_EQ(Counter("RC"), 6);
     EXPECT_EQ(AccountTotals("706100"), (Totals{0, 900}));
@@ -237,7 +237,7 @@ TEST_F(PieceSave, DeletesOnlyTheLastDraftPieceWhole)
     // A validated line is never deleted, in either journal.
     s.JournalCode = QStringLiteral("DP");
     AddStoredPiece("DP", 11, {{1, "606100", "D", 300, true}, {2, "512100", "C", 300, true}});
-    EXPECT_EQ(entry::DeleteLastPiece(11), DeleteOutcome::Validated);
+    EXPECT_EQ(entry::DeleteLastPiece(11), PieceDeletion::Validated);
     EXPECT_EQ(PieceLines("DP", 11).size(), 2);
     EXPECT_EQ(Counter("DP"), 11);
 }
