@@ -3,9 +3,11 @@
 
 #include "app/library.h"
 #include "app/text_helpers.h"
+#include "platform/system/number_text.h"
 #include "refdata/voucher_models.h"
 
 #include <QVariant>
+#include <algorithm>
 
 namespace entry {
 
@@ -16,20 +18,9 @@ QString NoAmountText()
 
 int LeadingInteger(const QString &text)
 {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        negative = text.at(i++) == QLatin1Char('-');
-    qint64 value = 0;
-    for (; i < n && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
-        value = value * 10 + (text.at(i).unicode() - '0');
-        if (value > 1000000000)
-            break;   // far beyond any day or code
-    }
-    return int(negative ? -value : value);
+    const double value = platform::LeadingNumber(text);
+    // Far beyond any day or code.
+    return int(std::clamp(value, -1000000000.0, 1000000000.0));
 }
 
 bool DayIsValid(int day, int month, int year)

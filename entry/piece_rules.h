@@ -32,7 +32,7 @@ struct PieceBoxes {
 // The text of the side of a line that is not used.
 QString NoAmountText();
 
-// The number a text begins with (blanks skipped, an optional sign), 0 when none: "15" 15,
+// The whole part of the number a text begins with (blanks skipped), 0 when none: "15" 15,
 // " 5x" 5, "" 0.
 int LeadingInteger(const QString &text);
 
