@@ -75,7 +75,6 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
         ecr.SetField(QStringLiteral("brnum"), i + 1);
         ecr.SetField(QStringLiteral("jocod"), s.JournalCode);
         ecr.SetField(QStringLiteral("opdat"), today);
-        ecr.SetField(QStringLiteral("bval"), false);
         ecr.SetField(QStringLiteral("joan"), s.EntryYear);
         ecr.SetField(QStringLiteral("jomois"), s.EntryMonth);
         ecr.SetField(QStringLiteral("ecday"), day);

@@ -56,9 +56,14 @@ protected:
 
     static void AddYear(int numex, int moisd, int And, int moisf, int anf)
     {
-        testsupport::AddYear(Exo(), testsupport::YearSpec{numex,
-                                                          QStringLiteral("Exercice %1").arg(And),
-                                                          moisd, And, moisf, anf});
+        testsupport::YearSpec year;
+        year.numex = numex;
+        year.lib = QStringLiteral("Exercice %1").arg(And);
+        year.moisd = moisd;
+        year.And = And;
+        year.moisf = moisf;
+        year.anf = anf;
+        testsupport::AddYear(Exo(), year);
     }
 
     static void SelectYear(int numex)
@@ -70,8 +75,10 @@ protected:
 
     static void AddAccount(const QString &numcp)
     {
-        testsupport::AddAccount(*app::St().RsPlancpt,
-                                testsupport::AccountSpec{numcp, QStringLiteral("COMPTE ") + numcp});
+        testsupport::AccountSpec account;
+        account.numcp = numcp;
+        account.pclib = QStringLiteral("COMPTE ") + numcp;
+        testsupport::AddAccount(*app::St().RsPlancpt, account);
     }
 
     // Writes the piece's lines with their totals, and raises the journal's counter to its number.
