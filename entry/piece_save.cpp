@@ -1,6 +1,7 @@
 // Writing a piece of the voucher entry.
 #include "entry/piece_save.h"
 
+#include "app/bank_flags.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/totals.h"
@@ -10,30 +11,9 @@
 #include "platform/system/hooks.h"
 
 namespace entry {
-namespace {
 
 using platform::db::DbError;
 using platform::db::Recordset;
-
-// The bank-flag rule: a line on an account under reconciliation in the working year starts its
-// reconciliation. RsEcr stands on the line.
-void MarkBankLine(Recordset &ecr)
-{
-    app::AppState &s = app::St();
-    Recordset &crab = app::Rs(s.RsCrab);
-    crab.Seek(QStringLiteral("="), {s.CurrentFiscalYear, ecr.Text(QStringLiteral("numcp"))});
-    if (crab.NoMatch())
-        return;
-    const QDate entryDate = ecr.Date(QStringLiteral("ecdat"));
-    app::WaitEdit(ecr);
-    ecr.SetField(QStringLiteral("bbanq"), true);
-    ecr.SetField(QStringLiteral("numr"), -1);
-    ecr.SetField(QStringLiteral("banqd"), entryDate);
-    ecr.SetField(QStringLiteral("banqt"), 0);
-    ecr.Update();
-}
-
-} // namespace
 
 qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
 {
@@ -89,7 +69,10 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
         ecr.SetField(QStringLiteral("datval"), today);
         ecr.Update();
         ecr.SetBookmark(ecr.LastModified());
-        MarkBankLine(ecr);
+        // A line on an account under reconciliation in the working year starts its
+        // reconciliation.
+        if (app::UnderReconciliation(s.CurrentFiscalYear, line.account))
+            app::MarkBankLine(ecr);
         if (first == 0)
             first = ecr.Bookmark();
         app::PostEntryToBalance(1);
