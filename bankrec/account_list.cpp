@@ -4,6 +4,7 @@
 #include "app/bank_flags.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "app/ui/grid_guards.h"
 #include "bankrec/statement_rules.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -45,38 +46,40 @@ int StatementCount(const QString &account)
 AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
 {
     app::AppState &s = app::St();
-    grid.SetRedraw(false);
-    grid.SetRow(0);
-    grid.SetRows(1);
-    grid.SetRows(2);
     AccountList list;
-    Recordset &crab = app::Rs(s.RsCrab);
-    Recordset &plan = app::Rs(s.RsPlancpt);
-    crab.SetIndex(QStringLiteral("crab01"));
-    crab.Seek(QStringLiteral(">="), {s.CurrentFiscalYear});
-    for (; !crab.NoMatch() && !crab.Eof(); crab.MoveNext()) {
-        if (crab.Field(QStringLiteral("numex")).toLongLong() != s.CurrentFiscalYear)
-            break;
-        const QString account = crab.Field(QStringLiteral("numcp")).toString();
-        const qint64 bookmark = crab.Bookmark();
-        const int row = int(list.bookmarks.size()) + 1;
-        if (row >= grid.Rows())
-            grid.SetRows(row + 1);
-        list.bookmarks << bookmark;
-        if (account == selectAccount && !selectAccount.isEmpty())
-            list.selectedRow = row;
-        grid.SetRow(row);
-        grid.SetCol(0);
-        grid.SetCellFontBold(true);
-        grid.SetTextMatrix(row, 0, account);
-        plan.SetIndex(QStringLiteral("plancpt01"));
-        plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-        if (!plan.NoMatch())
-            grid.SetTextMatrix(row, 1, plan.Field(QStringLiteral("pclib")).toString());
-        grid.SetTextMatrix(row, 2, QLatin1Char(' ') + QString::number(StatementCount(account)));
-        crab.SetBookmark(bookmark);
+    {
+        app::ui::RedrawOff frozen(grid);
+        grid.SetRow(0);
+        grid.SetRows(1);
+        grid.SetRows(2);
+        Recordset &crab = app::Rs(s.RsCrab);
+        Recordset &plan = app::Rs(s.RsPlancpt);
+        crab.SetIndex(QStringLiteral("crab01"));
+        crab.Seek(QStringLiteral(">="), {s.CurrentFiscalYear});
+        for (; !crab.NoMatch() && !crab.Eof(); crab.MoveNext()) {
+            if (crab.Field(QStringLiteral("numex")).toLongLong() != s.CurrentFiscalYear)
+                break;
+            const QString account = crab.Field(QStringLiteral("numcp")).toString();
+            const qint64 bookmark = crab.Bookmark();
+            const int row = int(list.bookmarks.size()) + 1;
+            if (row >= grid.Rows())
+                grid.SetRows(row + 1);
+            list.bookmarks << bookmark;
+            if (account == selectAccount && !selectAccount.isEmpty())
+                list.selectedRow = row;
+            grid.SetRow(row);
+            grid.SetCol(0);
+            grid.SetCellFontBold(true);
+            grid.SetTextMatrix(row, 0, account);
+            plan.SetIndex(QStringLiteral("plancpt01"));
+            plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+            if (!plan.NoMatch())
+                grid.SetTextMatrix(row, 1, plan.Field(QStringLiteral("pclib")).toString());
+            grid.SetTextMatrix(row, 2,
+                               QLatin1Char(' ') + QString::number(StatementCount(account)));
+            crab.SetBookmark(bookmark);
+        }
     }
-    grid.SetRedraw(true);
     grid.SetRow(list.selectedRow);
     grid.SetCol(0);
     grid.SetColSel(2);

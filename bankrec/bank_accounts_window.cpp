@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
 #include "bankrec/account_list.h"
 #include "bankrec/account_pick_dialog.h"
@@ -87,25 +88,20 @@ void Frapb1::Form_Load()
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);
     Frame1->setVisible(false);
-    GridReady = false;
     ReselectAccount.clear();
-    app::ui::LoadStep([this] { InitBankAccountGrid(*Mg); });
+    {
+        app::ui::GridBusy busy(GridReady);
+        app::ui::LoadStep([this] { InitBankAccountGrid(*Mg); });
+    }
     app::ui::LoadStep([this] { LoadBankAccountList(); });
-    GridReady = true;
 }
 
 void Frapb1::LoadBankAccountList()
 {
-    GridReady = false;
-    AccountList list;
-    try {
-        list = bankrec::LoadBankAccountList(*Mg, ReselectAccount);
-    } catch (...) {
-        GridReady = true;
-        throw;
+    {
+        app::ui::GridBusy busy(GridReady);
+        AccountRowBookmarks = bankrec::LoadBankAccountList(*Mg, ReselectAccount).bookmarks;
     }
-    AccountRowBookmarks = list.bookmarks;
-    GridReady = true;
     Mg_EnterCell();
 }
 
@@ -120,10 +116,9 @@ void Frapb1::Mg_EnterCell()
     if (!GridReady)
         return;
     if (Mg->Col() > 0) {
-        GridReady = false;
+        app::ui::GridBusy busy(GridReady);
         Mg->SetCol(0);
         Mg->SetColSel(2);
-        GridReady = true;
     }
     const int row = Mg->Row();
     if (row >= 1 && row <= AccountRowBookmarks.size()) {
@@ -139,7 +134,7 @@ void Frapb1::ShowBankAccount()
 {
     app::AppState &s = app::St();
     Command5->SetEnabled(true);
-    GridReady = false;
+    app::ui::GridBusy busy(GridReady);
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
     const QString account = app::Rs(s.RsCrab).Text(QStringLiteral("numcp"));
     plan.SetIndex(QStringLiteral("plancpt01"));
@@ -154,7 +149,6 @@ void Frapb1::ShowBankAccount()
     } else {
         HidePanel();
     }
-    GridReady = true;
 }
 
 void Frapb1::Mg_DblClick()

@@ -5,6 +5,7 @@
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/ui/grid_guards.h"
 #include "bankrec/dates.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -387,8 +388,7 @@ void Workspace::buildRows()
 
 void Workspace::RebuildGrid()
 {
-    FlexGrid &g = grid_;
-    g.SetRedraw(false);
+    app::ui::RedrawOff frozen(grid_);
     GridReady = false;
     CurrentRow = 0;
     try {
@@ -402,11 +402,9 @@ void Workspace::RebuildGrid()
             rows_.push_back(closing);
         }
         render();
-        g.SetRedraw(true);
         throw;
     }
     render();
-    g.SetRedraw(true);
 }
 
 void Workspace::render()

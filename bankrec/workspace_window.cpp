@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/controls.h"
+#include "app/ui/grid_guards.h"
 #include "app/ui/grid_wheel.h"
 #include "app/ui/load_step.h"
 #include "app/window_registry.h"
@@ -223,11 +224,12 @@ void Frapb2::Form_Load()
     Command5->SetEnabled(false);
     Frame1->setVisible(false);
     Frame3->setVisible(false);
-    Ws.GridReady = false;
     Ws.PreviousRow = 0;
-    SetUpGrid();
+    {
+        app::ui::GridBusy busy(Ws.GridReady);
+        SetUpGrid();
+    }
     RebuildGrid();
-    Ws.GridReady = true;
 }
 
 void Frapb2::SetUpGrid()
@@ -248,15 +250,17 @@ void Frapb2::SetUpGrid()
 
 void Frapb2::RebuildGrid()
 {
-    app::ui::LoadStep([this] { Ws.RebuildGrid(); });
+    {
+        app::ui::GridBusy busy(Ws.GridReady);
+        app::ui::RedrawOff frozen(*Mg);
+        app::ui::LoadStep([this] { Ws.RebuildGrid(); });
+        ShowBankLineTotals();
+    }
     ShowRebuiltGrid();
 }
 
 void Frapb2::ShowRebuiltGrid()
 {
-    ShowBankLineTotals();
-    Ws.GridReady = true;
-    Mg->SetRedraw(true);
     if (Ws.SelectRow < 1 || Ws.SelectRow >= Mg->Rows()) {
         Mg->SetRow(1);
     } else {
@@ -288,21 +292,22 @@ void Frapb2::Mg_EnterCell()
 {
     if (!Ws.GridReady)
         return;
-    Ws.GridReady = false;
-    const int rows = Mg->Rows();
     int row = Mg->Row();
-    if (row >= 2 && row < rows && Ws.RowAt(row).kind == RowKind::Compta
-        && Ws.RowAt(row - 1).kind == RowKind::Statement) {
-        --row;
-        Mg->SetRow(row);
+    {
+        app::ui::GridBusy busy(Ws.GridReady);
+        const int rows = Mg->Rows();
+        if (row >= 2 && row < rows && Ws.RowAt(row).kind == RowKind::Compta
+            && Ws.RowAt(row - 1).kind == RowKind::Statement) {
+            --row;
+            Mg->SetRow(row);
+        }
+        app::ui::LoadStep([&] {
+            if (Ws.PreviousRow != 0 && Ws.PreviousRow != row)
+                RestoreRowLook(Ws.PreviousRow);
+            Ws.PreviousRow = row;
+            HighlightRow(row);
+        });
     }
-    app::ui::LoadStep([&] {
-        if (Ws.PreviousRow != 0 && Ws.PreviousRow != row)
-            RestoreRowLook(Ws.PreviousRow);
-        Ws.PreviousRow = row;
-        HighlightRow(row);
-    });
-    Ws.GridReady = true;
     Ws.CurrentRow = row;
     Frame1->setVisible(false);
     Frame3->setVisible(false);
@@ -390,7 +395,7 @@ void Frapb2::ShowStatementPanel()
     Recordset &crabr = app::Rs(app::St().RsCrabr);
     Ws.DragAllowed = false;
     Command5->SetEnabled(false);
-    Ws.GridReady = false;
+    app::ui::GridBusy busy(Ws.GridReady);
     Label16->setVisible(false);
     int r = Ws.CurrentRow;
     const int number = int(crabr.Int(QStringLiteral("numr")));
@@ -416,7 +421,6 @@ void Frapb2::ShowStatementPanel()
             Command5->SetEnabled(true);
     }
     Frame1->setVisible(true);
-    Ws.GridReady = true;
 }
 
 void Frapb2::ShowLineAmount(bool debit, const Recordset &line)
@@ -541,6 +545,7 @@ void Frapb2::Mg_MouseMove(int, int, int x, int)
 void Frapb2::EndDrag()
 {
     Ws.Dragging = false;
+    Ws.GridReady = true;   // held False from the button's press, across the mouse's events
     HideBar();
     Mg->SetMousePointer(0);
 }
@@ -553,12 +558,12 @@ void Frapb2::Mg_MouseUp(int, int, int, int)
     int row = Ws.DragSourceRow;
     const int target = Ws.DropTarget(Ws.DragSourceRow, Ws.DragTargetRow);
     if (target != 0) {
+        app::ui::GridBusy busy(Ws.GridReady);
         app::ui::LoadStep([&] {
             row = Ws.MoveRow(Ws.DragSourceRow, target);
             ShowBankLineTotals();
         });
     }
-    Ws.GridReady = true;
     Mg->SetRow(row);
     Mg_Click();
 }
@@ -569,7 +574,6 @@ void Frapb2::Form_MouseUp(int, int, int, int)
     if (!Ws.Dragging)
         return;
     EndDrag();
-    Ws.GridReady = true;
 }
 
 // --- Commands ----------------------------------------------------------------------------------
@@ -604,8 +608,8 @@ void Frapb2::EnterNewPiece()
     s.AddMode = true;
     if (s.DialogResult) {
         s.DialogResult = false;
-        Mg->SetRedraw(false);
-        Ws.GridReady = false;
+        app::ui::GridBusy busy(Ws.GridReady);
+        app::ui::RedrawOff frozen(*Mg);
         app::ShowWindow(QStringLiteral("Secr"));
         Ws.BankAccount = account;
         if (s.DialogResult) {
@@ -623,8 +627,8 @@ void Frapb2::EnterNewPiece()
             ShowBankLineTotals();
         }
         PutAccountBack();
-        Mg->SetRedraw(true);
-        Ws.GridReady = true;
+        frozen.Done();
+        busy.Done();
         if (row > 0 && row < Mg->Rows()) {
             Mg->SetRow(row);
             Mg->SetTopRow(row);
@@ -682,7 +686,12 @@ void Frapb2::Command6_Click()
     }
     if (!s.DialogResult)
         return;
-    app::ui::LoadStep([&] { MoveLineToDate(Ws, row, s.DialogDate); });
+    {
+        app::ui::GridBusy busy(Ws.GridReady);
+        app::ui::RedrawOff frozen(*Mg);
+        app::ui::LoadStep([&] { MoveLineToDate(Ws, row, s.DialogDate); });
+        ShowBankLineTotals();
+    }
     ShowRebuiltGrid();
     Mg_EnterCell();
 }
@@ -700,7 +709,6 @@ void Frapb2::AddBankLine(const QString &caption, int kind)
     }
     if (!s.DialogResult)
         return;
-    Ws.GridReady = false;
     platform::WaitCursor wait;
     Ws.SelectBankLine = app::Rs(s.RsAjb).Bookmark();
     Ws.SelectJournal.clear();
@@ -728,12 +736,11 @@ void Frapb2::Command14_Click()
     if (platform::MsgBox(S("Supprimer l'écriture (hors compta) du relevé ?"),
                          platform::MsgButtons::YesNo)
         == platform::MsgAnswer::Yes) {
-        Ws.GridReady = false;
+        app::ui::GridBusy busy(Ws.GridReady);
         app::ui::LoadStep([&] {
             DeleteBankLine(Ws, row);
             ShowBankLineTotals();
         });
-        Ws.GridReady = true;
     }
     Mg_Click();
 }
@@ -743,10 +750,11 @@ void Frapb2::Command13_Click()
     const int row = Ws.CurrentRow;
     if (Ws.EntryBookmark(row) == 0)
         return;
-    Ws.GridReady = false;
     bool changed = false;
-    app::ui::LoadStep([&] { changed = ToggleSeen(Ws, row); });
-    Ws.GridReady = true;
+    {
+        app::ui::GridBusy busy(Ws.GridReady);
+        app::ui::LoadStep([&] { changed = ToggleSeen(Ws, row); });
+    }
     if (changed)
         Mg->SetRow(row);
     Mg_Click();

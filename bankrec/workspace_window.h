@@ -91,6 +91,7 @@ protected:
 
 private:
     void SetUpGrid();
+    // After a rebuild, with the grid ready: the row the rebuild chose, current and in view.
     void ShowRebuiltGrid();
     void ShowBankLineTotals();
     void HighlightRow(int row);

@@ -69,6 +69,14 @@ protected:
         return rs.LastModified();
     }
 
+    // The opening balance at 31/12/2023 and the statements of January and February.
+    static void AddOpeningAndTwoStatements()
+    {
+        AddStatement(0, QDate(2023, 12, 31), 100000, "C");
+        AddStatement(1, QDate(2024, 1, 31), 120000, "C");
+        AddStatement(2, QDate(2024, 2, 29), 90000, "D");
+    }
+
     struct Line {
         const char *jocod;
         int pinum, brnum;

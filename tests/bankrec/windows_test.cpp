@@ -2,6 +2,7 @@
 // events, the commands through their dialogs, new pieces through stand-ins of the month
 // picker and the voucher entry, and the list of accounts under reconciliation.
 #include "bankrec_fixture.h"
+#include "workspace_picture.h"
 
 #include "app/window_registry.h"
 #include "bankrec/account_pick_dialog.h"
@@ -22,15 +23,14 @@ using bankrec::Frapb1;
 using bankrec::Frapb2;
 using bankrec::RowKind;
 using bankrectest::Account;
+using bankrectest::RowOf;
 
 class Windows : public bankrectest::BankFixture {
 protected:
     void SetUp() override
     {
         BankFixture::SetUp();
-        AddStatement(0, QDate(2023, 12, 31), 100000, "C");
-        AddStatement(1, QDate(2024, 1, 31), 120000, "C");
-        AddStatement(2, QDate(2024, 2, 29), 90000, "D");
+        AddOpeningAndTwoStatements();
         AddEntry({"RC", 2, 1, QDate(2024, 1, 3), 2000, "D"});
         AddEntry({"RC", 3, 1, QDate(2024, 1, 10), 30000, "D"});
         AddEntry({"DP", 13, 1, QDate(2024, 2, 1), 200000, "C"});
@@ -70,14 +70,6 @@ protected:
         QWidget *viewport = w.MgView->viewport();
         QMouseEvent e(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(viewport, &e);
-    }
-
-    static int RowOf(const bankrec::Workspace &ws, qint64 entry)
-    {
-        for (int i = 1; i < int(ws.Rows().size()); ++i)
-            if (ws.EntryBookmark(i) == entry)
-                return i;
-        return 0;
     }
 };
 

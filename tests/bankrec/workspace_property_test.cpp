@@ -3,6 +3,7 @@
 // shown), each followed by a comparison with a fresh rebuild: every balance, and which rows
 // stand in each statement's block.
 #include "bankrec_fixture.h"
+#include "workspace_picture.h"
 
 #include "bankrec/workspace_commands.h"
 #include "bankrec/workspace_grid.h"
@@ -16,63 +17,7 @@ namespace {
 using bankrec::GridRow;
 using bankrec::RowKind;
 using bankrec::Workspace;
-
-bool IsLine(const GridRow &r) { return r.kind == RowKind::Entry || r.kind == RowKind::BankLine; }
-
-// The statement whose block holds row i by its place in the grid: the first statement row
-// below it, 0 when the closing row comes first.
-int BlockByPlace(const Workspace &ws, int i)
-{
-    const auto &rows = ws.Rows();
-    for (int j = i + 1; j < int(rows.size()); ++j) {
-        if (rows[j].kind == RowKind::Statement)
-            return rows[j].statement;
-        if (rows[j].kind == RowKind::Closing)
-            return 0;
-    }
-    return 0;
-}
-
-QString Cells(const platform::FlexGrid &g, int row, int from, int to)
-{
-    QStringList cells;
-    for (int c = from; c <= to; ++c)
-        cells << g.TextMatrix(row, c);
-    return cells.join(QLatin1Char('|'));
-}
-
-struct Picture {
-    std::map<int, QString> compta;                       // statement -> its Compta row's cells
-    std::map<int, std::vector<std::pair<int, qint64>>> blocks;   // block -> (kind, record)
-    std::map<std::pair<int, qint64>, QString> lines;      // (kind, record) -> cells 0 to 5
-    QString closing;
-    bankrec::BankLineTotals totals;
-};
-
-Picture PictureOf(const Workspace &ws, const platform::FlexGrid &g)
-{
-    Picture p;
-    const auto &rows = ws.Rows();
-    EXPECT_EQ(int(rows.size()), g.Rows());
-    for (int i = 1; i < int(rows.size()); ++i) {
-        const GridRow &r = rows[i];
-        if (r.kind == RowKind::Compta)
-            p.compta[r.statement] = Cells(g, i, 0, 5);
-        else if (r.kind == RowKind::Closing)
-            p.closing = Cells(g, i, 0, 5);
-        else if (IsLine(r)) {
-            const int block = BlockByPlace(ws, i);
-            EXPECT_EQ(r.statement, block) << "row " << i;
-            const std::pair key{int(r.kind), r.bookmark};
-            p.blocks[block].push_back(key);
-            p.lines[key] = Cells(g, i, 0, 5);
-        }
-    }
-    for (auto &[block, keys] : p.blocks)
-        std::sort(keys.begin(), keys.end());
-    p.totals = ws.BankTotals();
-    return p;
-}
+using bankrectest::IsLine;
 
 class WorkspaceProperty : public bankrectest::BankFixture {
 protected:
@@ -178,20 +123,7 @@ protected:
 
     void ExpectSameAsRebuild(const std::string &context)
     {
-        platform::FlexGrid freshGrid;
-        Workspace fresh(freshGrid);
-        fresh.AccountBookmark = ws.AccountBookmark;
-        fresh.ShowDetail = ws.ShowDetail;
-        fresh.SetUpGrid();
-        fresh.RebuildGrid();
-        const Picture now = PictureOf(ws, grid), expected = PictureOf(fresh, freshGrid);
-        EXPECT_EQ(now.compta, expected.compta) << context;
-        EXPECT_EQ(now.closing, expected.closing) << context;
-        EXPECT_EQ(now.blocks, expected.blocks) << context;
-        EXPECT_EQ(now.lines, expected.lines) << context;
-        EXPECT_EQ(now.totals, expected.totals) << context;
-        EXPECT_EQ(ws.AfterStatementsIn(), fresh.AfterStatementsIn()) << context;
-        EXPECT_EQ(ws.AfterStatementsOut(), fresh.AfterStatementsOut()) << context;
+        bankrectest::ExpectSameAsRebuild(ws, grid, context);
     }
 
     std::mt19937 rng;
