@@ -1,0 +1,14 @@
+// The FEC file of the big year, written with its notice, against the sqlite3 shell exporting the
+// same columns of the same lines to a "|"-separated file.
+#pragma once
+
+#include "bench/figures.h"
+
+namespace bench {
+
+class BigYearSession;
+
+// Stamps the session's year as having its FEC; leaves the dossier closed.
+QList<Figure> FecFigures(BigYearSession &session);
+
+} // namespace bench

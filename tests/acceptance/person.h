@@ -1,0 +1,42 @@
+// The person of the acceptance run: clicks buttons and menu items with the mouse and types with
+// the keyboard, as someone at the screen would.
+#pragma once
+
+#include "support/ui_driver.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace acceptance {
+
+using testsupport::Type;
+using testsupport::WaitUntil;
+
+// A left click in the middle of an enabled button on screen.
+inline void Click(QAbstractButton *button)
+{
+    ASSERT_TRUE(button->isVisible() && button->isEnabled())
+        << button->text().toStdString() << " cannot be clicked";
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+// Opens the menu and clicks its item.
+inline void Choose(QMenu *menu, QAction *item)
+{
+    ASSERT_TRUE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
+    ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(item).center());
+}
+
+// Presses Enter in a box.
+inline void Enter(QWidget *box)
+{
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace acceptance
