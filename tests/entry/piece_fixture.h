@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "entry/piece_rules.h"
@@ -47,18 +48,14 @@ protected:
             GTEST_SKIP() << "the library component is not built";
         }
         platform::hooks().today = [] { return QDate(2024, 4, 2); };
+        testsupport::YearSpec year;
+        year.numex = Year;
+        year.lib = QStringLiteral("2024");
+        year.And = year.anf = 2024;
+        year.pinumd = 11;
+        year.pinumr = 6;
         auto &exo = *app::St().RsExo;
-        exo.AddNew();
-        exo.SetField(QStringLiteral("numex"), Year);
-        exo.SetField(QStringLiteral("Lib"), QStringLiteral("2024"));
-        exo.SetField(QStringLiteral("moisd"), 1);
-        exo.SetField(QStringLiteral("And"), 2024);
-        exo.SetField(QStringLiteral("moisf"), 12);
-        exo.SetField(QStringLiteral("anf"), 2024);
-        exo.SetField(QStringLiteral("bclot"), false);
-        exo.SetField(QStringLiteral("pinumd"), 11);
-        exo.SetField(QStringLiteral("pinumr"), 6);
-        exo.Update();
+        testsupport::AddYear(exo, year);
         exo.SetIndex(QStringLiteral("exo01"));
         exo.Seek(QStringLiteral("="), {Year});
         auto &s = app::St();
@@ -94,51 +91,29 @@ protected:
                                : QStringLiteral("pinumr")));
     }
 
-    // Writes lines of a piece straight into ecr (with their totals), as an import would.
-    static void AddStoredPiece(const char *journal, int pinum, const QList<Stored> &lines,
-                               int numex = Year)
+    // Writes lines of a piece of the working year straight into ecr, with their totals, as an
+    // import would.
+    static void AddStoredPiece(const char *journal, int pinum, const QList<Stored> &lines)
     {
         auto &ecr = *app::St().RsEcr;
-        auto &sold = *app::St().RsSoldcpt;
         for (const Stored &l : lines) {
-            ecr.AddNew();
-            ecr.SetField(QStringLiteral("numex"), numex);
-            ecr.SetField(QStringLiteral("jocod"), QString::fromLatin1(journal));
-            ecr.SetField(QStringLiteral("pinum"), pinum);
-            ecr.SetField(QStringLiteral("brnum"), l.brnum);
-            ecr.SetField(QStringLiteral("numcp"), QString::fromLatin1(l.account));
-            ecr.SetField(QStringLiteral("ecdat"), QDate(2024, 3, 10));
-            ecr.SetField(QStringLiteral("ecday"), 10);
-            ecr.SetField(QStringLiteral("joan"), 2024);
-            ecr.SetField(QStringLiteral("jomois"), 3);
-            ecr.SetField(QStringLiteral("eclib"), QString::fromLatin1(l.label));
-            ecr.SetCents(QStringLiteral("ecmon"), l.cents);
-            ecr.SetField(QStringLiteral("ecsdc"), QString::fromLatin1(l.side));
-            ecr.SetField(QStringLiteral("refpi"), QStringLiteral("D %1").arg(pinum));
-            ecr.SetField(QStringLiteral("mp"), 4);
-            ecr.SetField(QStringLiteral("datpi"), QDate(2024, 3, 8));
-            ecr.SetField(QStringLiteral("opdat"), QDate(2024, 3, 10));
-            ecr.SetField(QStringLiteral("datval"), QDate(2024, 3, 31));
-            ecr.SetField(QStringLiteral("bval"), l.validated);
-            ecr.Update();
-            const QString account = QString::fromLatin1(l.account);
-            sold.SetIndex(QStringLiteral("soldcpt01"));
-            sold.Seek(QStringLiteral("="), {numex, account});
-            const bool debit = QString::fromLatin1(l.side) == QLatin1String("D");
-            if (sold.NoMatch()) {
-                sold.AddNew();
-                sold.SetField(QStringLiteral("numex"), numex);
-                sold.SetField(QStringLiteral("numcp"), account);
-                sold.SetCents(QStringLiteral("debit"), debit ? l.cents : 0);
-                sold.SetCents(QStringLiteral("credit"), debit ? 0 : l.cents);
-            } else {
-                const qint64 d = sold.Cents(QStringLiteral("debit"));
-                const qint64 c = sold.Cents(QStringLiteral("credit"));
-                sold.Edit();
-                sold.SetCents(QStringLiteral("debit"), d + (debit ? l.cents : 0));
-                sold.SetCents(QStringLiteral("credit"), c + (debit ? 0 : l.cents));
-            }
-            sold.Update();
+            testsupport::LineSpec line;
+            line.numex = Year;
+            line.jocod = QString::fromLatin1(journal);
+            line.pinum = pinum;
+            line.brnum = l.brnum;
+            line.numcp = QString::fromLatin1(l.account);
+            line.ecdat = QDate(2024, 3, 10);
+            line.eclib = QString::fromLatin1(l.label);
+            line.cents = l.cents;
+            line.ecsdc = QString::fromLatin1(l.side);
+            line.refpi = QStringLiteral("D %1").arg(pinum);
+            line.mp = 4;
+            line.datpi = QDate(2024, 3, 8);
+            line.bval = l.validated;
+            line.datval = QDate(2024, 3, 31);
+            ecr.SetBookmark(testsupport::AddLine(ecr, line));
+            app::PostEntryToBalance(1);
         }
     }
 
