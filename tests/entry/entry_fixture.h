@@ -148,6 +148,16 @@ protected:
         return rows;
     }
 
+    // A fresh build of the month list of `q`, as a picture of its cells, and its totals.
+    static std::pair<QStringList, entry::Cents> Fresh(const entry::MonthQuery &q)
+    {
+        platform::FlexGrid g;
+        entry::MonthListGrid list(g);
+        list.InitGrid();
+        list.Build(q);
+        return {GridPicture(g), list.MonthTotals()};
+    }
+
     // The soldcpt totals of the working year, per account.
     static QMap<QString, entry::Cents> Balances()
     {

@@ -20,16 +20,6 @@ protected:
         return MonthQuery{1, QStringLiteral("DP"), 3, 2024, showValidated};
     }
 
-    // A fresh build of the query, as a picture of its cells, and its totals.
-    static std::pair<QStringList, Cents> Fresh(const MonthQuery &q)
-    {
-        platform::FlexGrid g;
-        MonthListGrid list(g);
-        list.InitGrid();
-        list.Build(q);
-        return {GridPicture(g), list.MonthTotals()};
-    }
-
     static void SetField(const QString &journal, int pinum, int brnum, const QString &field,
                          const QVariant &value)
     {

@@ -6,7 +6,11 @@
 #include "entry/month_list.h"
 #include "entry/register_windows.h"
 #include "entry/validation.h"
+#include "entry/voucher_entry.h"
 #include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +128,55 @@ TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
     EXPECT_EQ(w.Mg->Rows(), 16);
     EXPECT_EQ(w.Mg->Row(), 9);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("20.00"));
+}
+
+// The real entry window from "ajouter" and "modifier": the piece typed there takes its block in
+// the list, and after its change the list is what a fresh build shows.
+TEST_F(MonthListWindow, RealEntryWindowAddsAndChangesAPiece)
+{
+    app::RegisterWindow(QStringLiteral("Secr"), app::ModalOpener<entry::Secr>());
+    const auto type = [](platform::TextBox *box, const char *keys) {
+        if (QApplication::focusWidget() != box)
+            box->SetFocus();
+        QTest::keyClicks(box, QString::fromLatin1(keys));
+    };
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Secr"), [&type](QWidget *w) {
+        auto &e = static_cast<entry::Secr &>(*w);
+        e.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.WindowReady; }));
+        if (app::St().AddMode) {
+            type(e.Text6, "12");
+            QTest::keyClick(e.Text6, Qt::Key_Return);
+            type(e.Text4, "achat");
+            e.Combo1->SetListIndex(3);
+            type(e.Text1[0], "606");
+            type(e.Text2[0], "40.00");
+            type(e.Text1[1], "512");
+            QTest::keyClick(e.Text2[1], Qt::Key_Return);
+            type(e.Text3[1], "40.00");
+        } else {
+            type(e.Text2[0], "45.00");
+            type(e.Text3[1], "45.00");
+        }
+        if (e.isVisible())
+            e.Command5->click();
+    });
+    const entry::MonthQuery march{1, QStringLiteral("DP"), 3, 2024, false};
+    Fsais w;
+    Open(w);
+    testsupport::Press(w.Command2);
+    EXPECT_EQ(w.List().RowPiece(w.Mg->Row()), 1);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("40.00"));
+    EXPECT_EQ(GridPicture(*w.Mg), Fresh(march).first);
+
+    testsupport::Press(w.Command3);
+    EXPECT_EQ(w.Label6->Caption(), QStringLiteral("45.00"));
+    EXPECT_EQ(GridPicture(*w.Mg), Fresh(march).first);
+    EXPECT_EQ(Balances().value(QStringLiteral("512")), (Cents{0, 4500}));
+    EXPECT_EQ(ui.shown(), (QStringList{"Secr", "Secr"}));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MonthListWindow, ChangingAPieceRewritesItsBlock)
