@@ -1,8 +1,10 @@
-// The month list, the deletion of the last piece and the validation of the big year.
+// The month list, saving pieces, the deletion of the last piece and the validation of the big
+// year.
 #include "bench/entry_figures.h"
 
 #include "app/state.h"
 #include "bench/measure.h"
+#include "bench/piece_figures.h"
 #include "bench/session.h"
 #include "entry/month_list_grid.h"
 #include "entry/piece_deletion.h"
@@ -78,6 +80,7 @@ QList<Figure> EntryFigures(BigYearSession &session)
                              QStringLiteral("us per line of the busiest month"), perLarge, 1.5,
                              QStringLiteral("%1 lines in the small month").arg(smallLines));
     figures << linear;
+    figures << PieceFigures(year);
 
     app::St().JournalCode = QStringLiteral("DP");
     const int last = int(app::St().RsExo->Int(QStringLiteral("pinumd")));

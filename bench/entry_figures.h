@@ -1,7 +1,8 @@
 // The month list and the validation on the big year: the month list of the busiest month of the
 // expenses, and the time per listed line for a small and a large month (their ratio shows whether
-// the build stays linear in the month's lines); deleting the last piece; validating every month
-// of both journals, against a plain SQLite UPDATE of the same rows in one transaction.
+// the build stays linear in the month's lines); saving and rewriting a six-line piece; deleting
+// the last piece; validating every month of both journals, against a plain SQLite UPDATE of the
+// same rows in one transaction.
 #pragma once
 
 #include "bench/figures.h"
