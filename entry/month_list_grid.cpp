@@ -1,6 +1,7 @@
 // The month list's grid: build, append, rewrite and removal of piece blocks.
 #include "entry/month_list_grid.h"
 
+#include "app/ecr_fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -36,24 +37,22 @@ const ColumnSpec Columns[MonthListColumns] = {
     {"D.valid.", 1000, FlexGrid::AlignGeneral, true},
 };
 
-bool IsDebit(const Recordset &line)
+bool IsDebit(const Recordset &line, const app::EcrFields &f)
 {
-    return line.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+    return line.FieldAt(f.ecsdc).toString() == QLatin1String("D");
 }
 
 // Whether the build lists this line of the journal.
-bool Listed(const Recordset &line, const MonthQuery &q)
+bool Listed(const Recordset &line, const app::EcrFields &f, const MonthQuery &q)
 {
-    return line.Field(QStringLiteral("jomois")).toInt() == q.month &&
-           line.Field(QStringLiteral("joan")).toInt() == q.year &&
-           (q.showValidated || !line.Field(QStringLiteral("bval")).toBool());
+    return line.FieldAt(f.jomois).toInt() == q.month && line.FieldAt(f.joan).toInt() == q.year &&
+           (q.showValidated || !line.FieldAt(f.bval).toBool());
 }
 
-bool SamePiece(const Recordset &line, const MonthQuery &q, int pinum)
+bool SamePiece(const Recordset &line, const app::EcrFields &f, const MonthQuery &q, int pinum)
 {
-    return line.Field(QStringLiteral("numex")).toInt() == q.fiscalYear &&
-           line.Field(QStringLiteral("jocod")).toString() == q.journal &&
-           line.Field(QStringLiteral("pinum")).toInt() == pinum;
+    return line.FieldAt(f.numex).toInt() == q.fiscalYear &&
+           line.FieldAt(f.jocod).toString() == q.journal && line.FieldAt(f.pinum).toInt() == pinum;
 }
 
 // The line rows of a block: which are taken by a line already.
@@ -120,24 +119,24 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstL
     Cents sum;
     const int first = separator - (RowsPerPiece - 1);
     Recordset &ecr = app::Rs(app::St().RsEcr);
+    const app::EcrFields f(ecr);
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {query_.fiscalYear, query_.journal, pinum});
     bool started = false;
     Places taken{};
     int firstShown = -1;
-    for (; !ecr.NoMatch() && !ecr.Eof() && SamePiece(ecr, query_, pinum); ecr.MoveNext()) {
-        if (!Listed(ecr, query_))
+    for (; !ecr.NoMatch() && !ecr.Eof() && SamePiece(ecr, f, query_, pinum); ecr.MoveNext()) {
+        if (!Listed(ecr, f, query_))
             continue;
         if (!started) {
             started = true;
             // The block takes the piece's fields from its first listed line.
             const QString number = QString::number(pinum);
-            const QString date = app::DateText(ecr.Field(QStringLiteral("ecdat")));
-            const QString label = ecr.Field(QStringLiteral("eclib")).toString();
-            const QString reference = ecr.Field(QStringLiteral("refpi")).toString();
-            const QString pieceDate = app::DateText(ecr.Field(QStringLiteral("datpi")));
-            const QString payment =
-                app::PaymentMethodLabel(ecr.Field(QStringLiteral("mp")).toInt());
+            const QString date = app::DateText(ecr.FieldAt(f.ecdat));
+            const QString label = ecr.FieldAt(f.eclib).toString();
+            const QString reference = ecr.FieldAt(f.refpi).toString();
+            const QString pieceDate = app::DateText(ecr.FieldAt(f.datpi));
+            const QString payment = app::PaymentMethodLabel(ecr.FieldAt(f.mp).toInt());
             for (int place = 1; place < RowsPerPiece; ++place) {
                 const int r = first + place - 1;
                 grid_.SetRowHeight(r, 0);
@@ -154,12 +153,11 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstL
                 grid_.SetTextMatrix(r, ColPayment, payment);
             }
             if (fresh)
-                setValidatedLook(first, ecr.Field(QStringLiteral("bval")).toBool(),
-                                 ecr.Field(QStringLiteral("datval")));
+                setValidatedLook(first, ecr.FieldAt(f.bval).toBool(), ecr.FieldAt(f.datval));
         }
         // Line n shows on the n-th row of the block; a line numbered outside 1 to 6, or whose
         // row is taken, shows on the first row still free (its own number in the N°L column).
-        const int brnum = ecr.Field(QStringLiteral("brnum")).toInt();
+        const int brnum = ecr.FieldAt(f.brnum).toInt();
         int place = brnum >= 1 && brnum <= 6 && !taken[brnum - 1] ? brnum : 0;
         if (place == 0) {
             for (int p = 1; p <= 6 && place == 0; ++p) {
@@ -167,8 +165,8 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstL
                     place = p;
             }
         }
-        const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
-        const bool debit = IsDebit(ecr);
+        const qint64 cents = ecr.CentsAt(f.ecmon);
+        const bool debit = IsDebit(ecr, f);
         (debit ? sum.debit : sum.credit) += cents;
         if (place == 0)
             continue;   // six lines shown already: the amount still counts in the totals
@@ -177,7 +175,7 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstL
         grid_.SetRowHeight(r, LineRowHeight);
         if (place != brnum)
             grid_.SetTextMatrix(r, ColPlace, QString::number(brnum));
-        grid_.SetTextMatrix(r, ColAccount, ecr.Field(QStringLiteral("numcp")).toString());
+        grid_.SetTextMatrix(r, ColAccount, ecr.FieldAt(f.numcp).toString());
         grid_.SetTextMatrix(r, debit ? ColDebit : ColCredit, app::AmountTextCents(cents));
         rowLine_[r] = brnum;
         if (firstShown < 0 || place < firstShown)
@@ -204,15 +202,16 @@ void MonthListGrid::Build(const MonthQuery &query)
     const QDate first(query.year, query.month, 1);
     if (first.isValid()) {
         const QDate last = first.addMonths(1).addDays(-1);
+        const app::EcrFields f(ecr);
         ecr.SetIndex(QStringLiteral("ecr02"));
         ecr.Seek(QStringLiteral(">="), {query.fiscalYear, query.journal, first});
         for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-            if (ecr.Field(QStringLiteral("numex")).toInt() != query.fiscalYear ||
-                ecr.Field(QStringLiteral("jocod")).toString() != query.journal ||
-                ecr.Field(QStringLiteral("ecdat")).toDate() > last)
+            if (ecr.FieldAt(f.numex).toInt() != query.fiscalYear ||
+                ecr.FieldAt(f.jocod).toString() != query.journal ||
+                ecr.FieldAt(f.ecdat).toDate() > last)
                 break;
-            if (Listed(ecr, query))
-                pinums.push_back(ecr.Field(QStringLiteral("pinum")).toInt());
+            if (Listed(ecr, f, query))
+                pinums.push_back(ecr.FieldAt(f.pinum).toInt());
         }
         std::sort(pinums.begin(), pinums.end());
         pinums.erase(std::unique(pinums.begin(), pinums.end()), pinums.end());

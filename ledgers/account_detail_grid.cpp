@@ -90,12 +90,13 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
     int m = 0, y = 0;
     bool lineWritten = false;
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    const EcrFields f(rs);
     rs.SetIndex(QStringLiteral("ecr03"));
     rs.Seek(QStringLiteral(">="), {fiscalYear, account});
     for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::numcp) != account)
+        if (IntField(rs, f.numex) != fiscalYear || TextField(rs, f.numcp) != account)
             break;
-        const QVariant ecdat = rs.Field(ecr::ecdat);
+        const QVariant ecdat = rs.FieldAt(f.ecdat);
         const QDate date = ecdat.toDate();
         if (progress)
             progress->AtDate(date);
@@ -108,20 +109,20 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
             y = date.year();
             month = Pair();
         }
-        const qint64 cents = AmountCents(rs);
+        const qint64 cents = AmountCents(rs, f);
         if (cents == 0)
             continue;
-        const bool debit = IsDebit(rs);
+        const bool debit = IsDebit(rs, f);
         const int r = nextRow(rs.Bookmark());
         grid.SetTextMatrix(r, 0, dates(ecdat));
-        grid.SetTextMatrix(r, 1, QString::number(IntField(rs, ecr::pinum)));
-        grid.SetTextMatrix(r, 2, QString::number(IntField(rs, ecr::brnum)));
-        grid.SetTextMatrix(r, 3, JournalMark(TextField(rs, ecr::jocod)));
+        grid.SetTextMatrix(r, 1, QString::number(IntField(rs, f.pinum)));
+        grid.SetTextMatrix(r, 2, QString::number(IntField(rs, f.brnum)));
+        grid.SetTextMatrix(r, 3, JournalMark(TextField(rs, f.jocod)));
         grid.SetTextMatrix(r, debit ? 4 : 5, app::AmountTextCents(cents));
         (debit ? month.debit : month.credit) += cents;
         (debit ? year.debit : year.credit) += cents;
         grid.SetTextMatrix(r, 6, BalanceText(month.debit, month.credit));
-        grid.SetTextMatrix(r, 7, TextField(rs, ecr::eclib));
+        grid.SetTextMatrix(r, 7, TextField(rs, f.eclib));
         lineWritten = true;
     }
     if (lineWritten)

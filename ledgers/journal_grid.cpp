@@ -69,20 +69,20 @@ public:
         ColourCells(grid_, r, FirstShadedCol, LastCol, grid_.BackColorFixed());
     }
 
-    void Line(int r, const platform::db::Recordset &rs, int pinum, int brnum, qint64 cents,
-              bool debit, const QVariant &ecdat)
+    void Line(int r, const platform::db::Recordset &rs, const EcrFields &f, int pinum, int brnum,
+              qint64 cents, bool debit, const QVariant &ecdat)
     {
         rows_.piece[size_t(r)] = pinum;
         rows_.line[size_t(r)] = brnum;
         grid_.SetTextMatrix(r, 0, dates_(ecdat));
         grid_.SetTextMatrix(r, 1, QString::number(pinum));
         grid_.SetTextMatrix(r, 2, QString::number(brnum));
-        grid_.SetTextMatrix(r, 3, TextField(rs, ecr::numcp));
+        grid_.SetTextMatrix(r, 3, TextField(rs, f.numcp));
         grid_.SetTextMatrix(r, debit ? 4 : 5, app::AmountTextCents(cents));
-        grid_.SetTextMatrix(r, 6, TextField(rs, ecr::eclib));
-        grid_.SetTextMatrix(r, 7, TextField(rs, ecr::refpi));
-        grid_.SetTextMatrix(r, 8, pieceDates_(rs.Field(ecr::datpi)));
-        grid_.SetTextMatrix(r, 9, payments_(rs.Field(ecr::mp)));
+        grid_.SetTextMatrix(r, 6, TextField(rs, f.eclib));
+        grid_.SetTextMatrix(r, 7, TextField(rs, f.refpi));
+        grid_.SetTextMatrix(r, 8, pieceDates_(rs.FieldAt(f.datpi)));
+        grid_.SetTextMatrix(r, 9, payments_(rs.FieldAt(f.mp)));
     }
 
     qint64 monthDebit = 0, monthCredit = 0;
@@ -158,12 +158,13 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
     int labelMonth = 0, labelYear = 0, lastPiece = 0;
     bool shown = false;
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    const EcrFields f(rs);
     rs.SetIndex(QStringLiteral("ecr02"));
     rs.Seek(QStringLiteral(">="), {fiscalYear, journal});
     for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::jocod) != journal)
+        if (IntField(rs, f.numex) != fiscalYear || TextField(rs, f.jocod) != journal)
             break;
-        const QVariant ecdat = rs.Field(ecr::ecdat);
+        const QVariant ecdat = rs.FieldAt(f.ecdat);
         const QDate date = ecdat.toDate();
         if (progress)
             progress->AtDate(date);
@@ -175,17 +176,17 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
                 break;
             inPeriod = at == chosen;
         }
-        const qint64 cents = AmountCents(rs);
+        const qint64 cents = AmountCents(rs, f);
         if (cents == 0)
             continue;
-        const bool debit = IsDebit(rs);
+        const bool debit = IsDebit(rs, f);
         if (!inPeriod) {
             (debit ? rows.yearDebitCents : rows.yearCreditCents) += cents;
             continue;
         }
         int r = build.NextRow();
-        const int joan = IntField(rs, ecr::joan), jomois = IntField(rs, ecr::jomois);
-        const int pinum = IntField(rs, ecr::pinum);
+        const int joan = IntField(rs, f.joan), jomois = IntField(rs, f.jomois);
+        const int pinum = IntField(rs, f.pinum);
         if (joan != labelYear || jomois != labelMonth) {
             if (shown) {
                 build.Total(r, labelMonth, labelYear, false);
@@ -202,7 +203,7 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
             build.Separator(r);
             r = build.NextRow();
         }
-        build.Line(r, rs, pinum, IntField(rs, ecr::brnum), cents, debit, ecdat);
+        build.Line(r, rs, f, pinum, IntField(rs, f.brnum), cents, debit, ecdat);
         if (debit) {
             build.monthDebit += cents;
             rows.yearDebitCents += cents;

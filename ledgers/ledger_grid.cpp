@@ -35,7 +35,10 @@ struct Pair {
 // One build: rows written, with the line each shows.
 class LedgerBuild {
 public:
-    LedgerBuild(FlexGrid &grid, LedgerRows &rows) : grid_(grid), rows_(rows), counter_(grid) {}
+    LedgerBuild(FlexGrid &grid, LedgerRows &rows, const EcrFields &f)
+        : f(f), grid_(grid), rows_(rows), counter_(grid)
+    {
+    }
 
     int NextRow(qint64 bookmark = 0)
     {
@@ -92,15 +95,15 @@ public:
     {
         const int r = NextRow(rs.Bookmark());
         grid_.SetTextMatrix(r, 0, account);
-        grid_.SetTextMatrix(r, 1, dates_(rs.Field(ecr::ecdat)));
-        grid_.SetTextMatrix(r, 2, JournalMark(TextField(rs, ecr::jocod)));
-        grid_.SetTextMatrix(r, 3, QString::number(IntField(rs, ecr::pinum)));
-        grid_.SetTextMatrix(r, 4, TextField(rs, ecr::eclib));
+        grid_.SetTextMatrix(r, 1, dates_(rs.FieldAt(f.ecdat)));
+        grid_.SetTextMatrix(r, 2, JournalMark(TextField(rs, f.jocod)));
+        grid_.SetTextMatrix(r, 3, QString::number(IntField(rs, f.pinum)));
+        grid_.SetTextMatrix(r, 4, TextField(rs, f.eclib));
         grid_.SetTextMatrix(r, debit ? 5 : 6, app::AmountTextCents(cents));
         grid_.SetTextMatrix(r, 7, balance);
-        grid_.SetTextMatrix(r, 8, TextField(rs, ecr::refpi));
-        grid_.SetTextMatrix(r, 9, pieceDates_(rs.Field(ecr::datpi)));
-        grid_.SetTextMatrix(r, 10, payments_(rs.Field(ecr::mp)));
+        grid_.SetTextMatrix(r, 8, TextField(rs, f.refpi));
+        grid_.SetTextMatrix(r, 9, pieceDates_(rs.FieldAt(f.datpi)));
+        grid_.SetTextMatrix(r, 10, payments_(rs.FieldAt(f.mp)));
     }
 
     void GrandTotal()
@@ -117,6 +120,8 @@ public:
         (debit ? rows_.totalDebitCents : rows_.totalCreditCents) += cents;
     }
 
+    const EcrFields &f;   // of RsEcr
+
 private:
     FlexGrid &grid_;
     LedgerRows &rows_;
@@ -125,20 +130,22 @@ private:
     PaymentLabels payments_;
 };
 
-bool OnAccount(const platform::db::Recordset &rs, int fiscalYear, const QString &account)
+bool OnAccount(const platform::db::Recordset &rs, const EcrFields &f, int fiscalYear,
+               const QString &account)
 {
-    return !rs.Eof() && IntField(rs, ecr::numex) == fiscalYear
-           && TextField(rs, ecr::numcp).trimmed() == account;
+    return !rs.Eof() && IntField(rs, f.numex) == fiscalYear
+           && TextField(rs, f.numcp).trimmed() == account;
 }
 
 // Puts RsEcr on the account's first line of the year with an amount; false when it has none.
-bool FirstLineWithAmount(platform::db::Recordset &rs, int fiscalYear, const QString &account)
+bool FirstLineWithAmount(platform::db::Recordset &rs, const EcrFields &f, int fiscalYear,
+                         const QString &account)
 {
     rs.Seek(QStringLiteral(">="), {fiscalYear, account});
     if (rs.NoMatch())
         return false;
-    for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
-        if (AmountCents(rs) != 0)
+    for (; OnAccount(rs, f, fiscalYear, account); rs.MoveNext()) {
+        if (AmountCents(rs, f) != 0)
             return true;
     }
     return false;
@@ -154,9 +161,10 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
     LedgerRows rows;
     grid.SetRedraw(false);
     EmptyGrid(grid);
-    LedgerBuild build(grid, rows);
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
+    const EcrFields f(rs);
+    LedgerBuild build(grid, rows, f);
     rs.SetIndex(QStringLiteral("ecr03"));
     const QString numcp = QStringLiteral("numcp"), pcniv = QStringLiteral("pcniv"),
                   pclib = QStringLiteral("pclib");
@@ -170,7 +178,7 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
             if (plan.Field(pcniv).toString() != QLatin1String("9"))
                 continue;
             const QString number = plan.Field(numcp).toString();
-            if (!FirstLineWithAmount(rs, fiscalYear, number))
+            if (!FirstLineWithAmount(rs, f, fiscalYear, number))
                 continue;
             build.Separator(AccountSeparatorHeight);
             const int header = build.Header(number, plan.Field(pclib).toString());
@@ -233,11 +241,12 @@ LedgerRows BuildLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
                              [&](LedgerBuild &build, platform::db::Recordset &rs,
                                  const QString &account, int header) {
         Pair totals;
-        for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
-            const qint64 cents = AmountCents(rs);
+        const EcrFields &f = build.f;
+        for (; OnAccount(rs, f, fiscalYear, account); rs.MoveNext()) {
+            const qint64 cents = AmountCents(rs, f);
             if (cents == 0)
                 continue;
-            const bool debit = IsDebit(rs);
+            const bool debit = IsDebit(rs, f);
             totals.Add(cents, debit);
             build.AddToGrandTotal(cents, debit);
             build.Line(rs, account, cents, debit, BalanceText(totals.debit, totals.credit));
@@ -261,8 +270,9 @@ LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *pro
             build.Total(account, LedgerMonthLabel("M.", month, year),
                         QStringLiteral("SOLDE du MOIS"), monthTotals, rest);
         };
-        for (; OnAccount(rs, fiscalYear, account); rs.MoveNext()) {
-            const QDate date = rs.Field(ecr::ecdat).toDate();
+        const EcrFields &f = build.f;
+        for (; OnAccount(rs, f, fiscalYear, account); rs.MoveNext()) {
+            const QDate date = rs.FieldAt(f.ecdat).toDate();
             if (date.month() != month || date.year() != year) {
                 if (lineWritten) {
                     monthSubtotal(QString());
@@ -273,10 +283,10 @@ LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *pro
                 year = date.year();
                 monthTotals = Pair();
             }
-            const qint64 cents = AmountCents(rs);
+            const qint64 cents = AmountCents(rs, f);
             if (cents == 0)
                 continue;
-            const bool debit = IsDebit(rs);
+            const bool debit = IsDebit(rs, f);
             monthTotals.Add(cents, debit);
             totals.Add(cents, debit);
             build.AddToGrandTotal(cents, debit);

@@ -10,23 +10,56 @@ namespace ledgers {
 
 int IntField(const platform::db::Recordset &rs, const QString &field)
 {
-    return rs.Field(field).toInt();
+    return IntField(rs, rs.FieldIndex(field));
+}
+
+int IntField(const platform::db::Recordset &rs, int field)
+{
+    return rs.FieldAt(field).toInt();
 }
 
 QString TextField(const platform::db::Recordset &rs, const QString &field)
 {
-    return rs.Field(field).toString();
+    return TextField(rs, rs.FieldIndex(field));
 }
+
+QString TextField(const platform::db::Recordset &rs, int field)
+{
+    return rs.FieldAt(field).toString();
+}
+
+namespace {
+
+qint64 CentsOf(const QVariant &ecmon)
+{
+    return ecmon.isValid() ? platform::db::RoundCents(ecmon.toDouble()) : 0;
+}
+
+bool DebitSide(const QVariant &ecsdc)
+{
+    return ecsdc.toString() == QLatin1String("D");
+}
+
+} // namespace
 
 qint64 AmountCents(const platform::db::Recordset &rs)
 {
-    const QVariant v = rs.Field(ecr::ecmon);
-    return v.isValid() ? platform::db::RoundCents(v.toDouble()) : 0;
+    return CentsOf(rs.Field(ecr::ecmon));
+}
+
+qint64 AmountCents(const platform::db::Recordset &rs, const EcrFields &f)
+{
+    return CentsOf(rs.FieldAt(f.ecmon));
 }
 
 bool IsDebit(const platform::db::Recordset &rs)
 {
-    return rs.Field(ecr::ecsdc).toString() == QLatin1String("D");
+    return DebitSide(rs.Field(ecr::ecsdc));
+}
+
+bool IsDebit(const platform::db::Recordset &rs, const EcrFields &f)
+{
+    return DebitSide(rs.FieldAt(f.ecsdc));
 }
 
 QString DateTexts::operator()(const QVariant &date)

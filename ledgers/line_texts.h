@@ -4,6 +4,8 @@
 // of a pair of totals and the journal's short mark.
 #pragma once
 
+#include "app/ecr_fields.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -34,14 +36,20 @@ inline const QString mp = QStringLiteral("mp");
 inline const QString datpi = QStringLiteral("datpi");
 } // namespace ecr
 
+using app::EcrFields;
+
 // A field read as a whole number, 0 for Null.
 int IntField(const platform::db::Recordset &rs, const QString &field);
+int IntField(const platform::db::Recordset &rs, int field);
 // A field read as a text, "" for Null.
 QString TextField(const platform::db::Recordset &rs, const QString &field);
+QString TextField(const platform::db::Recordset &rs, int field);
 // The amount of the current line in whole cents, 0 for Null.
 qint64 AmountCents(const platform::db::Recordset &rs);
+qint64 AmountCents(const platform::db::Recordset &rs, const EcrFields &f);
 // The current line's side: "D" is a debit, anything else a credit.
 bool IsDebit(const platform::db::Recordset &rs);
+bool IsDebit(const platform::db::Recordset &rs, const EcrFields &f);
 
 // The library's dtoc of dates, the last one kept: consecutive lines of one date cost one call.
 class DateTexts {

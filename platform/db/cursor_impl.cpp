@@ -87,6 +87,13 @@ int CursorImpl::fieldIndex(const QString &name) const
     return i;
 }
 
+const FieldDef &CursorImpl::field(int i) const
+{
+    if (i < 0 || i >= def.fields.size())
+        throw DbError(QStringLiteral("table %1 has no field number %2").arg(def.name).arg(i));
+    return def.fields[i];
+}
+
 bool CursorImpl::refreshRow()
 {
     if (onStmt)

@@ -77,6 +77,7 @@ public:
 
     void checkOpen() const;
     int fieldIndex(const QString &name) const;      // throws on an unknown field
+    const FieldDef &field(int i) const;             // throws on a place out of range
     // Stored value of field i of the current row (throws when there is none).
     QVariant storedValue(int i);
     // Refreshes the copy of the current row when the file changed since; false when gone.

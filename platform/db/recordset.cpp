@@ -306,8 +306,18 @@ void Recordset::Delete()
 
 QVariant Recordset::Field(const QString &name) const
 {
-    const int i = d_->fieldIndex(name);
-    return FromStored(d_->def.fields[i], d_->storedValue(i));
+    return FieldAt(d_->fieldIndex(name));
+}
+
+int Recordset::FieldIndex(const QString &name) const
+{
+    return d_->fieldIndex(name);
+}
+
+QVariant Recordset::FieldAt(int index) const
+{
+    const FieldDef &f = d_->field(index);   // first: it refuses a place out of range
+    return FromStored(f, d_->storedValue(index));
 }
 
 void Recordset::SetField(const QString &name, const QVariant &value)
@@ -361,11 +371,15 @@ double Recordset::Number(const QString &name) const
 
 qint64 Recordset::Cents(const QString &name) const
 {
-    const int i = d_->fieldIndex(name);
-    const FieldDef &f = d_->def.fields[i];
+    return CentsAt(d_->fieldIndex(name));
+}
+
+qint64 Recordset::CentsAt(int i) const
+{
+    const FieldDef &f = d_->field(i);
     const QVariant v = d_->storedValue(i);
     if (!v.isValid())
-        throw DbError(QStringLiteral("table %1: field %2 is Null").arg(d_->def.name, name));
+        throw DbError(QStringLiteral("table %1: field %2 is Null").arg(d_->def.name, f.name));
     if (f.kind == FieldKind::Num2 && v.typeId() == QMetaType::LongLong)
         return v.toLongLong();
     return RoundCents(FromStored(f, v).toDouble());

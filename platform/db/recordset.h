@@ -64,6 +64,11 @@ public:
     // Whole -> qint64, Num2 and Double -> double, Bool -> bool, Date -> QDate.
     QVariant Field(const QString &name) const;
     void SetField(const QString &name, const QVariant &value);
+    // The place of a field in the table (names match without regard to case; throws on an
+    // unknown one), and the read by that place: a walk that reads many rows looks its fields
+    // up once.
+    int FieldIndex(const QString &name) const;
+    QVariant FieldAt(int index) const;
 
     // Typed reads: each throws DbError on Null.
     QString Text(const QString &name) const;
@@ -73,6 +78,7 @@ public:
     double Number(const QString &name) const;
     // Num2 fields as whole cents.
     qint64 Cents(const QString &name) const;
+    qint64 CentsAt(int index) const;
     void SetCents(const QString &name, qint64 cents);
 
     const TableDef &Definition() const;

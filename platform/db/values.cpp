@@ -110,7 +110,8 @@ QDate DateFromText(const QString &text)
 {
     if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
         return {};
-    return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+    const QStringView t(text);
+    return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
 }
 
 qint64 RoundCents(double amount)
@@ -255,17 +256,21 @@ void BindStored(sqlite3_stmt *stmt, int param, const QVariant &stored)
     }
 }
 
+// Through the column's value: one call into the connection per column instead of one for its
+// type and more for its content. (A connection is only ever used from the thread that opened
+// it, so reading the value unguarded is safe.)
 QVariant ColumnStored(sqlite3_stmt *stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value *value = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(stmt, column));
+        return qint64(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
+        return sqlite3_value_double(value);
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-        auto p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
+        auto p = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return QString::fromUtf8(p, sqlite3_value_bytes(value));
     }
     default:
         return {};

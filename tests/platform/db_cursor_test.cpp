@@ -188,6 +188,15 @@ TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
     EXPECT_DOUBLE_EQ(rs->Number(QStringLiteral("a")), 0.12);
     EXPECT_TRUE(rs->Bool(QStringLiteral("b")));
     EXPECT_EQ(rs->Text(QStringLiteral("m")), QStringLiteral("1.50"));
+    // Reads by a field's place give what reads by its name give.
+    for (const char *f : {"k", "n", "d", "a", "b", "m"}) {
+        const int at = rs->FieldIndex(QString::fromLatin1(f).toUpper());
+        EXPECT_EQ(rs->FieldAt(at), rs->Field(QString::fromLatin1(f))) << f;
+    }
+    EXPECT_EQ(rs->CentsAt(rs->FieldIndex(QStringLiteral("a"))), 12);
+    EXPECT_THROW(rs->FieldIndex(QStringLiteral("nope")), DbError);
+    EXPECT_THROW(rs->FieldAt(6), DbError);
+    EXPECT_THROW(rs->FieldAt(-1), DbError);
 
     rs->SetBookmark(rs->LastModified());
     for (const char *f : {"k", "d", "a", "m"})
