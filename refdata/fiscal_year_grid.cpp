@@ -12,6 +12,9 @@ namespace {
 using platform::FlexGrid;
 
 constexpr int ColumnCount = 7;
+// The title row holds two lines, so that a title wider than its 800-twip column ("Mois Début")
+// goes on two lines instead of being cut.
+constexpr int TitleRowHeight = 450;
 
 } // namespace
 
@@ -24,6 +27,8 @@ void InitYearGrid(FlexGrid &grid)
     app::ui::SetColumns(grid, {{"Lib.", 1000}, {"An début", 800}, {"Mois Début", 800},
                                 {"An Fin", 800}, {"Mois Fin", 800}, {"Clôture", 800},
                                 {"Nb Ecr.", 1000}});
+    grid.SetWordWrap(true);
+    grid.SetRowHeight(0, TitleRowHeight);
 }
 
 void WriteYearRow(FlexGrid &grid, int row, const platform::db::Recordset &exo)

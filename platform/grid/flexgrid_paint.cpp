@@ -4,6 +4,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/colors.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QSize>
 #include <vector>
@@ -124,6 +125,7 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
     QFont plain = g.Font(), bold = g.Font();
     bold.setBold(true);
     p.setFont(plain);
+    const int lineHeight = QFontMetrics(plain).height();
     bool boldSet = false;
     QRect focus;
 
@@ -158,8 +160,11 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
                 }
                 p.setPen(fg);
                 const int align = f.hasAlignment ? f.alignment : g.ColAlignment(c);
-                p.drawText(rect.adjusted(2, 1, -3, -2), textFlags(align, text, g.WordWrap()),
-                           text);
+                const QRect box = rect.adjusted(2, 1, -3, -2);
+                // Words wrap only in a cell that holds two lines: in a one-line row a wrapped
+                // text would show pieces of two lines.
+                const bool wrap = g.WordWrap() && box.height() >= 2 * lineHeight;
+                p.drawText(box, textFlags(align, text, wrap), text);
             }
             p.setPen(fixed ? linesFixed : lines);
             p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());

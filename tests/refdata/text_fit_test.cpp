@@ -36,13 +36,7 @@ TEST_F(TextFit, ReferenceWindowsShowTheirTextsWhole)
     years.Show(platform::Form::Modeless);
     const QSize yearsSize = years.size();
     years.Mg->SetRow(1);
-    QStringList cut = testsupport::TextsThatDoNotFit(&years);
-    // Known shortfall, still to mend: the title "Mois Début" needs 56 px in this font where its
-    // 800-twip column leaves 48.
-    cut.removeIf([](const QString &entry) {
-        return entry.contains(QString::fromUtf8("\"Mois Début\""));
-    });
-    EXPECT_EQ(cut, QStringList());
+    EXPECT_EQ(testsupport::TextsThatDoNotFit(&years), QStringList());
     EXPECT_EQ(years.size(), yearsSize) << "the window keeps its size when a year is shown";
 
     refdata::Plancp accounts;

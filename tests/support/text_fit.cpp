@@ -18,8 +18,10 @@ QString nameOf(const QWidget *w)
                                      : w->objectName();
 }
 
-// The grid draws a cell's text inside its rectangle less 2 pixels left and 3 right.
+// The grid draws a cell's text inside its rectangle less 2 pixels left and 3 right, 1 at the
+// top and 2 at the bottom.
 constexpr int CellInset = 5;
+constexpr int CellInsetHeight = 3;
 
 void checkGrid(const platform::FlexGrid &g, const QString &name, QStringList &cut)
 {
@@ -35,6 +37,15 @@ void checkGrid(const platform::FlexGrid &g, const QString &name, QStringList &cu
             if (text.isEmpty() || g.RowHeight(r) == 0)
                 continue;
             const QFontMetrics &m = g.CellFormatAt(r, c).bold ? boldMetrics : plainMetrics;
+            // A grid that wraps words does so in a cell that holds two lines: there the text
+            // fits when its lines fit the cell's width and height and no word is cut.
+            const int height = g.RowHeightPx(r) - CellInsetHeight;
+            if (g.WordWrap() && height >= 2 * plainMetrics.height()) {
+                const QRect lines = m.boundingRect(QRect(0, 0, room, 10000),
+                                                   Qt::TextWordWrap | Qt::AlignHCenter, text);
+                if (lines.width() <= room && lines.height() <= height)
+                    continue;
+            }
             const int need = m.horizontalAdvance(text);
             if (need > room)
                 cut << QStringLiteral("%1 cell (%2,%3) \"%4\" needs %5 px of %6")
