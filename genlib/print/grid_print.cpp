@@ -25,10 +25,13 @@ private:
     int printedWidth(int col) const { return int(std::floor(G.ColWidth(col) * GridScale)); }
     int backOff(int nextRow) const;
     void composePage(int firstRow, int nextRow, int firstCol, int nextCol);
+    // What a walk draws: a page's texts are drawn first, then its rules, so that the rules of
+    // a page go out together (texts never cross a rule: they are cut to their block).
+    enum class Pass { Texts, Rules };
     // Walks the rows [from, to) of one segment of column c (rule F for fixed columns, rule S
     // for the others); `open`: an empty block of no height stands open at the segment's top.
-    void walk(int c, int from, int to, int top, bool fixedColumn, bool open, bool pageSegment,
-              int defaultAlignment, int firstPageRow);
+    void walk(Pass pass, int c, int from, int to, int top, bool fixedColumn, bool open,
+              bool pageSegment, int defaultAlignment, int firstPageRow);
 
     int LeftMargin = 0;
     int GridTop = 1410;
@@ -59,7 +62,7 @@ int GridRun::backOff(int nextRow) const
     return back;
 }
 
-void GridRun::walk(int c, int from, int to, int top, bool fixedColumn, bool open,
+void GridRun::walk(Pass pass, int c, int from, int to, int top, bool fixedColumn, bool open,
                    bool pageSegment, int defaultAlignment, int firstPageRow)
 {
     CellTop = CellBottom = top;
@@ -67,19 +70,27 @@ void GridRun::walk(int c, int from, int to, int top, bool fixedColumn, bool open
     bool blockOpen = open || fixedColumn;
     bool carriedOver = false;
     const bool merged = G.MergeCol(c);
+    const bool rules = pass == Pass::Rules;
+    auto rule = [&] {
+        if (rules)
+            traitligne();
+    };
+    auto texts = [&] {
+        if (!rules && !BlockText.isEmpty())
+            imprlignes();
+    };
     auto close = [&] {
         if (fixedColumn) {
             if (CellTop != CellBottom)
-                traitligne();
+                rule();
         } else {
-            traitligne();
+            rule();
             if (carriedOver) {
                 carriedOver = false;
                 BlockText += QStringLiteral("...");
             }
         }
-        if (!BlockText.isEmpty())
-            imprlignes();
+        texts();
     };
     for (int r = from; r < to; ++r) {
         const platform::FlexGrid::CellFormat f = G.CellFormatAt(r, c);
@@ -112,13 +123,12 @@ void GridRun::walk(int c, int from, int to, int top, bool fixedColumn, bool open
     }
     if (blockOpen) {
         if (fixedColumn)
-            traitligne();
+            rule();
         else if (carriedOver)
             BlockText += QStringLiteral("...");
         if (!fixedColumn)
-            traitligne();
-        if (!BlockText.isEmpty())
-            imprlignes();
+            rule();
+        texts();
     }
 }
 
@@ -171,34 +181,37 @@ void GridRun::composePage(int firstRow, int nextRow, int firstCol, int nextCol)
             P.SetDrawWidth(2);
         fill(col.left, col.right, firstRow, nextRow, pageTop, col.fixed, col.index);
     }
-    // Texts and rules: the fixed columns, then the page's columns.
-    P.SetDrawWidth(4);
-    BlockJoinsRight = CellContinuesLeft = BlockContinuesLeft = false;
-    for (const Column &col : columns) {
-        if (!col.fixed)
-            continue;
-        CellLeft = col.left;
-        CellRight = col.right;
-        const int align = G.ColAlignment(col.index);
-        walk(col.index, 0, fixedRows, GridTop, true, true, false, align, firstRow);
-        walk(col.index, firstRow, nextRow, pageTop, true, true, false, align, firstRow);
-    }
-    BlockJoinsRight = CellContinuesLeft = BlockContinuesLeft = false;
-    for (const Column &col : columns) {
-        if (col.fixed)
-            continue;
-        CellLeft = col.left;
-        CellRight = col.right;
+    // Texts, then rules: the fixed columns, then the page's columns.
+    for (const Pass pass : {Pass::Texts, Pass::Rules}) {
         P.SetDrawWidth(4);
-        BlockJoinsRight = false;
-        walk(col.index, 0, fixedRows, GridTop, false, true, false,
-             platform::FlexGrid::AlignCenterCenter, firstRow);
-        CellLeft = col.left;
-        CellRight = col.right;
-        P.SetDrawWidth(2);
-        BlockJoinsRight = BlockContinuesLeft = false;
-        walk(col.index, firstRow, nextRow, pageTop, false, false, true,
-             G.ColAlignment(col.index), firstRow);
+        BlockJoinsRight = CellContinuesLeft = BlockContinuesLeft = false;
+        for (const Column &col : columns) {
+            if (!col.fixed)
+                continue;
+            CellLeft = col.left;
+            CellRight = col.right;
+            const int align = G.ColAlignment(col.index);
+            walk(pass, col.index, 0, fixedRows, GridTop, true, true, false, align, firstRow);
+            walk(pass, col.index, firstRow, nextRow, pageTop, true, true, false, align,
+                 firstRow);
+        }
+        BlockJoinsRight = CellContinuesLeft = BlockContinuesLeft = false;
+        for (const Column &col : columns) {
+            if (col.fixed)
+                continue;
+            CellLeft = col.left;
+            CellRight = col.right;
+            P.SetDrawWidth(4);
+            BlockJoinsRight = false;
+            walk(pass, col.index, 0, fixedRows, GridTop, false, true, false,
+                 platform::FlexGrid::AlignCenterCenter, firstRow);
+            CellLeft = col.left;
+            CellRight = col.right;
+            P.SetDrawWidth(2);
+            BlockJoinsRight = BlockContinuesLeft = false;
+            walk(pass, col.index, firstRow, nextRow, pageTop, false, false, true,
+                 G.ColAlignment(col.index), firstRow);
+        }
     }
     // Frame.
     int bottom = pageTop;

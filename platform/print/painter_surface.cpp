@@ -65,6 +65,51 @@ double PainterSurface::TextHeight(const QString &text) const
     return fm.height() * double(lines) * TwipsPerInch / dotsPerInch();
 }
 
+void PainterSurface::HeldLines::add(QLineF line)
+{
+    const bool level = line.y1() == line.y2();
+    const bool upright = line.x1() == line.x2();
+    if (!level && !upright) {
+        lines.append(line);
+        return;
+    }
+    // Same strokes either way round: level lines run rightwards, upright ones downwards.
+    if ((level && line.x2() < line.x1()) || (upright && line.y2() < line.y1()))
+        line = QLineF(line.p2(), line.p1());
+    QHash<QPair<double, double>, int> &ends = level ? levelEnds : uprightEnds;
+    const auto it = ends.constFind({line.x1(), line.y1()});
+    int i = -1;
+    if (it != ends.constEnd()) {
+        i = *it;
+        ends.erase(it);
+        lines[i].setP2(line.p2());
+    } else {
+        i = int(lines.size());
+        lines.append(line);
+    }
+    ends.insert({line.x2(), line.y2()}, i);
+}
+
+void PainterSurface::HeldLines::clear()
+{
+    lines.clear();
+    levelEnds.clear();
+    uprightEnds.clear();
+}
+
+void PainterSurface::flushLines()
+{
+    if (held_.lines.isEmpty())
+        return;
+    QPainter *p = held_.painter;
+    if (p->isActive()) {
+        p->setPen(QPen(held_.color, held_.width, Qt::SolidLine, Qt::SquareCap));
+        p->setBrush(Qt::NoBrush);
+        p->drawLines(held_.lines.constData(), int(held_.lines.size()));
+    }
+    held_.clear();
+}
+
 void PainterSurface::drawLine(double x1, double y1, double x2, double y2, const QColor &color,
                               double penTwips)
 {
@@ -72,10 +117,14 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, const 
     if (!p)
         return;
     const double k = dotsPerTwip();
-    QPen pen(color, penTwips * k, Qt::SolidLine, Qt::SquareCap);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
-    p->drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+    const double width = penTwips * k;
+    if (p != held_.painter || color != held_.color || width != held_.width) {
+        flushLines();
+        held_.painter = p;
+        held_.color = color;
+        held_.width = width;
+    }
+    held_.add(QLineF(x1 * k, y1 * k, x2 * k, y2 * k));
 }
 
 void PainterSurface::drawRect(double x1, double y1, double x2, double y2, const QColor &outline,
@@ -84,6 +133,7 @@ void PainterSurface::drawRect(double x1, double y1, double x2, double y2, const 
     QPainter *p = activePainter();
     if (!p)
         return;
+    flushLines();
     const double k = dotsPerTwip();
     QRectF r = QRectF(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k)).normalized();
     if (fill)
@@ -101,6 +151,7 @@ void PainterSurface::drawText(double x, double y, const QString &text, const QFo
     QPainter *p = activePainter();
     if (!p || text.isEmpty())
         return;
+    flushLines();
     const double k = dotsPerTwip();
     drawn_.use(font, p->device());
     const QPointF topLeft(x * k, y * k);

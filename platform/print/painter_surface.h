@@ -6,7 +6,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QColor>
 #include <QHash>
+#include <QLineF>
+#include <QVector>
 #include <optional>
 
 class QPainter;
@@ -27,6 +30,8 @@ protected:
     virtual double dotsPerInch() const = 0;
     // The device's dots in one twip.
     double dotsPerTwip() const;
+    // Draws the lines still held (see drawLine); called before the page or the painter ends.
+    void flushLines();
 
     void drawLine(double x1, double y1, double x2, double y2, const QColor &color,
                   double penTwips) override;
@@ -53,6 +58,21 @@ private:
 
     mutable TextCache measured_;
     TextCache drawn_;
+
+    // Consecutive lines of one pen are held and drawn in one call: a page of grid rules is then
+    // one path in a printed file instead of a pen change per line. Anything else drawn, and the
+    // end of a page, draws them first, so the order of drawing is kept. A level or upright line
+    // that starts where a held one of the same direction ends lengthens it: the rules of a grid
+    // column or row become one line, drawn exactly as its pieces would be.
+    struct HeldLines {
+        QPainter *painter = nullptr;
+        QColor color;
+        double width = 0;
+        QVector<QLineF> lines;
+        QHash<QPair<double, double>, int> levelEnds, uprightEnds;   // end point -> line
+        void add(QLineF line);
+        void clear();
+    } held_;
 };
 
 } // namespace platform

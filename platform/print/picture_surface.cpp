@@ -21,8 +21,10 @@ PictureSurface::PictureSurface(double widthTwips, double heightTwips)
 
 PictureSurface::~PictureSurface()
 {
-    if (painter_)
+    if (painter_) {
+        flushLines();
         painter_->end();
+    }
 }
 
 double PictureSurface::ScaleWidth() const { return image_.width() * TwipsPerPixel; }
@@ -31,6 +33,7 @@ double PictureSurface::ScaleHeight() const { return image_.height() * TwipsPerPi
 const QImage &PictureSurface::Image()
 {
     if (painter_) {
+        flushLines();
         painter_->end();
         painter_.reset();
     }

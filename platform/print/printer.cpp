@@ -39,8 +39,10 @@ Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolutio
 
 Printer::~Printer()
 {
-    if (painter_ && painter_->isActive())
+    if (painter_ && painter_->isActive()) {
+        flushLines();
         painter_->end();
+    }
 }
 
 void Printer::applyPageSetup()
@@ -174,6 +176,7 @@ void Printer::NewPage()
 {
     if (!activePainter())
         return;
+    flushLines();
     if (printer_->newPage())
         ++page_;
     SetCurrentX(0);
@@ -182,8 +185,10 @@ void Printer::NewPage()
 
 void Printer::EndDoc()
 {
-    if (JobOpen())
+    if (JobOpen()) {
+        flushLines();
         painter_->end();
+    }
     failed_ = false;
     SetCurrentX(0);
     SetCurrentY(0);
@@ -194,6 +199,7 @@ void Printer::PrintTextBlock(const QString &text)
     QPainter *p = activePainter();
     if (!p)
         return;
+    flushLines();
     const double k = dotsPerTwip();
     const double pageHeight = ScaleHeight() * k;
     const double width = ScaleWidth() * k;
