@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
     qt6-translations-l10n
+    libreoffice-calc python3-uno
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "genlib/gen_state.h"
 #include "genlib/hours.h"
+#include "genlib/print/calc_placement.h"
 #include "genlib/print/frepert.h"
 #include "genlib/print/frmtextprint.h"
 #include "genlib/print/mludgen.h"
@@ -11,15 +12,12 @@
 #include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProgressBar>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace genlib {
@@ -66,13 +64,19 @@ QString regionalNumber(double v)
     return s;
 }
 
-void failed(const QString &folder)
+// The failure message, then the one that names the text file.
+void failed(const QString &message, const QString &folder)
 {
     const QString title = QString::fromLatin1(platform::LibraryTitle);
-    platform::MsgBox(QStringLiteral("Pb EXCEL non retrouvé"), platform::MsgButtons::OK, title);
+    platform::MsgBox(message, platform::MsgButtons::OK, title);
     platform::MsgBox(QStringLiteral("données disponibles en fichier texte dans ") + folder
                          + QStringLiteral("Tavexc.txt"),
                      platform::MsgButtons::OK, title);
+}
+
+void failed(const QString &folder)
+{
+    failed(QStringLiteral("Pb EXCEL non retrouvé"), folder);
 }
 
 // Writes a file all or nothing. A file that cannot be written (open elsewhere, read-only) makes
@@ -104,21 +108,6 @@ bool copyTemplate(const QString &from, const QString &to)
 bool writeText(const QString &path, const QString &text)
 {
     return writeFile(path, platform::ToAnsi(text));
-}
-
-// The desktop's spreadsheet program: LibreOffice Calc when it is installed, else the program
-// the desktop opens documents with.
-QStringList spreadsheetCommand(const QString &workbook)
-{
-    for (const char *name : {"localc", "libreoffice", "soffice"}) {
-        const QString exe = QStandardPaths::findExecutable(QLatin1String(name));
-        if (exe.isEmpty())
-            continue;
-        if (QLatin1String(name) == QLatin1String("localc"))
-            return {exe, workbook};
-        return {exe, QStringLiteral("--calc"), workbook};
-    }
-    return {QStringLiteral("xdg-open"), workbook};
 }
 
 } // namespace
@@ -201,20 +190,13 @@ void ExportGrid(Frmtextprint &dialog)
         failed(folder);
         return;
     }
-    const QStringList command = spreadsheetCommand(workbook);
-    if (platform::hooks().startProgram(command.first(), command.mid(1))) {
-        // The worksheet takes the grid by a paste: the text waits on the clipboard.
-        if (QClipboard *clipboard = QApplication::clipboard())
-            clipboard->setText(ExportText(grid, s.PrintTitle1, s.PrintTitle2, false));
-    } else {
-        const QString title = QString::fromLatin1(platform::LibraryTitle);
-        platform::MsgBox(QStringLiteral("Pb lancement EXCEL !"), platform::MsgButtons::OK,
-                         title);
-        platform::MsgBox(QStringLiteral("données disponibles en fichier texte dans ") + folder
-                             + QStringLiteral("Tavexc.txt"),
-                         platform::MsgButtons::OK, title);
-    }
+    const Placement placed =
+        PlaceInWorkbook(workbook, ExportText(grid, s.PrintTitle1, s.PrintTitle2, false));
     finish();
+    if (placed == Placement::NotStarted)
+        failed(QStringLiteral("Pb lancement EXCEL !"), folder);
+    else if (placed == Placement::NotOpened)
+        failed(folder);
 }
 
 } // namespace genlib

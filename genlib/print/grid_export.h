@@ -1,6 +1,6 @@
 // Spreadsheet export of the printed grid: the visible rows and columns as tab-separated text in
 // "Tavexc.txt", a copy of the template workbook as "export-tavrin.xls", and the workbook opened
-// in the desktop's spreadsheet program with the text ready to paste into its worksheet.
+// in LibreOffice Calc with the text placed in its worksheet.
 #pragma once
 
 #include <QByteArray>

@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 #include <QWidget>
@@ -121,9 +120,7 @@ Hooks qtHooks()
     h.now = [] { return QDateTime::currentDateTime(); };
     h.beep = [] { QApplication::beep(); };
     h.endProgram = [](int code) { endNow(code); };
-    h.startProgram = [](const QString &program, const QStringList &args) {
-        return QProcess::startDetached(program, args);
-    };
+    h.runProgram = [](const ProgramRun &run) { return RunProgram(run); };
     // The user is told the operation could not finish, never the error's own text.
     h.unexpectedError = [](const QString &) {
         MsgBox(QString::fromUtf8("Une erreur inattendue s'est produite : l'opération n'a pu "
@@ -165,7 +162,7 @@ void useTestHooks()
     h.openDocument = [](const QString &) { return true; };
     h.beep = [] {};
     h.endProgram = [](int code) { throw ProgramEnded(code); };
-    h.startProgram = [](const QString &, const QStringList &) { return false; };
+    h.runProgram = [](const ProgramRun &) { return -1; };
     if (testErrorHandler())
         h.unexpectedError = testErrorHandler();
 }

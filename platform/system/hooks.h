@@ -3,6 +3,8 @@
 // the program. The running program gets Qt's behaviour; tests replace single hooks.
 #pragma once
 
+#include "platform/system/run_program.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -50,8 +52,9 @@ struct Hooks {
     std::function<void()> beep;
     // Ends the process at once, with no unload code run. Never returns.
     std::function<void(int)> endProgram;
-    // Starts an outside program on a file (the spreadsheet of the export); false when it can't.
-    std::function<bool(const QString &program, const QStringList &args)> startProgram;
+    // Runs an outside program and waits for it (the spreadsheet of the export): its exit status,
+    // -1 when it could not run.
+    std::function<int(const ProgramRun &)> runProgram;
     // An error no procedure of the program expected (a window's load step that failed, an error
     // escaping an event handler); `detail` is the error's own text, for tests and logs. The
     // program's hook tells the user the operation could not finish and the program goes on;

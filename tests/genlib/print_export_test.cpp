@@ -9,6 +9,8 @@
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -97,7 +99,7 @@ TEST(PrintExport, TextLaidOutWithoutHiddenRowsAndColumns)
     EXPECT_FALSE(genlib::ExportText(g, "a", "b", false).contains("\r\n\r\n"));
 }
 
-TEST(PrintExport, WritesTheTextCopiesTheTemplateAndStartsTheSpreadsheet)
+TEST(PrintExport, WritesTheTextCopiesTheTemplateAndHandsTheTextToTheWorkbook)
 {
     FrenchLocale fr;
     testsupport::TempDrive drive;
@@ -105,12 +107,13 @@ TEST(PrintExport, WritesTheTextCopiesTheTemplateAndStartsTheSpreadsheet)
     writeAll(edition + "planning-tavrin.xls", "TEMPLATE");
     const QString target = drive.file("export");
     QDir().mkpath(target);
+    QApplication::clipboard()->setText("USER");
 
-    QStringList started;
-    auto savedStart = platform::hooks().startProgram;
-    platform::hooks().startProgram = [&](const QString &p, const QStringList &a) {
-        started = QStringList{p} + a;
-        return true;
+    QList<platform::ProgramRun> runs;
+    auto savedRun = platform::hooks().runProgram;
+    platform::hooks().runProgram = [&](const platform::ProgramRun &run) {
+        runs << run;
+        return 0;
     };
     platform::FlexGrid grid;
     smallGrid(grid);
@@ -131,13 +134,19 @@ TEST(PrintExport, WritesTheTextCopiesTheTemplateAndStartsTheSpreadsheet)
     genlib::gen g;
     QVariant o = "P", t1 = QString::fromUtf8("Dépenses"), t2 = "2012";
     g.msfgimpr(grid, o, t1, t2);
-    platform::hooks().startProgram = savedStart;
+    platform::hooks().runProgram = savedRun;
 
     EXPECT_EQ(readAll(target + "/Tavexc.txt"), ExpectedFile);
     EXPECT_EQ(readAll(target + "/export-tavrin.xls"), "TEMPLATE");
-    ASSERT_FALSE(started.isEmpty());
-    EXPECT_EQ(started.last(), target + "/export-tavrin.xls");
+    ASSERT_EQ(runs.size(), 1);
+    const QStringList &args = runs[0].args;
+    EXPECT_TRUE(args.contains("--workbook"));
+    EXPECT_EQ(args.value(args.indexOf("--workbook") + 1), target + "/export-tavrin.xls");
+    EXPECT_EQ(args.value(args.indexOf("--decimal") + 1), ",");
+    EXPECT_EQ(runs[0].input,
+              genlib::ExportText(grid, QString::fromUtf8("Dépenses"), "2012", false).toUtf8());
     EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), "USER");
 }
 
 TEST(PrintExport, FailuresGiveTheirMessagesAndLeaveEarlierFiles)
@@ -147,21 +156,35 @@ TEST(PrintExport, FailuresGiveTheirMessagesAndLeaveEarlierFiles)
     const QString folder = drive.file("out") + "/";
     const QString data = QString::fromUtf8("données disponibles en fichier texte dans ") + folder
                          + "Tavexc.txt";
-    struct Case { const char *name; bool lockedWorkbook; bool starts; QStringList messages; };
-    const Case cases[] = {
-        {"workbook locked", true, true, {QString::fromUtf8("Pb EXCEL non retrouvé"), data}},
-        {"spreadsheet absent", false, false, {"Pb lancement EXCEL !", data}},
+    const QString notFound = QString::fromUtf8("Pb EXCEL non retrouvé");
+    const QString notStarted = "Pb lancement EXCEL !";
+    struct Case {
+        const char *name;
+        bool lockedWorkbook;
+        bool officeInstalled;
+        int scriptStatus;   // what the placement script ends with
+        QStringList messages;
     };
+    const Case cases[] = {
+        {"workbook locked", true, true, 0, {notFound, data}},
+        {"LibreOffice not installed", false, false, 0, {notStarted, data}},
+        {"LibreOffice does not start", false, true, 2, {notStarted, data}},
+        {"script could not run", false, true, -1, {notStarted, data}},
+        {"workbook not opened", false, true, 3, {notFound, data}},
+    };
+    const QByteArray path = qgetenv("PATH");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
         writeAll(folder + "Tavexc.txt", "EARLIER");
         if (c.lockedWorkbook)
             QDir().mkpath(folder + "export-tavrin.xls");   // cannot be replaced
-        auto savedStart = platform::hooks().startProgram;
-        const bool starts = c.starts;
-        platform::hooks().startProgram = [starts](const QString &, const QStringList &) {
-            return starts;
+        qputenv("PATH", c.officeInstalled ? path : QByteArray("/nonexistent"));
+        auto savedRun = platform::hooks().runProgram;
+        int runs = 0;
+        platform::hooks().runProgram = [&](const platform::ProgramRun &) {
+            ++runs;
+            return c.scriptStatus;
         };
         platform::FlexGrid grid;
         smallGrid(grid);
@@ -177,11 +200,14 @@ TEST(PrintExport, FailuresGiveTheirMessagesAndLeaveEarlierFiles)
         genlib::gen g;
         QVariant o = "P", t1 = "T", t2 = "U";
         g.msfgimpr(grid, o, t1, t2);
-        platform::hooks().startProgram = savedStart;
+        platform::hooks().runProgram = savedRun;
+        qputenv("PATH", path);
         EXPECT_EQ(ui.messageTexts(), c.messages);
-        if (c.lockedWorkbook) {
+        EXPECT_EQ(runs, c.lockedWorkbook || !c.officeInstalled ? 0 : 1);
+        if (c.lockedWorkbook)
             EXPECT_EQ(readAll(folder + "Tavexc.txt"), "EARLIER");
-        }
+        else
+            EXPECT_NE(readAll(folder + "Tavexc.txt"), "EARLIER");
     }
 }
 

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+# The spreadsheet side of the print dialog's export: opens the copied workbook in LibreOffice Calc
+# and places the export text (read from standard input, UTF-8) in its first worksheet from its
+# first cell, one line a row and one tab-separated field a cell. Numbers in the user's decimal
+# separator become numbers, everything else stays text (never a formula). The workbook is left
+# open and unsaved for the user; LibreOffice lives on after this script ends.
+#
+# Exit status: 0 placed; 2 LibreOffice could not be started or reached; 3 the workbook could not
+# be opened or filled (or it is already open in LibreOffice).
+import argparse
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+PLACED, NOT_STARTED, NOT_OPENED = 0, 2, 3
+
+
+def parse_arguments():
+    p = argparse.ArgumentParser(description="Place the export text in a workbook.")
+    p.add_argument("--soffice", required=True, help="the LibreOffice program")
+    p.add_argument("--workbook", required=True, help="the workbook to open and fill")
+    p.add_argument("--decimal", default=",", help="the user's decimal separator")
+    p.add_argument("--pipe", default="tavrin-calc-%d" % os.getuid(),
+                   help="name of the pipe LibreOffice accepts connections on")
+    p.add_argument("--profile", help="LibreOffice user profile (a file: URL)")
+    p.add_argument("--headless", action="store_true", help="LibreOffice without a window")
+    p.add_argument("--wait", type=float, default=120.0,
+                   help="seconds to wait for LibreOffice to accept the connection")
+    # Tests: once placed, the open document is stored as CSV to this path (UTF-8, tab-separated,
+    # texts quoted, numbers not), then closed, and the LibreOffice this script started ends.
+    p.add_argument("--test-copy", help=argparse.SUPPRESS)
+    return p.parse_args()
+
+
+def rows_of(text, decimal):
+    """The export text as rows of cells: float for a number, str for anything else."""
+    number = re.compile(r"[+-]?(0|[1-9][0-9]*)(" + re.escape(decimal) + r"[0-9]+)?")
+    rows = []
+    lines = text.split("\r\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for line in lines:
+        fields = line.split("\t")
+        if len(fields) > 1 and fields[-1] == "":
+            fields.pop()   # every line ends with a tab
+        row = []
+        for f in fields:
+            digits = sum(c.isdigit() for c in f)
+            # Beyond 15 digits a number would not keep them all: it stays the text it is.
+            if number.fullmatch(f) and digits <= 15:
+                row.append(float(f.replace(decimal, ".")))
+            else:
+                row.append(f)
+        rows.append(row)
+    return rows
+
+
+def start_office(args):
+    command = [args.soffice,
+               "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % args.pipe,
+               "--norestore", "--nologo", "--nodefault", "--nolockcheck"]
+    if args.headless:
+        command.append("--headless")
+    if args.profile:
+        command.append("-env:UserInstallation=" + args.profile)
+    return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+
+
+def connect(uno, args):
+    """The office's component context, starting LibreOffice when none answers on the pipe."""
+    from com.sun.star.connection import NoConnectException
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % args.pipe
+    try:
+        return resolver.resolve(url), None
+    except NoConnectException:
+        pass
+    # A LibreOffice already running for this user takes the accept string over from the new
+    # launcher, which then ends; so an ended launcher is no failure until the wait is over.
+    process = start_office(args)
+    deadline = time.monotonic() + args.wait
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        try:
+            return resolver.resolve(url), process
+        except NoConnectException:
+            continue
+    end_office(process, None)
+    return None, None
+
+
+def end_office(process, desktop):
+    if process is None:
+        return
+    if desktop is not None:
+        try:
+            desktop.terminate()
+        except Exception:
+            pass
+    try:
+        process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        pass
+    # The launcher may have left the office's own process behind: its whole group goes.
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except OSError:
+        pass
+
+
+def property_values(uno, **values):
+    result = []
+    for name, value in values.items():
+        p = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
+        p.Name = name
+        p.Value = value
+        result.append(p)
+    return tuple(result)
+
+
+def is_open(desktop, url):
+    components = desktop.getComponents().createEnumeration()
+    while components.hasMoreElements():
+        c = components.nextElement()
+        if hasattr(c, "getURL") and c.getURL() == url:
+            return True
+    return False
+
+
+def place(doc, rows):
+    sheet = doc.getSheets().getByIndex(0)
+    width = max((len(r) for r in rows), default=0)
+    if width == 0:
+        return
+    data = tuple(tuple(r) + ("",) * (width - len(r)) for r in rows)
+    sheet.getCellRangeByPosition(0, 0, width - 1, len(rows) - 1).setDataArray(data)
+    controller = doc.getCurrentController()
+    if controller is not None:
+        controller.setActiveSheet(sheet)
+
+
+def store_test_copy(uno, doc, path):
+    doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)),
+                   property_values(uno, FilterName="Text - txt - csv (StarCalc)",
+                                   FilterOptions="9,34,76,1,,0,true,true,false,false"))
+
+
+def main():
+    args = parse_arguments()
+    text = sys.stdin.buffer.read().decode("utf-8")
+    try:
+        import uno
+    except ImportError:
+        print("LibreOffice's Python bridge is not installed", file=sys.stderr)
+        return NOT_STARTED
+    try:
+        context, process = connect(uno, args)
+    except Exception as e:
+        print("LibreOffice could not be reached: %s" % e, file=sys.stderr)
+        return NOT_STARTED
+    if context is None:
+        print("LibreOffice did not answer", file=sys.stderr)
+        return NOT_STARTED
+    desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop",
+                                                               context)
+    status = NOT_OPENED
+    doc = None
+    try:
+        url = uno.systemPathToFileUrl(os.path.abspath(args.workbook))
+        # An earlier export still open keeps what the user may have done in it.
+        if is_open(desktop, url):
+            print("the workbook is already open", file=sys.stderr)
+        else:
+            doc = desktop.loadComponentFromURL(url, "_blank", 0, ())
+            if doc is None or not hasattr(doc, "getSheets"):
+                print("the workbook is not a spreadsheet", file=sys.stderr)
+                if doc is not None:
+                    doc.close(True)
+                    doc = None
+            else:
+                place(doc, rows_of(text, args.decimal))
+                status = PLACED
+    except Exception as e:
+        print("the workbook could not be filled: %s" % e, file=sys.stderr)
+    # The launcher still runs while the office it started lives; one that handed over to an
+    # office already running for the user has ended, and that office is never ended here.
+    own_office = process is not None and process.poll() is None
+    if args.test_copy:
+        try:
+            if doc is not None:
+                store_test_copy(uno, doc, args.test_copy)
+                doc.close(True)
+        finally:
+            end_office(process, desktop)
+    elif doc is not None:
+        try:
+            doc.getCurrentController().getFrame().getContainerWindow().toFront()
+        except Exception:
+            pass
+    elif own_office and not desktop.getComponents().createEnumeration().hasMoreElements():
+        # Nothing to show the user: the office started for this export ends with it.
+        end_office(process, desktop)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,64 @@
+// The exported workbook opened in LibreOffice Calc with the export text placed in it.
+#include "genlib/print/calc_placement.h"
+
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace genlib {
+namespace {
+
+// The script's exit statuses.
+constexpr int ScriptPlaced = 0;
+constexpr int ScriptNotOpened = 3;
+
+// LibreOffice starts cold in a few seconds, in tens on a slow machine with a new profile.
+constexpr int PlacementTimeoutMs = 240000;
+
+} // namespace
+
+QStringList PlacementCommand(const QString &workbook)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    // LibreOffice's Python bridge is installed for the system's interpreter, which comes first
+    // whatever other Python the user's search path holds.
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"),
+                                                    {QStringLiteral("/usr/bin")});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString script =
+        QDir(platform::LibraryFolder()).filePath(QStringLiteral("calc_place.py"));
+    if (office.isEmpty() || python.isEmpty() || !QFileInfo(script).isFile())
+        return {};
+    // -I: no environment variable or user folder of Python's can change what the script runs.
+    return {python, QStringLiteral("-I"), script,
+            QStringLiteral("--soffice"), office,
+            QStringLiteral("--workbook"), QFileInfo(workbook).absoluteFilePath(),
+            QStringLiteral("--decimal"), QLocale().decimalPoint()};
+}
+
+Placement PlaceInWorkbook(const QString &workbook, const QString &text)
+{
+    const QStringList command = PlacementCommand(workbook);
+    if (command.isEmpty())
+        return Placement::NotStarted;
+    platform::ProgramRun run;
+    run.program = command.first();
+    run.args = command.mid(1);
+    run.input = text.toUtf8();
+    run.timeoutMs = PlacementTimeoutMs;
+    switch (platform::hooks().runProgram(run)) {
+    case ScriptPlaced:
+        return Placement::Placed;
+    case ScriptNotOpened:
+        return Placement::NotOpened;
+    default:
+        return Placement::NotStarted;
+    }
+}
+
+} // namespace genlib

@@ -1,0 +1,73 @@
+// The export placed in a real LibreOffice Calc (without a window, in a profile of its own): the
+// document it holds open is stored as CSV and read back cell by cell.
+#include "genlib/gen.h"
+#include "platform/grid/flexgrid.h"
+#include "platform/system/paths.h"
+#include "support/headless_calc.h"
+#include "support/scripted_ui.h"
+#include "support/temp_base.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    testsupport::TempDrive drive;
+    const QString edition = platform::NativePath("c:\\Tavrin-cpt\\");
+    QDir().mkpath(edition);
+    ASSERT_TRUE(QFile::copy(platform::LibraryFolder() + "/planning-tavrin.xls",
+                            edition + "planning-tavrin.xls"));
+    const QString target = drive.file("export dossier n°1#");   // to be encoded in a URL
+    QDir().mkpath(target);
+
+    // The third column is hidden; texts stay texts even when they look like a formula or a
+    // code with leading zeros.
+    const char *cells[4][5] = {
+        {"Libellé", "Montant", "x", "Heures", "Date"},
+        {"Honoraires été", "1234.56", "x", "12h30", "01/01/2012"},
+        {"Frais de déplacement", "", "x", "-1h15", ""},
+        {"=1+1", "1234", "x", "0h05", "007"},
+    };
+    platform::FlexGrid grid;
+    grid.SetCols(5);
+    grid.SetRows(4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            grid.SetTextMatrix(r, c, QString::fromUtf8(cells[r][c]));
+    grid.SetColWidth(2, 0);
+
+    testsupport::HeadlessCalc calc;
+    testsupport::ScriptedUi ui;
+    ui.onShow("Frepert", [&](QWidget *w) {
+        w->findChild<QLineEdit *>("Text1")->setText(target + "/");
+        w->findChild<QPushButton *>("Command1")->click();
+    });
+    ui.onShow("Frmtextprint", [](QWidget *w) {
+        w->findChild<QPushButton *>("Command5")->click();
+        w->findChild<QPushButton *>("Command2")->click();
+    });
+    genlib::gen g;
+    QVariant o = "P", t1 = QString::fromUtf8("Dépenses à régler"), t2 = "Exercice 2012";
+    g.msfgimpr(grid, o, t1, t2);
+    QLocale::setDefault(previous);
+
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(calc.calls(), 1);
+    EXPECT_TRUE(QFile::exists(target + "/Tavexc.txt"));
+    const QString expected = QString::fromUtf8(
+        "\t\"Tavrin\"\t\t\n"
+        "\t\"Dépenses à régler\"\t\t\n"
+        "\t\"Exercice 2012\"\t\t\n"
+        "\t\t\t\n"
+        "\"Libellé\"\t\"Montant\"\t\"Heures\"\t\"Date\"\n"
+        "\"Honoraires été\"\t1234.56\t12.5\t\"01/01/2012\"\n"
+        "\"Frais de déplacement\"\t\t-1.25\t\n"
+        "\"=1+1\"\t1234\t0.08\t\"007\"\n");
+    EXPECT_EQ(calc.csv(), expected);
+}
