@@ -3,6 +3,7 @@
 // for each run) with the text placed, the placed document stored as CSV and checked for its row
 // count. The first run only starts LibreOffice once on the new profile.
 // Usage: bench_export [row count...]
+#include "bench/journal_grid.h"
 #include "genlib/print/calc_placement.h"
 #include "genlib/print/grid_export.h"
 #include "platform/grid/flexgrid.h"
@@ -19,28 +20,10 @@
 
 namespace {
 
-void FillGrid(platform::FlexGrid &grid, int rows)
-{
-    grid.SetCols(6);
-    grid.SetRows(rows + 1);
-    grid.SetFixedRows(1);
-    const char *titles[] = {"Date", "Pièce", "Compte", "Libellé", "Débit", "Crédit"};
-    for (int c = 0; c < 6; ++c)
-        grid.SetTextMatrix(0, c, QString::fromUtf8(titles[c]));
-    for (int r = 1; r <= rows; ++r) {
-        grid.SetTextMatrix(r, 0, QStringLiteral("%1/03/2024").arg(r % 28 + 1, 2, 10,
-                                                                  QLatin1Char('0')));
-        grid.SetTextMatrix(r, 1, QString::number(r / 4 + 1));
-        grid.SetTextMatrix(r, 2, QStringLiteral("6%1").arg(r % 997, 5, 10, QLatin1Char('0')));
-        grid.SetTextMatrix(r, 3, QStringLiteral("Fournitures de bureau é %1").arg(r % 50));
-        grid.SetTextMatrix(r, 4 + r % 2, QString::number((r * 37 % 100000) / 100.0, 'f', 2));
-    }
-}
-
 bool ExportRows(int rows, const QString &folder, testsupport::HeadlessCalc &calc)
 {
     platform::FlexGrid grid;
-    FillGrid(grid, rows);
+    bench::FillJournalGrid(grid, rows);
     const QString workbook = folder + QStringLiteral("/export-tavrin.xls");
     QFile::remove(workbook);
     if (!QFile::copy(platform::LibraryFolder() + QStringLiteral("/planning-tavrin.xls"),
