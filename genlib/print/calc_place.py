@@ -2,12 +2,14 @@
 # The spreadsheet side of the print dialog's export: opens the copied workbook in LibreOffice Calc
 # and places the export text (read from standard input, UTF-8) in its first worksheet from its
 # first cell, one line a row and one tab-separated field a cell. Numbers in the user's decimal
-# separator become numbers, everything else stays text (never a formula). The workbook is left
-# open and unsaved for the user; LibreOffice lives on after this script ends.
+# separator become numbers, dates (dd/mm/yyyy) dates, everything else stays text (never a
+# formula). The workbook is left open and unsaved for the user; LibreOffice lives on after this
+# script ends.
 #
 # Exit status: 0 placed; 2 LibreOffice could not be started or reached; 3 the workbook could not
 # be opened or filled (or it is already open in LibreOffice).
 import argparse
+import datetime
 import os
 import re
 import signal
@@ -30,13 +32,35 @@ def parse_arguments():
     p.add_argument("--wait", type=float, default=120.0,
                    help="seconds to wait for LibreOffice to accept the connection")
     # Tests: once placed, the open document is stored as CSV to this path (UTF-8, tab-separated,
-    # texts quoted, numbers not), then closed, and the LibreOffice this script started ends.
+    # texts quoted, numbers and dates not, cells as shown in an English LibreOffice), then
+    # closed, and the LibreOffice this script started ends.
     p.add_argument("--test-copy", help=argparse.SUPPRESS)
     return p.parse_args()
 
 
+DATE = re.compile(r"([0-9]{2})/([0-9]{2})/([0-9]{4})")
+
+
+class DateCell:
+    """A date of the export text (dd/mm/yyyy), placed as a date."""
+
+    def __init__(self, day):
+        self.day = day
+
+
+def date_of(text):
+    m = DATE.fullmatch(text)
+    if not m:
+        return None
+    try:
+        return datetime.date(int(m.group(3)), int(m.group(2)), int(m.group(1)))
+    except ValueError:
+        return None
+
+
 def rows_of(text, decimal):
-    """The export text as rows of cells: float for a number, str for anything else."""
+    """The export text as rows of cells: float for a number, DateCell for a date, str for
+    anything else."""
     number = re.compile(r"[+-]?(0|[1-9][0-9]*)(" + re.escape(decimal) + r"[0-9]+)?")
     rows = []
     lines = text.split("\r\n")
@@ -50,8 +74,11 @@ def rows_of(text, decimal):
         for f in fields:
             digits = sum(c.isdigit() for c in f)
             # Beyond 15 digits a number would not keep them all: it stays the text it is.
+            day = date_of(f)
             if number.fullmatch(f) and digits <= 15:
                 row.append(float(f.replace(decimal, ".")))
+            elif day is not None:
+                row.append(DateCell(day))
             else:
                 row.append(f)
         rows.append(row)
@@ -66,8 +93,13 @@ def start_office(args):
         command.append("--headless")
     if args.profile:
         command.append("-env:UserInstallation=" + args.profile)
+    environment = dict(os.environ)
+    if args.test_copy:
+        # The stored copy reads the same whatever the machine's language.
+        environment.pop("LANGUAGE", None)
+        environment.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
     return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, start_new_session=True)
+                            stderr=subprocess.DEVNULL, start_new_session=True, env=environment)
 
 
 def connect(uno, args):
@@ -133,13 +165,48 @@ def is_open(desktop, url):
     return False
 
 
-def place(doc, rows):
+def place(uno, doc, rows):
     sheet = doc.getSheets().getByIndex(0)
     width = max((len(r) for r in rows), default=0)
     if width == 0:
         return
-    data = tuple(tuple(r) + ("",) * (width - len(r)) for r in rows)
-    sheet.getCellRangeByPosition(0, 0, width - 1, len(rows) - 1).setDataArray(data)
+    null = doc.getPropertyValue("NullDate")
+    origin = datetime.date(null.Year, null.Month, null.Day)
+    data = []
+    dates = []   # (column, row) of each date cell
+    for r, row in enumerate(rows):
+        cells = []
+        for c, cell in enumerate(row):
+            if isinstance(cell, DateCell):
+                cells.append(float((cell.day - origin).days))
+                dates.append((c, r))
+            else:
+                cells.append(cell)
+        data.append(tuple(cells) + ("",) * (width - len(cells)))
+    sheet.getCellRangeByPosition(0, 0, width - 1, len(rows) - 1).setDataArray(tuple(data))
+    if dates:
+        # The date cells get a date format, a whole run down a column at a time.
+        runs = []   # [column, first row, last row]
+        for c, r in sorted(dates):
+            if runs and runs[-1][0] == c and runs[-1][2] == r - 1:
+                runs[-1][2] = r
+            else:
+                runs.append([c, r, r])
+        addresses = []
+        index = sheet.getRangeAddress().Sheet
+        for c, first, last in runs:
+            a = uno.createUnoStruct("com.sun.star.table.CellRangeAddress")
+            a.Sheet, a.StartColumn, a.StartRow, a.EndColumn, a.EndRow = index, c, first, c, last
+            addresses.append(a)
+        ranges = doc.createInstance("com.sun.star.sheet.SheetCellRanges")
+        ranges.addRangeAddresses(tuple(addresses), False)
+        formats = doc.getNumberFormats()
+        locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+        locale.Language, locale.Country = "en", "US"
+        key = formats.queryKey("DD/MM/YYYY", locale, False)
+        if key == -1:
+            key = formats.addNew("DD/MM/YYYY", locale)
+        ranges.setPropertyValue("NumberFormat", key)
     controller = doc.getCurrentController()
     if controller is not None:
         controller.setActiveSheet(sheet)
@@ -148,7 +215,7 @@ def place(doc, rows):
 def store_test_copy(uno, doc, path):
     doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)),
                    property_values(uno, FilterName="Text - txt - csv (StarCalc)",
-                                   FilterOptions="9,34,76,1,,0,true,true,false,false"))
+                                   FilterOptions="9,34,76,1,,0,true,true,true,false"))
 
 
 def main():
@@ -184,7 +251,7 @@ def main():
                     doc.close(True)
                     doc = None
             else:
-                place(doc, rows_of(text, args.decimal))
+                place(uno, doc, rows_of(text, args.decimal))
                 status = PLACED
     except Exception as e:
         print("the workbook could not be filled: %s" % e, file=sys.stderr)

@@ -26,18 +26,19 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
     const QString target = drive.file("export dossier n°1#");   // to be encoded in a URL
     QDir().mkpath(target);
 
-    // The third column is hidden; texts stay texts even when they look like a formula or a
-    // code with leading zeros.
-    const char *cells[4][5] = {
+    // The third column is hidden; dates become dates, but texts stay texts even when they look
+    // like a formula, a code with leading zeros or a day that does not exist.
+    const char *cells[5][5] = {
         {"Libellé", "Montant", "x", "Heures", "Date"},
         {"Honoraires été", "1234.56", "x", "12h30", "01/01/2012"},
-        {"Frais de déplacement", "", "x", "-1h15", ""},
+        {"Frais de déplacement", "", "x", "-1h15", "31/12/2012"},
+        {"", "-.50", "x", "", "32/01/2012"},
         {"=1+1", "1234", "x", "0h05", "007"},
     };
     platform::FlexGrid grid;
     grid.SetCols(5);
-    grid.SetRows(4);
-    for (int r = 0; r < 4; ++r)
+    grid.SetRows(5);
+    for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
             grid.SetTextMatrix(r, c, QString::fromUtf8(cells[r][c]));
     grid.SetColWidth(2, 0);
@@ -66,8 +67,9 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
         "\t\"Exercice 2012\"\t\t\n"
         "\t\t\t\n"
         "\"Libellé\"\t\"Montant\"\t\"Heures\"\t\"Date\"\n"
-        "\"Honoraires été\"\t1234.56\t12.5\t\"01/01/2012\"\n"
-        "\"Frais de déplacement\"\t\t-1.25\t\n"
+        "\"Honoraires été\"\t1234.56\t12.5\t01/01/2012\n"
+        "\"Frais de déplacement\"\t\t-1.25\t31/12/2012\n"
+        "\t-0.5\t\t\"32/01/2012\"\n"
         "\"=1+1\"\t1234\t0.08\t\"007\"\n");
     EXPECT_EQ(calc.csv(), expected);
 }

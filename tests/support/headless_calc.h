@@ -1,7 +1,8 @@
 // HeadlessCalc: while it lives, the workbook placement runs for real but in a LibreOffice of its
 // own (no window, a private user profile in a temporary folder, its own connection pipe). Once
 // the text is placed, the open document is stored as CSV (UTF-8, tab-separated, texts quoted,
-// numbers not) to csvPath() and that LibreOffice ends. Puts back the hook it found when it ends.
+// numbers and dates not, each cell as an English LibreOffice shows it) to csvPath() and that
+// LibreOffice ends. Puts back the hook it found when it ends.
 #pragma once
 
 #include "platform/system/hooks.h"
