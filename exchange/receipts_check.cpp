@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "refdata/fiscal_years.h"
 
+#include <QHash>
 #include <set>
 
 namespace exchange {
@@ -17,12 +18,28 @@ bool ReceiptsCheck::Passed() const
 
 namespace {
 
-bool IsChartAccount(platform::db::Recordset &plan, const QString &account)
-{
-    plan.SetIndex(QStringLiteral("plancpt01"));
-    plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-    return !plan.NoMatch();
-}
+// Whether each account met is a level-9 account of the chart, sought once per account.
+class ChartAccounts {
+public:
+    explicit ChartAccounts(platform::db::Recordset &plan) : plan_(plan)
+    {
+        plan_.SetIndex(QStringLiteral("plancpt01"));
+    }
+    bool Has(const QString &account)
+    {
+        const auto it = known_.constFind(account);
+        if (it != known_.constEnd())
+            return *it;
+        plan_.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+        const bool found = !plan_.NoMatch();
+        known_.insert(account, found);
+        return found;
+    }
+
+private:
+    platform::db::Recordset &plan_;
+    QHash<QString, bool> known_;
+};
 
 int MethodOf(const ReceiptsLayout &layout, const QString &code)
 {
@@ -35,7 +52,7 @@ int MethodOf(const ReceiptsLayout &layout, const QString &code)
 
 // Reads the fields of one line and checks everything but the piece's shared rules.
 CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &served,
-                        const refdata::FiscalPeriod &year, platform::db::Recordset &plan,
+                        const refdata::FiscalPeriod &year, ChartAccounts &plan,
                         ReceiptsCheck &check)
 {
     CheckedReceipt r;
@@ -51,7 +68,7 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
     r.paymentDate = ParseFileDate(line.Field(served.paymentDate));
     r.invoiceDate = ParseFileDate(line.Field(served.invoiceDate));
 
-    if (served.account != 0 && IsChartAccount(plan, r.account)) {
+    if (served.account != 0 && plan.Has(r.account)) {
         // known account
     } else {
         r.faults |= BadAccount;
@@ -95,10 +112,11 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
 {
     const ReceiptsLayout served = ServedLayout(layout);
     app::AppState &s = app::St();
-    platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
+    ChartAccounts plan(app::Rs(s.RsPlancpt));
     const refdata::FiscalPeriod year = refdata::PeriodOfRow(app::Rs(s.RsExo));
 
     ReceiptsCheck check;
+    check.lines.reserve(lines.size());
     qint64 debitTotal = 0;
     qint64 creditTotal = 0;
     QString piecePaymentText;

@@ -114,15 +114,18 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         file.status = ReceiptsReadStatus::EmptyFile;
         return file;
     }
-    std::vector<QByteArray> rawLines;
+    // The code page gives one character per byte: line ends and ";" keep their places.
+    const QString text = platform::FromAnsi(bytes);
+    std::vector<QStringView> rawLines;
+    const QStringView all(text);
     qsizetype start = 0;
     qsizetype i = 0;
-    const qsizetype size = bytes.size();
+    const qsizetype size = all.size();
     while (i < size) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            rawLines.push_back(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+        const QChar c = all[i];
+        if (c == u'\r' || c == u'\n') {
+            rawLines.push_back(all.mid(start, i - start));
+            if (c == u'\r' && i + 1 < size && all[i + 1] == u'\n')
                 ++i;
             start = ++i;
         } else {
@@ -130,21 +133,23 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         }
     }
     if (start < size)
-        rawLines.push_back(bytes.mid(start));
+        rawLines.push_back(all.mid(start));
     const std::size_t skipped = titleLines > 0 ? std::size_t(titleLines) : 0;
     if (rawLines.size() <= skipped) {
         file.status = ReceiptsReadStatus::OnlyTitleLines;
         return file;
     }
+    file.lines.reserve(rawLines.size() - skipped);
     for (std::size_t n = skipped; n < rawLines.size(); ++n) {
         ReceiptsFileLine line;
-        const QList<QByteArray> parts = rawLines[n].split(';');
+        const QList<QStringView> parts = rawLines[n].split(u';');
+        line.fields.reserve(parts.size());
         for (qsizetype p = 0; p < parts.size(); ++p) {
             // A ";" closes even an empty field; the text after the last one counts only
             // when it is not empty.
             if (p + 1 == parts.size() && parts[p].isEmpty())
                 break;
-            line.fields << platform::FromAnsi(parts[p]);
+            line.fields << parts[p].toString();
         }
         file.lines.push_back(std::move(line));
     }

@@ -7,6 +7,8 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"
 
+#include <QHash>
+
 namespace exchange {
 
 namespace {
@@ -15,19 +17,34 @@ using platform::FlexGrid;
 
 constexpr int kSeparatorHeight = 60;
 
-QString DateCell(const std::optional<QDate> &date)
-{
-    return app::DateText(date.value_or(QDate(1900, 1, 1)));
-}
+// The texts of the dates met, each written once by the library.
+class DateTexts {
+public:
+    QString operator()(const std::optional<QDate> &date)
+    {
+        return (*this)(date.value_or(QDate(1900, 1, 1)));
+    }
+    QString operator()(const QDate &date)
+    {
+        auto it = texts_.constFind(date);
+        if (it == texts_.constEnd())
+            it = texts_.insert(date, app::DateText(date));
+        return *it;
+    }
 
-void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLayout &served)
+private:
+    QHash<QDate, QString> texts_;
+};
+
+void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLayout &served,
+              const QDate &today, DateTexts &dates)
 {
     grid.SetTextMatrix(row, 0, QStringLiteral("RC"));
     grid.SetTextMatrix(row, 1, r.pieceText);
     if (served.line)
         grid.SetTextMatrix(row, 2, r.lineText);
     if (served.paymentDate)
-        grid.SetTextMatrix(row, 3, DateCell(r.paymentDate));
+        grid.SetTextMatrix(row, 3, dates(r.paymentDate));
     if (served.account)
         grid.SetTextMatrix(row, 4, r.account);
     if (served.debit)
@@ -39,7 +56,7 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
     if (served.reference)
         grid.SetTextMatrix(row, 8, r.reference);
     if (served.invoiceDate)
-        grid.SetTextMatrix(row, 9, DateCell(r.invoiceDate ? r.invoiceDate : r.paymentDate));
+        grid.SetTextMatrix(row, 9, dates(r.invoiceDate ? r.invoiceDate : r.paymentDate));
     if (served.methodCode) {
         grid.SetTextMatrix(row, 10, QString::number(r.method));
         grid.SetTextMatrix(row, 11, r.methodCode + QStringLiteral("/"));
@@ -47,7 +64,7 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
     if (served.methodLabel)
         grid.SetTextMatrix(row, 12, r.methodLabel);
     if (served.extractionDate)
-        grid.SetTextMatrix(row, 13, app::DateText(r.extractionDate.value_or(platform::Today())));
+        grid.SetTextMatrix(row, 13, dates(r.extractionDate.value_or(today)));
 
     const auto mark = [&](unsigned fault, std::initializer_list<int> cols) {
         if (r.faults & fault) {
@@ -96,12 +113,14 @@ void FillImportGrid(FlexGrid &grid, const ReceiptsCheck &check, const ReceiptsLa
     // then room for every row at once.
     grid.SetRows(1);
     grid.SetRows(std::max(2, 1 + int(check.lines.size()) + separators));
+    DateTexts dates;
+    const QDate today = platform::Today();
     int row = 0;
     for (std::size_t p = 0; p < check.pieces.size(); ++p) {
         if (p > 0)
             grid.SetRowHeight(++row, kSeparatorHeight);
         for (std::size_t i = check.pieces[p].firstLine; i <= check.pieces[p].lastLine; ++i)
-            FillLine(grid, ++row, check.lines[i], served);
+            FillLine(grid, ++row, check.lines[i], served, today, dates);
     }
 }
 

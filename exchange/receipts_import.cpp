@@ -9,13 +9,33 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 
+#include <QHash>
+
 namespace exchange {
 
 namespace {
 
 using platform::db::Recordset;
 
-void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum)
+// Whether each account met is under reconciliation in the year, sought once per account.
+class ReconciledAccounts {
+public:
+    explicit ReconciledAccounts(int year) : year_(year) {}
+    bool Has(const QString &account)
+    {
+        auto it = known_.constFind(account);
+        if (it == known_.constEnd())
+            it = known_.insert(account, app::UnderReconciliation(year_, account));
+        return *it;
+    }
+
+private:
+    int year_;
+    QHash<QString, bool> known_;
+};
+
+void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, const QDate &today,
+               ReconciledAccounts &reconciled)
 {
     const QDate paid = *r.paymentDate;
     const bool credit = r.creditCents != 0;
@@ -24,7 +44,7 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum)
     ecr.SetField(QStringLiteral("pinum"), pinum);
     ecr.SetField(QStringLiteral("brnum"), r.lineNumber);
     ecr.SetField(QStringLiteral("jocod"), QStringLiteral("RC"));
-    ecr.SetField(QStringLiteral("opdat"), r.extractionDate.value_or(platform::Today()));
+    ecr.SetField(QStringLiteral("opdat"), r.extractionDate.value_or(today));
     ecr.SetField(QStringLiteral("joan"), paid.year());
     ecr.SetField(QStringLiteral("jomois"), paid.month());
     ecr.SetField(QStringLiteral("ecday"), paid.day());
@@ -39,7 +59,7 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum)
     // A draft: bval keeps its default (False) and datval stays unwritten until validation.
     ecr.Update();
     ecr.SetBookmark(ecr.LastModified());
-    if (app::UnderReconciliation(year, r.account))
+    if (reconciled.Has(r.account))
         app::MarkBankLine(ecr);
     app::PostEntryToBalance(+1);
 }
@@ -68,6 +88,8 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     const int year = s.CurrentFiscalYear;
     const qint64 firstBookmarkOfYear = exo.Bookmark();
     const CheckedReceipt *current = nullptr;
+    ReconciledAccounts reconciled(year);
+    const QDate today = platform::Today();
     try {
         platform::db::Transaction transaction(*s.DbDossier);
         int last = int(exo.Int(QStringLiteral("pinumr")));
@@ -80,7 +102,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
                 result.firstPiece = last;
             for (std::size_t i = piece.firstLine; i <= piece.lastLine; ++i) {
                 current = &check.lines[i];
-                WriteLine(ecr, *current, year, last);
+                WriteLine(ecr, *current, year, last, today, reconciled);
                 ++result.lines;
             }
             ++result.pieces;
