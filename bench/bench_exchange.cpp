@@ -237,10 +237,59 @@ int main(int argc, char **argv)
         sqlite3_close(h);
         importRef = MsSince(start);
     }
+    // What the database itself needs to take the same lines with ecr's keys: plain SQLite inserts
+    // of the same rows into the table of a copy of the dossier, in one transaction.
+    double keyedRef = 0;
+    {
+        sqlite3 *h = nullptr;
+        sqlite3_open(plainFile.toUtf8().constData(), &h);
+        platform::db::RegisterCollation(h);
+        start = Clock::now();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h,
+                           "INSERT INTO ecr (numex, pinum, brnum, jocod, opdat, joan, jomois, "
+                           "ecday, ecdat, numcp, eclib, ecmon, ecsdc, refpi, mp, datpi, bval) "
+                           "VALUES (?, ?, ?, 'RC', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                           -1, &st, nullptr);
+        int piece = 100000;
+        for (const exchange::CheckedPiece &p : check.pieces) {
+            ++piece;
+            for (std::size_t i = p.firstLine; i <= p.lastLine; ++i) {
+                const exchange::CheckedReceipt &r = check.lines[i];
+                const QByteArray date = r.paymentDate->toString(Qt::ISODate).toUtf8();
+                const QByteArray account = r.account.toUtf8(), label = r.label.toUtf8();
+                const QByteArray ref = r.reference.toUtf8();
+                int k = 0;
+                sqlite3_bind_int(st, ++k, year.numex);
+                sqlite3_bind_int(st, ++k, piece);
+                sqlite3_bind_int64(st, ++k, r.lineNumber);
+                sqlite3_bind_text(st, ++k, date.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, ++k, r.paymentDate->year());
+                sqlite3_bind_int(st, ++k, r.paymentDate->month());
+                sqlite3_bind_int(st, ++k, r.paymentDate->day());
+                sqlite3_bind_text(st, ++k, date.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, ++k, account.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, ++k, label.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(st, ++k, r.creditCents ? r.creditCents : r.debitCents);
+                sqlite3_bind_text(st, ++k, r.creditCents ? "C" : "D", -1, SQLITE_STATIC);
+                sqlite3_bind_text(st, ++k, ref.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, ++k, r.method);
+                sqlite3_bind_text(st, ++k, date.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        keyedRef = MsSince(start);
+        sqlite3_close(h);
+    }
     std::printf("receipts file of %d lines (%d pieces written):\n", int(check.lines.size()),
                 imported.pieces);
     Figure("check (read, check, grid)", checkMs, importRef, refName);
     Figure("import", importMs, importRef, refName);
+    Figure("import", importMs, keyedRef, "plain SQLite into ecr");
     s.GenLib.reset();
     app::ResetState();
     return 0;
