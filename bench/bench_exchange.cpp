@@ -150,17 +150,22 @@ int main(int argc, char **argv)
     app::Rs(s.RsExo).SetIndex(QStringLiteral("exo01"));
     app::Rs(s.RsExo).Seek(QStringLiteral("="), {year.numex});
 
-    // The FEC of the year.
+    // The FEC of the year; each figure is the best of three runs on this shared machine.
+    constexpr int runs = 3;
     auto start = Clock::now();
-    QString error;
-    const auto outcome = exchange::GenerateFec(year.numex, QStringLiteral("123456789FEC.csv"),
-                                               QStringLiteral("123456789RME.txt"), false,
-                                               &error);
-    const double fecMs = MsSince(start);
-    if (outcome != exchange::FecOutcome::Written)
-        std::fprintf(stderr, "FEC not written: %s\n", qPrintable(error));
-    const double plainFecMs = PlainFecExport(plainFile, drive.filePath("plain_fec.txt"),
-                                             year.numex);
+    double fecMs = 1e300, plainFecMs = 1e300, shellFecMs = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        start = Clock::now();
+        QString error;
+        const auto outcome = exchange::GenerateFec(
+            year.numex, QStringLiteral("123456789FEC.csv"), QStringLiteral("123456789RME.txt"),
+            false, &error);
+        fecMs = std::min(fecMs, MsSince(start));
+        if (outcome != exchange::FecOutcome::Written)
+            std::fprintf(stderr, "FEC not written: %s\n", qPrintable(error));
+        plainFecMs = std::min(plainFecMs, PlainFecExport(plainFile, drive.filePath("plain.txt"),
+                                                         year.numex));
+    }
     // The shell reads the program's text collation from its loadable extension.
     const QString collation =
         QDir(platform::LibraryFolder()).filePath(QStringLiteral("libtavtext"));
@@ -173,7 +178,9 @@ int main(int argc, char **argv)
             .arg(collation)
             .arg(year.numex)
             .toUtf8();
-    const double shellFecMs = Shell(plainFile, shellQuery, drive.filePath("shell_fec.txt"));
+    for (int run = 0; run < runs; ++run)
+        shellFecMs =
+            std::min(shellFecMs, Shell(plainFile, shellQuery, drive.filePath("shell.txt")));
     std::printf("FEC export of the year (%d lines):\n", year.lines);
     Figure("FEC file and notice", fecMs, plainFecMs, "plain SQLite");
     Figure("FEC file and notice", fecMs, shellFecMs, "sqlite3 shell");
@@ -186,13 +193,18 @@ int main(int argc, char **argv)
         f.write(ReceiptsFile(receiptLines, year.year));
     }
     const exchange::ReceiptsLayout layout;
-    start = Clock::now();
-    const exchange::ReceiptsFile read = exchange::ReadReceiptsFile(receipts, layout.titleLines);
-    const exchange::ReceiptsCheck check = exchange::CheckReceipts(read.lines, layout);
-    platform::FlexGrid grid;
-    exchange::InitImportGrid(grid);
-    exchange::FillImportGrid(grid, check, layout);
-    const double checkMs = MsSince(start);
+    double checkMs = 1e300;
+    exchange::ReceiptsCheck check;
+    for (int run = 0; run < runs; ++run) {
+        start = Clock::now();
+        const exchange::ReceiptsFile read =
+            exchange::ReadReceiptsFile(receipts, layout.titleLines);
+        check = exchange::CheckReceipts(read.lines, layout);
+        platform::FlexGrid grid;
+        exchange::InitImportGrid(grid);
+        exchange::FillImportGrid(grid, check, layout);
+        checkMs = std::min(checkMs, MsSince(start));
+    }
     start = Clock::now();
     const exchange::ReceiptsImport imported = exchange::ImportReceipts(check);
     const double importMs = MsSince(start);
@@ -205,7 +217,11 @@ int main(int argc, char **argv)
         columns += (c > 1 ? ", c" : "c") + QByteArray::number(c) + " TEXT";
     const QByteArray shellImport = "CREATE TABLE t(" + columns + ");\n.separator ;\n"
         ".import --skip 2 '" + receipts.toUtf8() + "' t\n";
-    double importRef = Shell(importDb, shellImport);
+    double importRef = 1e300;
+    for (int run = 0; run < runs && importRef >= 0; ++run) {
+        QFile::remove(importDb);
+        importRef = std::min(importRef, Shell(importDb, shellImport));
+    }
     const char *refName = "sqlite3 .import";
     if (importRef < 0) {
         // No shell: plain SQLite reads the same lines and inserts them in one transaction.

@@ -63,6 +63,15 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
 {
     Recordset &ecr = *app::St().RsEcr;
     AccountLabels labels;
+    // A year holds few distinct dates: each is written once.
+    QHash<QDate, QString> dateTexts;
+    const auto dateText = [&dateTexts](const QVariant &value) {
+        const QDate date = value.toDate();
+        auto it = dateTexts.constFind(date);
+        if (it == dateTexts.constEnd())
+            it = dateTexts.insert(date, DateText(value));
+        return *it;
+    };
     ecr.SetIndex(QStringLiteral("ecr06"));
     ecr.Seek(QStringLiteral(">="), {numex});
     qint64 rank = 0;
@@ -74,9 +83,9 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         QString refpi = ecr.Field(QStringLiteral("refpi")).toString();
         if (refpi.trimmed().isEmpty())
             refpi = ProposedReference(jocod, ecr.Field(QStringLiteral("pinum")).toLongLong());
-        const QString entryDate = DateText(ecr.Field(QStringLiteral("ecdat")));
+        const QString entryDate = dateText(ecr.Field(QStringLiteral("ecdat")));
         const auto dateOrEntry = [&](const char *field) {
-            const QString text = DateText(ecr.Field(QLatin1String(field)));
+            const QString text = dateText(ecr.Field(QLatin1String(field)));
             return text.isEmpty() ? entryDate : text;
         };
         const QVariant amount = ecr.Field(QStringLiteral("ecmon"));
@@ -111,10 +120,15 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
     }
 }
 
+bool WriteText(QSaveFile &file, const QString &text)
+{
+    const QByteArray bytes = platform::ToAnsi(text);
+    return file.write(bytes) == bytes.size();
+}
+
 bool WriteLine(QSaveFile &file, const QString &line)
 {
-    const QByteArray bytes = platform::ToAnsi(line + LineEnd);
-    return file.write(bytes) == bytes.size();
+    return WriteText(file, line + LineEnd);
 }
 
 QString FileError(const QSaveFile &file)
@@ -239,10 +253,18 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         return fail(FileError(fec));
     bool written = WriteLine(fec, FecHeader());
     qint64 count = 0;
+    // Lines go to the code page and the file in blocks, not one by one.
+    QString block;
     ForEachFecLine(numex, [&](const QString &line) {
         ++count;
-        written = written && WriteLine(fec, line);
+        block += line;
+        block += LineEnd;
+        if (block.size() >= 1 << 16) {
+            written = written && WriteText(fec, block);
+            block.clear();
+        }
     });
+    written = written && WriteText(fec, block);
     if (count == 0) {
         // Nothing of this year: an existing file of that name stays as it was.
         fec.cancelWriting();
