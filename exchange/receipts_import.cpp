@@ -5,6 +5,7 @@
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/totals.h"
+#include "entry/piece_write.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
@@ -64,15 +65,6 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
     app::PostEntryToBalance(+1);
 }
 
-// Leaves no cursor with a write pending after a failure.
-void CancelPending(std::initializer_list<Recordset *> cursors)
-{
-    for (Recordset *rs : cursors) {
-        if (rs->GetEditMode() != platform::db::EditMode::None)
-            rs->CancelUpdate();
-    }
-}
-
 } // namespace
 
 ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
@@ -86,12 +78,12 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     Recordset &ecr = app::Rs(s.RsEcr);
     Recordset &exo = app::Rs(s.RsExo);
     const int year = s.CurrentFiscalYear;
-    const qint64 firstBookmarkOfYear = exo.Bookmark();
+    const qint64 yearRow = exo.Bookmark();
     const CheckedReceipt *current = nullptr;
     ReconciledAccounts reconciled(year);
     const QDate today = platform::Today();
     try {
-        platform::db::Transaction transaction(*s.DbDossier);
+        entry::PieceWrite write;   // all or nothing
         int last = int(exo.Int(QStringLiteral("pinumr")));
         for (const CheckedPiece &piece : check.pieces) {
             // One payment-date text on every line of a passed piece: the first line tells.
@@ -109,15 +101,14 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         }
         current = nullptr;
         result.lastPiece = result.pieces ? last : 0;
-        exo.SetBookmark(firstBookmarkOfYear);
+        exo.SetBookmark(yearRow);
         app::WaitEdit(exo);
         exo.SetField(QStringLiteral("pinumr"), last);
         exo.Update();
-        transaction.Commit();
+        write.Commit();
         result.written = true;
     } catch (const platform::db::DbError &e) {
-        CancelPending({&ecr, &exo, &app::Rs(s.RsSoldcpt)});
-        exo.SetBookmark(firstBookmarkOfYear);
+        exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
         result.error = current
             ? QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite%3.")
