@@ -2,14 +2,15 @@
 // figure of the program measured on it in one run, each beside its reference (plain SQLite or the
 // sqlite3 shell doing the same work, measured in the same run), their ratio and the goal the
 // ratio must meet: cursors and bulk write, recalculation of totals, month list, validation,
-// journals and ledgers, balance, 2035-A, reconciliation, FEC file. Operations that change the
-// dossier each start from the freshly written file.
+// journals and ledgers, balance, 2035-A, reconciliation, FEC file, receipts check and import.
+// Operations that change the dossier each start from the freshly written file.
 // Usage: bench_year [lines]   (QT_QPA_PLATFORM=offscreen on a machine with no display)
 #include "bench/bankrec_figures.h"
 #include "bench/db_figures.h"
 #include "bench/entry_figures.h"
 #include "bench/fec_figures.h"
 #include "bench/ledger_figures.h"
+#include "bench/receipts_figures.h"
 #include "bench/session.h"
 #include "bench/taxreturn_figures.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     figures << bench::ReconciliationFigures(session);
     session.Reset();
     figures << bench::FecFigures(session);
+    session.Reset();
+    figures << bench::ReceiptsFigures(session);
     session.Close();
 
     const bool met = bench::PrintFigures(
