@@ -3,11 +3,13 @@
 
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
+#include "support/qt_print.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 namespace {
@@ -96,6 +98,25 @@ QStringList TextsThatDoNotFit(QWidget *window)
         }
     }
     return cut;
+}
+
+void ExpectTextsWhole(QWidget *window)
+{
+    EXPECT_EQ(TextsThatDoNotFit(window), QStringList()) << window->metaObject()->className();
+}
+
+void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid)
+{
+    const QRect frame = window->geometry();
+    QStringList cut = TextsThatDoNotFit(window);
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        grid.SetRow(row);
+        cut << TextsThatDoNotFit(window);
+        if (window->geometry() != frame)
+            cut << QStringLiteral("row %1 moves or resizes the window").arg(row);
+    }
+    cut.removeDuplicates();
+    EXPECT_EQ(cut, QStringList()) << window->metaObject()->className();
 }
 
 } // namespace testsupport

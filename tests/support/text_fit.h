@@ -7,15 +7,26 @@
 //   EXPECT_EQ(testsupport::TextsThatDoNotFit(&list), QStringList());
 //
 // Each entry names the control (objectName, else class) and the text that does not fit.
+// ExpectTextsWhole(&list) fails the running test with that list, naming the window's class.
 #pragma once
 
 #include <QStringList>
 
 class QWidget;
+namespace platform {
+class FlexGrid;
+}
 
 namespace testsupport {
 
 // The texts of `window` and of its visible children that are cut by their box.
 QStringList TextsThatDoNotFit(QWidget *window);
+
+// Fails the running test when a text of `window` is cut, with the texts and the window's class.
+void ExpectTextsWhole(QWidget *window);
+
+// Selects each row of `grid` in turn (the window's panels follow the row) and fails the running
+// test with the texts cut on any row, once each, and the rows that move or resize the window.
+void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid);
 
 } // namespace testsupport

@@ -1,0 +1,79 @@
+// The entry windows show their texts whole in the program's font (month choosers, month list,
+// voucher entry new, draft and validated, both validations) with pieces on the chart's long
+// account labels and large amounts, and keep their size while in use.
+#include "piece_fixture.h"
+
+#include "entry/month_chooser.h"
+#include "entry/month_list.h"
+#include "entry/validation.h"
+#include "entry/voucher_entry.h"
+#include "support/text_fit.h"
+#include "support/ui_driver.h"
+
+#include <QTest>
+
+namespace {
+
+class TextFit : public piecetest::PieceFixture {
+protected:
+    // Shows the entry window until its first timer tick has filled it, in the same frame.
+    static void OpenEntry(entry::Secr &w)
+    {
+        w.Show(platform::Form::Modeless);
+        const QRect frame = w.geometry();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
+        EXPECT_EQ(w.geometry(), frame);
+    }
+};
+
+TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
+{
+    const char *label = "FOURNITURES ET PETIT MATERIEL";
+    AddStoredPiece("DP", 9, {{1, "618500", "D", 98765432, false, label},
+                             {2, "606100", "D", 1234567, false, label},
+                             {3, "512100", "C", 99999999, false, label}});
+    AddStoredPiece("DP", 10, {{1, "618500", "D", 5000, true, label},
+                              {2, "512100", "C", 5000, true, label}});
+    auto &s = app::St();
+
+    entry::Fsm months;
+    months.Show(platform::Form::Modeless);
+    testsupport::ExpectTextsWhole(&months);
+    months.Hide();
+    entry::Fsmb monthsOfValidation;
+    monthsOfValidation.Show(platform::Form::Modeless);
+    testsupport::ExpectTextsWhole(&monthsOfValidation);
+    monthsOfValidation.Hide();
+
+    {
+        entry::Fsais list;
+        list.Show(platform::Form::Modeless);
+        testsupport::WaitUntil([&list] { return list.GridReady; });
+        testsupport::ExpectTextsWholeOnEveryRow(&list, *list.Mg);
+    }
+
+    s.AddMode = true;
+    {
+        entry::Secr w;
+        OpenEntry(w);
+        testsupport::ExpectTextsWhole(&w);
+    }
+    s.AddMode = false;
+    for (int pinum : {9, 10}) {
+        SCOPED_TRACE(pinum == 9 ? "draft piece" : "validated piece");
+        SeekLine("DP", pinum, 1);
+        entry::Secr w;
+        OpenEntry(w);
+        testsupport::ExpectTextsWhole(&w);
+    }
+
+    entry::Farrete one;
+    one.Show(platform::Form::Modeless);
+    testsupport::ExpectTextsWhole(&one);
+    one.Hide();
+    entry::Farreteg all;
+    all.Show(platform::Form::Modeless);
+    testsupport::ExpectTextsWhole(&all);
+}
+
+} // namespace

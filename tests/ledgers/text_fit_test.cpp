@@ -1,0 +1,82 @@
+// The ledger windows show their texts whole in the program's font (journal, piece viewer, account
+// detail, both general ledgers) on a chart with long account labels, on every row selected, and
+// keep their size and place while in use.
+#include "app/window_registry.h"
+#include "app/windows/main_window.h"
+#include "ledgers/account_detail.h"
+#include "ledgers/journal_window.h"
+#include "ledgers/ledger_window.h"
+#include "ledgers/piece_viewer.h"
+#include "ledgers/register_windows.h"
+#include "ledgers_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/text_fit.h"
+
+#include <QTest>
+
+namespace {
+
+class TextFit : public ledgerstest::LedgersFixture {
+protected:
+    void SetUp() override
+    {
+        LedgersFixture::SetUp();
+        app::RegisterCoreWindows();
+        ledgers::RegisterWindows();
+        // The chart's labels as long as the delivered chart has them.
+        QList<charttest::Account> chart;
+        for (const charttest::Account &a : charttest::SmallChart())
+            chart << a;
+        for (charttest::Account &a : chart) {
+            if (QByteArray(a.numcp) == "512100")
+                a.pclib = "BANQUE COMPTE PROFESSIONNEL";
+            else if (QByteArray(a.numcp) == "606100")
+                a.pclib = "CONGRÈS, COLLOQUES, SÉMINAIRES";
+            else if (QByteArray(a.numcp) == "445660")
+                a.pclib = "TVA DÉDUCTIBLE BIENS, SERVICES";
+        }
+        SetChart(chart);
+    }
+
+    template <class W>
+    static void ExpectWhole(QWidget *widget)
+    {
+        auto *w = qobject_cast<W *>(widget);
+        ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->GridReady; }));
+        testsupport::ExpectTextsWholeOnEveryRow(w, *w->Mg);
+    }
+};
+
+TEST_F(TextFit, LedgerWindowsShowTheirTextsWhole)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow("Vjour", [](QWidget *widget) {
+        ExpectWhole<ledgers::Vjour>(widget);
+        auto *w = qobject_cast<ledgers::Vjour *>(widget);
+        w->Mg->SetRow(1);
+        w->Command3->click();
+        w->Command4->click();
+        w->Command1->click();
+    });
+    ui.onShow("Vjourd", [](QWidget *widget) {
+        testsupport::ExpectTextsWhole(widget);
+        qobject_cast<ledgers::Vjourd *>(widget)->Command6->click();
+    });
+    ui.onShow("Vcomptd", [](QWidget *widget) {
+        ExpectWhole<ledgers::Vcomptd>(widget);
+        qobject_cast<ledgers::Vcomptd *>(widget)->Command1->click();
+    });
+    for (const char *ledger : {"Vgl", "Vglm"}) {
+        ui.onShow(ledger, [](QWidget *widget) {
+            ExpectWhole<ledgers::LedgerWindow>(widget);
+            qobject_cast<ledgers::LedgerWindow *>(widget)->Command1->click();
+        });
+    }
+    app::Fcpt main;
+    main.mnuvdep->trigger();
+    main.mnugl->trigger();
+    main.mnuglvm->trigger();
+    EXPECT_EQ(ui.shown(), (QStringList{"Vjour", "Vjourd", "Vcomptd", "Vgl", "Vglm"}));
+}
+
+} // namespace
