@@ -116,7 +116,7 @@ void Secr::buildControls()
         Text1[i]->setMaximumWidth(platform::TwipsToPixels(1200));
         Command3[i] = new platform::CommandButton(QStringLiteral("Chercher"), Frame4[i]);
         Label2[i] = new platform::Label(QString(), Frame4[i]);
-        Label2[i]->setMinimumWidth(platform::TwipsToPixels(3000));
+        Label2[i]->setMinimumWidth(platform::TwipsToPixels(3150));
         Text2[i] = new platform::TextBox(Frame4[i]);
         Text3[i] = new platform::TextBox(Frame4[i]);
         for (platform::TextBox *amount : {Text2[i], Text3[i]}) {

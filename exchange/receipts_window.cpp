@@ -90,8 +90,9 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
         Text[std::size_t(k)]->setAlignment(Qt::AlignRight);
     }
     Label25 = new platform::Label(QStringLiteral("Codification des moyens de paiement"), Frame2);
-    Label25->setGeometry(TwipsRect(6540, 540, 2535, 375));
+    Label25->setGeometry(TwipsRect(6540, 540, 2535, 390));
     Label25->setAlignment(Qt::AlignCenter);
+    Label25->setWordWrap(true);   // two lines in its box
     for (int k = 1; k <= 9; ++k) {
         const int top = 1080 + 360 * (k - 1);
         label(QString::fromUtf8(kMethodCaptions[k - 1]), Frame2, TwipsRect(6540, top + 30, 1500,
@@ -139,7 +140,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
     };
     int top = 1320;
     for (const auto &[caption, count] : counts) {
-        label(QString::fromUtf8(caption), Frame3, TwipsRect(120, top, 3255, 255));
+        label(QString::fromUtf8(caption), Frame3, TwipsRect(120, top, 3300, 255));
         *count = label(QStringLiteral("0"), Frame3, TwipsRect(1140, top + 270, 1215, 285));
         (*count)->setAlignment(Qt::AlignCenter);
         (*count)->setFrameShape(QFrame::Box);

@@ -16,6 +16,7 @@
 #include "platform/system/number_text.h"
 #include "platform/system/twips.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -84,6 +85,8 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
     Label5->setFont(PanelFont());
+    // A label of the chart may take two lines of the panel.
+    Label5->setMinimumHeight(2 * QFontMetrics(PanelFont()).lineSpacing() + 2);
     Command4 = new platform::CommandButton(QStringLiteral("Voir détail"), Frame4);
     auto *account = new QVBoxLayout(Frame4);
     account->addWidget(Label4);

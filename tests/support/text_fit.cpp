@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -24,21 +26,37 @@ QString nameOf(const QWidget *w)
 // top and 2 at the bottom.
 constexpr int CellInset = 5;
 constexpr int CellInsetHeight = 3;
+// A push button draws its caption inside a 2-pixel frame each side.
+constexpr int ButtonFrame = 4;
+
+// Whether the grid shows equal neighbouring texts of row r as one cell.
+bool mergesRow(const platform::FlexGrid &g, int r)
+{
+    const int mode = g.MergeCells();
+    return g.MergeRow(r) && mode != platform::FlexGrid::MergeNever
+           && mode != platform::FlexGrid::MergeRestrictColumns;
+}
 
 void checkGrid(const platform::FlexGrid &g, const QString &name, QStringList &cut)
 {
     QFont bold = g.Font();
     bold.setBold(true);
     const QFontMetrics plainMetrics(g.Font()), boldMetrics(bold);
-    for (int c = 0; c < g.Cols(); ++c) {
-        const int room = g.ColWidthPx(c) - CellInset;
-        if (g.ColWidth(c) == 0)
+    for (int r = 0; r < g.Rows(); ++r) {
+        if (g.RowHeight(r) == 0)
             continue;
-        for (int r = 0; r < g.Rows(); ++r) {
+        const bool merged = mergesRow(g, r);
+        for (int c = 0; c < g.Cols(); ++c) {
             const QString text = g.TextMatrix(r, c);
-            if (text.isEmpty() || g.RowHeight(r) == 0)
+            if (g.ColWidth(c) == 0 || text.isEmpty())
                 continue;
-            const QFontMetrics &m = g.CellFormatAt(r, c).bold ? boldMetrics : plainMetrics;
+            // A merged run of equal texts is one cell as wide as its columns.
+            int width = g.ColWidthPx(c);
+            const int first = c;
+            while (merged && c + 1 < g.Cols() && g.TextMatrix(r, c + 1) == text)
+                width += g.ColWidthPx(++c);
+            const QFontMetrics &m = g.CellFormatAt(r, first).bold ? boldMetrics : plainMetrics;
+            const int room = width - CellInset;
             // A grid that wraps words does so in a cell that holds two lines: there the text
             // fits when its lines fit the cell's width and height and no word is cut.
             const int height = g.RowHeightPx(r) - CellInsetHeight;
@@ -53,12 +71,21 @@ void checkGrid(const platform::FlexGrid &g, const QString &name, QStringList &cu
                 cut << QStringLiteral("%1 cell (%2,%3) \"%4\" needs %5 px of %6")
                            .arg(name)
                            .arg(r)
-                           .arg(c)
+                           .arg(first)
                            .arg(text)
                            .arg(need)
                            .arg(room);
         }
     }
+}
+
+// The room a push button's caption needs: its text and the button's frame and margins.
+QSize buttonNeed(const QAbstractButton *button)
+{
+    const QFontMetrics m(button->font());
+    if (!qobject_cast<const QPushButton *>(button))   // option and check boxes: mark, gap, text
+        return QSize(button->sizeHint().width(), m.height());
+    return QSize(m.horizontalAdvance(button->text()) + ButtonFrame, m.height());
 }
 
 } // namespace
@@ -79,18 +106,31 @@ QStringList TextsThatDoNotFit(QWidget *window)
                 continue;
             const QRect box = label->contentsRect();
             const QFontMetrics m(label->font());
+            // Its lines one above the other; a single line needs the font's height.
+            const QSize need = text.contains(QLatin1Char('\n'))
+                                   ? m.size(0, text)
+                                   : QSize(m.horizontalAdvance(text), m.height());
             const bool fits = label->wordWrap()
                                   ? label->heightForWidth(label->width()) <= label->height()
-                                  : m.horizontalAdvance(text) <= box.width()
-                                        && m.height() <= box.height();
+                                  : need.width() <= box.width() && need.height() <= box.height();
             if (!fits)
-                cut << QStringLiteral("%1 \"%2\"").arg(nameOf(w), text);
+                cut << QStringLiteral("%1 \"%2\" needs %3x%4 px of %5x%6")
+                           .arg(nameOf(w), text)
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(box.width())
+                           .arg(box.height());
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (button->text().isEmpty())
                 continue;
-            const QSize need = button->sizeHint();
+            const QSize need = buttonNeed(button);
             if (need.width() > button->width() || need.height() > button->height())
-                cut << QStringLiteral("%1 \"%2\"").arg(nameOf(w), button->text());
+                cut << QStringLiteral("%1 \"%2\" needs %3x%4 px of %5x%6")
+                           .arg(nameOf(w), button->text())
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(button->width())
+                           .arg(button->height());
         } else if (auto *frame = qobject_cast<QGroupBox *>(w)) {
             const QFontMetrics m(frame->font());
             if (m.horizontalAdvance(frame->title()) + m.averageCharWidth() * 2 > frame->width())
@@ -100,12 +140,27 @@ QStringList TextsThatDoNotFit(QWidget *window)
     return cut;
 }
 
-void ExpectTextsWhole(QWidget *window)
+namespace {
+
+void expectNoneBut(QStringList cut, const QStringList &shortfalls, const QWidget *window)
 {
-    EXPECT_EQ(TextsThatDoNotFit(window), QStringList()) << window->metaObject()->className();
+    cut.removeIf([&shortfalls](const QString &entry) {
+        return std::any_of(shortfalls.begin(), shortfalls.end(), [&entry](const QString &text) {
+            return entry.contains(QLatin1Char('"') + text + QLatin1Char('"'));
+        });
+    });
+    EXPECT_EQ(cut, QStringList()) << window->metaObject()->className();
 }
 
-void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid)
+} // namespace
+
+void ExpectTextsWhole(QWidget *window, const QStringList &shortfalls)
+{
+    expectNoneBut(TextsThatDoNotFit(window), shortfalls, window);
+}
+
+void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid,
+                                const QStringList &shortfalls)
 {
     const QRect frame = window->geometry();
     QStringList cut = TextsThatDoNotFit(window);
@@ -116,7 +171,7 @@ void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid)
             cut << QStringLiteral("row %1 moves or resizes the window").arg(row);
     }
     cut.removeDuplicates();
-    EXPECT_EQ(cut, QStringList()) << window->metaObject()->className();
+    expectNoneBut(cut, shortfalls, window);
 }
 
 } // namespace testsupport

@@ -23,10 +23,13 @@ namespace testsupport {
 QStringList TextsThatDoNotFit(QWidget *window);
 
 // Fails the running test when a text of `window` is cut, with the texts and the window's class.
-void ExpectTextsWhole(QWidget *window);
+// `shortfalls` are texts known not to fit their box (each with the figures where it is listed),
+// left out of the check by their exact text.
+void ExpectTextsWhole(QWidget *window, const QStringList &shortfalls = {});
 
 // Selects each row of `grid` in turn (the window's panels follow the row) and fails the running
 // test with the texts cut on any row, once each, and the rows that move or resize the window.
-void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid);
+void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid,
+                                const QStringList &shortfalls = {});
 
 } // namespace testsupport
