@@ -18,11 +18,16 @@ bool UnderReconciliation(int fiscalYear, const QString &account)
 void MarkBankLine(platform::db::Recordset &ecr)
 {
     WaitEdit(ecr);
+    SetBankFields(ecr, ecr.Field(QStringLiteral("ecdat")));
+    ecr.Update();
+}
+
+void SetBankFields(platform::db::Recordset &ecr, const QVariant &entryDate)
+{
     ecr.SetField(QStringLiteral("bbanq"), true);
-    ecr.SetField(QStringLiteral("banqd"), ecr.Field(QStringLiteral("ecdat")));
+    ecr.SetField(QStringLiteral("banqd"), entryDate);
     ecr.SetField(QStringLiteral("banqt"), 0);
     ecr.SetField(QStringLiteral("numr"), -1);
-    ecr.Update();
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace platform::db {
 class Recordset;
@@ -17,5 +18,9 @@ bool UnderReconciliation(int fiscalYear, const QString &account);
 
 // Gives the current line of `ecr` its starting bank fields (lock-waiting edit, then update).
 void MarkBankLine(platform::db::Recordset &ecr);
+
+// Sets the starting bank fields, with `entryDate` as bank date, on the line being added or edited
+// in `ecr` (the caller updates).
+void SetBankFields(platform::db::Recordset &ecr, const QVariant &entryDate);
 
 } // namespace app

@@ -46,9 +46,7 @@ void ReleasePieceNumber()
 
 void PostEntryToBalance(int sign)
 {
-    AppState &s = St();
-    const Recordset &ecr = Rs(s.RsEcr);
-    Recordset &sold = Rs(s.RsSoldcpt);
+    const Recordset &ecr = Rs(St().RsEcr);
 
     const QString account = ecr.Text(QStringLiteral("numcp"));
     const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
@@ -56,7 +54,13 @@ void PostEntryToBalance(int sign)
     const bool debitSide = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
     const qint64 debit = (debitSide ? cents : 0) * sign;
     const qint64 credit = (debitSide ? 0 : cents) * sign;
+    PostToBalance(account, debit, credit);
+}
 
+void PostToBalance(const QString &account, qint64 debit, qint64 credit)
+{
+    AppState &s = St();
+    Recordset &sold = Rs(s.RsSoldcpt);
     sold.SetIndex(QStringLiteral("soldcpt01"));
     sold.Seek(QStringLiteral("="), {s.CurrentFiscalYear, account});
     if (sold.NoMatch()) {

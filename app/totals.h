@@ -10,6 +10,8 @@
 // they are all kept or all undone.
 #pragma once
 
+#include <QString>
+
 namespace app {
 
 // The counter of JournalCode ("DP": pinumd, any other: pinumr) of the current RsExo row, plus 1.
@@ -23,5 +25,9 @@ void ReleasePieceNumber();
 // (CurrentFiscalYear, line's account), creating the row when there is none. Leaves RsSoldcpt on
 // index soldcpt01 and on the row written; RsEcr does not move.
 void PostEntryToBalance(int sign);
+// Adds debit and credit cents (negative to remove) to the soldcpt row of (CurrentFiscalYear,
+// account), creating the row when there is none: the batch form for many lines of one account.
+// Leaves RsSoldcpt like PostEntryToBalance.
+void PostToBalance(const QString &account, qint64 debit, qint64 credit);
 
 } // namespace app

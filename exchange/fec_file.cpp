@@ -1,5 +1,6 @@
 #include "exchange/fec_file.h"
 
+#include "app/ecr_fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "platform/db/database.h"
@@ -58,65 +59,88 @@ private:
     QHash<QString, QString> labels_;
 };
 
-// Calls `line` with each line of the year, in the order of index ecr06.
+// Appends a text field with its "|", CR and LF turned into blanks.
+void AppendField(QString &out, const QString &text)
+{
+    const qsizetype from = out.size();
+    out += text;
+    for (qsizetype i = from; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            out[i] = QLatin1Char(' ');
+    }
+}
+
+// Calls `line` with each line of the year, in the order of index ecr06. The line given is a
+// buffer reused from one line to the next.
 void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
 {
     Recordset &ecr = *app::St().RsEcr;
+    const app::EcrFields f(ecr);
+    const int opdat = ecr.FieldIndex(QStringLiteral("opdat"));
     AccountLabels labels;
     // A year holds few distinct dates: each is written once.
     QHash<QDate, QString> dateTexts;
-    const auto dateText = [&dateTexts](const QVariant &value) {
+    const auto dateText = [&dateTexts](const QVariant &value) -> const QString & {
         const QDate date = value.toDate();
         auto it = dateTexts.constFind(date);
         if (it == dateTexts.constEnd())
             it = dateTexts.insert(date, DateText(value));
         return *it;
     };
+    const QLatin1Char bar('|');
+    QString text;
     ecr.SetIndex(QStringLiteral("ecr06"));
     ecr.Seek(QStringLiteral(">="), {numex});
     qint64 rank = 0;
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(QStringLiteral("numex")).toLongLong() != numex)
+        if (ecr.FieldAt(f.numex).toLongLong() != numex)
             break;
-        const QString jocod = ecr.Field(QStringLiteral("jocod")).toString();
-        const QString numcp = ecr.Field(QStringLiteral("numcp")).toString().trimmed();
-        QString refpi = ecr.Field(QStringLiteral("refpi")).toString();
+        const QString jocod = ecr.FieldAt(f.jocod).toString();
+        const QString numcp = ecr.FieldAt(f.numcp).toString().trimmed();
+        QString refpi = ecr.FieldAt(f.refpi).toString();
         if (refpi.trimmed().isEmpty())
-            refpi = ProposedReference(jocod, ecr.Field(QStringLiteral("pinum")).toLongLong());
-        const QString entryDate = dateText(ecr.Field(QStringLiteral("ecdat")));
-        const auto dateOrEntry = [&](const char *field) {
-            const QString text = dateText(ecr.Field(QLatin1String(field)));
-            return text.isEmpty() ? entryDate : text;
+            refpi = ProposedReference(jocod, ecr.FieldAt(f.pinum).toLongLong());
+        const QString entryDate = dateText(ecr.FieldAt(f.ecdat));
+        const auto appendDateOrEntry = [&](int field) {
+            const QString &date = dateText(ecr.FieldAt(field));
+            text += date.isEmpty() ? entryDate : date;
+            text += bar;
         };
-        const QVariant amount = ecr.Field(QStringLiteral("ecmon"));
-        const QString amountText =
-            FecAmountText(amount.isValid() ? ecr.Cents(QStringLiteral("ecmon")) : 0);
-        const bool debit = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
-        const QStringList fields{
-            FecFieldText(jocod),
-            jocod == QLatin1String("RC") ? QStringLiteral("RECETTES") : QStringLiteral("DEPENSES"),
-            QString::number(++rank),
-            dateOrEntry("opdat"),
-            FecFieldText(numcp),
-            FecFieldText(labels.of(numcp)),
-            QString(),
-            QString(),
-            FecFieldText(refpi),
-            dateOrEntry("datpi"),
-            FecFieldText(ecr.Field(QStringLiteral("eclib")).toString()),
-            debit ? amountText : QString(),
-            debit ? QString() : amountText,
-            QString(),
-            QString(),
-            dateOrEntry("datval"),
-            QString(),
-            QString(),
-            entryDate,
-            QString::number(ecr.Field(QStringLiteral("mp")).toLongLong()),
-            QString(),
-            QString(),
-        };
-        line(fields.join(QLatin1Char('|')));
+        const QVariant amount = ecr.FieldAt(f.ecmon);
+        const QString amountText = FecAmountText(amount.isValid() ? ecr.CentsAt(f.ecmon) : 0);
+        const bool debit = ecr.FieldAt(f.ecsdc).toString() == QLatin1String("D");
+        text.resize(0);   // keeps the buffer
+        AppendField(text, jocod);
+        text += bar;
+        text += jocod == QLatin1String("RC") ? QLatin1String("RECETTES")
+                                             : QLatin1String("DEPENSES");
+        text += bar;
+        text += QString::number(++rank);
+        text += bar;
+        appendDateOrEntry(opdat);
+        AppendField(text, numcp);
+        text += bar;
+        AppendField(text, labels.of(numcp));
+        text += QLatin1String("|||");
+        AppendField(text, refpi);
+        text += bar;
+        appendDateOrEntry(f.datpi);
+        AppendField(text, ecr.FieldAt(f.eclib).toString());
+        text += bar;
+        if (debit)
+            text += amountText;
+        text += bar;
+        if (!debit)
+            text += amountText;
+        text += QLatin1String("|||");
+        appendDateOrEntry(f.datval);
+        text += QLatin1String("||");
+        text += entryDate;
+        text += bar;
+        text += QString::number(ecr.FieldAt(f.mp).toLongLong());
+        text += QLatin1String("||");
+        line(text);
     }
 }
 
@@ -157,10 +181,8 @@ QString FecAmountText(qint64 cents)
 
 QString FecFieldText(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out)
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
+    QString out;
+    AppendField(out, text);
     return out;
 }
 
@@ -261,7 +283,7 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         block += LineEnd;
         if (block.size() >= 1 << 16) {
             written = written && WriteText(fec, block);
-            block.clear();
+            block.resize(0);
         }
     });
     written = written && WriteText(fec, block);

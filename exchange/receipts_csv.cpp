@@ -182,7 +182,8 @@ std::optional<QDate> ParseFileDate(const QString &field)
     if (field.size() < 8)
         return std::nullopt;
     int parts[3];
-    const QString texts[3] = {field.mid(0, 4), field.mid(4, 2), field.mid(6, 2)};
+    const QStringView view(field);
+    const QStringView texts[3] = {view.mid(0, 4), view.mid(4, 2), view.mid(6, 2)};
     for (int p = 0; p < 3; ++p) {
         for (const QChar c : texts[p]) {
             if (c < u'0' || c > u'9')

@@ -35,8 +35,35 @@ private:
     QHash<QString, bool> known_;
 };
 
+// The debit and credit cents of the lines written, per account in the order met, posted to the
+// account totals once per account when every line is in.
+class AccountSums {
+public:
+    void Add(const QString &account, qint64 debit, qint64 credit)
+    {
+        auto it = sums_.find(account);
+        if (it == sums_.end()) {
+            it = sums_.insert(account, {0, 0});
+            order_ << account;
+        }
+        it->first += debit;
+        it->second += credit;
+    }
+    void Post() const
+    {
+        for (const QString &account : order_) {
+            const auto &sum = sums_[account];
+            app::PostToBalance(account, sum.first, sum.second);
+        }
+    }
+
+private:
+    QHash<QString, std::pair<qint64, qint64>> sums_;
+    QStringList order_;
+};
+
 void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, const QDate &today,
-               ReconciledAccounts &reconciled)
+               ReconciledAccounts &reconciled, AccountSums &sums)
 {
     const QDate paid = *r.paymentDate;
     const bool credit = r.creditCents != 0;
@@ -58,11 +85,11 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
     ecr.SetField(QStringLiteral("mp"), r.method);
     ecr.SetField(QStringLiteral("datpi"), r.invoiceDate.value_or(paid));
     // A draft: bval keeps its default (False) and datval stays unwritten until validation.
-    ecr.Update();
-    ecr.SetBookmark(ecr.LastModified());
+    // A line of an account under reconciliation is written with its bank fields.
     if (reconciled.Has(r.account))
-        app::MarkBankLine(ecr);
-    app::PostEntryToBalance(+1);
+        app::SetBankFields(ecr, paid);
+    ecr.Update();
+    sums.Add(r.account, credit ? 0 : r.debitCents, credit ? r.creditCents : 0);
 }
 
 } // namespace
@@ -81,6 +108,8 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     const qint64 yearRow = exo.Bookmark();
     const CheckedReceipt *current = nullptr;
     ReconciledAccounts reconciled(year);
+    AccountSums sums;
+    bool posting = false;
     const QDate today = platform::Today();
     try {
         entry::PieceWrite write;   // all or nothing
@@ -94,12 +123,17 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
                 result.firstPiece = last;
             for (std::size_t i = piece.firstLine; i <= piece.lastLine; ++i) {
                 current = &check.lines[i];
-                WriteLine(ecr, *current, year, last, today, reconciled);
+                WriteLine(ecr, *current, year, last, today, reconciled, sums);
                 ++result.lines;
             }
             ++result.pieces;
         }
         current = nullptr;
+        if (result.lines > 0)
+            ecr.SetBookmark(ecr.LastModified());
+        posting = true;
+        sums.Post();
+        posting = false;
         result.lastPiece = result.pieces ? last : 0;
         exo.SetBookmark(yearRow);
         app::WaitEdit(exo);
@@ -116,6 +150,8 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
                        e.kind == platform::db::DbErrorKind::Constraint
                            ? QStringLiteral(" (texte trop long ou ligne déjà présente)")
                            : QString())
+            : posting
+            ? QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.")
             : QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
     }
     return result;
