@@ -261,6 +261,34 @@ TEST_F(FecWindows, TheFiscalYearListLaunchesTheGenerationAndShowsItsLine)
     list.Hide();
 }
 
+TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    // The base folder's place is held by a plain file: nothing can be written under it.
+    QFile blocker(Base(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString base = St().BaseFolder;
+    St().BaseFolder = base + QStringLiteral("blocker\\");
+    St().FecFiscalYear = 1;
+    St().FecFileName = fec;
+    St().RmeFileName = rme;
+    testsupport::ScriptedUi ui;
+    exchange::Fecgen window;
+    window.Show(platform::Form::Modeless);
+    QTest::qWait(20);   // past the draft check
+    window.Check1->SetValue(1);
+    window.Command1->SetValue(true);
+    St().BaseFolder = base;
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts().first().endsWith(
+        QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.")));
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bfec")));
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
+    EXPECT_FALSE(QFile::exists(Base(fec)));
+}
+
 TEST_F(FecWindows, AnInvalidSirenAsksForTheIdentityThenGivesUp)
 {
     auto &entete = *St().RsEntete;

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -241,6 +242,97 @@ TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounter)
     const auto blocked = exchange::ImportReceipts(Check({Line("1", "1", "51200000", "10", "")}));
     EXPECT_FALSE(blocked.written);
     EXPECT_EQ(ReceiptLines().size(), linesBefore);
+}
+
+TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
+{
+    using exchange::ReceiptsReadStatus;
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += char(b);
+    const QString blank;
+    const QStringList balanced{Line("1", "1", "51200000", "10", ""),
+                               Line("1", "2", "70600000", "", "10")};
+    // Counts: account, payment date, amount, payment code, unbalanced, mixed dates.
+    using Counts = std::array<int, 6>;
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> bytes;   // nothing: no file at all
+        ReceiptsReadStatus status;
+        Counts counts;
+        bool passes;
+        bool imports;
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt, ReceiptsReadStatus::Unreadable, {}, false, false},
+        {"empty file", QByteArray(), ReceiptsReadStatus::EmptyFile, {}, false, false},
+        {"title lines only", "titre 1\r\ntitre 2\r\n", ReceiptsReadStatus::OnlyTitleLines, {},
+         false, false},
+        // Two title lines end at LF and CR; the rest is one data line of two fields.
+        {"every byte value", everyByte, ReceiptsReadStatus::Read, {1, 1, 1, 1, 0, 0}, false,
+         false},
+        {"100,000 fields on one line",
+         FileBytes({balanced[0] + QString(";x").repeated(100000), balanced[1]}),
+         ReceiptsReadStatus::Read, {}, true, true},
+        {"a label of 1 MB",
+         FileBytes({Line("1", "1", "51200000", "10", "", "20120310", QString(1 << 20, u'x')),
+                    balanced[1]}),
+         ReceiptsReadStatus::Read, {}, true, false},
+        {"bytes undefined in the code page, and not UTF-8",
+         "t\r\nt\r\n" + platform::ToAnsi(balanced[0]).replace("Dupont, Jean",
+                                                               "\x81\x8D\x8F\x90\x9D\xC3\x28\xFF")
+             + "\r\n" + platform::ToAnsi(balanced[1]) + "\r\n",
+         ReceiptsReadStatus::Read, {}, true, true},
+        {"amounts with letters",
+         FileBytes({Line("1", "1", "51200000", "abc", ""),
+                    Line("1", "2", "70600000", "", "10 EUR")}),
+         ReceiptsReadStatus::Read, {0, 0, 1, 0, 1, 0}, false, false},
+        {"signs in the middle",
+         FileBytes({Line("1", "1", "51200000", "10-5", ""),
+                    Line("1", "2", "70600000", "", "-+10")}),
+         ReceiptsReadStatus::Read, {0, 0, 1, 0, 1, 0}, false, false},
+        {"every blocking fault at once",
+         FileBytes({Line("1", "1", "99999999", "5", "5"),
+                    Line("1", "2", "70600000", "", "5", "20120311"),
+                    Line("2", "1", "51200000", "", ""),
+                    Line("3", "1", "51200000", "7", "", blank),
+                    Line("3", "2", "70600000", "", "7", blank)}),
+         ReceiptsReadStatus::Read, {1, 2, 2, 0, 1, 1}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Base(QStringLiteral("bad.csv"));
+        QFile::remove(path);
+        if (c.bytes) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.bytes);
+        }
+        const auto file = exchange::ReadReceiptsFile(path, 2);
+        ASSERT_EQ(file.status, c.status);
+        if (c.status != ReceiptsReadStatus::Read) {
+            EXPECT_FALSE(exchange::ReceiptsReadMessage(c.status).isEmpty());
+            continue;
+        }
+        const auto check = exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
+        EXPECT_EQ((Counts{check.badAccountCount, check.badPaymentDateCount,
+                          check.badAmountCount, check.badMethodCount, check.unbalancedCount,
+                          check.mixedDateCount}),
+                  c.counts);
+        EXPECT_EQ(check.Passed(), c.passes);
+        const auto linesBefore = ReceiptLines().size();
+        const auto counterBefore = StoredReceiptCounter();
+        const auto result = exchange::ImportReceipts(check);
+        EXPECT_EQ(result.written, c.imports) << result.error.toStdString();
+        EXPECT_EQ(ReceiptLines().size(), linesBefore + (c.imports ? check.lines.size() : 0));
+        EXPECT_EQ(StoredReceiptCounter(), counterBefore + (c.imports ? 1 : 0));
+    }
+    // The bytes the code page leaves undefined read as replacement characters, the others as
+    // the code page has them; they stand in the first line of the last piece written.
+    const auto written = ReceiptLines();
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[written.size() - 2].eclib,
+              QString(5, QChar(0xFFFD)) + QString::fromUtf8("Ã(ÿ"));
 }
 
 TEST_F(ReceiptsImport, TheCheckGridShowsEveryLineAndItsFaultyCells)
