@@ -10,6 +10,10 @@
 #include "app/windows/login.h"
 #include "app/windows/main_window.h"
 #include "app/windows/welcome.h"
+#include "entry/month_chooser.h"
+#include "entry/month_list.h"
+#include "entry/validation.h"
+#include "entry/voucher_entry.h"
 #include "platform/db/recordset.h"
 #include "program/all_windows.h"
 #include "refdata/account_dialog.h"
@@ -20,14 +24,22 @@
 #include "refdata/voucher_model_list.h"
 #include "support/app_fixture.h"
 #include "support/scripted_ui.h"
+#include "ledgers/journal_window.h"
+#include "ledgers/ledger_window.h"
+#include "taxreturn/balance_window.h"
 #include "taxreturn/tax_line_list.h"
+#include "taxreturn/tax_return_window.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMap>
+#include <algorithm>
 #include <QPointer>
 
 namespace {
 
 using acceptance::Type;
+using acceptance::WaitUntil;
 using app::St;
 
 const QString Password = QStringLiteral("tav24");
@@ -43,6 +55,65 @@ struct NewAccount {
 };
 const NewAccount Accounts[] = {{"606800", "FOURNITURES INFORMATIQUES", "27", "27 "},
                                {"706300", "HONORAIRES EXPERTISES", "01AA", "1 AA"}};
+
+// One line of the books as the run typed it.
+struct BookLine {
+    QString journal;
+    int piece = 0;
+    int month = 0;
+    QString account;
+    bool debit = false;
+    qint64 cents = 0;
+};
+
+// A piece of two lines: the account of its journal's side, and the bank on the other side.
+struct Piece {
+    const char *journal;
+    int month;
+    int day;
+    const char *label;
+    const char *account;
+    qint64 cents;
+    enum How { Typed, BalancedWithS, Model } how = Typed;
+};
+
+QString AmountText(qint64 cents)
+{
+    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString AmountOrEmpty(qint64 cents)
+{
+    return cents ? AmountText(cents) : QString();
+}
+
+struct Sides {
+    qint64 debit = 0;
+    qint64 credit = 0;
+    qint64 Balance() const { return std::abs(debit - credit); }
+};
+
+// The 2035-A line each account of the run feeds; receipts lines first.
+const QHash<QString, QString> ReturnLines{{"706100", "01AA"}, {"706300", "01AA"},
+                                          {"613200", "15BF"}, {"606100", "20"},
+                                          {"606400", "27"},   {"606800", "27"}};
+
+// The pieces of the run, in the order they are typed (each month of the expenses, then of the
+// receipts). The last expense piece of March is deleted; the first of February changed.
+const Piece Pieces[] = {
+    {"DP", 1, 5, "LOYER JANVIER", "613200", 80000, Piece::BalancedWithS},
+    {"DP", 1, 20, "", "606800", 25000, Piece::Model},
+    {"DP", 2, 10, "FOURNITURES", "606400", 4550},
+    {"DP", 2, 25, "EDF", "606100", 12000},
+    {"DP", 3, 8, "LOYER MARS", "613200", 80000},
+    {"DP", 3, 28, "ERREUR", "606300", 1000},
+    {"RC", 1, 12, "HONORAIRES DUPONT", "706100", 150000},
+    {"RC", 1, 26, "EXPERTISE MARTIN", "706300", 90000},
+    {"RC", 2, 14, "HONORAIRES DURAND", "706100", 70000},
+    {"RC", 2, 27, "HONORAIRES PETIT", "706100", 35000},
+    {"RC", 3, 9, "EXPERTISE LEROY", "706300", 120000},
+    {"RC", 3, 22, "HONORAIRES MOREAU", "706100", 45000},
+};
 
 class WholeYear : public testsupport::AppFixture {
 protected:
@@ -61,11 +132,13 @@ protected:
         testsupport::AppFixture::TearDown();
     }
 
-    // Closes the main window as the user does, which ends the run.
+    // Closes the main window as the user does, which ends the run (closing the working year
+    // first when one is open).
     void Quit()
     {
         if (!main)
             return;
+        testsupport::ScriptedUi ui;
         main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -204,16 +277,273 @@ protected:
             d.Combo1->SetListIndex(2);   // the expenses
             Type(d.Text1[0], QStringLiteral("606800"));
             Click(d.Option[0][0]);
+            Type(d.Text2[0], QStringLiteral("250.00"));
             Type(d.Text1[1], QStringLiteral("512100"));
             Click(d.Option[1][1]);
+            Type(d.Text3[1], QStringLiteral("250.00"));
             acceptance::Click(d.Command1);
         });
         acceptance::Choose(main->mnuparam, main->mnuect);
     }
 
+
+    // Types a new piece in the entry window and records its lines.
+    void TypePiece(entry::Secr &w, const Piece &p)
+    {
+        WaitUntil([&w] { return w.WindowReady; });
+        const int number = w.Text5->Text().toInt();
+        const bool expense = QLatin1String(p.journal) == QLatin1String("DP");
+        const QString amount = AmountText(p.cents);
+        Type(w.Text6, QString::number(p.day));
+        acceptance::Enter(w.Text6);
+        if (p.how == Piece::Model) {
+            Type(w.Text7, QStringLiteral("INFO"));
+            w.Combo1->SetListIndex(3);
+            Click(w.Command5);
+        } else {
+            Type(w.Text4, QLatin1String(p.label));
+            w.Combo1->SetListIndex(3);
+            Type(w.Text1[0], QLatin1String(p.account));
+            if (!expense)
+                acceptance::Enter(w.Text2[0]);
+            Type(expense ? w.Text2[0] : w.Text3[0], amount);
+            Type(w.Text1[1], QStringLiteral("512100"));
+            if (p.how == Piece::BalancedWithS) {
+                QTest::keyClick(w.Text2[1], Qt::Key_S);
+            } else {
+                if (expense)
+                    acceptance::Enter(w.Text2[1]);
+                Type(expense ? w.Text3[1] : w.Text2[1], amount);
+                Click(w.Command5);
+            }
+        }
+        EXPECT_TRUE(St().DialogResult) << p.label;
+        EXPECT_FALSE(w.isVisible()) << p.label;
+        const QString journal = QLatin1String(p.journal);
+        books << BookLine{journal, number, p.month, QLatin1String(p.account), expense, p.cents}
+              << BookLine{journal, number, p.month, QStringLiteral("512100"), !expense,
+                          p.cents};
+    }
+
+    // Changes the amount of a two-line piece of the month list to `cents`.
+    void ChangePiece(entry::Fsais &list, int number, qint64 cents)
+    {
+        SelectPiece(list, number);
+        Click(list.Command3);
+        for (BookLine &l : books) {
+            if (l.journal == St().JournalCode && l.piece == number)
+                l.cents = cents;
+        }
+    }
+
+    // Deletes the last piece of the month list.
+    void DeletePiece(entry::Fsais &list, int number, testsupport::ScriptedUi &ui)
+    {
+        SelectPiece(list, number);
+        ui.expectMessage(QStringLiteral("Supprimer la dernière pièce ?"), platform::MsgAnswer::Yes);
+        Click(list.Command4);
+        books.removeIf([&](const BookLine &l) {
+            return l.journal == St().JournalCode && l.piece == number;
+        });
+    }
+
+    static void SelectPiece(entry::Fsais &list, int number)
+    {
+        for (int r = 1; r < list.Mg->Rows(); ++r) {
+            if (list.List().RowPiece(r) == number) {
+                list.Mg->SetRow(r);
+                return;
+            }
+        }
+        FAIL() << "piece " << number << " is not listed";
+    }
+
+    // "Saisie": the pieces of one journal, month by month through the month chooser and the
+    // month list, leaving each month's drafts for the validation. In the expenses the first
+    // piece of February is changed, the last of March deleted.
+    void EnterJournal(const QString &journal)
+    {
+        testsupport::ScriptedUi ui;
+        int month = 0;
+        const Piece *typing = nullptr;
+        qint64 changedTo = 0;
+        ui.onShow(QStringLiteral("Fsm"), [&](QWidget *widget) {
+            auto &w = *qobject_cast<entry::Fsm *>(widget);
+            if (w.Check1->Value() == 1)
+                Click(w.Check1);   // models are typed by their code, not picked first
+            for (month = 1; month <= 3; ++month) {
+                w.Combo1->SetListIndex(month - 1);
+                Click(w.Command1);
+            }
+            Click(w.Command2);
+        });
+        ui.onShow(QStringLiteral("Fsais"), [&](QWidget *widget) {
+            auto &w = *qobject_cast<entry::Fsais *>(widget);
+            WaitUntil([&w] { return w.GridReady; });
+            QList<int> numbers;
+            for (const Piece &p : Pieces) {
+                if (journal == QLatin1String(p.journal) && p.month == month) {
+                    typing = &p;
+                    Click(w.Command2);
+                    numbers << books.last().piece;
+                }
+            }
+            typing = nullptr;
+            if (journal == QLatin1String("DP") && month == 2) {
+                changedTo = 5450;
+                ChangePiece(w, numbers.first(), changedTo);
+            }
+            if (journal == QLatin1String("DP") && month == 3)
+                DeletePiece(w, numbers.last(), ui);
+            Click(w.Command1);
+        });
+        ui.onShow(QStringLiteral("Secr"), [&](QWidget *widget) {
+            auto &w = *qobject_cast<entry::Secr *>(widget);
+            if (typing) {
+                TypePiece(w, *typing);
+                return;
+            }
+            WaitUntil([&w] { return w.WindowReady; });
+            const QString amount = AmountText(changedTo);
+            Type(w.Text2[0], amount);
+            Type(w.Text3[1], amount);
+            Click(w.Command5);
+        });
+        ui.onShow(QStringLiteral("Farrete"), [](QWidget *widget) {
+            Click(qobject_cast<entry::Farrete *>(widget)->Command1);   // "Non"
+        });
+        acceptance::Choose(main->mnusais, journal == QLatin1String("DP") ? main->mnusaisd
+                                                                        : main->mnusaisr);
+        EXPECT_EQ(month, 4);
+    }
+
+    // "Validation des écritures en brouillard": every month of both journals at today's date.
+    void ValidateAllMonths()
+    {
+        testsupport::ScriptedUi ui;
+        ui.onShow(QStringLiteral("Farreteg"), [](QWidget *widget) {
+            auto &w = *qobject_cast<entry::Farreteg *>(widget);
+            EXPECT_EQ(w.List1->ListCount(), 3);
+            EXPECT_EQ(w.List2->ListCount(), 3);
+            EXPECT_EQ(w.Text1->Text(), QStringLiteral("12/04/2024"));
+            Click(w.Command2);
+        });
+        ui.expectMessage(QStringLiteral("Confirmer l'arrêté des écritures"),
+                         platform::MsgAnswer::Yes);
+        ui.expectMessage(QStringLiteral("arrêté OK"));
+        acceptance::Choose(main->mnusais, main->mnuvb);
+    }
+
+    // The grid of a view window opened from the "Voir" menu, cell by cell, once built.
+    template <typename Window>
+    QList<QStringList> View(QAction *item, const QString &name,
+                            std::function<bool(Window &)> built = {})
+    {
+        testsupport::ScriptedUi ui;
+        QList<QStringList> cells;
+        ui.onShow(name, [&cells, built](QWidget *widget) {
+            auto &w = *qobject_cast<Window *>(widget);
+            WaitUntil([&w, built] { return w.GridReady && (!built || built(w)); });
+            for (int r = 0; r < w.Mg->Rows(); ++r) {
+                QStringList row;
+                for (int c = 0; c < w.Mg->Cols(); ++c)
+                    row << w.Mg->TextMatrix(r, c);
+                cells << row;
+            }
+            Click(w.Command1);
+        });
+        acceptance::Choose(main->mnuvoir, item);
+        EXPECT_EQ(ui.shown(), QStringList{name});
+        return cells;
+    }
+
+    // Totals of the books as typed, by account, and for a journal.
+    QMap<QString, Sides> AccountSides() const
+    {
+        QMap<QString, Sides> sides;
+        for (const BookLine &l : books)
+            (l.debit ? sides[l.account].debit : sides[l.account].credit) += l.cents;
+        return sides;
+    }
+
+    qint64 JournalTotal(const QString &journal) const
+    {
+        qint64 total = 0;
+        for (const BookLine &l : books)
+            total += l.journal == journal && l.debit ? l.cents : 0;
+        return total;
+    }
+
+    // The 2035-A's result in whole euros: each line's total rounded, receipts minus expenses.
+    qint64 ReturnResult() const
+    {
+        QMap<QString, qint64> perLine;
+        for (const BookLine &l : books) {
+            if (ReturnLines.contains(l.account))
+                perLine[ReturnLines[l.account]] += l.debit ? -l.cents : l.cents;
+        }
+        qint64 euros = 0;
+        for (auto it = perLine.cbegin(); it != perLine.cend(); ++it)
+            euros += (it.value() < 0 ? -1 : 1) * ((std::abs(it.value()) + 50) / 100);
+        return euros;
+    }
+
+    // The journals, the general ledger, the balance and the 2035-A tell the books' story.
+    void ExpectViewsTellTheBooks()
+    {
+        for (const auto &[item, journal] : {std::pair{main->mnuvdep, QStringLiteral("DP")},
+                                            std::pair{main->mnuvrec, QStringLiteral("RC")}}) {
+            const QList<QStringList> grid = View<ledgers::Vjour>(item, QStringLiteral("Vjour"));
+            ASSERT_FALSE(grid.isEmpty());
+            const QStringList &total = grid.last();
+            EXPECT_TRUE(total[3].startsWith(QStringLiteral("Total Ex."))) << total[3].toStdString();
+            EXPECT_EQ(total[4], AmountText(JournalTotal(journal))) << journal.toStdString();
+            EXPECT_EQ(total[5], AmountText(JournalTotal(journal))) << journal.toStdString();
+        }
+
+        const QMap<QString, Sides> sides = AccountSides();
+        const QList<QStringList> ledger = View<ledgers::Vgl>(main->mnugl, QStringLiteral("Vgl"));
+        int accountTotals = 0;
+        for (const QStringList &row : ledger) {
+            if (row[1] != QLatin1String("SOLDE Gl"))
+                continue;
+            ++accountTotals;
+            ASSERT_TRUE(sides.contains(row[0])) << row[0].toStdString();
+            const Sides &s = sides[row[0]];
+            EXPECT_EQ(row[5], AmountOrEmpty(s.debit)) << row[0].toStdString();
+            EXPECT_EQ(row[6], AmountOrEmpty(s.credit)) << row[0].toStdString();
+            EXPECT_EQ(row[7].trimmed(), AmountText(s.Balance())) << row[0].toStdString();
+        }
+        EXPECT_EQ(accountTotals, sides.size());
+
+        const QList<QStringList> balance =
+            View<taxreturn::Vbal>(main->mnubal, QStringLiteral("Vbal"),
+                                  [](taxreturn::Vbal &w) { return w.CellTracking; });
+        qint64 result = 0;
+        for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
+            const auto row = std::find_if(balance.cbegin(), balance.cend(),
+                                          [&](const QStringList &r) { return r[5] == it.key(); });
+            ASSERT_NE(row, balance.cend()) << it.key().toStdString();
+            EXPECT_EQ((*row)[2], AmountText(it->debit)) << it.key().toStdString();
+            EXPECT_EQ((*row)[3], AmountText(it->credit)) << it.key().toStdString();
+            EXPECT_EQ((*row)[4].trimmed(), AmountText(it->Balance())) << it.key().toStdString();
+            if (it.key().startsWith(QLatin1Char('6')) || it.key().startsWith(QLatin1Char('7')))
+                result += it->credit - it->debit;
+        }
+        EXPECT_EQ(balance.last()[5], QStringLiteral("8RESULTAT"));
+        EXPECT_EQ(balance.last()[4], AmountText(result));
+
+        const QList<QStringList> taxReturn =
+            View<taxreturn::V2035>(main->mnuv2035, QStringLiteral("V2035"));
+        ASSERT_FALSE(taxReturn.isEmpty());
+        EXPECT_EQ(taxReturn.last()[1], QStringLiteral("Résultat :"));
+        EXPECT_EQ(taxReturn.last()[3].trimmed(), QString::number(ReturnResult()));
+    }
+
     static void Click(QAbstractButton *b) { acceptance::Click(b); }
 
     QPointer<app::Fcpt> main;
+    QList<BookLine> books;
 };
 
 TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
@@ -223,6 +553,10 @@ TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
     OpenYear(true);
     AddAccounts();
     AddModel();
+    EnterJournal(QStringLiteral("DP"));
+    EnterJournal(QStringLiteral("RC"));
+    ValidateAllMonths();
+    ExpectViewsTellTheBooks();
 
     // What the windows wrote.
     auto &entete = *St().RsEntete;
