@@ -14,7 +14,10 @@
 #include "entry/month_list.h"
 #include "entry/validation.h"
 #include "entry/voucher_entry.h"
+#include "exchange/receipts_layout.h"
+#include "exchange/receipts_window.h"
 #include "platform/db/recordset.h"
+#include "platform/system/codepage.h"
 #include "program/all_windows.h"
 #include "refdata/account_dialog.h"
 #include "refdata/chart_of_accounts.h"
@@ -31,6 +34,9 @@
 #include "taxreturn/tax_return_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
 #include <QHash>
 #include <QMap>
 #include <algorithm>
@@ -114,6 +120,18 @@ const Piece Pieces[] = {
     {"RC", 3, 9, "EXPERTISE LEROY", "706300", 120000},
     {"RC", 3, 22, "HONORAIRES MOREAU", "706100", 45000},
 };
+
+// The receipts file of the billing: pieces of the bank against a fee account, with the day
+// they were paid.
+struct ImportedPiece {
+    const char *paid;
+    const char *account;
+    const char *label;
+    int month;
+    qint64 euros;
+};
+const ImportedPiece Imported[] = {{"20240215", "706100", "Bernard, Paul", 2, 420},
+                                  {"20240318", "706300", "Roux, Anne", 3, 380}};
 
 class WholeYear : public testsupport::AppFixture {
 protected:
@@ -417,6 +435,63 @@ protected:
         EXPECT_EQ(month, 4);
     }
 
+    // "Importer (Recettes)": a small receipts file of the billing, checked, then imported as
+    // drafts of the receipts journal.
+    void ImportReceipts()
+    {
+        const QString folder = exchange::ReceiptsFolder(St().DossierCode);
+        ASSERT_FALSE(folder.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList lines{QStringLiteral("titre 1"), QStringLiteral("titre 2")};
+        int piece = 0;
+        for (const ImportedPiece &p : Imported) {
+            ++piece;
+            const QString amount = QString::number(p.euros);
+            for (int side = 0; side < 2; ++side) {
+                lines << QStringList{QStringLiteral("RC"), QString::number(piece),
+                                     QString::number(side + 1), QStringLiteral("20240401"),
+                                     side ? QLatin1String(p.account) : QStringLiteral("512100"),
+                                     QStringLiteral("F%1").arg(piece), QLatin1String(p.label),
+                                     side ? QString() : amount, side ? amount : QString(),
+                                     QLatin1String(p.paid), QStringLiteral("3"),
+                                     QStringLiteral("Virement"), QString()}
+                             .join(u';');
+            }
+            books << BookLine{QStringLiteral("RC"), 0, p.month, QStringLiteral("512100"), true,
+                              p.euros * 100}
+                  << BookLine{QStringLiteral("RC"), 0, p.month, QLatin1String(p.account),
+                              false, p.euros * 100};
+        }
+        QFile file(QDir(folder).filePath(QStringLiteral("ECR2_0001.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lines << QString();
+        file.write(platform::ToAnsi(lines.join(QStringLiteral("\r\n"))));
+        file.close();
+
+        testsupport::ScriptedUi ui;
+        ui.onShow(QStringLiteral("Fimportr"), [&](QWidget *widget) {
+            auto &w = *static_cast<exchange::Fimportr *>(widget);
+            WaitUntil([] { return St().RsFic->RecordCount() == 1; });
+            QTest::qWait(10);
+            EXPECT_EQ(w.Text[23]->Text(), file.fileName());
+            Click(w.Command2);   // the check
+            EXPECT_EQ(w.Command2->Caption(), QStringLiteral("importer"));
+            Click(w.Command2);   // the import
+            EXPECT_EQ(w.Command2->Caption(), QStringLiteral("Lancer"));
+            Click(w.Command1);
+        });
+        ui.expectMessage(QStringLiteral("Importation terminée : 2 pièce(s), 4 ligne(s) en "
+                                        "brouillard (pièces 7 à 8)."));
+        QMenuBar *bar = main->menuBar();
+        const QRect at = bar->actionGeometry(main->mnuimport);
+        ASSERT_TRUE(main->mnuimport->isEnabled());
+        if (at.isValid())
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at.center());
+        else
+            main->mnuimport->trigger();   // the bar folded it into its overflow menu
+        EXPECT_EQ(ui.shown(), QStringList{QStringLiteral("Fimportr")});
+    }
+
     // "Validation des écritures en brouillard": every month of both journals at today's date.
     void ValidateAllMonths()
     {
@@ -555,6 +630,7 @@ TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
     AddModel();
     EnterJournal(QStringLiteral("DP"));
     EnterJournal(QStringLiteral("RC"));
+    ImportReceipts();
     ValidateAllMonths();
     ExpectViewsTellTheBooks();
 
