@@ -2,9 +2,82 @@
 
 #include "platform/forms/control.h"
 
+#include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace platform {
+namespace {
+
+// A command button whose caption is wider than the button, in a button tall enough for two
+// lines, writes it on as many lines as it needs, centred, words kept whole. A caption that fits
+// one line, or a button one line high, is drawn as any push button.
+class CaptionWrap : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *button = static_cast<QPushButton *>(watched);
+        QStyleOptionButton option = optionOf(*button);
+        const QStyle *style = button->style();
+        const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QFontMetrics m(button->font());
+        const QString caption = option.text;
+        if (m.size(Qt::TextShowMnemonic, caption).width() <= room.width()
+            || room.height() < 2 * m.height() || !option.icon.isNull())
+            return false;
+
+        // The button as usual without its caption (bevel, pressed and focus look), then the
+        // caption on its lines.
+        option.text.clear();
+        QPainter painter(button);
+        style->drawControl(QStyle::CE_PushButton, &option, &painter, button);
+        QRect lines = room;
+        if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+            lines.translate(style->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, button),
+                            style->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, button));
+        int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        flags |= style->styleHint(QStyle::SH_UnderlineShortcut, &option, button)
+                     ? Qt::TextShowMnemonic
+                     : Qt::TextHideMnemonic;
+        style->drawItemText(&painter, lines, flags, option.palette, button->isEnabled(), caption,
+                            QPalette::ButtonText);
+        return true;
+    }
+
+private:
+    // What the push button itself hands the style to draw it.
+    static QStyleOptionButton optionOf(const QPushButton &button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.features = QStyleOptionButton::None;
+        if (button.isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (button.autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (button.isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (button.isDown())
+            option.state |= QStyle::State_Sunken;
+        if (button.isChecked())
+            option.state |= QStyle::State_On;
+        if (!button.isFlat() && !button.isDown())
+            option.state |= QStyle::State_Raised;
+        option.text = button.text();
+        option.icon = button.icon();
+        option.iconSize = button.iconSize();
+        return option;
+    }
+};
+
+} // namespace
 
 CommandButton::CommandButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
@@ -12,6 +85,7 @@ CommandButton::CommandButton(const QString &caption, QWidget *parent)
     // Only the button marked Default answers Enter pressed elsewhere in the window (a box that
     // wants Enter gets it otherwise).
     setAutoDefault(false);
+    installEventFilter(new CaptionWrap(this));
     connect(this, &QPushButton::clicked, this, &CommandButton::Click);
 }
 

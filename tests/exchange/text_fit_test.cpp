@@ -101,11 +101,9 @@ TEST_F(TextFit, ExchangeWindowsShowTheirTextsWhole)
         testsupport::WaitUntil([] { return app::St().RsFic->RecordCount() == 1; });
         QTest::qWait(10);
         const QRect frame = w.geometry();
-        // Known shortfalls: the button's caption is written on two lines in its 495-twip box,
-        // which a push button here does not do (180 px on one line of 161); the check grid
-        // leaves 18 px to the title "Jnal" (20) and 162 px to a 30-letter label (195).
-        const QStringList shortfalls{"Fermer la visu et retourner en saisie", "Jnal",
-                                     "DUPONT-LAMBERT, JEAN-FRANCOIS"};
+        // Known shortfalls: the check grid leaves 18 px to the title "Jnal" (20) and 162 px
+        // to a 30-letter label (195).
+        const QStringList shortfalls{"Jnal", "DUPONT-LAMBERT, JEAN-FRANCOIS"};
         testsupport::ExpectTextsWhole(&w, shortfalls);
         w.Text[23]->SetText(file);
         testsupport::Press(w.Command2);

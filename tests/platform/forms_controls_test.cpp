@@ -6,6 +6,8 @@
 #include "platform/forms/wait_cursor.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -39,7 +41,47 @@ void checkList()
     EXPECT_EQ(list.ListIndex(), -1);
 }
 
+// The bands of dark rows (lines of text) inside a drawn button, its frame and the one-pixel
+// underline of an access key left out.
+int textLines(QWidget &button)
+{
+    QImage image(button.size(), QImage::Format_RGB32);
+    button.render(&image);
+    int lines = 0, band = 0;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        bool ink = false;
+        for (int x = 6; x < image.width() - 6 && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 100;
+        band = ink ? band + 1 : 0;
+        lines += band == 3;
+    }
+    return lines;
+}
+
 } // namespace
+
+TEST(Controls, CommandButtonWrapsALongCaptionInATallButton)
+{
+    const QString caption = "Fermer la &visu et retourner en saisie";
+    const int oneLine = QFontMetrics(QApplication::font()).height();
+    const int narrow = QFontMetrics(QApplication::font()).horizontalAdvance(caption) * 2 / 3;
+    platform::CommandButton tall(caption), low(caption), shortOne("&Fermer");
+    tall.resize(narrow, oneLine * 2 + 6);
+    low.resize(narrow, oneLine + 6);
+    shortOne.resize(narrow, oneLine * 2 + 6);
+    EXPECT_EQ(textLines(tall), 2);
+    // A caption that fits, or a button one line high, is drawn as any push button.
+    for (platform::CommandButton *button : {&low, &shortOne}) {
+        QPushButton plain(button->text());
+        plain.setAutoDefault(false);
+        plain.resize(button->size());
+        QImage ours(button->size(), QImage::Format_RGB32), theirs(ours);
+        button->render(&ours);
+        plain.render(&theirs);
+        EXPECT_EQ(ours, theirs) << button->text().toStdString();
+        EXPECT_EQ(textLines(*button), 1);
+    }
+}
 
 TEST(Controls, ListsStartWithNothingChosen)
 {

@@ -85,6 +85,17 @@ QSize buttonNeed(const QAbstractButton *button)
     const QFontMetrics m(button->font());
     if (!qobject_cast<const QPushButton *>(button))   // option and check boxes: mark, gap, text
         return QSize(button->sizeHint().width(), m.height());
+    // A push button that holds two lines wraps a caption too wide for one: there the caption
+    // fits when its lines fit the button and no word is cut.
+    const QSize room = button->size() - QSize(ButtonFrame, ButtonFrame);
+    if (room.height() >= 2 * m.height()) {
+        const QRect lines = m.boundingRect(QRect(QPoint(0, 0), QSize(room.width(), 10000)),
+                                           Qt::TextWordWrap | Qt::AlignHCenter
+                                               | Qt::TextShowMnemonic,
+                                           button->text());
+        if (lines.width() <= room.width() && lines.height() <= room.height())
+            return lines.size() + QSize(ButtonFrame, ButtonFrame);
+    }
     return QSize(m.horizontalAdvance(button->text()) + ButtonFrame, m.height());
 }
 
