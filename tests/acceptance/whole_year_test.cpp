@@ -14,10 +14,12 @@
 #include "entry/month_list.h"
 #include "entry/validation.h"
 #include "entry/voucher_entry.h"
+#include "exchange/fec_window.h"
 #include "exchange/receipts_layout.h"
 #include "exchange/receipts_window.h"
 #include "platform/db/recordset.h"
 #include "platform/system/codepage.h"
+#include "platform/system/paths.h"
 #include "program/all_windows.h"
 #include "refdata/account_dialog.h"
 #include "refdata/chart_of_accounts.h"
@@ -225,6 +227,8 @@ protected:
     void OpenYear(bool create)
     {
         testsupport::ScriptedUi ui;
+        if (yearClosed)
+            ui.expectMessage(QStringLiteral("Attention : exercice clôturé !"));
         ui.onShow(QStringLiteral("Lexon"), [](QWidget *widget) {
             auto &w = *qobject_cast<refdata::Lexon *>(widget);
             EXPECT_EQ(w.Text5->Text(), QStringLiteral("2024"));
@@ -451,7 +455,7 @@ protected:
                 lines << QStringList{QStringLiteral("RC"), QString::number(piece),
                                      QString::number(side + 1), QStringLiteral("20240401"),
                                      side ? QLatin1String(p.account) : QStringLiteral("512100"),
-                                     QStringLiteral("F%1").arg(piece), QLatin1String(p.label),
+                                     QStringLiteral("FA%1").arg(piece), QLatin1String(p.label),
                                      side ? QString() : amount, side ? amount : QString(),
                                      QLatin1String(p.paid), QStringLiteral("3"),
                                      QStringLiteral("Virement"), QString()}
@@ -507,6 +511,76 @@ protected:
                          platform::MsgAnswer::Yes);
         ui.expectMessage(QStringLiteral("arrêté OK"));
         acceptance::Choose(main->mnusais, main->mnuvb);
+    }
+
+    // "Fermer" closes the working year; "Choix de l'exercice" then generates the FEC of the
+    // year from the list and closes the year for good.
+    void CloseYearAndGenerateFec()
+    {
+        testsupport::ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("fermer l'exercice en cours ?"), platform::MsgAnswer::Yes);
+        QMenuBar *bar = main->menuBar();
+        const QRect at = bar->actionGeometry(main->mnuferm);
+        if (at.isValid())
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at.center());
+        else
+            main->mnuferm->trigger();
+        ASSERT_FALSE(St().FiscalYearOpen);
+        ASSERT_TRUE(main->isVisible());
+
+        ui.onShow(QStringLiteral("Lexo"), [](QWidget *widget) {
+            auto &w = *qobject_cast<refdata::Lexo *>(widget);
+            ASSERT_EQ(w.Mg->TextMatrix(1, 0), QStringLiteral("2024"));
+            w.Mg->SetRow(1);
+            Click(w.Command6);
+            EXPECT_TRUE(w.Label16->isVisibleTo(&w));   // closed
+            Click(w.Command2);
+        });
+        ui.onShow(QStringLiteral("Fecgen"), [](QWidget *widget) {
+            auto &w = *static_cast<exchange::Fecgen *>(widget);
+            QTest::qWait(20);   // past the draft check
+            Click(w.Check1);
+            Click(w.Command1);
+        });
+        ui.expectMessage(QStringLiteral("Fichiers générés Ok"));
+        acceptance::Choose(main->mnufic, main->mnuexo);
+        EXPECT_EQ(ui.shown(), (QStringList{QStringLiteral("Lexo"), QStringLiteral("Fecgen")}));
+        yearClosed = true;
+    }
+
+    // The FEC file: a line for each line typed or imported, each piece balanced, and the
+    // debits and the credits both equal to the books' total.
+    void ExpectFecTellsTheBooks()
+    {
+        QFile file(QDir(platform::NativePath(St().BaseFolder)).filePath(St().FecFileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QStringList lines = platform::FromAnsi(file.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines.takeLast().isEmpty());
+        lines.removeFirst();   // the titles
+        EXPECT_EQ(lines.size(), books.size());
+        const auto cents = [](const QString &text) {
+            const double euros = QString(text).replace(u',', u'.').toDouble();
+            return text.isEmpty() ? 0 : qRound64(euros * 100);
+        };
+        QMap<QString, qint64> pieceBalance;
+        qint64 debit = 0;
+        qint64 credit = 0;
+        for (const QString &line : lines) {
+            const QStringList f = line.split(u'|');
+            ASSERT_GE(f.size(), 13) << line.toStdString();
+            debit += cents(f[11]);
+            credit += cents(f[12]);
+            pieceBalance[f[0] + u'/' + f[8]] += cents(f[11]) - cents(f[12]);
+        }
+        for (auto it = pieceBalance.cbegin(); it != pieceBalance.cend(); ++it)
+            EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+        EXPECT_EQ(pieceBalance.size(), books.size() / 2);
+        qint64 sum = 0;
+        for (const BookLine &l : books)
+            sum += l.debit ? l.cents : 0;
+        EXPECT_EQ(debit, sum);
+        EXPECT_EQ(credit, sum);
     }
 
     // The grid of a view window opened from the "Voir" menu, cell by cell, once built.
@@ -619,6 +693,7 @@ protected:
 
     QPointer<app::Fcpt> main;
     QList<BookLine> books;
+    bool yearClosed = false;
 };
 
 TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
@@ -650,6 +725,9 @@ TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
     models.Seek(QStringLiteral("="), {QStringLiteral("INFO")});
     ASSERT_FALSE(models.NoMatch());
     EXPECT_EQ(models.Text(QStringLiteral("journal")), QStringLiteral("DP"));
+
+    CloseYearAndGenerateFec();
+    ExpectFecTellsTheBooks();
 
     // A restart on the same folder finds the dossier, its year, accounts and model.
     Quit();
