@@ -683,7 +683,8 @@ protected:
         EXPECT_EQ(balance.last()[4], AmountText(result));
 
         const QList<QStringList> taxReturn =
-            View<taxreturn::V2035>(main->mnuv2035, QStringLiteral("V2035"));
+            View<taxreturn::V2035>(main->mnuv2035, QStringLiteral("V2035"),
+                                   [](taxreturn::V2035 &w) { return w.CellTracking; });
         ASSERT_FALSE(taxReturn.isEmpty());
         EXPECT_EQ(taxReturn.last()[1], QStringLiteral("Résultat :"));
         EXPECT_EQ(taxReturn.last()[3].trimmed(), QString::number(ReturnResult()));
@@ -729,11 +730,13 @@ TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
     CloseYearAndGenerateFec();
     ExpectFecTellsTheBooks();
 
-    // A restart on the same folder finds the dossier, its year, accounts and model.
+    // A restart on the same folder finds the dossier, its closed year, accounts and model, and
+    // the views tell the same books.
     Quit();
     app::ResetState();
     Start(false);
     OpenYear(false);
+    ExpectViewsTellTheBooks();
 }
 
 } // namespace
