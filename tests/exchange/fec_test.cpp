@@ -199,17 +199,7 @@ protected:
     {
         Fec::SetUp();
         exchange::RegisterWindows();
-        auto &entete = *St().RsEntete;
-        entete.SetIndex(QStringLiteral("entete01"));
-        if (entete.RecordCount() == 0) {
-            entete.AddNew();
-            entete.SetField(QStringLiteral("enr"), 1);
-        } else {
-            entete.MoveFirst();
-            entete.Edit();
-        }
-        entete.SetField(QStringLiteral("siren"), QStringLiteral("123 456 789"));
-        entete.Update();
+        testsupport::SetSiren(QStringLiteral("123 456 789"));
     }
     void TearDown() override
     {
@@ -291,11 +281,7 @@ TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
 
 TEST_F(FecWindows, AnInvalidSirenAsksForTheIdentityThenGivesUp)
 {
-    auto &entete = *St().RsEntete;
-    entete.MoveFirst();
-    entete.Edit();
-    entete.SetField(QStringLiteral("siren"), QStringLiteral("12345678"));
-    entete.Update();
+    testsupport::SetSiren(QStringLiteral("12345678"));
     testsupport::ScriptedUi ui;
     bool identityShown = false;
     app::RegisterWindow(QStringLiteral("Frs"), [&] { identityShown = true; });

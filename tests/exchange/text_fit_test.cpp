@@ -33,17 +33,7 @@ protected:
             a.pclib = QLatin1String(label);
             testsupport::AddAccount(*app::St().RsPlancpt, a);
         }
-        auto &entete = *app::St().RsEntete;
-        entete.SetIndex(QStringLiteral("entete01"));
-        if (entete.RecordCount() == 0) {
-            entete.AddNew();
-            entete.SetField(QStringLiteral("enr"), 1);
-        } else {
-            entete.MoveFirst();
-            entete.Edit();
-        }
-        entete.SetField(QStringLiteral("siren"), QStringLiteral("123 456 789"));
-        entete.Update();
+        testsupport::SetSiren(QStringLiteral("123 456 789"));
     }
 
     void TearDown() override

@@ -185,6 +185,22 @@ inline void AddDossierRow(const QString &code, const QString &lib)
     dossier.SetBookmark(dossier.LastModified());
 }
 
+// Gives the dossier's identity row its SIREN, creating the row when the dossier has none yet.
+inline void SetSiren(const QString &siren)
+{
+    auto &entete = *app::St().RsEntete;
+    entete.SetIndex(QStringLiteral("entete01"));
+    if (entete.RecordCount() == 0) {
+        entete.AddNew();
+        entete.SetField(QStringLiteral("enr"), 1);
+    } else {
+        entete.MoveFirst();
+        entete.Edit();
+    }
+    entete.SetField(QStringLiteral("siren"), siren);
+    entete.Update();
+}
+
 // Makes the year the working one, as choosing it in the fiscal-year list does: RsExo on its row,
 // CurrentFiscalYear and FiscalYearOpen set.
 inline void WorkIn(int numex)
