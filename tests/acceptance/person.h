@@ -5,6 +5,10 @@
 #include "support/ui_driver.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,12 +18,24 @@ namespace acceptance {
 using testsupport::Type;
 using testsupport::WaitUntil;
 
-// A left click in the middle of an enabled button on screen.
+// A left click on an enabled button on screen: in its middle, or on the box or the round of a
+// tick box or an option, whose caption may end well before the control does.
 inline void Click(QAbstractButton *button)
 {
     ASSERT_TRUE(button->isVisible() && button->isEnabled())
         << button->text().toStdString() << " cannot be clicked";
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QPoint at = button->rect().center();
+    const bool option = qobject_cast<QRadioButton *>(button) != nullptr;
+    if (option || qobject_cast<QCheckBox *>(button)) {
+        QStyleOptionButton look;
+        look.initFrom(button);
+        at = button->style()
+                 ->subElementRect(option ? QStyle::SE_RadioButtonIndicator
+                                         : QStyle::SE_CheckBoxIndicator,
+                                  &look, button)
+                 .center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Opens the menu and clicks its item.

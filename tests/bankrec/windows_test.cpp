@@ -11,6 +11,7 @@
 #include "bankrec/statement_dialog.h"
 #include "bankrec/workspace_window.h"
 #include "platform/grid/flexgrid.h"
+#include "support/mouse_driver.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ using bankrec::Frapb2;
 using bankrec::RowKind;
 using bankrectest::Account;
 using bankrectest::RowOf;
+using testsupport::CellCentre;
+using testsupport::SendMouse;
 
 class Windows : public bankrectest::BankFixture {
 protected:
@@ -55,43 +58,29 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
     }
-
-    static QPoint CellCentre(Frapb2 &w, int row, int col)
-    {
-        const platform::FlexGrid &g = *w.Mg;
-        const int y = g.FixedRowsHeightPx() + g.RowTopPx(row) - g.RowTopPx(g.TopRow());
-        const int x = g.ColLeftPx(col);
-        return QPoint(x + g.ColWidthPx(col) / 2, y + g.RowHeightPx(row) / 2);
-    }
-
-    static void Mouse(Frapb2 &w, QEvent::Type type, QPoint at, Qt::MouseButton button,
-                      Qt::MouseButtons held)
-    {
-        QWidget *viewport = w.MgView->viewport();
-        QMouseEvent e(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &e);
-    }
 };
 
 TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
 {
     auto w = OpenWorkspace();
     platform::FlexGrid &g = *w->Mg;
+    platform::FlexGridView &view = *w->MgView;
     // Rows: 1 sep, 2 N°0, 3-4 sep, 5 entry 03/01, 6 bank-only, 7 entry 10/01, 8 N°1,
     // 9 Compta, 10-11 sep, 12 entry 01/02, 13 N°2, 14 Compta, 15 sep, 16 "//", 17 closing.
     ASSERT_EQ(g.TextMatrix(5, 1), QStringLiteral("03/01/2024"));
     const qint64 line = w->Ws.EntryBookmark(5);
-    Mouse(*w, QEvent::MouseButtonPress, CellCentre(*w, 5, 1), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 5, 1), Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(w->Ws.Dragging);
     EXPECT_EQ(g.MousePointer(), 4);
-    Mouse(*w, QEvent::MouseMove, CellCentre(*w, 12, 1), Qt::NoButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, CellCentre(g, 12, 1), Qt::NoButton, Qt::LeftButton);
     EXPECT_TRUE(w->Text8->isVisible());
     EXPECT_EQ(w->Text8->Text(), QStringLiteral("Avant :"));
     EXPECT_EQ(w->Text9->Text(), QStringLiteral("01/02/2024"));
     EXPECT_EQ(w->Ws.DragTargetRow, 12);
     // The wheel does nothing while the row is held.
     EXPECT_FALSE(w->Ws.GridReady);
-    Mouse(*w, QEvent::MouseButtonRelease, CellCentre(*w, 12, 1), Qt::LeftButton, Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonRelease, CellCentre(g, 12, 1), Qt::LeftButton,
+              Qt::NoButton);
 
     EXPECT_FALSE(w->Ws.Dragging);
     EXPECT_TRUE(w->Ws.GridReady);
@@ -114,9 +103,9 @@ TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
             t << g.TextMatrix(r, 1);
         return t;
     }();
-    Mouse(*w, QEvent::MouseButtonPress, CellCentre(*w, 5, 1), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 5, 1), Qt::LeftButton, Qt::LeftButton);
     ASSERT_TRUE(w->Ws.Dragging);
-    Mouse(*w, QEvent::MouseMove, CellCentre(*w, 16, 1), Qt::NoButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, CellCentre(g, 16, 1), Qt::NoButton, Qt::LeftButton);
     QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(w->width() - 5, 5));
     EXPECT_FALSE(w->Ws.Dragging);
     EXPECT_TRUE(w->Ws.GridReady);
@@ -201,7 +190,7 @@ TEST_F(Windows, StatementAndBankOnlyCommandsGoThroughTheirDialogs)
     EXPECT_EQ(g.TextMatrix(g.Row(), 5), QStringLiteral("non vu - déplacé"));
 
     // A double-click toggles the seen state of an entry row.
-    const QPoint cell = CellCentre(*w, g.Row(), 1);
+    const QPoint cell = CellCentre(g, g.Row(), 1);
     QTest::mouseDClick(w->MgView->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
     EXPECT_EQ(g.TextMatrix(g.Row(), 5), QStringLiteral("vu - déplacé"));
     EXPECT_EQ(w->Frame3->Caption(), QStringLiteral("Ecriture  [vu - dépl.]"));

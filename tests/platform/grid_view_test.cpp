@@ -2,6 +2,7 @@
 #include "platform/grid/flexgrid_view.h"
 #include "platform/system/colors.h"
 #include "platform/system/twips.h"
+#include "support/mouse_driver.h"
 
 #include <QApplication>
 #include <QImage>
@@ -13,6 +14,8 @@
 
 using platform::FlexGrid;
 using platform::FlexGridView;
+using testsupport::CellCentre;
+using testsupport::SendMouse;
 
 namespace {
 
@@ -22,18 +25,6 @@ QImage render(const FlexGridView &view, QSize size = QSize(300, 200))
     image.fill(Qt::magenta);
     view.renderTo(image);
     return image;
-}
-
-// The centre of a cell in the view's client area.
-QPoint cellCentre(const FlexGrid &g, int row, int col)
-{
-    const int y = row < g.FixedRows() ? g.RowTopPx(row)
-                                      : g.FixedRowsHeightPx() + g.RowTopPx(row)
-                                            - g.RowTopPx(g.TopRow());
-    const int x = col < g.FixedCols() ? g.ColLeftPx(col)
-                                      : g.FixedColsWidthPx() + g.ColLeftPx(col)
-                                            - g.ColLeftPx(g.LeftCol());
-    return QPoint(x + g.ColWidthPx(col) / 2, y + g.RowHeightPx(row) / 2);
 }
 
 } // namespace
@@ -68,7 +59,7 @@ TEST(FlexGridView, PaintsEmptyAndOneRowGrids)
         // Every cell is painted over it, with its text where it has one.
         for (int r = 0; r < k.rows; ++r)
             for (int c = 0; c < k.cols; ++c) {
-                const QPoint centre = cellCentre(g, r, c);
+                const QPoint centre = CellCentre(g, r, c);
                 if (centre.x() >= image.width())
                     continue;
                 EXPECT_NE(QColor(image.pixel(centre.x(), g.RowTopPx(r) + 1)), background)
@@ -143,7 +134,7 @@ TEST(FlexGridView, MouseMovesTheCurrentCellAndRaisesEventsInTwips)
     QObject::connect(&g, &FlexGrid::Click, [&] { seen << QStringLiteral("click"); });
     QObject::connect(&g, &FlexGrid::DblClick, [&] { seen << QStringLiteral("dblclick"); });
 
-    const QPoint p = cellCentre(g, 3, 2);
+    const QPoint p = CellCentre(g, 3, 2);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
     EXPECT_EQ(seen, (QStringList{"enter 3,2", "down 1 row 3", "up 1", "click"}));
     const QPoint inGrid = view.viewport()->mapTo(&view, p);
@@ -154,7 +145,7 @@ TEST(FlexGridView, MouseMovesTheCurrentCellAndRaisesEventsInTwips)
 
     // Clicking a fixed cell leaves the current cell where it is.
     seen.clear();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(g, 0, 2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(g, 0, 2));
     EXPECT_EQ(seen, (QStringList{"down 1 row 3", "up 1", "click"}));
 
     seen.clear();
@@ -162,11 +153,11 @@ TEST(FlexGridView, MouseMovesTheCurrentCellAndRaisesEventsInTwips)
     EXPECT_EQ(seen.count(QStringLiteral("dblclick")), 1);
 
     // Moving with the button held takes the moving end of the selection along.
-    const QPoint from = cellCentre(g, 2, 1);
+    const QPoint from = CellCentre(g, 2, 1);
     QMouseEvent press(QEvent::MouseButtonPress, from, view.viewport()->mapToGlobal(from),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &press);
-    const QPoint to = cellCentre(g, 5, 1);
+    const QPoint to = CellCentre(g, 5, 1);
     QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &move);
@@ -231,15 +222,11 @@ TEST(FlexGridView, HeldButtonPastAnEdgeScrollsAndKeepsTheTargetRowInView)
     g.SetRows(60);
     int moves = 0;
     QObject::connect(&g, &FlexGrid::MouseMove, [&](int, int, int, int) { ++moves; });
-    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
-                    Qt::MouseButtons held) {
-        QMouseEvent e(type, at, view.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &e);
-    };
-    send(QEvent::MouseButtonPress, cellCentre(g, 2, 1), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 2, 1), Qt::LeftButton,
+              Qt::LeftButton);
     // Below the bottom edge: the last row in view is the target, and the rows scroll.
-    const QPoint below(cellCentre(g, 2, 1).x(), view.viewport()->height() + 20);
-    send(QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
+    const QPoint below(CellCentre(g, 2, 1).x(), view.viewport()->height() + 20);
+    SendMouse(view, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
     EXPECT_TRUE(g.RowIsVisible(g.RowSel()));
     EXPECT_GT(g.RowSel(), 2);
     const int top = g.TopRow();
@@ -250,10 +237,10 @@ TEST(FlexGridView, HeldButtonPastAnEdgeScrollsAndKeepsTheTargetRowInView)
     EXPECT_GT(moves, 1);   // each scrolled row is reported as a move
     // Above the top edge it scrolls back up; the release stops it.
     const QPoint above(below.x(), 2);
-    send(QEvent::MouseMove, above, Qt::NoButton, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, above, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(g.RowSel(), g.TopRow());
     QTest::qWait(200);
-    send(QEvent::MouseButtonRelease, above, Qt::LeftButton, Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonRelease, above, Qt::LeftButton, Qt::NoButton);
     const int stopped = g.TopRow();
     QTest::qWait(200);
     EXPECT_EQ(g.TopRow(), stopped);
