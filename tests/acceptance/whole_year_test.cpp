@@ -224,7 +224,7 @@ protected:
             if (first)
                 acceptance::Click(w.Command3);
             ASSERT_EQ(w.List1->ListCount(), 1);
-            w.List1->SetListIndex(0);
+            testsupport::ClickEntry(*w.List1, 0);
             acceptance::Click(w.Command1);
         });
         main = app::Main();
@@ -265,7 +265,7 @@ protected:
             if (create)
                 acceptance::Click(w.Command3);
             ASSERT_EQ(w.Mg->TextMatrix(1, 0), QStringLiteral("2024"));
-            w.Mg->SetRow(1);
+            testsupport::ClickCell(*w.MgView, 1);
             acceptance::Click(w.Command1);
         });
         acceptance::Choose(main->mnufic, main->mnuexo);
@@ -301,7 +301,7 @@ protected:
             const QString row = QLatin1String(Accounts[next - 1].lineRow);
             for (int r = 1; r < w.Mg->Rows(); ++r) {
                 if (w.Mg->TextMatrix(r, 0) == row)
-                    w.Mg->SetRow(r);
+                    testsupport::ClickCell(*w.MgView, r);
             }
             acceptance::Click(w.Command1);
         });
@@ -322,7 +322,7 @@ protected:
             auto &d = *qobject_cast<refdata::Lects *>(widget);
             Type(d.Text4, QStringLiteral("INFO"));
             Type(d.Text5, QStringLiteral("MATERIEL INFORMATIQUE"));
-            d.Combo1->SetListIndex(2);   // the expenses
+            testsupport::ChooseEntry(*d.Combo1, 2);   // the expenses
             Type(d.Text1[0], QStringLiteral("606800"));
             Click(d.Option[0][0]);
             Type(d.Text2[0], QStringLiteral("250.00"));
@@ -346,11 +346,11 @@ protected:
         acceptance::Enter(w.Text6);
         if (p.how == Piece::Model) {
             Type(w.Text7, QStringLiteral("INFO"));
-            w.Combo1->SetListIndex(3);
+            testsupport::ChooseEntry(*w.Combo1, 3);
             Click(w.Command5);
         } else {
             Type(w.Text4, QLatin1String(p.label));
-            w.Combo1->SetListIndex(3);
+            testsupport::ChooseEntry(*w.Combo1, 3);
             Type(w.Text1[0], QLatin1String(p.account));
             if (!expense)
                 acceptance::Enter(w.Text2[0]);
@@ -399,7 +399,7 @@ protected:
     {
         for (int r = 1; r < list.Mg->Rows(); ++r) {
             if (list.List().RowPiece(r) == number) {
-                list.Mg->SetRow(r);
+                testsupport::ClickCell(*list.MgView, r);
                 return;
             }
         }
@@ -420,7 +420,7 @@ protected:
             if (w.Check1->Value() == 1)
                 Click(w.Check1);   // models are typed by their code, not picked first
             for (month = 1; month <= 3; ++month) {
-                w.Combo1->SetListIndex(month - 1);
+                testsupport::ChooseEntry(*w.Combo1, month - 1);
                 Click(w.Command1);
             }
             Click(w.Command2);
@@ -728,7 +728,7 @@ protected:
         ui.onShow(QStringLiteral("Lexo"), [](QWidget *widget) {
             auto &w = *qobject_cast<refdata::Lexo *>(widget);
             ASSERT_EQ(w.Mg->TextMatrix(1, 0), QStringLiteral("2024"));
-            w.Mg->SetRow(1);
+            testsupport::ClickCell(*w.MgView, 1);
             Click(w.Command6);
             EXPECT_TRUE(w.Label16->isVisibleTo(&w));   // closed
             Click(w.Command2);

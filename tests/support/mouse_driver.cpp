@@ -56,7 +56,9 @@ int FirstScrollingCol(const FlexGrid &g, int col)
 
 void ScrollToRow(FlexGridView &view, int row)
 {
+    // The view takes in the rows the grid was given and shows its scroll bar as they need.
     QScrollBar *bar = view.verticalScrollBar();
+    QTest::qWaitFor([&] { return RowInView(view, row) || bar->isVisible(); }, 1000);
     for (int clicks = 0; clicks < 2000 && !RowInView(view, row); ++clicks) {
         ASSERT_TRUE(bar->isVisible()) << "row " << row << " is out of view, with no scroll bar";
         const bool down = row >= view.grid().TopRow();
