@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,15 +39,28 @@ inline void Click(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-// Opens the menu and clicks its item.
+// Clicks the menu's title on the menu bar, then its item in the menu that opens.
 inline void Choose(QMenu *menu, QAction *item)
 {
     ASSERT_TRUE(menu->menuAction()->isEnabled()) << menu->title().toStdString();
     ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
-    menu->popup(QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    auto *bar = qobject_cast<QMenuBar *>(menu->parentWidget());
+    ASSERT_TRUE(bar) << menu->title().toStdString() << " is not a menu of the bar";
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    ASSERT_TRUE(title.isValid()) << menu->title().toStdString() << " is not on the bar";
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title.center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                       menu->actionGeometry(item).center());
+}
+
+// Clicks an item that stands on the menu bar itself.
+inline void ClickBar(QMenuBar *bar, QAction *item)
+{
+    ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+    const QRect at = bar->actionGeometry(item);
+    ASSERT_TRUE(at.isValid()) << item->text().toStdString() << " is not on the bar";
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at.center());
 }
 
 // Presses Enter in a box.

@@ -514,13 +514,7 @@ protected:
         });
         ui.expectMessage(QStringLiteral("Importation terminée : 2 pièce(s), 4 ligne(s) en "
                                         "brouillard (pièces 7 à 8)."));
-        QMenuBar *bar = main->menuBar();
-        const QRect at = bar->actionGeometry(main->mnuimport);
-        ASSERT_TRUE(main->mnuimport->isEnabled());
-        if (at.isValid())
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at.center());
-        else
-            main->mnuimport->trigger();   // the bar folded it into its overflow menu
+        acceptance::ClickBar(main->menuBar(), main->mnuimport);
         EXPECT_EQ(ui.shown(), QStringList{QStringLiteral("Fimportr")});
     }
 
@@ -716,12 +710,7 @@ protected:
     {
         testsupport::ScriptedUi ui;
         ui.expectMessage(QStringLiteral("fermer l'exercice en cours ?"), platform::MsgAnswer::Yes);
-        QMenuBar *bar = main->menuBar();
-        const QRect at = bar->actionGeometry(main->mnuferm);
-        if (at.isValid())
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at.center());
-        else
-            main->mnuferm->trigger();
+        acceptance::ClickBar(main->menuBar(), main->mnuferm);
         ASSERT_FALSE(St().FiscalYearOpen);
         ASSERT_TRUE(main->isVisible());
 
