@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsqlite3-dev sqlite3 libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
+    poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
     qt6-translations-l10n
     libreoffice-calc python3-uno
 )

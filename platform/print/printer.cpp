@@ -1,5 +1,8 @@
 #include "platform/print/printer.h"
 
+#include "platform/print/pdf_device.h"
+#include "platform/print/pdf_fonts.h"
+#include "platform/print/print_queue.h"
 #include "platform/system/colors.h"
 #include "platform/system/twips.h"
 
@@ -8,7 +11,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QDir>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QTextLayout>
 
 namespace platform {
@@ -155,6 +160,29 @@ double Printer::ScaleHeight() const
 
 bool Printer::JobOpen() const { return painter_ && painter_->isActive(); }
 
+QPaintDevice *Printer::openJobDevice()
+{
+    pdfDevice_.reset();
+    spool_.reset();
+    // The toolkit's writer embeds the font's own letters, so a font without a standard twin
+    // prints as it is measured.
+    if (!ownWriter_ || StandardFaceOf(Font()) < 0)
+        return printer_.get();
+    QString path = pdf_;
+    if (path.isEmpty() && printer_->outputFormat() == QPrinter::PdfFormat)
+        path = printer_->outputFileName();   // "print to file" chosen in the printer chooser
+    else if (path.isEmpty()) {
+        spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                                  + QStringLiteral("/tavcpt-XXXXXX.pdf"));
+        if (!spool_->open())
+            return nullptr;
+        path = spool_->fileName();
+    }
+    pdfDevice_ = std::make_unique<PdfDevice>(path, printer_->pageLayout(),
+                                             printer_->logicalDpiX());
+    return pdfDevice_.get();
+}
+
 QPainter *Printer::activePainter()
 {
     if (JobOpen())
@@ -163,10 +191,14 @@ QPainter *Printer::activePainter()
         return nullptr;
     if (!painter_)
         painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-        failed_ = true;
+    QPaintDevice *device = openJobDevice();
+    if (!device || !painter_->begin(device)) {
+        failed_ = jobFailed_ = true;
+        pdfDevice_.reset();
+        spool_.reset();
         return nullptr;
     }
+    jobFailed_ = false;
     painter_->setRenderHint(QPainter::Antialiasing, false);
     page_ = 1;
     return painter_.get();
@@ -177,8 +209,12 @@ void Printer::NewPage()
     if (!activePainter())
         return;
     flushLines();
-    if (printer_->newPage())
+    if (pdfDevice_) {
+        pdfDevice_->newPage();
         ++page_;
+    } else if (printer_->newPage()) {
+        ++page_;
+    }
     SetCurrentX(0);
     SetCurrentY(0);
 }
@@ -187,7 +223,14 @@ void Printer::EndDoc()
 {
     if (JobOpen()) {
         flushLines();
-        painter_->end();
+        const bool written = painter_->end();
+        if (pdfDevice_) {
+            jobFailed_ = !written;
+            if (written && spool_)
+                jobFailed_ = !SendToPrintQueue(PrintQueueJobOf(*printer_, spool_->fileName()));
+            pdfDevice_.reset();
+            spool_.reset();
+        }
     }
     failed_ = false;
     SetCurrentX(0);

@@ -8,9 +8,13 @@
 #include <QStringList>
 #include <memory>
 
+class QPaintDevice;
 class QPrinter;
+class QTemporaryFile;
 
 namespace platform {
+
+class PdfDevice;
 
 class Printer : public PainterSurface {
 public:
@@ -62,6 +66,15 @@ public:
     bool JobOpen() const;
     // Pages of the open or last job.
     int Page() const { return page_; }
+    // The last job could not be opened, written, or handed to the printer's queue. Like the
+    // printer's other failures it stops nothing: drawing into a failed job does nothing.
+    bool JobFailed() const { return jobFailed_; }
+
+    // Jobs are written by the program's own PDF writer when the font in force when they open
+    // has a standard twin (Arial, Times New Roman, Courier New and their clones), and by the
+    // toolkit's writer otherwise. Off, every job goes through the toolkit's writer (to compare
+    // the two).
+    void SetOwnPdfWriter(bool on) { ownWriter_ = on; }
 
     // Lays a plain text out from the current position down, in the current font and colour, over
     // the printable width, starting new pages as it needs; the position ends under the text.
@@ -75,13 +88,20 @@ protected:
 
 private:
     void applyPageSetup();
+    // The device a new job paints on: the own writer's, over a file or a spool file for the
+    // printer's queue, or the toolkit's printer.
+    QPaintDevice *openJobDevice();
 
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PdfDevice> pdfDevice_;     // the open job's device when the own writer draws
+    std::unique_ptr<QTemporaryFile> spool_;    // its file when it goes to the printer's queue
     std::unique_ptr<QPainter> painter_;
     QString pdf_;
     QString deviceName_;
     int page_ = 0;
     bool failed_ = false; // the job could not be opened: drawing is skipped until EndDoc
+    bool jobFailed_ = false;
+    bool ownWriter_ = true;
 };
 
 // The process's printer object.
