@@ -24,6 +24,11 @@ QByteArray number(double v)
     return out;
 }
 
+QByteArray reference(int object)
+{
+    return QByteArray::number(object) + " 0 R";
+}
+
 } // namespace
 
 void AppendPdfNumber(QByteArray &out, double value)
@@ -106,9 +111,10 @@ void PdfDocument::endPage()
     write("\nendstream\nendobj\n");
     content_.clear();
     const int page = newObject();
-    write(QByteArray::number(page) + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 "
-          + number(size_.width()) + ' ' + number(size_.height()) + "] /Resources 3 0 R"
-          + " /Contents " + QByteArray::number(contents) + " 0 R >>\nendobj\n");
+    write(QByteArray::number(page) + " 0 obj\n<< /Type /Page /Parent " + reference(PagesObject)
+          + " /MediaBox [0 0 " + number(size_.width()) + ' ' + number(size_.height())
+          + "] /Resources " + reference(ResourcesObject) + " /Contents " + reference(contents)
+          + " >>\nendobj\n");
     pages_.append(page);
 }
 
@@ -124,18 +130,20 @@ bool PdfDocument::close()
         const int font = newObject();
         write(QByteArray::number(font) + " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /"
               + StandardFaceName(face) + " /Encoding /WinAnsiEncoding >>\nendobj\n");
-        fonts += "/F" + QByteArray::number(face) + ' ' + QByteArray::number(font) + " 0 R ";
+        fonts += "/F" + QByteArray::number(face) + ' ' + reference(font) + ' ';
     }
     offsets_[ResourcesObject - 1] = written_;
-    write("3 0 obj\n<< /ProcSet [/PDF /Text /ImageC] /Font << " + fonts + ">> >>\nendobj\n");
+    write(QByteArray::number(ResourcesObject) + " 0 obj\n<< /ProcSet [/PDF /Text /ImageC] "
+          + "/Font << " + fonts + ">> >>\nendobj\n");
     QByteArray kids;
     for (int page : pages_)
-        kids += QByteArray::number(page) + " 0 R ";
+        kids += reference(page) + ' ';
     offsets_[PagesObject - 1] = written_;
-    write("2 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count "
-          + QByteArray::number(pages_.size()) + " >>\nendobj\n");
+    write(QByteArray::number(PagesObject) + " 0 obj\n<< /Type /Pages /Kids [" + kids
+          + "] /Count " + QByteArray::number(pages_.size()) + " >>\nendobj\n");
     offsets_[CatalogObject - 1] = written_;
-    write("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    write(QByteArray::number(CatalogObject) + " 0 obj\n<< /Type /Catalog /Pages "
+          + reference(PagesObject) + " >>\nendobj\n");
 
     const qint64 xref = written_;
     QByteArray table = "xref\n0 " + QByteArray::number(offsets_.size() + 1)
@@ -143,11 +151,10 @@ bool PdfDocument::close()
     for (qint64 offset : offsets_)
         table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     table += "trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1)
-             + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+             + " /Root " + reference(CatalogObject) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     write(table);
     file_.close();
-    const bool ok = ok_ && file_.error() == QFileDevice::NoError;
-    return ok;
+    return ok_ && file_.error() == QFileDevice::NoError;
 }
 
 } // namespace platform

@@ -3,11 +3,13 @@
 // with no standard twin keeps the toolkit's writer, and a printer job goes to CUPS's queue.
 #include "genlib/print/grid_print.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/print/pdf_device.h"
 #include "platform/print/print_queue.h"
 #include "platform/system/hooks.h"
 #include "print_pdf.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -230,6 +232,66 @@ TEST_F(PdfWriter, EachFontInItsStandardTwinOrTheToolkitsWriter)
         EXPECT_TRUE(pdf.pages().value(0).contains(QString::fromUtf8("Total général : 15 000,00 €")))
             << c.font;
     }
+}
+
+TEST_F(PdfWriter, TableOfObjectsPointsAtEveryObject)
+{
+    // Readers mend a wrong table silently: it is read here as a strict reader reads it.
+    PdfOutput pdf;
+    Printer &p = ThePrinter();
+    p.PrintLine(QStringLiteral("un"));
+    p.NewPage();
+    p.PrintLine(QStringLiteral("deux"));
+    p.NewPage();
+    p.PrintLine(QStringLiteral("trois"));
+    p.EndDoc();
+    EXPECT_EQ(p.Page(), 3);
+    const QByteArray bytes = fileBytes(pdf.path());
+    ASSERT_TRUE(bytes.startsWith("%PDF-1.4\n"));
+    ASSERT_TRUE(bytes.endsWith("%%EOF\n"));
+    const qsizetype at = bytes.lastIndexOf("startxref\n");
+    const qsizetype table = bytes.mid(at + 10).split('\n').value(0).toLongLong();
+    const QList<QByteArray> lines = bytes.mid(table).split('\n');
+    ASSERT_EQ(lines.value(0), "xref");
+    const int count = lines.value(1).split(' ').value(1).toInt();
+    ASSERT_GT(count, 6);
+    EXPECT_EQ(lines.value(2), "0000000000 65535 f ");
+    for (int i = 1; i < count; ++i) {
+        const QByteArray &entry = lines.value(2 + i);
+        ASSERT_EQ(entry.size(), 19) << i;   // 20 bytes with its end of line
+        EXPECT_TRUE(bytes.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i)
+                                                                       + " 0 obj\n"))
+            << i;
+    }
+    EXPECT_TRUE(bytes.contains("/Size " + QByteArray::number(count) + " "));
+    EXPECT_TRUE(bytes.contains("/Count 3 "));
+    EXPECT_EQ(pdf.pages(), QStringList({"un\n", "deux\n", "trois\n"}));
+}
+
+TEST_F(PdfWriter, ImagesKeepTheirPixelsAndPlace)
+{
+    // No print of the program draws a picture yet; one drawn lands whole, first row on top.
+    PdfOutput pdf;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    QImage image(2, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(0, 0, 0)};
+    for (int i = 0; i < 4; ++i)
+        image.setPixel(i % 2, i / 2, colours[i]);
+    {
+        platform::PdfDevice device(pdf.path(), printer.pageLayout(), 1200);
+        QPainter painter(&device);
+        // An inch square, one inch right of and below the printable area's corner.
+        painter.drawImage(QRectF(1200, 1200, 1200, 1200), image);
+    }
+    const QImage page = pdf.pageImage(1, 72);
+    const int corner = qRound(10 / 25.4 * 72) + 72;   // the square's corner, in points
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.pixel(corner + 18 + 36 * (i % 2), corner + 18 + 36 * (i / 2)), colours[i])
+            << i;
+    EXPECT_EQ(page.pixel(corner - 4, corner + 18), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(corner + 76, corner + 18), qRgb(255, 255, 255));
 }
 
 TEST(PrintQueue, JobGoesToLpWithPrinterPaperSidesAndCopies)
