@@ -21,8 +21,15 @@ constexpr int LastCol = LedgerCols - 1;
 constexpr int AccountSeparatorHeight = 50;
 constexpr int ClosingSeparatorHeight = 60;
 
-const int ScreenWidths[LedgerCols] = {700, 1000, 400, 500, 3250, 1150, 1150, 1800, 1200, 1000,
-                                      1200};
+// The account column is 855 twips rather than 700 so that its bold title "N°Compte" and the
+// grand total's "SOLDE G." show whole. The 10 pixels come from the date column (960 rather than
+// 1000) and the journal column (295 rather than 400), whose texts are of one length ("05/03/2024",
+// "D." or "R.") and keep 4 pixels to spare; the label column keeps its room for 30 letters.
+constexpr int AccountWidth = 855;
+constexpr int DateWidth = 960;
+constexpr int JournalWidth = 295;
+const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth, JournalWidth, 500, 3250, 1150,
+                                      1150, 1800, 1200, 1000, 1200};
 const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3000, 1200, 1200, 2000, 1200, 1000,
                                      1200};
 
@@ -203,9 +210,9 @@ qint64 LedgerRows::BookmarkAt(int row) const
 void InitLedgerGrid(FlexGrid &grid)
 {
     ShapeGrid(grid, LedgerCols, 1);
-    app::ui::SetColumns(grid, {{"N°Compte", 700, FlexGrid::AlignLeftCenter},
-                               {"Date", 1000},
-                               {"J.", 400},
+    app::ui::SetColumns(grid, {{"N°Compte", AccountWidth, FlexGrid::AlignLeftCenter},
+                               {"Date", DateWidth},
+                               {"J.", JournalWidth},
                                {"N°P.", 500},
                                {"Libellé", 3250},
                                {"Débit", 1150, FlexGrid::AlignRightCenter},

@@ -68,9 +68,7 @@ TEST_F(TextFit, LedgerWindowsShowTheirTextsWhole)
     });
     for (const char *ledger : {"Vgl", "Vglm"}) {
         ui.onShow(ledger, [](QWidget *widget) {
-            // Known shortfall: column 0 of the ledger is 700 twips wide, which leaves 42 px
-            // where the bold title "N°Compte" needs 51 and the grand total's "SOLDE G." 52.
-            ExpectWhole<ledgers::LedgerWindow>(widget, {"N°Compte", "SOLDE G."});
+            ExpectWhole<ledgers::LedgerWindow>(widget);
             qobject_cast<ledgers::LedgerWindow *>(widget)->Command1->click();
         });
     }
