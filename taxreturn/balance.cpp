@@ -23,6 +23,12 @@ constexpr int LastCol = Columns - 1;
 constexpr int Levels = 8;
 constexpr int SeparatorHeight = 50;
 
+// The screen widths. The number column is 1890 twips rather than 1800 for the result row's
+// "- - - - - - - - - 8RESULTAT", the label column 3135 rather than 2800 for the chart's labels of
+// 30 letters. The debit and credit columns give 3 pixels each (1050 rather than 1100) and keep room
+// for amounts of eight digits; the rest comes from a wider grid (see the balance windows).
+const int ScreenWidths[Columns] = {1890, 3135, 1050, 1050, 1800, 0};
+
 // The account of the current RsPlancpt row, as a row of the balance.
 struct PlanRow {
     QString account;
@@ -228,19 +234,18 @@ void InitBalanceGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    app::ui::SetColumns(grid, {{"N° compte", 1800, FlexGrid::AlignLeftCenter},
-                               {"Libellé", 2800, FlexGrid::AlignGeneral},
-                               {"Débit", 1100, FlexGrid::AlignRightCenter},
-                               {"Crédit", 1100, FlexGrid::AlignRightCenter},
-                               {"Solde D / C", 1800, FlexGrid::AlignRightCenter},
-                               {"", 0, FlexGrid::AlignGeneral}});
+    app::ui::SetColumns(grid, {{"N° compte", ScreenWidths[0], FlexGrid::AlignLeftCenter},
+                               {"Libellé", ScreenWidths[1], FlexGrid::AlignGeneral},
+                               {"Débit", ScreenWidths[2], FlexGrid::AlignRightCenter},
+                               {"Crédit", ScreenWidths[3], FlexGrid::AlignRightCenter},
+                               {"Solde D / C", ScreenWidths[4], FlexGrid::AlignRightCenter},
+                               {"", ScreenWidths[5], FlexGrid::AlignGeneral}});
 }
 
 void SetBalanceScreenWidths(FlexGrid &grid)
 {
-    const int widths[Columns] = {1800, 2800, 1100, 1100, 1800, 0};
     for (int c = 0; c < Columns; ++c)
-        grid.SetColWidth(c, widths[c]);
+        grid.SetColWidth(c, ScreenWidths[c]);
 }
 
 void SetBalancePrintWidths(FlexGrid &grid)

@@ -41,25 +41,25 @@ int ScreenGrowth()
 
 BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
 {
-    setFixedSize(TwipsRect(0, 0, 11745, 5955).size());
+    setFixedSize(TwipsRect(0, 0, 11745 + BalanceWidening, 5955).size());
     Pgb = new platform::ProgressBar(this);
-    Pgb->setGeometry(TwipsRect(7920, 120, 3675, 135));
+    Pgb->setGeometry(TwipsRect(7920 + BalanceWidening, 120, 3675, 135));
     Pgb->setTextVisible(false);
     Pgb->setVisible(false);
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
-    MgView->setGeometry(TwipsRect(0, 420, 9015, 5415));
+    MgView->setGeometry(TwipsRect(0, 420, 9015 + BalanceWidening, 5415));
     Mg->SetGridColor(0x00C0C0C0);
     Mg->SetGridColorFixed(0x00000000);
     Mg->SetBackColorBkg(0x00FFC0C0);
 
     Frame2 = new platform::Frame(QStringLiteral("Atteindre"), this);
-    Frame2->setGeometry(TwipsRect(9060, 420, 2655, 975));
+    Frame2->setGeometry(TwipsRect(9060 + BalanceWidening, 420, 2655, 975));
     Text1 = new platform::TextBox(Frame2);
     Text1->setGeometry(TwipsRect(1020, 420, 915, 315));
 
     Frame3 = new platform::Frame(QStringLiteral("Compte"), this);
-    Frame3->setGeometry(TwipsRect(9060, 1440, 2655, 2955));
+    Frame3->setGeometry(TwipsRect(9060 + BalanceWidening, 1440, 2655, 2955));
     app::ui::SetBold(Frame3);
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     Label1 = new platform::Label(QString(), Frame3);
@@ -79,7 +79,7 @@ BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
     Command2->setGeometry(TwipsRect(300, 2160, 2115, 255));
 
     Frame1 = new platform::Frame(QString(), this);
-    Frame1->setGeometry(TwipsRect(9060, 4380, 2655, 1515));
+    Frame1->setGeometry(TwipsRect(9060 + BalanceWidening, 4380, 2655, 1515));
     Command3 = new platform::CommandButton(QStringLiteral("Imprimer"), Frame1);
     Command3->setGeometry(TwipsRect(420, 360, 1755, 435));
     Command1 = new platform::CommandButton(QStringLiteral("Fermer"), Frame1);

@@ -72,12 +72,7 @@ TEST_F(TextFit, TaxReturnWindowsShowTheirTextsWhole)
         qobject_cast<Vbali *>(widget)->Command1->click();
     });
     ui.onShow("Vbal", [](QWidget *widget) {
-        // Known shortfalls: the label column leaves 182 px where the chart's longest labels
-        // need up to 204, and the number column 115 px where the result row's dashed number
-        // needs 121.
-        ExpectWhole<Vbal>(widget, &Vbal::CellTracking,
-                          {"BANQUE COMPTE PROFESSIONNEL", "CHARGES LOCATIVES, COPROPRIÉTÉ",
-                           "CONGRÈS, COLLOQUES, SÉMINAIRES", "- - - - - - - - - 8RESULTAT"});
+        ExpectWhole<Vbal>(widget, &Vbal::CellTracking);
         qobject_cast<Vbal *>(widget)->Command1->click();
     });
     ui.onShow("L2035", [](QWidget *widget) {
