@@ -55,6 +55,9 @@ int capCode(Qt::PenCapStyle cap)
     return cap == Qt::SquareCap ? 2 : cap == Qt::RoundCap ? 1 : 0;
 }
 
+// Fonts kept with their face: a print uses a handful; past this many it starts again.
+constexpr qsizetype MaxTextFonts = 16;
+
 int joinCode(Qt::PenJoinStyle join)
 {
     return join == Qt::RoundJoin ? 1 : join == Qt::BevelJoin ? 2 : 0;
@@ -272,32 +275,38 @@ void PdfEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mo
     paintPath(fill, stroke, mode == OddEvenMode);
 }
 
+const PdfEngine::TextFont &PdfEngine::textFont(const QFont &font)
+{
+    for (const TextFont &known : textFonts_)
+        if (known.font == font)
+            return known;
+    if (textFonts_.size() >= MaxTextFonts)
+        textFonts_.clear();
+    TextFont added{font, StandardFaceOf(font), QByteArray()};
+    if (added.face >= 0) {
+        const double size = font.pointSizeF() > 0 ? font.pointSizeF() * resolution_ / 72.0
+                                                  : double(font.pixelSize());
+        added.select.append(doc_.fontResource(added.face)).append(' ');
+        AppendPdfNumber(added.select, size);
+        added.select.append(" Tf ");
+    }
+    textFonts_.append(added);
+    return textFonts_.last();
+}
+
 void PdfEngine::drawTextItem(const QPointF &at, const QTextItem &item)
 {
-    const QFont font = item.font();
-    if (!textFontKnown_ || !(font == textFont_)) {
-        textFont_ = font;
-        textFontKnown_ = true;
-        textFace_ = StandardFaceOf(font);
-        textSelect_.clear();
-        if (textFace_ >= 0) {
-            const double size = font.pointSizeF() > 0 ? font.pointSizeF() * resolution_ / 72.0
-                                                      : double(font.pixelSize());
-            textSelect_.append(doc_.fontResource(textFace_)).append(' ');
-            AppendPdfNumber(textSelect_, size);
-            textSelect_.append(" Tf ");
-        }
-    }
+    const TextFont &font = textFont(item.font());
     // Right-to-left runs come in the order they are seen, not written: outlines keep it right.
     const bool plainRun = !(item.renderFlags() & QTextItem::RightToLeft);
     text_.resize(0);
-    if (textFace_ < 0 || !plainRun || !AppendStandardText(text_, item.text())) {
+    if (font.face < 0 || !plainRun || !AppendStandardText(text_, item.text())) {
         QPaintEngine::drawTextItem(at, item);
         return;
     }
     useFillColor(pen_.color());
     QByteArray &out = doc_.content();
-    out.append("BT ").append(textSelect_);
+    out.append("BT ").append(font.select);
     if (plainTransform_) {
         // The page's y runs down: the text's own y must run up again.
         out.append("1 0 0 -1 ");

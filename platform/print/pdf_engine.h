@@ -64,11 +64,15 @@ private:
         int join = 0;
     } page_;
 
-    // The last font a text was drawn in: its standard face (-1: none) and its selection.
-    QFont textFont_;
-    int textFace_ = -1;
-    QByteArray textSelect_;        // "/Fn size Tf "
-    bool textFontKnown_ = false;
+    // The fonts texts were drawn in (a grid page changes between a few): each one's standard
+    // face (-1: none) and the instruction that selects it.
+    struct TextFont {
+        QFont font;
+        int face = -1;
+        QByteArray select;         // "/Fn size Tf "
+    };
+    const TextFont &textFont(const QFont &font);
+    QList<TextFont> textFonts_;
     QByteArray text_;              // the text being written, coded and escaped
 };
 
