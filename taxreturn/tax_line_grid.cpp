@@ -14,6 +14,11 @@ namespace {
 using platform::FlexGrid;
 
 constexpr int Columns = 5;
+// The label column is 3660 twips rather than 3600 so that the longest line labels of the
+// delivered 2035-A ("Recettes encaissées y compris les remb. de frais") show whole; the side
+// column, which only shows "DEP." or "Rec.", gives the 4 pixels (540 rather than 600).
+constexpr int SideWidth = 540;
+constexpr int LabelWidth = 3660;
 
 void WriteColumns(FlexGrid &grid, int row, const TaxLine &line)
 {
@@ -32,8 +37,8 @@ void InitTaxLineGrid(FlexGrid &grid)
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
     app::ui::SetColumns(grid, {{"Lig Rub", 800},
-                               {"D./R.", 600},
-                               {"Libellé", 3600},
+                               {"D./R.", SideWidth},
+                               {"Libellé", LabelWidth},
                                {"T. en", 750},
                                {"A déd.", 550}});
 }

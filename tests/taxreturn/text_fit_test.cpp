@@ -76,9 +76,7 @@ TEST_F(TextFit, TaxReturnWindowsShowTheirTextsWhole)
         qobject_cast<Vbal *>(widget)->Command1->click();
     });
     ui.onShow("L2035", [](QWidget *widget) {
-        // Known shortfall: the label column leaves 235 px where line 1's label needs 239.
-        ExpectWhole<L2035>(widget, &L2035::GridReady,
-                           {"Recettes encaissées y compris les remb. de frais"});
+        ExpectWhole<L2035>(widget, &L2035::GridReady);
         auto *w = qobject_cast<L2035 *>(widget);
         w->Mg->SetRow(1);
         w->Command4->click();
