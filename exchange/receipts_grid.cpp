@@ -82,6 +82,16 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
 
 } // namespace
 
+// Three columns are wider than the check grid's design: the journal column (380 twips rather
+// than 350) shows its bold title "Jnal" whole, with the 2 pixels taken from the payment date
+// column (1070 rather than 1100), whose dates keep 11 pixels to spare; the label column (3000
+// rather than 2500) shows a long label of the field's 30 characters whole (195 pixels for
+// "DUPONT-LAMBERT, JEAN-FRANCOIS"). The grid already scrolls sideways, so the
+// wider label only lengthens the scroll, and the window and the grid keep their size.
+constexpr int JournalWidth = 380;
+constexpr int PaymentDateWidth = 1070;
+constexpr int LabelWidth = 3000;
+
 void InitImportGrid(FlexGrid &grid)
 {
     grid.SetRows(2);
@@ -89,14 +99,14 @@ void InitImportGrid(FlexGrid &grid)
     grid.SetCols(14);
     grid.SetFixedCols(5);
     constexpr int left = FlexGrid::AlignLeftCenter;
-    app::ui::SetColumns(grid, {{"Jnal", 350, left},
+    app::ui::SetColumns(grid, {{"Jnal", JournalWidth, left},
                                {"N°p", 350, left},
                                {"N°l", 350, left},
-                               {"Date Règl.", 1100, left},
+                               {"Date Règl.", PaymentDateWidth, left},
                                {"N°Compte", 1100, left},
                                {"Débit", 1100, left},
                                {"Crédit", 1100, left},
-                               {"Libellé", 2500, left},
+                               {"Libellé", LabelWidth, left},
                                {"N°Fact.", 1100, left},
                                {"Date Fact.", 1100, left},
                                {"MP", 450, left},

@@ -91,14 +91,11 @@ TEST_F(TextFit, ExchangeWindowsShowTheirTextsWhole)
         testsupport::WaitUntil([] { return app::St().RsFic->RecordCount() == 1; });
         QTest::qWait(10);
         const QRect frame = w.geometry();
-        // Known shortfalls: the check grid leaves 18 px to the title "Jnal" (20) and 162 px
-        // to a 30-letter label (195).
-        const QStringList shortfalls{"Jnal", "DUPONT-LAMBERT, JEAN-FRANCOIS"};
-        testsupport::ExpectTextsWhole(&w, shortfalls);
+        testsupport::ExpectTextsWhole(&w);
         w.Text[23]->SetText(file);
         testsupport::Press(w.Command2);
         EXPECT_EQ(w.ImportStep, 1);
-        testsupport::ExpectTextsWholeOnEveryRow(&w, *w.Mg, shortfalls);
+        testsupport::ExpectTextsWholeOnEveryRow(&w, *w.Mg);
         EXPECT_EQ(w.geometry(), frame);
         testsupport::Press(w.Command1);
     });
