@@ -24,7 +24,7 @@ constexpr int ClosingSeparatorHeight = 60;
 // The account column is 855 twips rather than 700 so that its bold title "N°Compte" and the
 // grand total's "SOLDE G." show whole. The 10 pixels come from the date column (960 rather than
 // 1000) and the journal column (295 rather than 400), whose texts are of one length ("05/03/2024",
-// "D." or "R.") and keep 4 pixels to spare; the label column keeps its room for 30 letters.
+// "D." or "R.") and keep 4 pixels to spare; the label column keeps its width for long labels.
 constexpr int AccountWidth = 855;
 constexpr int DateWidth = 960;
 constexpr int JournalWidth = 295;

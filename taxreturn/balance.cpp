@@ -24,9 +24,10 @@ constexpr int Levels = 8;
 constexpr int SeparatorHeight = 50;
 
 // The screen widths. The number column is 1890 twips rather than 1800 for the result row's
-// "- - - - - - - - - 8RESULTAT", the label column 3135 rather than 2800 for the chart's labels of
-// 30 letters. The debit and credit columns give 3 pixels each (1050 rather than 1100) and keep room
-// for amounts of eight digits; the rest comes from a wider grid (see the balance windows).
+// "- - - - - - - - - 8RESULTAT", the label column 3135 rather than 2800 for the delivered
+// chart's longest labels (204 pixels for "CHARGES LOCATIVES, COPROPRIÉTÉ"). The debit and
+// credit columns give 3 pixels each (1050 rather than 1100) and keep room for amounts of eight
+// digits; the rest comes from a wider grid (see the balance windows).
 const int ScreenWidths[Columns] = {1890, 3135, 1050, 1050, 1800, 0};
 
 // The account of the current RsPlancpt row, as a row of the balance.
