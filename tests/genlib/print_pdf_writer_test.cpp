@@ -103,12 +103,13 @@ protected:
     }
 };
 
-TEST_F(PdfWriter, GridPrintLooksAsThroughTheToolkitsWriter)
+// Prints the grid through both writers and compares their first pages.
+void compareWriters(const QString &orientation)
 {
     platform::FlexGrid grid;
     fillGrid(grid);
     genlib::GridPrintJob job;
-    job.orientation = QStringLiteral("P");
+    job.orientation = orientation;
     job.title1 = QStringLiteral("Journal des dépenses");
     job.title2 = QStringLiteral("du 01/01/2024 au 31/12/2024");
     job.establishment = QStringLiteral("Cabinet (test) \\ Dupont");
@@ -142,29 +143,38 @@ TEST_F(PdfWriter, GridPrintLooksAsThroughTheToolkitsWriter)
     const QImage a = toolkit.pageImage(1, dpi), b = own.pageImage(1, dpi);
     ASSERT_FALSE(a.isNull());
     ASSERT_EQ(a.size(), b.size());
-    QList<QRect> wordBoxes;
+    // Word boxes, a little wider, are left out of the comparison.
+    std::vector<char> masked(size_t(a.width()) * size_t(a.height()), 0);
     for (const QList<Word> &list : {expected, got})
         for (const Word &w : list) {
-            const QRectF &r = w.box;
-            wordBoxes.append(QRect(QPoint(int(r.left() * dpi / 72) - 2,
-                                          int(r.top() * dpi / 72) - 2),
-                                   QPoint(int(r.right() * dpi / 72) + 2,
-                                          int(r.bottom() * dpi / 72) + 2)));
+            const QRect r = QRect(QPoint(int(w.box.left() * dpi / 72) - 2,
+                                         int(w.box.top() * dpi / 72) - 2),
+                                  QPoint(int(w.box.right() * dpi / 72) + 2,
+                                         int(w.box.bottom() * dpi / 72) + 2))
+                                .intersected(a.rect());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::fill_n(masked.begin() + y * a.width() + r.left(), r.width(), 1);
         }
     int differing = 0, compared = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const QPoint at(x, y);
-            if (std::any_of(wordBoxes.cbegin(), wordBoxes.cend(),
-                            [&](const QRect &r) { return r.contains(at); }))
+            if (masked[size_t(y) * size_t(a.width()) + size_t(x)])
                 continue;
             ++compared;
-            if (a.pixel(at) != b.pixel(at) && ++differing <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a.pixel(at)
-                              << " vs " << b.pixel(at);
+            if (a.pixel(x, y) != b.pixel(x, y) && ++differing <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << a.pixel(x, y)
+                              << " vs " << b.pixel(x, y);
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(compared, a.width() * a.height() / 2);
+}
+
+TEST_F(PdfWriter, GridPrintLooksAsThroughTheToolkitsWriter)
+{
+    for (const char *orientation : {"P", "L"}) {
+        SCOPED_TRACE(orientation);
+        compareWriters(QString::fromLatin1(orientation));
+    }
 }
 
 TEST_F(PdfWriter, TextsComeBackExactlyOrStillShow)
