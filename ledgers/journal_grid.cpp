@@ -130,11 +130,17 @@ QString JournalMonthLabel(int month, int year)
            + QString::number(year);
 }
 
+// The date column is 1065 twips rather than 1000 so that the month label of October to December
+// ("Mois 12/2024") shows whole; the piece number column gives the 4 pixels (540 rather than 600)
+// and keeps room for piece numbers of four digits.
+constexpr int DateWidth = 1065;
+constexpr int PieceWidth = 540;
+
 void InitJournalGrid(FlexGrid &grid)
 {
     ShapeGrid(grid, JournalCols, 3);
-    app::ui::SetColumns(grid, {{"Date", 1000, FlexGrid::AlignGeneral},
-                               {"N°P.", 600},
+    app::ui::SetColumns(grid, {{"Date", DateWidth, FlexGrid::AlignGeneral},
+                               {"N°P.", PieceWidth},
                                {"N°L", 500},
                                {"Compte", 1000, FlexGrid::AlignLeftCenter},
                                {"Débit", 1200, FlexGrid::AlignRightCenter},

@@ -1,6 +1,6 @@
 // The ledger windows show their texts whole in the program's font (journal, piece viewer, account
-// detail, both general ledgers) on a chart with long account labels, on every row selected, and
-// keep their size and place while in use.
+// detail, both general ledgers) on a chart with long account labels and a year that runs to
+// December, on every row selected, and keep their size and place while in use.
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "ledgers/account_detail.h"
@@ -36,14 +36,17 @@ protected:
                 a.pclib = "TVA DÉDUCTIBLE BIENS, SERVICES";
         }
         SetChart(chart);
+        // A December piece: the month's label has two digits.
+        AddLine({"DP", 5, 1, "606100", {2024, 12, 3}, 5000, 'D', "EDF DECEMBRE", "F5"});
+        AddLine({"DP", 5, 2, "512100", {2024, 12, 3}, 5000, 'C', "EDF DECEMBRE", "F5"});
     }
 
     template <class W>
-    static void ExpectWhole(QWidget *widget, const QStringList &shortfalls = {})
+    static void ExpectWhole(QWidget *widget)
     {
         auto *w = qobject_cast<W *>(widget);
         ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->GridReady; }));
-        testsupport::ExpectTextsWholeOnEveryRow(w, *w->Mg, shortfalls);
+        testsupport::ExpectTextsWholeOnEveryRow(w, *w->Mg);
     }
 };
 

@@ -44,11 +44,11 @@ protected:
     }
 
     template <class W>
-    static void ExpectWhole(QWidget *widget, bool W::*ready, const QStringList &shortfalls = {})
+    static void ExpectWhole(QWidget *widget, bool W::*ready)
     {
         auto *w = qobject_cast<W *>(widget);
         ASSERT_TRUE(w && QTest::qWaitFor([w, ready] { return w->*ready; }));
-        testsupport::ExpectTextsWholeOnEveryRow(w, *w->Mg, shortfalls);
+        testsupport::ExpectTextsWholeOnEveryRow(w, *w->Mg);
     }
 };
 
