@@ -151,7 +151,8 @@ bool PdfDocument::close()
     for (qint64 offset : offsets_)
         table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     table += "trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1)
-             + " /Root " + reference(CatalogObject) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+             + " /Root " + reference(CatalogObject) + " >>\nstartxref\n"
+             + QByteArray::number(xref) + "\n%%EOF\n";
     write(table);
     file_.close();
     return ok_ && file_.error() == QFileDevice::NoError;

@@ -3,6 +3,8 @@
 // name, the page list and the file's table of objects are written when the file is closed.
 #pragma once
 
+#include "platform/print/pdf_fonts.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -37,7 +39,7 @@ private:
     QByteArray content_;
     QList<qint64> offsets_;      // of each object, numbered from 1
     QList<int> pages_;           // page objects
-    std::array<bool, 12> fontsUsed_{};
+    std::array<bool, StandardFaceCount> fontsUsed_{};
     qint64 written_ = 0;
     bool ok_ = true;
 };

@@ -8,10 +8,10 @@
 
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QDir>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QTextLayout>
@@ -169,9 +169,9 @@ QPaintDevice *Printer::openJobDevice()
     if (!ownWriter_ || StandardFaceOf(Font()) < 0)
         return printer_.get();
     QString path = pdf_;
-    if (path.isEmpty() && printer_->outputFormat() == QPrinter::PdfFormat)
+    if (path.isEmpty() && printer_->outputFormat() == QPrinter::PdfFormat) {
         path = printer_->outputFileName();   // "print to file" chosen in the printer chooser
-    else if (path.isEmpty()) {
+    } else if (path.isEmpty()) {
         spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath()
                                                   + QStringLiteral("/tavcpt-XXXXXX.pdf"));
         if (!spool_->open())
@@ -224,8 +224,8 @@ void Printer::EndDoc()
     if (JobOpen()) {
         flushLines();
         const bool written = painter_->end();
+        jobFailed_ = !written;
         if (pdfDevice_) {
-            jobFailed_ = !written;
             if (written && spool_)
                 jobFailed_ = !SendToPrintQueue(PrintQueueJobOf(*printer_, spool_->fileName()));
             pdfDevice_.reset();

@@ -239,8 +239,8 @@ TEST_F(PdfWriter, EachFontInItsStandardTwinOrTheToolkitsWriter)
             EXPECT_TRUE(bytes.contains("/BaseFont /" + QByteArray(c.face) + " ")) << c.font;
         else
             EXPECT_FALSE(bytes.contains("/WinAnsiEncoding")) << c.font;
-        EXPECT_TRUE(pdf.pages().value(0).contains(QString::fromUtf8("Total général : 15 000,00 €")))
-            << c.font;
+        const QString total = QString::fromUtf8("Total général : 15 000,00 €");
+        EXPECT_TRUE(pdf.pages().value(0).contains(total)) << c.font;
     }
 }
 
