@@ -31,6 +31,28 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+Interleaved InterleavedMs(int runs, const std::function<void()> &program,
+                          const std::function<double()> &reference)
+{
+    std::vector<double> times, referenceTimes;
+    bool referenceRan = true;
+    for (int i = 0; i < std::max(1, runs); ++i) {
+        const double ms = reference();
+        referenceRan = referenceRan && ms >= 0;
+        referenceTimes.push_back(ms);
+        const auto start = Clock::now();
+        program();
+        times.push_back(MsSince(start));
+    }
+    Interleaved out;
+    out.medianMs = Median(times);
+    out.bestMs = *std::min_element(times.begin(), times.end());
+    out.referenceMedianMs = referenceRan ? Median(referenceTimes) : -1;
+    out.referenceBestMs =
+        referenceRan ? *std::min_element(referenceTimes.begin(), referenceTimes.end()) : -1;
+    return out;
+}
+
 PlainDb::PlainDb(const QString &path)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr)
@@ -89,12 +111,14 @@ qint64 WalkRows(const PlainDb &db, const QString &sql,
     return rows + (sum == -1);
 }
 
-double ShellMs(const QString &path, const QString &script)
+double ShellMs(const QString &path, const QString &script, double *statementsMs)
 {
     QString load;
     const QString extension = QStringLiteral(TAVBENCH_BIN_DIR "/libtavtext.so");
     if (QFileInfo::exists(extension))
         load = QStringLiteral(".load %1\n").arg(extension.chopped(3));
+    if (statementsMs)
+        load += QStringLiteral(".timer on\n");
     QProcess shell;
     const auto start = Clock::now();
     shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
@@ -108,6 +132,15 @@ double ShellMs(const QString &path, const QString &script)
     if (shell.exitCode() != 0 || !errors.isEmpty()) {
         std::fprintf(stderr, "sqlite3 shell: %s\n", errors.constData());
         return -1;
+    }
+    if (statementsMs) {
+        // "Run Time: real 0.151 user 0.120000 sys 0.030000", one line a statement.
+        *statementsMs = 0;
+        for (const QByteArray &line : shell.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() > 3 && words[0] == "Run" && words[2] == "real")
+                *statementsMs += words[3].toDouble() * 1000;
+        }
     }
     return ms;
 }

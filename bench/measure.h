@@ -16,6 +16,19 @@ double BestMs(int runs, const std::function<void()> &work);
 // The middle value (0 for none).
 double Median(std::vector<double> values);
 
+// An operation of the program and its reference timed in turn, run after run, so that both meet
+// the same load of the machine: the median and the best of each side, in milliseconds. A
+// negative reference figure means the reference could not run.
+struct Interleaved {
+    double medianMs = 0, bestMs = 0;
+    double referenceMedianMs = 0, referenceBestMs = 0;
+};
+
+// Runs `reference` then `program`, `runs` times each. `reference` returns its own time in
+// milliseconds (negative when it could not run), as ShellMs does.
+Interleaved InterleavedMs(int runs, const std::function<void()> &program,
+                          const std::function<double()> &reference);
+
 // A plain SQLite connection on a dossier file, with the text collation registered and a cache of
 // the size the program uses. Exits the benchmark on a statement that does not prepare.
 class PlainDb {
@@ -40,7 +53,9 @@ qint64 WalkRows(const PlainDb &db, const QString &sql,
 
 // Runs `script` (shell dot-commands and statements, one a line) in the sqlite3 shell on the file
 // at `path`, with the program's text collation loaded when the build made it. The time of the
-// whole run in milliseconds, or a negative value when the shell could not run it.
-double ShellMs(const QString &path, const QString &script);
+// whole run in milliseconds, or a negative value when the shell could not run it. With
+// `statementsMs`, the shell also times its statements alone (without its start, the loading of
+// the collation and the reading of the schema) and their sum goes there.
+double ShellMs(const QString &path, const QString &script, double *statementsMs = nullptr);
 
 } // namespace bench

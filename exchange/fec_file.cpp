@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSaveFile>
+#include <charconv>
 #include <functional>
 
 namespace exchange {
@@ -20,6 +21,43 @@ namespace {
 using platform::db::Recordset;
 
 const QLatin1String LineEnd("\r\n");
+
+// Room for the longest amount text: a sign, 17 digits of euros, the comma and two decimals.
+constexpr int AmountChars = 24;
+
+// Writes the text of an amount (see FecAmountText) into `out`; its length. Done for every line of
+// a year, so without allocating.
+int WriteAmount(qint64 cents, char *out)
+{
+    const bool negative = cents < 0;
+    const quint64 magnitude = negative ? 0 - quint64(cents) : quint64(cents);
+    const quint64 euros = magnitude / 100;
+    const int rest = int(magnitude % 100);
+    char *to = out;
+    if (negative && magnitude != 0)
+        *to++ = '-';
+    if (euros > 0 || rest == 0)
+        to = std::to_chars(to, out + AmountChars, euros).ptr;
+    if (rest != 0) {
+        *to++ = ',';
+        *to++ = char('0' + rest / 10);
+        if (rest % 10 != 0)
+            *to++ = char('0' + rest % 10);
+    }
+    return int(to - out);
+}
+
+void AppendAmount(QString &out, qint64 cents)
+{
+    char chars[AmountChars];
+    out += QLatin1StringView(chars, WriteAmount(cents, chars));
+}
+
+void AppendNumber(QString &out, qint64 n)
+{
+    char chars[24];
+    out += QLatin1StringView(chars, std::to_chars(chars, chars + sizeof chars, n).ptr);
+}
 
 // A date of the file, or nothing for the stored "no date" values (the year-100 and 1900
 // sentinels), which are not dates an auditor can read.
@@ -107,8 +145,7 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
-        const QVariant amount = ecr.FieldAt(f.ecmon);
-        const QString amountText = FecAmountText(amount.isValid() ? ecr.CentsAt(f.ecmon) : 0);
+        const qint64 cents = ecr.FieldAt(f.ecmon).isValid() ? ecr.CentsAt(f.ecmon) : 0;
         const bool debit = ecr.FieldAt(f.ecsdc).toString() == QLatin1String("D");
         text.resize(0);   // keeps the buffer
         AppendField(text, jocod);
@@ -116,7 +153,7 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         text += jocod == QLatin1String("RC") ? QLatin1String("RECETTES")
                                              : QLatin1String("DEPENSES");
         text += bar;
-        text += QString::number(++rank);
+        AppendNumber(text, ++rank);
         text += bar;
         appendDateOrEntry(opdat);
         AppendField(text, numcp);
@@ -129,16 +166,16 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         AppendField(text, ecr.FieldAt(f.eclib).toString());
         text += bar;
         if (debit)
-            text += amountText;
+            AppendAmount(text, cents);
         text += bar;
         if (!debit)
-            text += amountText;
+            AppendAmount(text, cents);
         text += QLatin1String("|||");
         appendDateOrEntry(f.datval);
         text += QLatin1String("||");
         text += entryDate;
         text += bar;
-        text += QString::number(ecr.FieldAt(f.mp).toLongLong());
+        AppendNumber(text, ecr.FieldAt(f.mp).toLongLong());
         text += QLatin1String("||");
         line(text);
     }
@@ -165,18 +202,8 @@ QString FileError(const QSaveFile &file)
 
 QString FecAmountText(qint64 cents)
 {
-    const bool negative = cents < 0;
-    const quint64 magnitude = negative ? 0 - quint64(cents) : quint64(cents);
-    const quint64 euros = magnitude / 100;
-    const quint64 rest = magnitude % 100;
-    QString text = euros > 0 || rest == 0 ? QString::number(euros) : QString();
-    if (rest != 0) {
-        QString decimals = QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
-        if (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        text += QLatin1Char(',') + decimals;
-    }
-    return negative && magnitude != 0 ? QLatin1Char('-') + text : text;
+    char chars[AmountChars];
+    return QString::fromLatin1(chars, WriteAmount(cents, chars));
 }
 
 QString FecFieldText(const QString &text)

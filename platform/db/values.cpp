@@ -108,10 +108,23 @@ QString DateText(const QDate &date)
 
 QDate DateFromText(const QString &text)
 {
+    // Read on every date of every row a walk meets: digits are read in place.
     if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
         return {};
-    const QStringView t(text);
-    return QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+    const auto *t = reinterpret_cast<const char16_t *>(text.constData());
+    const auto number = [t](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < u'0' || t[i] > u'9')
+                return -1;
+            n = n * 10 + (t[i] - u'0');
+        }
+        return n;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
 }
 
 qint64 RoundCents(double amount)

@@ -11,6 +11,9 @@ namespace {
 struct CodePage {
     std::array<char16_t, 256> toUnicode{};   // 0: undefined
     QHash<char32_t, int> toCode;
+    // The code of each character below U+0100 (-1: the code page lacks it), so that the common
+    // characters of a text are converted without a hash lookup.
+    std::array<qint16, 256> latin1Code{};
 
     CodePage()
     {
@@ -32,6 +35,13 @@ struct CodePage {
         }
         toCode.insert(0, 0);
         iconv_close(cd);
+        for (char32_t c = 0; c < 256; ++c)
+            latin1Code[c] = qint16(toCode.value(c, -1));
+    }
+
+    int code(char32_t c) const
+    {
+        return c < 256 ? latin1Code[c] : toCode.value(c, -1);
     }
 };
 
@@ -45,7 +55,7 @@ const CodePage &codePage()
 
 int AnsiCode(char32_t c)
 {
-    return codePage().toCode.value(c, -1);
+    return codePage().code(c);
 }
 
 QChar AnsiChar(int code)
@@ -57,13 +67,21 @@ QChar AnsiChar(int code)
 
 QByteArray ToAnsi(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    const QList<uint> ucs4 = text.toUcs4();
-    for (uint c : ucs4) {
-        const int code = AnsiCode(c);
-        out.append(code < 0 ? '?' : char(code));
+    // One byte per character: a surrogate pair is one character, which the code page lacks, and
+    // so is a lone surrogate.
+    const CodePage &page = codePage();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    const auto *from = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = from + text.size();
+    while (from != end) {
+        const char16_t c = *from++;
+        if (QChar::isHighSurrogate(c) && from != end && QChar::isLowSurrogate(*from))
+            ++from;
+        const int code = page.code(c);
+        *to++ = code < 0 ? '?' : char(code);
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
