@@ -17,6 +17,12 @@ namespace {
 constexpr int DesignWidth = 11835;
 constexpr int DesignHeight = 6195;
 constexpr int MarkFrom = 4;
+// The grid is 9645 twips wide and the piece panel 2145, rather than 9135 and 2655: the grid's
+// label column takes 510 twips (34 pixels) to show a label of 30 characters whole, from the
+// panel, whose longest texts ("Voir le détail", a piece number) keep room to spare and whose
+// piece label wraps its words; the window keeps its size.
+constexpr int GridWidth = 9645;
+constexpr int PanelWidth = 2145;
 
 } // namespace
 
@@ -25,7 +31,7 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
     setObjectName(QStringLiteral("Vcomptd"));
     SetCaption(QStringLiteral("Détail d'un compte"));
     Label1 = NewTitleLabel(this, QStringLiteral("Compte"));
-    MgView = NewGridView(this, 9135, 5415);
+    MgView = NewGridView(this, GridWidth, 5415);
     Mg = &MgView->grid();
     Command3 = MakePiecePanel();
     Label4 = new platform::Label(QString(), Frame3);
@@ -42,7 +48,7 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
     right->addWidget(Frame3, 1);
     right->addWidget(frame1);
     for (QWidget *w : {static_cast<QWidget *>(Frame3), static_cast<QWidget *>(frame1)})
-        w->setFixedWidth(platform::TwipsToPixels(2655));
+        w->setFixedWidth(platform::TwipsToPixels(PanelWidth));
     auto *body = new QHBoxLayout;
     body->addWidget(MgView, 1);
     body->addLayout(right);

@@ -20,8 +20,13 @@ namespace {
 constexpr int LastCol = DetailCols - 1;
 constexpr int FirstShadedCol = 4;
 
-const int NarrowWidths[DetailCols] = {1000, 450, 350, 325, 1100, 1100, 1750, 2700};
-const int WideWidths[DetailCols] = {1000, 600, 500, 500, 1100, 1100, 1750, 3200};
+// The label column is 3210 twips (214 pixels) on any screen, rather than 2700 on a screen of 800
+// pixels and 3200 on a wider one, so that a label of the field's 30 characters shows whole
+// ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels); on a screen of 800 pixels the grid takes
+// the 34 pixels from the piece panel at its side (see account_detail.cpp).
+constexpr int LabelWidth = 3210;
+const int NarrowWidths[DetailCols] = {1000, 450, 350, 325, 1100, 1100, 1750, LabelWidth};
+const int WideWidths[DetailCols] = {1000, 600, 500, 500, 1100, 1100, 1750, LabelWidth};
 const int PrintWidths[DetailCols] = {1000, 600, 500, 500, 1200, 1200, 2000, 3200};
 
 struct Pair {
@@ -40,7 +45,7 @@ void InitDetailGrid(FlexGrid &grid, bool wide)
                                {"Débit", 1100, FlexGrid::AlignRightCenter},
                                {"Crédit", 1100, FlexGrid::AlignRightCenter},
                                {"Solde D./C.", 1750, FlexGrid::AlignRightCenter},
-                               {"Libellé", 2700, FlexGrid::AlignLeftCenter}});
+                               {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter}});
     grid.SetMergeCol(0, true);
     SetDetailScreenWidths(grid, wide);
 }

@@ -135,6 +135,13 @@ QString JournalMonthLabel(int month, int year)
 // and keeps room for piece numbers of four digits.
 constexpr int DateWidth = 1065;
 constexpr int PieceWidth = 540;
+// The label column is 3210 twips (214 pixels) rather than 3100 so that a label of the field's 30
+// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels); the piece reference
+// column gives the 7 pixels (1090 rather than 1200) and keeps room for a reference of its 10
+// characters ("F123456789" needs 62 of 68 pixels). The grid keeps its width, and so does its
+// print, which scales the grid to the page.
+constexpr int LabelWidth = 3210;
+constexpr int ReferenceWidth = 1090;
 
 void InitJournalGrid(FlexGrid &grid)
 {
@@ -145,8 +152,8 @@ void InitJournalGrid(FlexGrid &grid)
                                {"Compte", 1000, FlexGrid::AlignLeftCenter},
                                {"Débit", 1200, FlexGrid::AlignRightCenter},
                                {"Crédit", 1200, FlexGrid::AlignRightCenter},
-                               {"Libellé", 3100, FlexGrid::AlignLeftCenter},
-                               {"Réf.Pièce", 1200},
+                               {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter},
+                               {"Réf.Pièce", ReferenceWidth},
                                {"D.Pièce", 1000},
                                {"Règlement", 1200}});
     for (int c = 0; c < JournalCols; ++c)

@@ -262,7 +262,7 @@ TEST_F(LedgerGrid, AccountDetailWithoutLinesAndOffTheChart)
                                "SOLDE GLOBAL EXERCICE"}))
             << c.account;
     }
-    EXPECT_EQ(grid.ColWidth(7), 3200);
+    EXPECT_EQ(grid.ColWidth(1), 600);   // the wide layout: its piece number column
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The ledger windows show their texts whole in the program's font (journal, piece viewer, account
-// detail, both general ledgers) on a chart with long account labels and a year that runs to
-// December, on every row selected, and keep their size and place while in use.
+// detail, both general ledgers) on a chart with long account labels, a year that runs to
+// December and a line of the longest label and amount, on every row selected, and keep their size and place while in use.
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
+#include "genlib/print_pdf.h"
 #include "ledgers/account_detail.h"
 #include "ledgers/journal_window.h"
 #include "ledgers/ledger_window.h"
@@ -12,6 +13,7 @@
 #include "support/scripted_ui.h"
 #include "support/text_fit.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -39,7 +41,14 @@ protected:
         // A December piece: the month's label has two digits.
         AddLine({"DP", 5, 1, "606100", {2024, 12, 3}, 5000, 'D', "EDF DECEMBRE", "F5"});
         AddLine({"DP", 5, 2, "512100", {2024, 12, 3}, 5000, 'C', "EDF DECEMBRE", "F5"});
+        // A label of the field's 30 characters among the widest in the font, on the largest
+        // amount of a line.
+        AddLine({"DP", 6, 1, "606100", {2024, 12, 9}, 99999999, 'D', Longest, LongestReference});
+        AddLine({"DP", 6, 2, "512100", {2024, 12, 9}, 99999999, 'C', Longest, LongestReference});
     }
+
+    static constexpr const char *Longest = "HONORAIRES DUPONT-LAMBERT JEAN";
+    static constexpr const char *LongestReference = "F123456789";
 
     template <class W>
     static void ExpectWhole(QWidget *widget)
@@ -80,6 +89,42 @@ TEST_F(TextFit, LedgerWindowsShowTheirTextsWhole)
     main.mnugl->trigger();
     main.mnuglvm->trigger();
     EXPECT_EQ(ui.shown(), (QStringList{"Vjour", "Vjourd", "Vcomptd", "Vgl", "Vglm"}));
+}
+
+// The prints of the journal and the account detail show the longest amount and reference and
+// the December month whole; the account detail prints the longest label whole too (the journal
+// scales its columns to a portrait page and ends such a label with dots).
+TEST_F(TextFit, JournalAndAccountDetailPrintTheirLongestTexts)
+{
+    app::St().JournalCode = QStringLiteral("DP");
+    ASSERT_TRUE(FindAccount(QStringLiteral("606100")));
+    const QList<std::pair<const char *, QStringList>> cases{
+        {"Vjour", {"999999.99", "1001025.49", LongestReference, "Mois 12/2024"}},
+        {"Vcomptd", {"999999.99", "1000049.99", Longest}},
+    };
+    for (const auto &[window, texts] : cases) {
+        PdfOutput pdf;
+        testsupport::ScriptedUi ui;
+        ui.onShow(window, [](QWidget *widget) {
+            if (auto *w = qobject_cast<ledgers::Vjour *>(widget)) {
+                ASSERT_TRUE(QTest::qWaitFor([w] { return w->GridReady; }));
+                w->Command5->click();
+                w->Command1->click();
+            } else if (auto *w = qobject_cast<ledgers::Vcomptd *>(widget)) {
+                ASSERT_TRUE(QTest::qWaitFor([w] { return w->GridReady; }));
+                w->Command2->click();
+                w->Command1->click();
+            }
+        });
+        ui.onShow("Frmtextprint", [](QWidget *w) {
+            w->findChild<QPushButton *>("Command1")->click();
+        });
+        ASSERT_TRUE(app::ShowWindow(QString::fromLatin1(window)));
+        ASSERT_TRUE(pdf.written()) << window;
+        const QString text = pdf.pages().join(QLatin1Char('\n'));
+        for (const QString &s : texts)
+            EXPECT_TRUE(text.contains(s)) << window << " " << qPrintable(s);
+    }
 }
 
 } // namespace

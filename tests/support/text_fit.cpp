@@ -6,6 +6,7 @@
 #include "support/qt_print.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -103,6 +104,9 @@ QSize buttonNeed(const QAbstractButton *button)
 
 QStringList TextsThatDoNotFit(QWidget *window)
 {
+    // The window as it is painted: the layouts that a new text asked for are run first (a label
+    // that wraps its words takes the lines a longer text needs).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList cut;
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
