@@ -64,7 +64,8 @@ TEST_F(TextFit, ExchangeWindowsShowTheirTextsWhole)
         EXPECT_EQ(fec.geometry(), frame);
     }
 
-    // A file whose second piece is faulty: an unknown account and amounts that do not balance.
+    // A file of four-digit piece numbers whose second piece is faulty: an unknown account of ten
+    // characters and amounts that do not balance.
     QDir().mkpath(exchange::ReceiptsFolder(QStringLiteral("D1")));
     const QString file =
         QDir(exchange::ReceiptsFolder(QStringLiteral("D1"))).filePath(QStringLiteral("r.csv"));
@@ -78,10 +79,10 @@ TEST_F(TextFit, ExchangeWindowsShowTheirTextsWhole)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(platform::ToAnsi(QStringList{"titre 1", "titre 2",
-                                         line("1", "1", "51200000", "1234567.89", ""),
-                                         line("1", "2", "70600000", "", "1234567.89"),
-                                         line("2", "1", "51200000", "10", ""),
-                                         line("2", "2", "99999999", "", "9"), ""}
+                                         line("1024", "1", "51200000", "1234567.89", ""),
+                                         line("1024", "2", "70600000", "", "1234567.89"),
+                                         line("1025", "1", "51200000", "10", ""),
+                                         line("1025", "2", "9999999999", "", "9"), ""}
                                  .join(QStringLiteral("\r\n"))));
     f.close();
 
