@@ -136,12 +136,20 @@ QString JournalMonthLabel(int month, int year)
 constexpr int DateWidth = 1065;
 constexpr int PieceWidth = 540;
 // The label column is 3210 twips (214 pixels) rather than 3100 so that a label of the field's 30
-// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels); the piece reference
-// column gives the 7 pixels (1090 rather than 1200) and keeps room for a reference of its 10
-// characters ("F123456789" needs 62 of 68 pixels). The grid keeps its width, and so does its
-// print, which scales the grid to the page.
+// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels), and the payment
+// column 1545 rather than 1200 so that the longest payment method ("Effet de Commerce", 94
+// pixels) shows whole, on the screen and in the print, which scales the grid to the page. The 30
+// pixels come from the debit and credit columns (1110 rather than 1200: a total of eight digits,
+// "10010025.49", needs 64 of 69 pixels), the piece reference column (1030 rather than 1200:
+// "F123456789", its 10 characters, needs 62 of 64), the piece date column (940 rather than 1000:
+// a date needs 55 of 58) and the account column (955 rather than 1000: an account of the chart's
+// 9 digits needs 55 of 59). The grid keeps its width, so the print keeps its scale.
+constexpr int AccountWidth = 955;
+constexpr int AmountWidth = 1110;
 constexpr int LabelWidth = 3210;
-constexpr int ReferenceWidth = 1090;
+constexpr int ReferenceWidth = 1030;
+constexpr int PieceDateWidth = 940;
+constexpr int PaymentWidth = 1545;
 
 void InitJournalGrid(FlexGrid &grid)
 {
@@ -149,13 +157,13 @@ void InitJournalGrid(FlexGrid &grid)
     app::ui::SetColumns(grid, {{"Date", DateWidth, FlexGrid::AlignGeneral},
                                {"N°P.", PieceWidth},
                                {"N°L", 500},
-                               {"Compte", 1000, FlexGrid::AlignLeftCenter},
-                               {"Débit", 1200, FlexGrid::AlignRightCenter},
-                               {"Crédit", 1200, FlexGrid::AlignRightCenter},
+                               {"Compte", AccountWidth, FlexGrid::AlignLeftCenter},
+                               {"Débit", AmountWidth, FlexGrid::AlignRightCenter},
+                               {"Crédit", AmountWidth, FlexGrid::AlignRightCenter},
                                {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter},
                                {"Réf.Pièce", ReferenceWidth},
-                               {"D.Pièce", 1000},
-                               {"Règlement", 1200}});
+                               {"D.Pièce", PieceDateWidth},
+                               {"Règlement", PaymentWidth}});
     for (int c = 0; c < JournalCols; ++c)
         grid.SetMergeCol(c, c == 0 || c == 1 || c >= 6);
 }

@@ -28,10 +28,17 @@ constexpr int ClosingSeparatorHeight = 60;
 constexpr int AccountWidth = 855;
 constexpr int DateWidth = 960;
 constexpr int JournalWidth = 295;
+// The payment column is 1500 twips rather than 1200, on the screen and on paper, so that the
+// longest payment method ("Effet de Commerce", 94 pixels) shows whole; the grid scrolls sideways,
+// so on the screen it only lengthens the scroll. The printed label column is 3300 twips rather
+// than 3000 so that a label of the field's 30 characters prints whole. Both prints still fit
+// their page unscaled: 11000 twips in portrait (without the last three columns), 14700 in
+// landscape.
+constexpr int PaymentWidth = 1500;
 const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth, JournalWidth, 500, 3250, 1150,
-                                      1150, 1800, 1200, 1000, 1200};
-const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3000, 1200, 1200, 2000, 1200, 1000,
-                                     1200};
+                                      1150, 1800, 1200, 1000, PaymentWidth};
+const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3300, 1200, 1200, 2000, 1200, 1000,
+                                     PaymentWidth};
 
 // Debit and credit totals in cents.
 struct Pair {
@@ -220,7 +227,7 @@ void InitLedgerGrid(FlexGrid &grid)
                                {"Solde D. / C.", 1800, FlexGrid::AlignRightCenter},
                                {"Réf.Pièce", 1200},
                                {"D.Pièce", 1000},
-                               {"Règlement", 1200}});
+                               {"Règlement", PaymentWidth}});
 }
 
 void SetLedgerScreenWidths(FlexGrid &grid)

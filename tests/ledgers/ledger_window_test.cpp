@@ -110,7 +110,7 @@ TEST_F(LedgerWindows, PrintPortraitLeavesOutThreeColumnsLandscapeKeepsThem)
             EXPECT_TRUE(w->Frame2->font().bold());
             w->Mg->SetRow(3);
             w->Command3->click();
-            EXPECT_EQ(w->Mg->ColWidth(10), 1200);   // the screen widths again
+            EXPECT_EQ(w->Mg->ColWidth(4), 3250);   // the screen widths again
             EXPECT_EQ(w->Mg->ColWidth(0), 855);
             EXPECT_EQ(w->Mg->Row(), 3);
             EXPECT_EQ(w->Mg->CellFormatAt(3, 5).back, w->Mg->BackColorSel());

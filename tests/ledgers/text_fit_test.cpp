@@ -1,8 +1,10 @@
 // The ledger windows show their texts whole in the program's font (journal, piece viewer, account
-// detail, both general ledgers) on a chart with long account labels, a year that runs to
-// December and a line of the longest label and amount, on every row selected, and keep their size and place while in use.
+// detail, both general ledgers) on a chart with long account labels, a year that runs to December
+// and a line of the longest label, amount, reference and payment method, on every row selected,
+// and keep their size and place while in use; their prints show those texts too.
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
+#include "app/windows/print_orientation.h"
 #include "genlib/print_pdf.h"
 #include "ledgers/account_detail.h"
 #include "ledgers/journal_window.h"
@@ -42,9 +44,12 @@ protected:
         AddLine({"DP", 5, 1, "606100", {2024, 12, 3}, 5000, 'D', "EDF DECEMBRE", "F5"});
         AddLine({"DP", 5, 2, "512100", {2024, 12, 3}, 5000, 'C', "EDF DECEMBRE", "F5"});
         // A label of the field's 30 characters among the widest in the font, on the largest
-        // amount of a line.
-        AddLine({"DP", 6, 1, "606100", {2024, 12, 9}, 99999999, 'D', Longest, LongestReference});
-        AddLine({"DP", 6, 2, "512100", {2024, 12, 9}, 99999999, 'C', Longest, LongestReference});
+        // amount of a line, with a reference of its 10 characters and the longest payment method
+        // ("Effet de Commerce").
+        for (const auto &[line, account, side] : {std::tuple{1, "606100", 'D'},
+                                                  std::tuple{2, "512100", 'C'}})
+            AddLine({"DP", 6, line, account, {2024, 12, 9}, 99999999, side, Longest,
+                     LongestReference, 7});
     }
 
     static constexpr const char *Longest = "HONORAIRES DUPONT-LAMBERT JEAN";
@@ -91,16 +96,19 @@ TEST_F(TextFit, LedgerWindowsShowTheirTextsWhole)
     EXPECT_EQ(ui.shown(), (QStringList{"Vjour", "Vjourd", "Vcomptd", "Vgl", "Vglm"}));
 }
 
-// The prints of the journal and the account detail show the longest amount and reference and
-// the December month whole; the account detail prints the longest label whole too (the journal
-// scales its columns to a portrait page and ends such a label with dots).
-TEST_F(TextFit, JournalAndAccountDetailPrintTheirLongestTexts)
+// The prints of the journal, the account detail and the general ledger (in landscape) show the
+// longest amounts, reference, payment method and the December month whole; the account detail
+// and the ledger print the longest label whole too (the journal scales its columns to a portrait
+// page and ends such a label with dots).
+TEST_F(TextFit, JournalAndLedgersPrintTheirLongestTexts)
 {
     app::St().JournalCode = QStringLiteral("DP");
     ASSERT_TRUE(FindAccount(QStringLiteral("606100")));
+    const QString payment = QStringLiteral("Effet de Commerce");
     const QList<std::pair<const char *, QStringList>> cases{
-        {"Vjour", {"999999.99", "1001025.49", LongestReference, "Mois 12/2024"}},
+        {"Vjour", {"999999.99", "1001025.49", LongestReference, "Mois 12/2024", payment}},
         {"Vcomptd", {"999999.99", "1000049.99", Longest}},
+        {"Vgl", {"999999.99", Longest, LongestReference, payment}},
     };
     for (const auto &[window, texts] : cases) {
         PdfOutput pdf;
@@ -114,7 +122,17 @@ TEST_F(TextFit, JournalAndAccountDetailPrintTheirLongestTexts)
                 ASSERT_TRUE(QTest::qWaitFor([w] { return w->GridReady; }));
                 w->Command2->click();
                 w->Command1->click();
+            } else if (auto *w = qobject_cast<ledgers::LedgerWindow *>(widget)) {
+                ASSERT_TRUE(QTest::qWaitFor([w] { return w->GridReady; }));
+                w->Command3->click();
+                w->Command1->click();
             }
+        });
+        ui.onShow("Fpl", [](QWidget *widget) {
+            auto *fpl = qobject_cast<app::Fpl *>(widget);
+            ASSERT_TRUE(fpl);
+            fpl->Option1[1]->click();   // landscape
+            fpl->Command2->click();
         });
         ui.onShow("Frmtextprint", [](QWidget *w) {
             w->findChild<QPushButton *>("Command1")->click();
