@@ -23,17 +23,27 @@ struct ColumnSpec {
     bool merged;
 };
 
+// The label column is 3210 twips (214 pixels) rather than 3000 so that a label of the field's 30
+// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels), with the 14 pixels
+// taken from the debit and credit columns (1095 rather than 1200), whose line amounts keep room
+// to spare ("999999.99" needs 52 of 68 pixels), so the label still shows whole without scrolling.
+// The payment column is 1500 rather than 1200 so that the longest payment method ("Effet de
+// Commerce", 94 pixels) shows whole; it lies in the sideways scroll, which it only lengthens.
+constexpr int AmountWidth = 1095;
+constexpr int LabelWidth = 3210;
+constexpr int PaymentWidth = 1500;
+
 const ColumnSpec Columns[MonthListColumns] = {
     {"Date", 1000, FlexGrid::AlignGeneral, true},
     {"N°P.", 600, FlexGrid::AlignCenterCenter, true},
     {"N°L", 500, FlexGrid::AlignCenterCenter, false},
     {"Compte", 1000, FlexGrid::AlignLeftCenter, false},
-    {"Débit", 1200, FlexGrid::AlignRightCenter, false},
-    {"Crédit", 1200, FlexGrid::AlignRightCenter, false},
-    {"Libellé", 3000, FlexGrid::AlignLeftCenter, true},
+    {"Débit", AmountWidth, FlexGrid::AlignRightCenter, false},
+    {"Crédit", AmountWidth, FlexGrid::AlignRightCenter, false},
+    {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter, true},
     {"Réf.Pièce", 1200, FlexGrid::AlignCenterCenter, true},
     {"D.Pièce", 1000, FlexGrid::AlignCenterCenter, true},
-    {"Règlement", 1200, FlexGrid::AlignCenterCenter, true},
+    {"Règlement", PaymentWidth, FlexGrid::AlignCenterCenter, true},
     {"D.valid.", 1000, FlexGrid::AlignGeneral, true},
 };
 

@@ -25,6 +25,7 @@ struct Stored {
     qint64 cents;
     bool validated = false;
     const char *label = "ACHAT";
+    int mp = 4;
 };
 
 struct Totals {
@@ -108,7 +109,7 @@ protected:
             line.cents = l.cents;
             line.ecsdc = QString::fromLatin1(l.side);
             line.refpi = QStringLiteral("D %1").arg(pinum);
-            line.mp = 4;
+            line.mp = l.mp;
             line.datpi = QDate(2024, 3, 8);
             line.bval = l.validated;
             line.datval = QDate(2024, 3, 31);

@@ -1,6 +1,7 @@
 // The entry windows show their texts whole in the program's font (month choosers, month list,
 // voucher entry new, draft and validated, both validations) with pieces on the chart's long
-// account labels and large amounts, and keep their size while in use.
+// account labels, the longest line labels and payment method and large amounts, and keep their
+// size while in use.
 #include "piece_fixture.h"
 
 #include "entry/month_chooser.h"
@@ -28,10 +29,12 @@ protected:
 
 TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
 {
-    const char *label = "FOURNITURES ET PETIT MATERIEL";
-    AddStoredPiece("DP", 9, {{1, "618500", "D", 98765432, false, label},
-                             {2, "606100", "D", 1234567, false, label},
-                             {3, "512100", "C", 99999999, false, label}});
+    // Labels of the field's 30 characters among the widest in the font, with the longest payment
+    // method ("Effet de Commerce").
+    const char *label = "HONORAIRES DUPONT-LAMBERT JEAN";
+    AddStoredPiece("DP", 9, {{1, "618500", "D", 98765432, false, label, 7},
+                             {2, "606100", "D", 1234567, false, label, 7},
+                             {3, "512100", "C", 99999999, false, label, 7}});
     AddStoredPiece("DP", 10, {{1, "618500", "D", 5000, true, label},
                               {2, "512100", "C", 5000, true, label}});
     auto &s = app::St();
