@@ -70,7 +70,12 @@ TEST_F(TextFit, LedgerWindowsShowTheirTextsWhole)
     ui.onShow("Vjour", [](QWidget *widget) {
         ExpectWhole<ledgers::Vjour>(widget);
         auto *w = qobject_cast<ledgers::Vjour *>(widget);
-        w->Mg->SetRow(1);
+        // The piece and the account detail of the longest label's first line.
+        int row = 1;
+        while (row < w->Mg->Rows() && w->Mg->TextMatrix(row, 6) != QLatin1String(Longest))
+            ++row;
+        ASSERT_LT(row, w->Mg->Rows());
+        w->Mg->SetRow(row);
         w->Command3->click();
         w->Command4->click();
         w->Command1->click();
