@@ -61,9 +61,8 @@ void AppendNumber(QString &out, qint64 n)
 
 // A date of the file, or nothing for the stored "no date" values (the year-100 and 1900
 // sentinels), which are not dates an auditor can read.
-QString DateText(const QVariant &value)
+QString DateText(const QDate &date)
 {
-    const QDate date = value.toDate();
     if (!date.isValid() || date.year() <= 1900)
         return QString();
     return app::DateKeyText(date);
@@ -100,12 +99,11 @@ private:
 // Appends a text field with its "|", CR and LF turned into blanks.
 void AppendField(QString &out, const QString &text)
 {
-    const qsizetype from = out.size();
     out += text;
-    for (qsizetype i = from; i < out.size(); ++i) {
-        const QChar c = out.at(i);
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            out[i] = QLatin1Char(' ');
+    QChar *const end = out.data() + out.size();
+    for (QChar *c = end - text.size(); c != end; ++c) {
+        if (*c == QLatin1Char('|') || *c == QLatin1Char('\r') || *c == QLatin1Char('\n'))
+            *c = QLatin1Char(' ');
     }
 }
 
@@ -119,11 +117,10 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
     AccountLabels labels;
     // A year holds few distinct dates: each is written once.
     QHash<QDate, QString> dateTexts;
-    const auto dateText = [&dateTexts](const QVariant &value) -> const QString & {
-        const QDate date = value.toDate();
+    const auto dateText = [&dateTexts](const QDate &date) -> const QString & {
         auto it = dateTexts.constFind(date);
         if (it == dateTexts.constEnd())
-            it = dateTexts.insert(date, DateText(value));
+            it = dateTexts.insert(date, DateText(date));
         return *it;
     };
     const QLatin1Char bar('|');
@@ -134,19 +131,19 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
         if (ecr.FieldAt(f.numex).toLongLong() != numex)
             break;
-        const QString jocod = ecr.FieldAt(f.jocod).toString();
-        const QString numcp = ecr.FieldAt(f.numcp).toString().trimmed();
-        QString refpi = ecr.FieldAt(f.refpi).toString();
+        const QString jocod = ecr.TextAt(f.jocod);
+        const QString numcp = ecr.TextAt(f.numcp).trimmed();
+        QString refpi = ecr.TextAt(f.refpi);
         if (refpi.trimmed().isEmpty())
             refpi = ProposedReference(jocod, ecr.FieldAt(f.pinum).toLongLong());
-        const QString entryDate = dateText(ecr.FieldAt(f.ecdat));
+        const QString entryDate = dateText(ecr.DateAt(f.ecdat));
         const auto appendDateOrEntry = [&](int field) {
-            const QString &date = dateText(ecr.FieldAt(field));
+            const QString &date = dateText(ecr.DateAt(field));
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
         const qint64 cents = ecr.FieldAt(f.ecmon).isValid() ? ecr.CentsAt(f.ecmon) : 0;
-        const bool debit = ecr.FieldAt(f.ecsdc).toString() == QLatin1String("D");
+        const bool debit = ecr.TextAt(f.ecsdc) == QLatin1String("D");
         text.resize(0);   // keeps the buffer
         AppendField(text, jocod);
         text += bar;
@@ -163,7 +160,7 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         AppendField(text, refpi);
         text += bar;
         appendDateOrEntry(f.datpi);
-        AppendField(text, ecr.FieldAt(f.eclib).toString());
+        AppendField(text, ecr.TextAt(f.eclib));
         text += bar;
         if (debit)
             AppendAmount(text, cents);

@@ -109,7 +109,9 @@ Connection::Connection(const QString &path, bool create) : path_(path)
         throw DbError(QStringLiteral("no database file %1").arg(path));
     if (create && exists)
         throw DbError(QStringLiteral("database file %1 exists already").arg(path));
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by the one thread that opened it: SQLite need not lock it on every
+    // call (each read of a column of a walk's row took and released a lock).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
         rc != SQLITE_OK) {
         QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();

@@ -130,6 +130,12 @@ QVariant CursorImpl::storedValue(int i)
     return row[i];
 }
 
+sqlite3_stmt *CursorImpl::walkRow()
+{
+    checkOpen();
+    return mode == EditMode::None && pos == Pos::Row && onStmt ? walk.stmt.get() : nullptr;
+}
+
 QVector<QVariant> CursorImpl::currentKeys()
 {
     QVector<QVariant> values;

@@ -80,6 +80,9 @@ public:
     const FieldDef &field(int i) const;             // throws on a place out of range
     // Stored value of field i of the current row (throws when there is none).
     QVariant storedValue(int i);
+    // The walk statement, when the current row is its row and no edit holds a value (the
+    // column of field i is i + 1); otherwise nullptr, and storedValue gives the value.
+    sqlite3_stmt *walkRow();
     // Refreshes the copy of the current row when the file changed since; false when gone.
     bool refreshRow();
     QVector<QVariant> currentKeys();                 // of the current index

@@ -320,6 +320,41 @@ QVariant Recordset::FieldAt(int index) const
     return FromStored(f, d_->storedValue(index));
 }
 
+namespace {
+
+// The stored text of a column of the walk's row, or nullptr when it holds no text.
+const char *walkText(sqlite3_stmt *s, int column, int *bytes)
+{
+    if (!s || sqlite3_column_type(s, column) != SQLITE_TEXT)
+        return nullptr;
+    const auto text = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    *bytes = sqlite3_column_bytes(s, column);
+    return text;
+}
+
+} // namespace
+
+QString Recordset::TextAt(int index) const
+{
+    const FieldKind kind = d_->field(index).kind;
+    int bytes = 0;
+    if (kind == FieldKind::Text || kind == FieldKind::Memo) {
+        if (const char *text = walkText(d_->walkRow(), index + 1, &bytes))
+            return QString::fromUtf8(text, bytes);
+    }
+    return FieldAt(index).toString();
+}
+
+QDate Recordset::DateAt(int index) const
+{
+    int bytes = 0;
+    if (d_->field(index).kind == FieldKind::Date) {
+        if (const char *text = walkText(d_->walkRow(), index + 1, &bytes))
+            return DateFromText(QByteArrayView(text, bytes));
+    }
+    return FieldAt(index).toDate();
+}
+
 void Recordset::SetField(const QString &name, const QVariant &value)
 {
     d_->checkOpen();

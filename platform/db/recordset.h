@@ -69,6 +69,10 @@ public:
     // up once.
     int FieldIndex(const QString &name) const;
     QVariant FieldAt(int index) const;
+    // Reads by place for walks over many rows, as FieldAt(index).toString() and .toDate() give
+    // them (Null: "" and an invalid date), read straight from the walk where it can.
+    QString TextAt(int index) const;
+    QDate DateAt(int index) const;
 
     // Typed reads: each throws DbError on Null.
     QString Text(const QString &name) const;

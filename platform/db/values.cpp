@@ -106,18 +106,20 @@ QString DateText(const QDate &date)
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
-QDate DateFromText(const QString &text)
+namespace {
+
+// Dates are read on every row a walk meets: digits are read in place.
+template <typename Char>
+QDate dateFromChars(const Char *t, qsizetype size)
 {
-    // Read on every date of every row a walk meets: digits are read in place.
-    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+    if (size != 10 || t[4] != Char('-') || t[7] != Char('-'))
         return {};
-    const auto *t = reinterpret_cast<const char16_t *>(text.constData());
     const auto number = [t](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i) {
-            if (t[i] < u'0' || t[i] > u'9')
+            if (t[i] < Char('0') || t[i] > Char('9'))
                 return -1;
-            n = n * 10 + (t[i] - u'0');
+            n = n * 10 + int(t[i] - Char('0'));
         }
         return n;
     };
@@ -125,6 +127,18 @@ QDate DateFromText(const QString &text)
     if (year < 0 || month < 0 || day < 0)
         return {};
     return QDate(year, month, day);
+}
+
+} // namespace
+
+QDate DateFromText(const QString &text)
+{
+    return dateFromChars(reinterpret_cast<const char16_t *>(text.constData()), text.size());
+}
+
+QDate DateFromText(QByteArrayView text)
+{
+    return dateFromChars(text.data(), text.size());
 }
 
 qint64 RoundCents(double amount)

@@ -28,6 +28,7 @@ QVariant FromStored(const FieldDef &field, const QVariant &stored);
 
 QString DateText(const QDate &date);
 QDate DateFromText(const QString &text);
+QDate DateFromText(QByteArrayView text);   // the same from the stored UTF-8 bytes
 qint64 RoundCents(double amount);    // amount x 100, half to even
 
 // Binding and reading of stored values on a statement (columns and parameters from 0 and 1).

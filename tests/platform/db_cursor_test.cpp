@@ -217,6 +217,47 @@ TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
     EXPECT_EQ(rs->Cents(QStringLiteral("a")), -1234);
 }
 
+TEST_F(CursorTest, TextAndDateReadsByPlaceAgreeWithFieldAt)
+{
+    // Rows of every kind of value, Null included, read on a walk, off it and while edited.
+    const QVariant dates[] = {QDate(2012, 3, 5), QVariant(), QDate(100, 1, 1),
+                              QDate(1900, 1, 1)};
+    const QVariant texts[] = {QStringLiteral("Élan | ç"), QString(), QVariant(),
+                              QStringLiteral("x")};
+    for (int i = 0; i < 4; ++i) {
+        rs->AddNew();
+        rs->SetField(QStringLiteral("k"), texts[i]);
+        rs->SetField(QStringLiteral("n"), 10 + i);
+        rs->SetField(QStringLiteral("d"), dates[i]);
+        rs->SetField(QStringLiteral("m"), texts[3 - i]);
+        rs->Update();
+    }
+    const int fields = rs->Definition().fields.size();
+    const auto agree = [&](const char *where) {
+        for (int at = 0; at < fields; ++at) {
+            EXPECT_EQ(rs->TextAt(at), rs->FieldAt(at).toString()) << where << at;
+            EXPECT_EQ(rs->DateAt(at), rs->FieldAt(at).toDate()) << where << at;
+        }
+    };
+    int rows = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++rows)
+        agree("walk");
+    EXPECT_EQ(rows, 9);
+    rs->SetBookmark(rs->LastModified() - 3);
+    agree("bookmark");
+    EXPECT_EQ(rs->TextAt(rs->FieldIndex(QStringLiteral("k"))), QStringLiteral("Élan | ç"));
+    EXPECT_EQ(rs->DateAt(rs->FieldIndex(QStringLiteral("d"))), QDate(2012, 3, 5));
+    rs->Edit();
+    rs->SetField(QStringLiteral("k"), QStringLiteral("neuf"));
+    rs->SetField(QStringLiteral("d"), QVariant());
+    agree("edit");
+    EXPECT_EQ(rs->TextAt(rs->FieldIndex(QStringLiteral("k"))), QStringLiteral("neuf"));
+    EXPECT_FALSE(rs->DateAt(rs->FieldIndex(QStringLiteral("d"))).isValid());
+    rs->CancelUpdate();
+    EXPECT_THROW(rs->TextAt(fields), DbError);
+    EXPECT_THROW(rs->DateAt(-1), DbError);
+}
+
 TEST_F(CursorTest, TextLongerThanItsFieldIsRefused)
 {
     rs->AddNew();
