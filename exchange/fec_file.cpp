@@ -47,25 +47,25 @@ int WriteAmount(qint64 cents, char *out)
     return int(to - out);
 }
 
-void AppendAmount(QString &out, qint64 cents)
+void AppendAmount(QByteArray &out, qint64 cents)
 {
     char chars[AmountChars];
-    out += QLatin1StringView(chars, WriteAmount(cents, chars));
+    out.append(chars, WriteAmount(cents, chars));
 }
 
-void AppendNumber(QString &out, qint64 n)
+void AppendNumber(QByteArray &out, qint64 n)
 {
     char chars[24];
-    out += QLatin1StringView(chars, std::to_chars(chars, chars + sizeof chars, n).ptr);
+    out.append(chars, std::to_chars(chars, chars + sizeof chars, n).ptr - chars);
 }
 
 // A date of the file, or nothing for the stored "no date" values (the year-100 and 1900
 // sentinels), which are not dates an auditor can read.
-QString DateText(const QDate &date)
+QByteArray DateText(const QDate &date)
 {
     if (!date.isValid() || date.year() <= 1900)
-        return QString();
-    return app::DateKeyText(date);
+        return QByteArray();
+    return app::DateKeyText(date).toLatin1();
 }
 
 // The reference the entry window proposes for a new piece: the journal's first letter, a blank
@@ -75,10 +75,23 @@ QString ProposedReference(const QString &jocod, qint64 pinum)
     return jocod.left(1) + QLatin1Char(' ') + QString::number(pinum);
 }
 
-// The chart's label of each entry account met, looked up once per account.
+// Appends a text field in the code page with its "|", CR and LF turned into blanks (each is one
+// byte of its own in the code page).
+void AppendField(QByteArray &out, QStringView text)
+{
+    const qsizetype from = out.size();
+    platform::AppendAnsi(out, text);
+    char *const end = out.data() + out.size();
+    for (char *c = out.data() + from; c != end; ++c) {
+        if (*c == '|' || *c == '\r' || *c == '\n')
+            *c = ' ';
+    }
+}
+
+// The chart's label of each entry account met, looked up and made a field once per account.
 class AccountLabels {
 public:
-    QString of(const QString &numcp)
+    const QByteArray &of(const QString &numcp)
     {
         auto it = labels_.constFind(numcp);
         if (it != labels_.constEnd())
@@ -86,45 +99,34 @@ public:
         Recordset &plan = *app::St().RsPlancpt;
         plan.SetIndex(QStringLiteral("plancpt01"));
         plan.Seek(QStringLiteral("="), {numcp, QStringLiteral("9")});
-        const QString label =
-            plan.NoMatch() ? QString() : plan.Field(QStringLiteral("pclib")).toString();
-        labels_.insert(numcp, label);
-        return label;
+        QByteArray field;
+        if (!plan.NoMatch())
+            AppendField(field, plan.Field(QStringLiteral("pclib")).toString());
+        return *labels_.insert(numcp, field);
     }
 
 private:
-    QHash<QString, QString> labels_;
+    QHash<QString, QByteArray> labels_;
 };
 
-// Appends a text field with its "|", CR and LF turned into blanks.
-void AppendField(QString &out, const QString &text)
-{
-    out += text;
-    QChar *const end = out.data() + out.size();
-    for (QChar *c = end - text.size(); c != end; ++c) {
-        if (*c == QLatin1Char('|') || *c == QLatin1Char('\r') || *c == QLatin1Char('\n'))
-            *c = QLatin1Char(' ');
-    }
-}
-
-// Calls `line` with each line of the year, in the order of index ecr06. The line given is a
-// buffer reused from one line to the next.
-void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
+// Calls `line` with each line of the year in the code page, in the order of index ecr06. The
+// line given is a buffer reused from one line to the next.
+void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &line)
 {
     Recordset &ecr = *app::St().RsEcr;
     const app::EcrFields f(ecr);
     const int opdat = ecr.FieldIndex(QStringLiteral("opdat"));
     AccountLabels labels;
     // A year holds few distinct dates: each is written once.
-    QHash<QDate, QString> dateTexts;
-    const auto dateText = [&dateTexts](const QDate &date) -> const QString & {
+    QHash<QDate, QByteArray> dateTexts;
+    const auto dateText = [&dateTexts](const QDate &date) -> const QByteArray & {
         auto it = dateTexts.constFind(date);
         if (it == dateTexts.constEnd())
             it = dateTexts.insert(date, DateText(date));
         return *it;
     };
-    const QLatin1Char bar('|');
-    QString text;
+    const char bar = '|';
+    QByteArray text;
     ecr.SetIndex(QStringLiteral("ecr06"));
     ecr.Seek(QStringLiteral(">="), {numex});
     qint64 rank = 0;
@@ -136,9 +138,9 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         QString refpi = ecr.TextAt(f.refpi);
         if (refpi.trimmed().isEmpty())
             refpi = ProposedReference(jocod, ecr.FieldAt(f.pinum).toLongLong());
-        const QString entryDate = dateText(ecr.DateAt(f.ecdat));
+        const QByteArray entryDate = dateText(ecr.DateAt(f.ecdat));
         const auto appendDateOrEntry = [&](int field) {
-            const QString &date = dateText(ecr.DateAt(field));
+            const QByteArray &date = dateText(ecr.DateAt(field));
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
@@ -147,16 +149,15 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         text.resize(0);   // keeps the buffer
         AppendField(text, jocod);
         text += bar;
-        text += jocod == QLatin1String("RC") ? QLatin1String("RECETTES")
-                                             : QLatin1String("DEPENSES");
+        text += jocod == QLatin1String("RC") ? "RECETTES" : "DEPENSES";
         text += bar;
         AppendNumber(text, ++rank);
         text += bar;
         appendDateOrEntry(opdat);
         AppendField(text, numcp);
         text += bar;
-        AppendField(text, labels.of(numcp));
-        text += QLatin1String("|||");
+        text += labels.of(numcp);
+        text += "|||";
         AppendField(text, refpi);
         text += bar;
         appendDateOrEntry(f.datpi);
@@ -167,21 +168,25 @@ void ForEachFecLine(int numex, const std::function<void(const QString &)> &line)
         text += bar;
         if (!debit)
             AppendAmount(text, cents);
-        text += QLatin1String("|||");
+        text += "|||";
         appendDateOrEntry(f.datval);
-        text += QLatin1String("||");
+        text += "||";
         text += entryDate;
         text += bar;
         AppendNumber(text, ecr.FieldAt(f.mp).toLongLong());
-        text += QLatin1String("||");
+        text += "||";
         line(text);
     }
 }
 
+bool WriteBytes(QSaveFile &file, const QByteArray &bytes)
+{
+    return file.write(bytes) == bytes.size();
+}
+
 bool WriteText(QSaveFile &file, const QString &text)
 {
-    const QByteArray bytes = platform::ToAnsi(text);
-    return file.write(bytes) == bytes.size();
+    return WriteBytes(file, platform::ToAnsi(text));
 }
 
 bool WriteLine(QSaveFile &file, const QString &line)
@@ -205,9 +210,9 @@ QString FecAmountText(qint64 cents)
 
 QString FecFieldText(const QString &text)
 {
-    QString out;
+    QByteArray out;
     AppendField(out, text);
-    return out;
+    return platform::FromAnsi(out);
 }
 
 QString FecHeader()
@@ -221,7 +226,7 @@ QString FecHeader()
 QStringList FecLines(int numex)
 {
     QStringList lines;
-    ForEachFecLine(numex, [&](const QString &line) { lines << line; });
+    ForEachFecLine(numex, [&](const QByteArray &line) { lines << platform::FromAnsi(line); });
     return lines;
 }
 
@@ -299,18 +304,18 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         return fail(FileError(fec));
     bool written = WriteLine(fec, FecHeader());
     qint64 count = 0;
-    // Lines go to the code page and the file in blocks, not one by one.
-    QString block;
-    ForEachFecLine(numex, [&](const QString &line) {
+    // Lines go to the file in blocks, not one by one.
+    QByteArray block;
+    ForEachFecLine(numex, [&](const QByteArray &line) {
         ++count;
         block += line;
-        block += LineEnd;
+        block += "\r\n";
         if (block.size() >= 1 << 16) {
-            written = written && WriteText(fec, block);
+            written = written && WriteBytes(fec, block);
             block.resize(0);
         }
     });
-    written = written && WriteText(fec, block);
+    written = written && WriteBytes(fec, block);
     if (count == 0) {
         // Nothing of this year: an existing file of that name stays as it was.
         fec.cancelWriting();

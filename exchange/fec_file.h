@@ -16,14 +16,14 @@ namespace exchange {
 QString FecAmountText(qint64 cents);
 
 // A text field as written: a "|", CR or LF inside it would add a field or a line, so each
-// becomes a blank.
+// becomes a blank; a character the code page lacks reads "?", as in the file.
 QString FecFieldText(const QString &text);
 
 // The header: the 22 field names.
 QString FecHeader();
 
-// The lines of year numex in file order (after the header, without line ends), read through the
-// shared cursors (RsEcr, RsPlancpt). Empty when the year has no line.
+// The lines of year numex as the file holds them, in file order (after the header, without line
+// ends), read through the shared cursors (RsEcr, RsPlancpt). Empty when the year has no line.
 QStringList FecLines(int numex);
 
 // The notice of the file named fecFileName, line by line, with the payment methods of

@@ -67,22 +67,29 @@ QChar AnsiChar(int code)
 
 QByteArray ToAnsi(const QString &text)
 {
+    QByteArray out;
+    AppendAnsi(out, text);
+    return out;
+}
+
+void AppendAnsi(QByteArray &out, QStringView text)
+{
     // One byte per character: a surrogate pair is one character, which the code page lacks, and
     // so is a lone surrogate.
     const CodePage &page = codePage();
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char *to = out.data();
-    const auto *from = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = from + text.size();
-    while (from != end) {
-        const char16_t c = *from++;
-        if (QChar::isHighSurrogate(c) && from != end && QChar::isLowSurrogate(*from))
-            ++from;
+    const qsizetype from = out.size();
+    out.resize(from + text.size());
+    char *to = out.data() + from;
+    const char16_t *in = text.utf16();
+    const char16_t *const end = in + text.size();
+    while (in != end) {
+        const char16_t c = *in++;
+        if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in))
+            ++in;
         const int code = page.code(c);
         *to++ = code < 0 ? '?' : char(code);
     }
     out.truncate(to - out.constData());
-    return out;
 }
 
 QString FromAnsi(const QByteArray &bytes)

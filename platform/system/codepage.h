@@ -17,6 +17,8 @@ QChar AnsiChar(int code);
 // Whole texts, for the files written and read in the code page.
 // A character the code page lacks becomes "?".
 QByteArray ToAnsi(const QString &text);
+// The same appended to `out`, for files written piece by piece.
+void AppendAnsi(QByteArray &out, QStringView text);
 // A byte the code page leaves undefined becomes U+FFFD.
 QString FromAnsi(const QByteArray &bytes);
 
