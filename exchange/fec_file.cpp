@@ -8,6 +8,7 @@
 #include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 
 #include <QDir>
 #include <QHash>
@@ -304,8 +305,10 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         return fail(FileError(fec));
     bool written = WriteLine(fec, FecHeader());
     qint64 count = 0;
-    // Lines go to the file in blocks, not one by one.
+    // Lines go to the file in blocks, not one by one, and on to the disk while the next ones
+    // are made.
     QByteArray block;
+    int blocks = 0;
     ForEachFecLine(numex, [&](const QByteArray &line) {
         ++count;
         block += line;
@@ -313,6 +316,8 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         if (block.size() >= 1 << 16) {
             written = written && WriteBytes(fec, block);
             block.resize(0);
+            if (++blocks % 16 == 0)
+                platform::StartWriteBack(fec);
         }
     });
     written = written && WriteBytes(fec, block);
