@@ -53,6 +53,7 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
     body->addWidget(MgView, 1);
     body->addLayout(right);
     auto *layout = new QVBoxLayout(this);
+    SetWindowMargins(layout);
     layout->addLayout(head);
     layout->addLayout(body, 1);
 

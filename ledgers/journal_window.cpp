@@ -115,6 +115,7 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
                        static_cast<QWidget *>(Frame4), static_cast<QWidget *>(frame1)})
         w->setFixedWidth(panelWidth);
     auto *layout = new QHBoxLayout(this);
+    SetWindowMargins(layout);
     layout->addLayout(left, 1);
     layout->addLayout(right);
 

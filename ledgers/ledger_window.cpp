@@ -49,6 +49,7 @@ LedgerWindow::LedgerWindow(QWidget *parent) : LineWindow(parent, MarkFrom)
     body->addWidget(MgView, 1);
     body->addLayout(right);
     auto *layout = new QVBoxLayout(this);
+    SetWindowMargins(layout);
     layout->addLayout(head);
     layout->addLayout(body, 1);
 

@@ -17,6 +17,13 @@ platform::Label *NewTitleLabel(QWidget *parent, const QString &caption)
     return label;
 }
 
+void SetWindowMargins(QLayout *layout)
+{
+    constexpr int margin = 4;
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(margin);
+}
+
 platform::ProgressBar *NewProgressBar(QWidget *parent)
 {
     auto *bar = new platform::ProgressBar(parent);

@@ -1,6 +1,6 @@
 // Parts that the journal, ledger and account detail windows build alike: the thin progress bar
-// of their builds, the grid view at its design size, the frame of "Imprimer" and "Fermer", and
-// the grid's look.
+// of their builds, the grid view at its design size, the frame of "Imprimer" and "Fermer", the
+// window's margins and the grid's look.
 #pragma once
 
 #include "platform/forms/buttons.h"
@@ -8,6 +8,8 @@
 #include "platform/grid/flexgrid_view.h"
 
 #include <QFont>
+
+class QLayout;
 
 namespace ledgers {
 
@@ -17,6 +19,10 @@ platform::Label *NewTitleLabel(QWidget *parent, const QString &caption = QString
 platform::ProgressBar *NewProgressBar(QWidget *parent);
 // A grid view of at least the given size in twips.
 platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips);
+// Gives the window's outer layout margins and spacing of 4 pixels: the grid and its side panel
+// at their design widths then fit a screen of 800 pixels (the toolkit's margins of 11 pixels
+// and spacing of 6 would make the window wider than the screen).
+void SetWindowMargins(QLayout *layout);
 // A frame without caption holding the bold buttons "Imprimer" and "Fermer", one above the other.
 platform::Frame *NewPrintCloseFrame(QWidget *parent, platform::CommandButton *&print,
                                     platform::CommandButton *&close);

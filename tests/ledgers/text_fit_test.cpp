@@ -16,6 +16,7 @@
 #include "support/text_fit.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -61,6 +62,8 @@ protected:
         auto *w = qobject_cast<W *>(widget);
         ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->GridReady; }));
         testsupport::ExpectTextsWholeOnEveryRow(w, *w->Mg);
+        // No wider than the screen of 800 pixels the layouts are drawn for.
+        EXPECT_LE(w->width(), w->screen()->geometry().width()) << w->metaObject()->className();
     }
 };
 
