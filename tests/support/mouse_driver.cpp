@@ -58,7 +58,8 @@ void ScrollToRow(FlexGridView &view, int row)
 {
     // The view takes in the rows the grid was given and shows its scroll bar as they need.
     QScrollBar *bar = view.verticalScrollBar();
-    QTest::qWaitFor([&] { return RowInView(view, row) || bar->isVisible(); }, 1000);
+    // Either may already hold: the loop below says which did not.
+    (void)QTest::qWaitFor([&] { return RowInView(view, row) || bar->isVisible(); }, 1000);
     for (int clicks = 0; clicks < 2000 && !RowInView(view, row); ++clicks) {
         ASSERT_TRUE(bar->isVisible()) << "row " << row << " is out of view, with no scroll bar";
         const bool down = row >= view.grid().TopRow();
