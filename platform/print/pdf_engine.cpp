@@ -166,6 +166,16 @@ bool PdfEngine::usePen()
     return true;
 }
 
+PdfEngine::ShapeStyle PdfEngine::useShapeStyle(bool mayFill)
+{
+    ShapeStyle style;
+    style.fill = mayFill && brush_.style() != Qt::NoBrush;
+    if (style.fill)
+        useFillColor(brush_.color());
+    style.stroke = usePen();
+    return style;
+}
+
 void PdfEngine::paintPath(bool fill, bool stroke, bool evenOdd)
 {
     const char *op = fill && stroke ? (evenOdd ? "B*\n" : "B\n")
@@ -191,11 +201,8 @@ void PdfEngine::drawLines(const QLineF *lines, int count)
 
 void PdfEngine::drawRects(const QRectF *rects, int count)
 {
-    const bool fill = brush_.style() != Qt::NoBrush;
-    if (fill)
-        useFillColor(brush_.color());
-    const bool stroke = usePen();
-    if (count <= 0 || (!fill && !stroke))
+    const ShapeStyle style = useShapeStyle(true);
+    if (count <= 0 || !style.paints())
         return;
     QByteArray &out = doc_.content();
     for (int i = 0; i < count; ++i) {
@@ -218,16 +225,13 @@ void PdfEngine::drawRects(const QRectF *rects, int count)
             out.append(" l h\n");
         }
     }
-    paintPath(fill, stroke, false);
+    paintPath(style.fill, style.stroke, false);
 }
 
 void PdfEngine::drawPath(const QPainterPath &path)
 {
-    const bool fill = brush_.style() != Qt::NoBrush;
-    if (fill)
-        useFillColor(brush_.color());
-    const bool stroke = usePen();
-    if (path.isEmpty() || (!fill && !stroke))
+    const ShapeStyle style = useShapeStyle(true);
+    if (path.isEmpty() || !style.paints())
         return;
     QByteArray &out = doc_.content();
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -254,16 +258,13 @@ void PdfEngine::drawPath(const QPainterPath &path)
             break;
         }
     }
-    paintPath(fill, stroke, path.fillRule() == Qt::OddEvenFill);
+    paintPath(style.fill, style.stroke, path.fillRule() == Qt::OddEvenFill);
 }
 
 void PdfEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mode)
 {
-    const bool fill = mode != PolylineMode && brush_.style() != Qt::NoBrush;
-    if (fill)
-        useFillColor(brush_.color());
-    const bool stroke = usePen();
-    if (count <= 0 || (!fill && !stroke))
+    const ShapeStyle style = useShapeStyle(mode != PolylineMode);
+    if (count <= 0 || !style.paints())
         return;
     QByteArray &out = doc_.content();
     for (int i = 0; i < count; ++i) {
@@ -272,7 +273,7 @@ void PdfEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mo
     }
     if (mode != PolylineMode)
         out.append("h\n");
-    paintPath(fill, stroke, mode == OddEvenMode);
+    paintPath(style.fill, style.stroke, mode == OddEvenMode);
 }
 
 const PdfEngine::TextFont &PdfEngine::textFont(const QFont &font)

@@ -44,6 +44,14 @@ private:
     void useFillColor(const QColor &color);
     // Sets the pen's width, ends and corners; false when the pen draws nothing.
     bool usePen();
+    // What a shape is painted with: the brush when it may be filled and the brush is set, and the
+    // pen. Sets the fill colour and the pen as they need.
+    struct ShapeStyle {
+        bool fill = false;
+        bool stroke = false;
+        bool paints() const { return fill || stroke; }
+    };
+    ShapeStyle useShapeStyle(bool mayFill);
     // Ends a path: fills it with the brush, strokes it with the pen, or both.
     void paintPath(bool fill, bool stroke, bool evenOdd);
 
