@@ -140,12 +140,12 @@ constexpr int AccountRepeats = 20;
 // (year|account) -> debit and credit in cents.
 using Sums = QMap<QString, QPair<qint64, qint64>>;
 
-Sums Totals(const QString &path)
+// The rows of a query giving year, account, debit and credit, by year|account.
+Sums SumsOf(const QString &path, const QString &sql)
 {
     const PlainDb db(path);
     Sums sums;
-    sqlite3_stmt *s =
-        db.Prepare(QStringLiteral("SELECT numex, numcp, debit, credit FROM soldcpt"));
+    sqlite3_stmt *s = db.Prepare(sql);
     while (sqlite3_step(s) == SQLITE_ROW) {
         const QString key = QString::number(sqlite3_column_int64(s, 0)) + QLatin1Char('|')
                             + QString::fromUtf8(reinterpret_cast<const char *>(
@@ -156,6 +156,11 @@ Sums Totals(const QString &path)
     return sums;
 }
 
+Sums Totals(const QString &path)
+{
+    return SumsOf(path, QStringLiteral("SELECT numex, numcp, debit, credit FROM soldcpt"));
+}
+
 const char *const GroupBy =
     "SELECT numex, numcp, sum(CASE WHEN ecsdc='D' THEN ecmon ELSE 0 END), "
     "sum(CASE WHEN ecsdc='D' THEN 0 ELSE ecmon END) FROM ecr WHERE ecmon<>0 "
@@ -163,17 +168,7 @@ const char *const GroupBy =
 
 Sums Grouped(const QString &path)
 {
-    const PlainDb db(path);
-    Sums sums;
-    sqlite3_stmt *g = db.Prepare(QLatin1String(GroupBy));
-    while (sqlite3_step(g) == SQLITE_ROW) {
-        const QString key = QString::number(sqlite3_column_int64(g, 0)) + QLatin1Char('|')
-                            + QString::fromUtf8(reinterpret_cast<const char *>(
-                                sqlite3_column_text(g, 1)));
-        sums[key] = {sqlite3_column_int64(g, 2), sqlite3_column_int64(g, 3)};
-    }
-    sqlite3_finalize(g);
-    return sums;
+    return SumsOf(path, QLatin1String(GroupBy));
 }
 
 } // namespace
