@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace genlib {
 namespace {
@@ -19,9 +20,9 @@ constexpr int ScriptNotOpened = 3;
 // LibreOffice starts cold in a few seconds, in tens on a slow machine with a new profile.
 constexpr int PlacementTimeoutMs = 240000;
 
-} // namespace
-
-QStringList PlacementCommand(const QString &workbook)
+// The command that places the text in `workbook`: program first, then its arguments. Empty when
+// LibreOffice, the Python interpreter or the script cannot be found.
+QStringList placementCommand(const QString &workbook)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     // LibreOffice's Python bridge is installed for the system's interpreter, which comes first
@@ -41,9 +42,11 @@ QStringList PlacementCommand(const QString &workbook)
             QStringLiteral("--decimal"), QLocale().decimalPoint()};
 }
 
+} // namespace
+
 Placement PlaceInWorkbook(const QString &workbook, const QString &text)
 {
-    const QStringList command = PlacementCommand(workbook);
+    const QStringList command = placementCommand(workbook);
     if (command.isEmpty())
         return Placement::NotStarted;
     platform::ProgramRun run;

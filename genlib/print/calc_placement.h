@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace genlib {
 
@@ -14,11 +13,8 @@ enum class Placement {
     NotOpened,    // LibreOffice runs but the workbook could not be opened or filled
 };
 
-// The command that places `text` in `workbook`: program first, then its arguments. Empty when
-// LibreOffice, the Python interpreter or the script cannot be found.
-QStringList PlacementCommand(const QString &workbook);
-
-// Runs that command through the platform's program hook, the text on its standard input.
+// Runs the placing script through the platform's program hook, the text on its standard input:
+// NotStarted at once when LibreOffice, the Python interpreter or the script cannot be found.
 Placement PlaceInWorkbook(const QString &workbook, const QString &text);
 
 } // namespace genlib

@@ -6,9 +6,9 @@
 #include "platform/system/colors.h"
 #include "platform/system/twips.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
