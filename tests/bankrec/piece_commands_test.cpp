@@ -11,8 +11,8 @@
 #include "entry/voucher_entry.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
-#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -20,6 +20,7 @@ namespace {
 using bankrec::Frapb2;
 using bankrectest::Account;
 using bankrectest::RowOf;
+using testsupport::TypeOn;
 
 class PieceCommands : public bankrectest::BankFixture {
 protected:
@@ -38,13 +39,6 @@ protected:
         for (const char *name : {"Fsm", "Fsmb", "Fsais", "Farrete", "Farreteg", "Secr"})
             app::UnregisterWindow(QString::fromLatin1(name));
         BankFixture::TearDown();
-    }
-
-    static void Type(platform::TextBox *box, const QString &keys)
-    {
-        if (QApplication::focusWidget() != box)
-            box->SetFocus();
-        QTest::keyClicks(box, keys);
     }
 
     // The entry window once its first tick has run.
@@ -87,15 +81,15 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
         auto &e = static_cast<entry::Secr &>(*w);
         WaitReady(e);
         EXPECT_EQ(e.Label10->Caption(), QString::fromUtf8("Journal des Dépenses Mois : 2 / 2024"));
-        Type(e.Text6, QStringLiteral("12"));
+        TypeOn(e.Text6, QStringLiteral("12"));
         QTest::keyClick(e.Text6, Qt::Key_Return);
-        Type(e.Text4, QStringLiteral("fournitures"));
+        TypeOn(e.Text4, QStringLiteral("fournitures"));
         e.Combo1->SetListIndex(3);
-        Type(e.Text1[0], QStringLiteral("606400"));
-        Type(e.Text2[0], QStringLiteral("150.00"));
-        Type(e.Text1[1], Account);
+        TypeOn(e.Text1[0], QStringLiteral("606400"));
+        TypeOn(e.Text2[0], QStringLiteral("150.00"));
+        TypeOn(e.Text1[1], Account);
         QTest::keyClick(e.Text2[1], Qt::Key_Return);   // on to the credit side
-        Type(e.Text3[1], QStringLiteral("150.00"));
+        TypeOn(e.Text3[1], QStringLiteral("150.00"));
         Validate(e);
     });
 
@@ -132,8 +126,8 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
         auto &e = static_cast<entry::Secr &>(*w);
         WaitReady(e);
         EXPECT_EQ(e.Text5->Text(), QStringLiteral("1"));
-        Type(e.Text2[0], QStringLiteral("200.00"));
-        Type(e.Text3[1], QStringLiteral("200.00"));
+        TypeOn(e.Text2[0], QStringLiteral("200.00"));
+        TypeOn(e.Text3[1], QStringLiteral("200.00"));
         Validate(e);
     });
     g.SetRow(row);

@@ -8,8 +8,8 @@
 #include "entry/validation.h"
 #include "entry/voucher_entry.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
-#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -17,6 +17,7 @@ namespace {
 using entry::Cents;
 using entry::Fsais;
 using entrytest::Piece;
+using testsupport::TypeOn;
 
 class MonthListWindow : public entrytest::EntryFixture {
 protected:
@@ -135,30 +136,25 @@ TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
 TEST_F(MonthListWindow, RealEntryWindowAddsAndChangesAPiece)
 {
     app::RegisterWindow(QStringLiteral("Secr"), app::ModalOpener<entry::Secr>());
-    const auto type = [](platform::TextBox *box, const char *keys) {
-        if (QApplication::focusWidget() != box)
-            box->SetFocus();
-        QTest::keyClicks(box, QString::fromLatin1(keys));
-    };
     testsupport::ScriptedUi ui;
-    ui.onShow(QStringLiteral("Secr"), [&type](QWidget *w) {
+    ui.onShow(QStringLiteral("Secr"), [](QWidget *w) {
         auto &e = static_cast<entry::Secr &>(*w);
         e.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
         ASSERT_TRUE(QTest::qWaitFor([&] { return e.WindowReady; }));
         if (app::St().AddMode) {
-            type(e.Text6, "12");
+            TypeOn(e.Text6, QStringLiteral("12"));
             QTest::keyClick(e.Text6, Qt::Key_Return);
-            type(e.Text4, "achat");
+            TypeOn(e.Text4, QStringLiteral("achat"));
             e.Combo1->SetListIndex(3);
-            type(e.Text1[0], "606");
-            type(e.Text2[0], "40.00");
-            type(e.Text1[1], "512");
+            TypeOn(e.Text1[0], QStringLiteral("606"));
+            TypeOn(e.Text2[0], QStringLiteral("40.00"));
+            TypeOn(e.Text1[1], QStringLiteral("512"));
             QTest::keyClick(e.Text2[1], Qt::Key_Return);
-            type(e.Text3[1], "40.00");
+            TypeOn(e.Text3[1], QStringLiteral("40.00"));
         } else {
-            type(e.Text2[0], "45.00");
-            type(e.Text3[1], "45.00");
+            TypeOn(e.Text2[0], QStringLiteral("45.00"));
+            TypeOn(e.Text3[1], QStringLiteral("45.00"));
         }
         if (e.isVisible())
             e.Command5->click();

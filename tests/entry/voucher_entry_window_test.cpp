@@ -5,6 +5,7 @@
 #include "entry/piece_save.h"
 #include "entry/voucher_entry.h"
 #include "piece_fixture.h"
+#include "support/ui_driver.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,6 +16,7 @@ using entry::Secr;
 using piecetest::Credit;
 using piecetest::Debit;
 using piecetest::Totals;
+using testsupport::TypeOn;
 
 class VoucherEntryWindow : public piecetest::PieceFixture {
 protected:
@@ -44,13 +46,6 @@ protected:
 
     static QWidget *Focus() { return QApplication::focusWidget(); }
 
-    static void Type(platform::TextBox *box, const QString &keys)
-    {
-        if (Focus() != box)
-            box->SetFocus();
-        QTest::keyClicks(box, keys);
-    }
-
     static void Enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
 
     int beeps = 0;
@@ -73,29 +68,29 @@ TEST_F(VoucherEntryWindow, NewExpensePieceTypedAndBalancedWithS)
     EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde = 0"));
     EXPECT_EQ(s.HelpPage, QStringLiteral("saisie-ecritures.htm"));
 
-    Type(w.Text6, QStringLiteral("1"));
+    TypeOn(w.Text6, QStringLiteral("1"));
     EXPECT_TRUE(w.Frame7->isEnabled());
     EXPECT_EQ(w.Text8->Text(), QStringLiteral("01/03/2024"));
-    Type(w.Text6, QStringLiteral("5"));
+    TypeOn(w.Text6, QStringLiteral("5"));
     EXPECT_EQ(w.Text8->Text(), QStringLiteral("15/03/2024"));
     Enter(w.Text6);
     EXPECT_TRUE(w.DayValid);
     EXPECT_EQ(Focus(), w.Text4);
-    Type(w.Text4, QStringLiteral("fournitures"));
+    TypeOn(w.Text4, QStringLiteral("fournitures"));
     EXPECT_EQ(w.Text4->Text(), QStringLiteral("FOURNITURES"));
     w.Combo1->SetListIndex(3);
     EXPECT_EQ(w.Combo1->Text(), QString::fromUtf8("4 Chèque"));
 
-    Type(w.Text1[0], QStringLiteral("606100"));
+    TypeOn(w.Text1[0], QStringLiteral("606100"));
     EXPECT_EQ(w.Label2[0]->Caption(), QString::fromUtf8("EAU, GAZ, ÉLECTRICITÉ"));
     EXPECT_EQ(Focus(), w.Text2[0]);
-    Type(w.Text2[0], QStringLiteral("100.0"));
+    TypeOn(w.Text2[0], QStringLiteral("100.0"));
     EXPECT_EQ(Focus(), w.Text2[0]);
     EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
-    Type(w.Text2[0], QStringLiteral("0"));
+    TypeOn(w.Text2[0], QStringLiteral("0"));
     EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 100.00"));
     EXPECT_EQ(Focus(), w.Text1[1]);   // two decimals typed: on to the next account
-    Type(w.Text1[1], QStringLiteral("512100"));
+    TypeOn(w.Text1[1], QStringLiteral("512100"));
     EXPECT_EQ(Focus(), w.Text2[1]);
     QTest::keyClick(w.Text2[1], Qt::Key_S, Qt::ShiftModifier);
 
@@ -121,17 +116,17 @@ TEST_F(VoucherEntryWindow, NewReceiptPieceOnTheCreditSide)
     Open(w);
     EXPECT_EQ(w.Label10->Caption(), QStringLiteral("Journal des Recettes Mois : 3 / 2024"));
     EXPECT_EQ(w.Text9->Text(), QStringLiteral("R 7"));
-    Type(w.Text6, QStringLiteral("20"));
+    TypeOn(w.Text6, QStringLiteral("20"));
     Enter(w.Text6);
-    Type(w.Text4, QStringLiteral("HONORAIRES DUPONT"));
+    TypeOn(w.Text4, QStringLiteral("HONORAIRES DUPONT"));
     w.Combo1->SetListIndex(2);
-    Type(w.Text1[0], QStringLiteral("706100"));
+    TypeOn(w.Text1[0], QStringLiteral("706100"));
     Enter(w.Text2[0]);   // any key in the debit box drops the credit side
     EXPECT_EQ(w.Text3[0]->Text(), entry::NoAmountText());
     EXPECT_EQ(Focus(), w.Text3[0]);
-    Type(w.Text3[0], QStringLiteral("50.00"));
+    TypeOn(w.Text3[0], QStringLiteral("50.00"));
     EXPECT_EQ(w.Text2[0]->Text(), entry::NoAmountText());
-    Type(w.Text1[1], QStringLiteral("512100"));
+    TypeOn(w.Text1[1], QStringLiteral("512100"));
     QTest::keyClick(w.Text2[1], Qt::Key_S);
 
     EXPECT_TRUE(s.DialogResult);
@@ -174,10 +169,10 @@ TEST_F(VoucherEntryWindow, DraftPieceChanged)
         EXPECT_TRUE(w.Command5->Enabled());
         EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 0.00"));
 
-        Type(w.Text2[0], QStringLiteral("120.00"));
+        TypeOn(w.Text2[0], QStringLiteral("120.00"));
         EXPECT_EQ(Focus(), w.Text2[0]);   // a loaded piece: the next line is locked
         EXPECT_FALSE(w.Command5->Enabled());
-        Type(w.Text3[2], QStringLiteral("120.00"));
+        TypeOn(w.Text3[2], QStringLiteral("120.00"));
         EXPECT_TRUE(w.Command5->Enabled());
         w.Command5->click();
         EXPECT_TRUE(s.DialogResult);
@@ -189,7 +184,7 @@ TEST_F(VoucherEntryWindow, DraftPieceChanged)
     SeekLine("DP", 12, 1);
     Secr w;
     Open(w);
-    Type(w.Text2[0], QStringLiteral("5.00"));
+    TypeOn(w.Text2[0], QStringLiteral("5.00"));
     w.Command6->click();
     EXPECT_FALSE(s.DialogResult);
     EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 12000", "3 512100 C 12000"}));
@@ -217,7 +212,7 @@ TEST_F(VoucherEntryWindow, ValidatedPieceChangedInItsHeaderOnly)
         EXPECT_FALSE(w.Command3[i]->Enabled());
     }
     EXPECT_EQ(Focus(), w.Text4);
-    Type(w.Text4, QStringLiteral("loyer mars"));
+    TypeOn(w.Text4, QStringLiteral("loyer mars"));
     w.Combo1->SetListIndex(2);
     w.Command5->click();
     EXPECT_TRUE(s.DialogResult);
@@ -246,7 +241,7 @@ TEST_F(VoucherEntryWindow, ImportedPieceKeepsEveryLine)
     EXPECT_TRUE(w.HeaderOnly);
     EXPECT_FALSE(w.Label8->isVisibleTo(&w));
     EXPECT_FALSE(w.Text2[0]->Enabled());
-    Type(w.Text9, QStringLiteral("X"));
+    TypeOn(w.Text9, QStringLiteral("X"));
     w.Command5->click();
     EXPECT_TRUE(s.DialogResult);
     EXPECT_EQ(PieceLines("DP", 4),
@@ -271,7 +266,7 @@ TEST_F(VoucherEntryWindow, DayGuard)
     EXPECT_EQ(Focus(), w.Text6);
     messages.clear();
 
-    Type(w.Text6, QStringLiteral("45"));   // 4 proposes a date, 45 nothing
+    TypeOn(w.Text6, QStringLiteral("45"));   // 4 proposes a date, 45 nothing
     EXPECT_EQ(w.Text8->Text(), QStringLiteral("04/03/2024"));
     Enter(w.Text6);   // not accepted: the label box refuses the focus
     EXPECT_FALSE(w.DayValid);
@@ -298,19 +293,19 @@ TEST_F(VoucherEntryWindow, FocusFollowsTheTyping)
     app::St().AddMode = true;
     Secr w;
     Open(w);
-    Type(w.Text6, QStringLiteral("5"));
+    TypeOn(w.Text6, QStringLiteral("5"));
     Enter(w.Text6);
-    Type(w.Text1[0], QStringLiteral("999"));   // no such account: the focus stays
+    TypeOn(w.Text1[0], QStringLiteral("999"));   // no such account: the focus stays
     EXPECT_EQ(Focus(), w.Text1[0]);
     Enter(w.Text1[0]);
     EXPECT_EQ(Focus(), w.Text1[0]);
     w.Text4->SetFocus();
     EXPECT_EQ(w.Label2[0]->Caption(), QStringLiteral("ERREUR"));
 
-    Type(w.Text2[1], QStringLiteral(".50"));   // the point third from the end: complete
+    TypeOn(w.Text2[1], QStringLiteral(".50"));   // the point third from the end: complete
     EXPECT_EQ(Focus(), w.Text1[2]);
     EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde .50"));
-    Type(w.Text2[2], QStringLiteral("12.34"));
+    TypeOn(w.Text2[2], QStringLiteral("12.34"));
     EXPECT_EQ(Focus(), w.Text1[3]);
     w.Text2[2]->SetFocus();
     w.Text2[2]->SetSelStart(1);
@@ -321,7 +316,7 @@ TEST_F(VoucherEntryWindow, FocusFollowsTheTyping)
     QTest::keyClick(w.Text2[2], Qt::Key_S);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.Text2[2]->Text().contains(QLatin1Char('S')));
-    Type(w.Text3[4], QStringLiteral("s"));
+    TypeOn(w.Text3[4], QStringLiteral("s"));
     EXPECT_EQ(w.Text3[4]->Text(), QStringLiteral("0.0"));
     w.Command6->click();
 }
@@ -332,14 +327,14 @@ TEST_F(VoucherEntryWindow, AmountBoxesRefuseBadKeys)
     app::St().AddMode = true;
     Secr w;
     Open(w);
-    Type(w.Text6, QStringLiteral("123"));
+    TypeOn(w.Text6, QStringLiteral("123"));
     EXPECT_EQ(w.Text6->Text(), QStringLiteral("12"));
     Enter(w.Text6);
     const int before = beeps;
-    Type(w.Text2[0], QStringLiteral("1x2"));
+    TypeOn(w.Text2[0], QStringLiteral("1x2"));
     EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("12"));
     EXPECT_GT(beeps, before);
-    Type(w.Text3[1], QStringLiteral("12345678"));
+    TypeOn(w.Text3[1], QStringLiteral("12345678"));
     EXPECT_EQ(w.Text3[1]->Text(), QStringLiteral("123456.78"));   // the point comes by itself
     EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde -123444.78"));
     w.Command6->click();
@@ -395,7 +390,7 @@ TEST_F(VoucherEntryWindow, ModelsInversionAndReset)
         EXPECT_FALSE(w.Text1[i]->Enabled());
     EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 0.00"));
     EXPECT_FALSE(w.Command5->Enabled());
-    Type(w.Text6, QStringLiteral("15"));
+    TypeOn(w.Text6, QStringLiteral("15"));
     EXPECT_EQ(w.Text8->Text(), QStringLiteral("29/02/2024"));
     Enter(w.Text6);
 
@@ -403,7 +398,7 @@ TEST_F(VoucherEntryWindow, ModelsInversionAndReset)
     w.Text4->SetText(QStringLiteral("ACHAT"));
     w.Text4->SetFocus();
     w.Text7->SetFocus();   // the label box was left: "ACHAT" is what was typed
-    Type(w.Text7, QStringLiteral("LOYER"));
+    TypeOn(w.Text7, QStringLiteral("LOYER"));
     EXPECT_EQ(w.Text4->Text(),
               (QStringLiteral("ACHAT  LOYER") + QString(30, QLatin1Char(' '))).left(30));
     EXPECT_EQ(w.ModelDelay, 15);
@@ -461,7 +456,7 @@ TEST_F(VoucherEntryWindow, AccountSearch)
     app::St().AddMode = true;
     Secr w;
     Open(w);
-    Type(w.Text6, QStringLiteral("5"));
+    TypeOn(w.Text6, QStringLiteral("5"));
     Enter(w.Text6);
     w.Command3[2]->click();
     EXPECT_EQ(beeps, 1);

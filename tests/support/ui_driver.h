@@ -31,6 +31,15 @@ inline void Type(platform::TextBox *box, const QString &keys)
     QTest::keyClicks(box, keys);
 }
 
+// Types the keys into the box, giving it the focus first only when it does not hold it: keys
+// typed in two goes run on where the first go stopped, without the box's focus handling between.
+inline void TypeOn(platform::TextBox *box, const QString &keys)
+{
+    if (QApplication::focusWidget() != box)
+        box->SetFocus();
+    QTest::keyClicks(box, keys);
+}
+
 // Waits until `done` holds (a window's timer has run), failing the test after two seconds.
 inline void WaitUntil(const std::function<bool()> &done)
 {
