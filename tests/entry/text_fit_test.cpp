@@ -25,6 +25,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
         EXPECT_EQ(w.geometry(), frame);
     }
+
+    // Shows a window that needs nothing before it opens, checks its texts, and hides it.
+    template <class W>
+    static void ExpectShownWhole()
+    {
+        W w;
+        w.Show(platform::Form::Modeless);
+        testsupport::ExpectTextsWhole(&w);
+        w.Hide();
+    }
 };
 
 TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
@@ -39,14 +49,8 @@ TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
                               {2, "512100", "C", 5000, true, label}});
     auto &s = app::St();
 
-    entry::Fsm months;
-    months.Show(platform::Form::Modeless);
-    testsupport::ExpectTextsWhole(&months);
-    months.Hide();
-    entry::Fsmb monthsOfValidation;
-    monthsOfValidation.Show(platform::Form::Modeless);
-    testsupport::ExpectTextsWhole(&monthsOfValidation);
-    monthsOfValidation.Hide();
+    ExpectShownWhole<entry::Fsm>();
+    ExpectShownWhole<entry::Fsmb>();
 
     {
         entry::Fsais list;
@@ -70,13 +74,8 @@ TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
         testsupport::ExpectTextsWhole(&w);
     }
 
-    entry::Farrete one;
-    one.Show(platform::Form::Modeless);
-    testsupport::ExpectTextsWhole(&one);
-    one.Hide();
-    entry::Farreteg all;
-    all.Show(platform::Form::Modeless);
-    testsupport::ExpectTextsWhole(&all);
+    ExpectShownWhole<entry::Farrete>();
+    ExpectShownWhole<entry::Farreteg>();
 }
 
 } // namespace
