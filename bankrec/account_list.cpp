@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
+#include "refdata/account_rules.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,9 +72,7 @@ AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
             grid.SetCol(0);
             grid.SetCellFontBold(true);
             grid.SetTextMatrix(row, 0, account);
-            plan.SetIndex(QStringLiteral("plancpt01"));
-            plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-            if (!plan.NoMatch())
+            if (refdata::SeekEntryAccount(plan, account))
                 grid.SetTextMatrix(row, 1, plan.Field(QStringLiteral("pclib")).toString());
             grid.SetTextMatrix(row, 2,
                                QLatin1Char(' ') + QString::number(StatementCount(account)));

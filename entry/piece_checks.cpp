@@ -1,6 +1,7 @@
 // The checks of a piece before it is written.
 #include "entry/piece_checks.h"
 
+#include "app/library.h"
 #include "app/state.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"
@@ -67,7 +68,7 @@ bool DatesAccepted(const PieceBoxes &boxes)
 {
     const app::AppState &s = app::St();
     const QDate entryDate = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
-    const QDate pieceDate = DateOfText(boxes.pieceDate);
+    const QDate pieceDate = app::TextDate(boxes.pieceDate);
     if (pieceDate > entryDate)
         return GoOn("Date pièce > Date écriture ! Continue ?");
     if (pieceDate < entryDate.addDays(-365))

@@ -6,7 +6,6 @@
 #include "platform/system/number_text.h"
 #include "refdata/voucher_models.h"
 
-#include <QVariant>
 #include <algorithm>
 
 namespace entry {
@@ -42,30 +41,22 @@ QString EntryDateText(const QString &day, int month, int year)
 
 QDate EntryDate(const QString &day, int month, int year)
 {
-    return DateOfText(EntryDateText(day, month, year));
-}
-
-QDate DateOfText(const QString &text)
-{
-    genlib::_gen *library = app::GenLibrary();
-    if (!library)
-        return QDate(100, 1, 1);   // the library's empty date
-    QVariant copy(text);
-    return library->ctod(copy);
+    return app::TextDate(EntryDateText(day, month, year));
 }
 
 QString TextOfDate(const QDate &date)
 {
-    genlib::_gen *library = app::GenLibrary();
-    if (!library || !date.isValid())
-        return QString();
-    QVariant copy(date);
-    return library->dtoc(copy);
+    return date.isValid() ? app::DateText(date) : QString();
 }
 
 qint64 BoxCents(const QString &text)
 {
     return text == NoAmountText() ? 0 : refdata::AmountBoxCents(text);
+}
+
+QString ProposedReference(const QString &journal, qint64 piece)
+{
+    return journal.left(1) + QLatin1Char(' ') + QString::number(piece);
 }
 
 int PaymentCode(const QString &entry)

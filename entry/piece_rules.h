@@ -44,14 +44,16 @@ bool DayIsValid(int day, int month, int year);
 // the date the library reads from it (1 January 100 when it is none).
 QString EntryDateText(const QString &day, int month, int year);
 QDate EntryDate(const QString &day, int month, int year);
-// A date text as the library reads it (1 January 100 for anything that is no date), and a date
-// as dd/mm/yyyy ("" for a null date).
-QDate DateOfText(const QString &text);
+// A date as dd/mm/yyyy, "" for a null date (a date text is read back by app::TextDate).
 QString TextOfDate(const QDate &date);
 
 // Whole cents of an amount box: "////////", "" and text without a number are 0; the value of
 // a text is the number it begins with.
 qint64 BoxCents(const QString &text);
+
+// The reference proposed for a new piece: the journal's first letter, a blank and the piece
+// number ("D 12").
+QString ProposedReference(const QString &journal, qint64 piece);
 
 // The payment method of a list entry: the numeric value of its first two characters ("4 Chèque"
 // 4), 0 for none.

@@ -2,6 +2,7 @@
 #include "entry/piece_save.h"
 
 #include "app/bank_flags.h"
+#include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/totals.h"
@@ -31,7 +32,7 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
 
     const QDate today = platform::Today();
     const QDate entryDate = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
-    const QDate pieceDate = DateOfText(boxes.pieceDate);
+    const QDate pieceDate = app::TextDate(boxes.pieceDate);
     const int day = LeadingInteger(boxes.day);
     const int payment = PaymentCode(boxes.payment);
 
@@ -89,7 +90,7 @@ void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pie
     const bool reference = boxes.reference != loaded.reference;
     const bool payment = PaymentCode(boxes.payment) != PaymentCode(loaded.payment);
     const bool pieceDate = boxes.pieceDate != loaded.pieceDate;
-    const QDate date = DateOfText(boxes.pieceDate);
+    const QDate date = app::TextDate(boxes.pieceDate);
 
     Recordset &ecr = app::Rs(app::St().RsEcr);
     PieceWrite write;

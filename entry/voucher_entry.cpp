@@ -332,7 +332,7 @@ void Secr::Form_Load()
     if (adding_) {
         PieceNumber = app::NextPieceNumber();
         Text5->SetText(QString::number(PieceNumber));
-        Text9->SetText(s.JournalCode.left(1) + QLatin1Char(' ') + QString::number(PieceNumber));
+        Text9->SetText(ProposedReference(s.JournalCode, PieceNumber));
         PieceLoaded = 0;
         DayValid = false;
         Frame7->setEnabled(false);

@@ -3,12 +3,14 @@
 #include "app/ecr_fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "entry/piece_rules.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
+#include "refdata/account_rules.h"
 
 #include <QDir>
 #include <QHash>
@@ -69,13 +71,6 @@ QByteArray DateText(const QDate &date)
     return app::DateKeyText(date).toLatin1();
 }
 
-// The reference the entry window proposes for a new piece: the journal's first letter, a blank
-// and the piece number ("D 12").
-QString ProposedReference(const QString &jocod, qint64 pinum)
-{
-    return jocod.left(1) + QLatin1Char(' ') + QString::number(pinum);
-}
-
 // Appends a text field in the code page with its "|", CR and LF turned into blanks (each is one
 // byte of its own in the code page).
 void AppendField(QByteArray &out, QStringView text)
@@ -98,10 +93,8 @@ public:
         if (it != labels_.constEnd())
             return *it;
         Recordset &plan = *app::St().RsPlancpt;
-        plan.SetIndex(QStringLiteral("plancpt01"));
-        plan.Seek(QStringLiteral("="), {numcp, QStringLiteral("9")});
         QByteArray field;
-        if (!plan.NoMatch())
+        if (refdata::SeekEntryAccount(plan, numcp))
             AppendField(field, plan.Field(QStringLiteral("pclib")).toString());
         return *labels_.insert(numcp, field);
     }
@@ -138,7 +131,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         const QString numcp = ecr.TextAt(f.numcp).trimmed();
         QString refpi = ecr.TextAt(f.refpi);
         if (refpi.trimmed().isEmpty())
-            refpi = ProposedReference(jocod, ecr.FieldAt(f.pinum).toLongLong());
+            refpi = entry::ProposedReference(jocod, ecr.FieldAt(f.pinum).toLongLong());
         const QByteArray entryDate = dateText(ecr.DateAt(f.ecdat));
         const auto appendDateOrEntry = [&](int field) {
             const QByteArray &date = dateText(ecr.DateAt(field));

@@ -3,6 +3,7 @@
 
 #include "app/state.h"
 #include "platform/db/recordset.h"
+#include "refdata/account_rules.h"
 #include "refdata/fiscal_years.h"
 
 #include <QHash>
@@ -21,17 +22,13 @@ namespace {
 // Whether each account met is a level-9 account of the chart, sought once per account.
 class ChartAccounts {
 public:
-    explicit ChartAccounts(platform::db::Recordset &plan) : plan_(plan)
-    {
-        plan_.SetIndex(QStringLiteral("plancpt01"));
-    }
+    explicit ChartAccounts(platform::db::Recordset &plan) : plan_(plan) {}
     bool Has(const QString &account)
     {
         const auto it = known_.constFind(account);
         if (it != known_.constEnd())
             return *it;
-        plan_.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-        const bool found = !plan_.NoMatch();
+        const bool found = refdata::SeekEntryAccount(plan_, account);
         known_.insert(account, found);
         return found;
     }
