@@ -17,4 +17,9 @@ EcrFields::EcrFields(const platform::db::Recordset &rs)
 {
 }
 
+qint64 LineCents(const platform::db::Recordset &rs, int ecmonPlace)
+{
+    return rs.FieldAt(ecmonPlace).isValid() ? rs.CentsAt(ecmonPlace) : 0;
+}
+
 } // namespace app

@@ -2,6 +2,8 @@
 // walk over a year's lines reads each field by its place.
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform::db {
 class Recordset;
 }
@@ -13,5 +15,9 @@ struct EcrFields {
     int numex, jocod, pinum, brnum, numcp, ecdat, joan, jomois, eclib, ecmon, ecsdc, refpi, mp,
         datpi, bval, datval;
 };
+
+// The amount of the entry line under the cursor in cents, read at the amount field's place
+// (`ecmonPlace`); an empty amount counts as 0.
+qint64 LineCents(const platform::db::Recordset &rs, int ecmonPlace);
 
 } // namespace app

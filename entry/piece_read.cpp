@@ -1,6 +1,7 @@
 // Reading a piece back from its entry lines.
 #include "entry/piece_read.h"
 
+#include "app/ecr_fields.h"
 #include "app/state.h"
 #include "entry/piece_write.h"
 #include "platform/db/recordset.h"
@@ -31,8 +32,7 @@ StoredPiece ReadPiece(int number)
         StoredLine line;
         line.brnum = int(ecr.Field(QStringLiteral("brnum")).toLongLong());
         line.account = ecr.Field(QStringLiteral("numcp")).toString();
-        line.cents = ecr.Field(QStringLiteral("ecmon")).isNull() ? 0
-                                                                  : ecr.Cents(QStringLiteral("ecmon"));
+        line.cents = app::LineCents(ecr, ecr.FieldIndex(QStringLiteral("ecmon")));
         line.side = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D")
                         ? QLatin1Char('D')
                         : QLatin1Char('C');

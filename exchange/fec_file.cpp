@@ -138,7 +138,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
-        const qint64 cents = ecr.FieldAt(f.ecmon).isValid() ? ecr.CentsAt(f.ecmon) : 0;
+        const qint64 cents = app::LineCents(ecr, f.ecmon);
         const bool debit = ecr.TextAt(f.ecsdc) == QLatin1String("D");
         text.resize(0);   // keeps the buffer
         AppendField(text, jocod);

@@ -1,10 +1,10 @@
 // Texts of entry lines shared by the journal, the general ledgers and the account detail.
 #include "ledgers/line_texts.h"
 
+#include "app/ecr_fields.h"
 #include "app/library.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
-#include "platform/db/values.h"
 
 namespace ledgers {
 
@@ -30,11 +30,6 @@ QString TextField(const platform::db::Recordset &rs, int field)
 
 namespace {
 
-qint64 CentsOf(const QVariant &ecmon)
-{
-    return ecmon.isValid() ? platform::db::RoundCents(ecmon.toDouble()) : 0;
-}
-
 bool DebitSide(const QVariant &ecsdc)
 {
     return ecsdc.toString() == QLatin1String("D");
@@ -44,12 +39,12 @@ bool DebitSide(const QVariant &ecsdc)
 
 qint64 AmountCents(const platform::db::Recordset &rs)
 {
-    return CentsOf(rs.Field(ecr::ecmon));
+    return app::LineCents(rs, rs.FieldIndex(ecr::ecmon));
 }
 
 qint64 AmountCents(const platform::db::Recordset &rs, const EcrFields &f)
 {
-    return CentsOf(rs.FieldAt(f.ecmon));
+    return app::LineCents(rs, f.ecmon);
 }
 
 bool IsDebit(const platform::db::Recordset &rs)
