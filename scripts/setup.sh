@@ -29,7 +29,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The spreadsheet export starts LibreOffice Calc in French, which needs the French locale.
-if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+if ! locale -a 2>/dev/null | grep -ix 'fr_FR\.utf-\?8' >/dev/null; then
     $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     $SUDO locale-gen
 fi
