@@ -26,19 +26,13 @@ Settings LoadSettings()
 {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
     Settings out;
-    out.contactLines = s.value(QStringLiteral("welcome/contactLines"),
-                               QStringList{QStringLiteral("Compta Tavrin"), QString(), QString(),
-                                           QString()})
-                           .toStringList();
+    // No contact is made up: without settings the welcome window shows none.
+    out.contactLines = s.value(QStringLiteral("welcome/contactLines")).toStringList();
     while (out.contactLines.size() < 4)
         out.contactLines << QString();
-    out.contactEmail = s.value(QStringLiteral("welcome/contactEmail"),
-                               QStringLiteral("contact@compta-tavrin.example"))
-                           .toString();
+    out.contactEmail = s.value(QStringLiteral("welcome/contactEmail")).toString().trimmed();
     out.logoPath = s.value(QStringLiteral("welcome/logo")).toString();
-    out.helpAddress = s.value(QStringLiteral("help/address"),
-                              QStringLiteral("https://aide.compta-tavrin.example/"))
-                          .toString();
+    out.helpAddress = s.value(QStringLiteral("help/address")).toString().trimmed();
     out.recoveryCodeHash = s.value(QStringLiteral("login/recoveryCodeHash")).toString();
     return out;
 }

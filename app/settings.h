@@ -1,6 +1,6 @@
 // Settings of this installation, kept outside the databases in the per-user settings file
 // ($XDG_CONFIG_HOME, else ~/.config, then "Compta Tavrin/Compta Tavrin.ini"): the welcome window's
-// contact lines and e-mail, the on-line help address and the optional login recovery code (kept
+// contact lines and e-mail, the help address and the optional login recovery code (kept
 // as a salted hash only), and the template databases already refused.
 #pragma once
 
@@ -11,9 +11,9 @@ namespace app {
 
 struct Settings {
     QStringList contactLines;   // the four lines of the welcome window's publisher frame
-    QString contactEmail;
+    QString contactEmail;       // empty: no contact button
     QString logoPath;           // empty: no picture
-    QString helpAddress;        // on-line help, ending with "/"
+    QString helpAddress;        // help pages on line, ending with "/"; empty: the shipped pages
     // Empty: no recovery route. The administrator of a machine sets it with SetRecoveryCode, or
     // by writing under login/recoveryCodeHash any yescrypt hash ("$y$...") of the upper-case code.
     QString recoveryCodeHash;

@@ -492,7 +492,7 @@ void Secr::Command6_Click()
 
 void Secr::Command7_Click()
 {
-    app::ShowHelp();
+    app::ShowHelp(objectName());
 }
 
 } // namespace entry

@@ -95,7 +95,8 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
         Hide();
     });
     connect(Command4, &platform::CommandButton::Click, this, &plancpm::Command4_Click);
-    connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
+    connect(Command3, &platform::CommandButton::Click, this,
+            [this] { app::ShowHelp(objectName()); });
 }
 
 void plancpm::ShowNoLink()

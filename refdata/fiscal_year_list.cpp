@@ -131,7 +131,8 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Lexo::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
     connect(Command6, &platform::CommandButton::Click, this, &Lexo::Command6_Click);
-    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
+    connect(Command7, &platform::CommandButton::Click, this,
+            [this] { app::ShowHelp(objectName()); });
 }
 
 void Lexo::Form_Load()

@@ -10,7 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
     qt6-translations-l10n
-    libreoffice-calc python3-uno
+    libreoffice-calc libreoffice-l10n-fr python3-uno locales
 )
 
 missing=()
@@ -19,13 +19,19 @@ for p in "${PACKAGES[@]}"; do
         missing+=("$p")
     fi
 done
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The spreadsheet export starts LibreOffice Calc in French, which needs the French locale.
+if ! locale -a 2>/dev/null | grep -ix 'fr_FR\.utf-\?8' >/dev/null; then
+    $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    $SUDO locale-gen
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"

@@ -96,7 +96,8 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
         app::St().DialogResult = false;
         Hide();
     });
-    connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
+    connect(Command3, &platform::CommandButton::Click, this,
+            [this] { app::ShowHelp(objectName()); });
 }
 
 void F2035m::Form_Load()

@@ -90,7 +90,8 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &L2035::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &L2035::Command5_Click);
     connect(Command8, &platform::CommandButton::Click, this, &L2035::Command8_Click);
-    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
+    connect(Command7, &platform::CommandButton::Click, this,
+            [this] { app::ShowHelp(objectName()); });
 }
 
 void L2035::Form_Load()

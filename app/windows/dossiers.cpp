@@ -131,7 +131,7 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
     connect(Command3, &platform::CommandButton::Click, this, &frmdos::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &frmdos::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &frmdos::Command5_Click);
-    connect(Command6, &platform::CommandButton::Click, this, [] { ShowHelp(); });
+    connect(Command6, &platform::CommandButton::Click, this, [this] { ShowHelp(objectName()); });
 }
 
 void frmdos::Form_Load()
@@ -355,7 +355,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Hide();
     });
-    connect(Command3, &platform::CommandButton::Click, this, [] { ShowHelp(); });
+    connect(Command3, &platform::CommandButton::Click, this, [this] { ShowHelp(objectName()); });
 }
 
 void frmdosm::Form_Load()

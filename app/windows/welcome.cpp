@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace app {
 
@@ -39,6 +40,19 @@ Accueil::Accueil(QWidget *parent) : platform::Form(parent)
 
     Label4 = new platform::Label(QStringLiteral("Pour joindre les concepteurs: e_mail"), this);
     Command2 = new platform::CommandButton(settings.contactEmail, this);
+    // Only a contact configured for this installation is shown; the places stay as they are.
+    const bool anyLine = std::any_of(settings.contactLines.cbegin(), settings.contactLines.cend(),
+                                     [](const QString &line) { return !line.trimmed().isEmpty(); });
+    const bool anyEmail = !settings.contactEmail.isEmpty();
+    for (QWidget *w : {static_cast<QWidget *>(Frame3), static_cast<QWidget *>(Label4),
+                       static_cast<QWidget *>(Command2)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+    Frame3->setVisible(anyLine);
+    Label4->setVisible(anyEmail);
+    Command2->setVisible(anyEmail);
 
     auto *frame1 = new platform::Frame(QString(), this);
     Command1 = new platform::CommandButton(QStringLiteral("Go !"), frame1);

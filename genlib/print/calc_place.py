@@ -2,14 +2,16 @@
 # The spreadsheet side of the print dialog's export: opens the copied workbook in LibreOffice Calc
 # and places the export text (read from standard input, UTF-8) in its first worksheet from its
 # first cell, one line a row and one tab-separated field a cell. Numbers in the user's decimal
-# separator become numbers, dates (dd/mm/yyyy) dates, everything else stays text (never a
-# formula). The workbook is left open and unsaved for the user; LibreOffice lives on after this
-# script ends.
+# separator become numbers shown with the decimals they were given, dates (dd/mm/yyyy) dates,
+# everything else stays text (never a formula); each placed column takes the width of its content.
+# LibreOffice is started in French, and the cells take French formats. The workbook is left open
+# and unsaved for the user; LibreOffice lives on after this script ends.
 #
 # Exit status: 0 placed; 2 LibreOffice could not be started or reached; 3 the workbook could not
 # be opened or filled (or it is already open in LibreOffice).
 import argparse
 import datetime
+import json
 import os
 import re
 import signal
@@ -18,6 +20,9 @@ import sys
 import time
 
 PLACED, NOT_STARTED, NOT_OPENED = 0, 2, 3
+
+# The language of the LibreOffice this script starts (its menus) and of the cells' formats.
+LANGUAGE, COUNTRY = "fr", "FR"
 
 
 def parse_arguments():
@@ -32,8 +37,9 @@ def parse_arguments():
     p.add_argument("--wait", type=float, default=120.0,
                    help="seconds to wait for LibreOffice to accept the connection")
     # Tests: once placed, the open document is stored as CSV to this path (UTF-8, tab-separated,
-    # texts quoted, numbers and dates not, cells as shown in an English LibreOffice), then
-    # closed, and the LibreOffice this script started ends.
+    # texts quoted, numbers and dates not, cells as shown), what the cells and columns hold is
+    # written as JSON beside it (the same path followed by ".json"), the document is closed, and
+    # the LibreOffice this script started ends.
     p.add_argument("--test-copy", help=argparse.SUPPRESS)
     return p.parse_args()
 
@@ -48,6 +54,14 @@ class DateCell:
         self.day = day
 
 
+class NumberCell:
+    """A number of the export text, placed as a number shown with the decimals it was given."""
+
+    def __init__(self, value, decimals):
+        self.value = value
+        self.decimals = decimals
+
+
 def date_of(text):
     m = DATE.fullmatch(text)
     if not m:
@@ -59,7 +73,7 @@ def date_of(text):
 
 
 def rows_of(text, decimal):
-    """The export text as rows of cells: float for a number, DateCell for a date, str for
+    """The export text as rows of cells: NumberCell for a number, DateCell for a date, str for
     anything else."""
     number = re.compile(r"[+-]?(0|[1-9][0-9]*)(" + re.escape(decimal) + r"[0-9]+)?")
     rows = []
@@ -76,7 +90,8 @@ def rows_of(text, decimal):
             # Beyond 15 digits a number would not keep them all: it stays the text it is.
             day = date_of(f)
             if number.fullmatch(f) and digits <= 15:
-                row.append(float(f.replace(decimal, ".")))
+                fraction = f.partition(decimal)[2]
+                row.append(NumberCell(float(f.replace(decimal, ".")), len(fraction)))
             elif day is not None:
                 row.append(DateCell(day))
             else:
@@ -93,11 +108,11 @@ def start_office(args):
         command.append("--headless")
     if args.profile:
         command.append("-env:UserInstallation=" + args.profile)
+    # Its menus and its own defaults in French, whatever the language of the session.
     environment = dict(os.environ)
-    if args.test_copy:
-        # The stored copy reads the same whatever the machine's language.
-        environment.pop("LANGUAGE", None)
-        environment.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    french = "%s_%s.UTF-8" % (LANGUAGE, COUNTRY)
+    environment.update(LANGUAGE="%s_%s:%s" % (LANGUAGE, COUNTRY, LANGUAGE), LC_ALL=french,
+                       LANG=french)
     return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True, env=environment)
 
@@ -165,57 +180,136 @@ def is_open(desktop, url):
     return False
 
 
-def place(uno, doc, rows):
-    sheet = doc.getSheets().getByIndex(0)
-    width = max((len(r) for r in rows), default=0)
-    if width == 0:
-        return
-    null = doc.getPropertyValue("NullDate")
-    origin = datetime.date(null.Year, null.Month, null.Day)
-    data = []
-    dates = []   # (column, row) of each date cell
-    for r, row in enumerate(rows):
-        cells = []
-        for c, cell in enumerate(row):
-            if isinstance(cell, DateCell):
-                cells.append(float((cell.day - origin).days))
-                dates.append((c, r))
-            else:
-                cells.append(cell)
-        data.append(tuple(cells) + ("",) * (width - len(cells)))
-    sheet.getCellRangeByPosition(0, 0, width - 1, len(rows) - 1).setDataArray(tuple(data))
-    if dates:
-        # The date cells get a date format, a whole run down a column at a time.
+# The export text begins with four lines of titles; the grid's rows follow.
+TITLE_LINES = 4
+
+
+def french_locale(uno):
+    locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+    locale.Language, locale.Country = LANGUAGE, COUNTRY
+    return locale
+
+
+def format_key(uno, formats, cell):
+    """The key of the French format of a number or date cell."""
+    locale = french_locale(uno)
+    if isinstance(cell, DateCell):
+        return formats.getFormatIndex(
+            uno.getConstantByName("com.sun.star.i18n.NumberFormatIndex.DATE_SYS_DDMMYYYY"), locale)
+    if cell.decimals == 0:
+        return formats.getStandardFormat(
+            uno.getConstantByName("com.sun.star.util.NumberFormat.NUMBER"), locale)
+    code = formats.generateFormat(0, locale, False, False, cell.decimals, 1)
+    key = formats.queryKey(code, locale, False)
+    return key if key != -1 else formats.addNew(code, locale)
+
+
+def set_formats(uno, doc, sheet, formatted):
+    """Gives each key's cells (a list of (column, row)) that format, a whole run down a column at
+    a time."""
+    index = sheet.getRangeAddress().Sheet
+    for key, cells in formatted.items():
         runs = []   # [column, first row, last row]
-        for c, r in sorted(dates):
+        for c, r in sorted(cells):
             if runs and runs[-1][0] == c and runs[-1][2] == r - 1:
                 runs[-1][2] = r
             else:
                 runs.append([c, r, r])
         addresses = []
-        index = sheet.getRangeAddress().Sheet
         for c, first, last in runs:
             a = uno.createUnoStruct("com.sun.star.table.CellRangeAddress")
             a.Sheet, a.StartColumn, a.StartRow, a.EndColumn, a.EndRow = index, c, first, c, last
             addresses.append(a)
         ranges = doc.createInstance("com.sun.star.sheet.SheetCellRanges")
         ranges.addRangeAddresses(tuple(addresses), False)
-        formats = doc.getNumberFormats()
-        locale = uno.createUnoStruct("com.sun.star.lang.Locale")
-        locale.Language, locale.Country = "en", "US"
-        key = formats.queryKey("DD/MM/YYYY", locale, False)
-        if key == -1:
-            key = formats.addNew("DD/MM/YYYY", locale)
         ranges.setPropertyValue("NumberFormat", key)
+
+
+def place_rows(uno, doc, sheet, rows, first, width):
+    """Places rows from the sheet's row `first`, each number and date with its French format."""
+    if not rows:
+        return
+    null = doc.getPropertyValue("NullDate")
+    origin = datetime.date(null.Year, null.Month, null.Day)
+    formats = doc.getNumberFormats()
+    keys = {}        # (kind, decimals) -> format key
+    formatted = {}   # format key -> [(column, row)]
+    data = []
+    for r, row in enumerate(rows, first):
+        cells = []
+        for c, cell in enumerate(row):
+            if isinstance(cell, DateCell):
+                cells.append(float((cell.day - origin).days))
+                kind = ("date", 0)
+            elif isinstance(cell, NumberCell):
+                cells.append(cell.value)
+                kind = ("number", cell.decimals)
+            else:
+                cells.append(cell)
+                continue
+            if kind not in keys:
+                keys[kind] = format_key(uno, formats, cell)
+            formatted.setdefault(keys[kind], []).append((c, r))
+        data.append(tuple(cells) + ("",) * (width - len(cells)))
+    sheet.getCellRangeByPosition(0, first, width - 1, first + len(rows) - 1).setDataArray(
+        tuple(data))
+    set_formats(uno, doc, sheet, formatted)
+
+
+def place(uno, doc, rows):
+    sheet = doc.getSheets().getByIndex(0)
+    width = max((len(r) for r in rows), default=0)
+    if width == 0:
+        return
+    # The grid first, so that each column takes the width of the grid's content; the titles,
+    # placed afterwards, run over the empty cells beside them as they are.
+    place_rows(uno, doc, sheet, rows[TITLE_LINES:], TITLE_LINES, width)
+    columns = sheet.getColumns()
+    for c in range(width):
+        columns.getByIndex(c).setPropertyValue("OptimalWidth", True)
+    place_rows(uno, doc, sheet, rows[:TITLE_LINES], 0, width)
     controller = doc.getCurrentController()
     if controller is not None:
         controller.setActiveSheet(sheet)
 
 
-def store_test_copy(uno, doc, path):
+def store_test_copy(uno, desktop, doc, path):
     doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(path)),
                    property_values(uno, FilterName="Text - txt - csv (StarCalc)",
                                    FilterOptions="9,34,76,1,,0,true,true,true,false"))
+    sheet = doc.getSheets().getByIndex(0)
+    cursor = sheet.createCursor()
+    cursor.gotoEndOfUsedArea(False)
+    end = cursor.getRangeAddress()
+    formats = doc.getNumberFormats()
+    cells = []
+    for r in range(end.EndRow + 1):
+        for c in range(end.EndColumn + 1):
+            cell = sheet.getCellByPosition(c, r)
+            if cell.getType().value == "EMPTY":
+                continue
+            number_format = formats.getByKey(cell.getPropertyValue("NumberFormat"))
+            locale = number_format.getPropertyValue("Locale")
+            name = cell.getPropertyValue("AbsoluteName").split(".")[-1].replace("$", "")
+            cells.append({"cell": name,
+                          "shown": cell.getString(),
+                          "format": number_format.getPropertyValue("FormatString"),
+                          "locale": "%s-%s" % (locale.Language, locale.Country)})
+    columns = []
+    for c in range(end.EndColumn + 1):
+        column = sheet.getColumns().getByIndex(c)
+        columns.append({"width": column.getPropertyValue("Width"),
+                        "optimal": column.getPropertyValue("OptimalWidth")})
+    # A new spreadsheet's first sheet is named in the office's own language.
+    blank = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,
+                                         property_values(uno, Hidden=True))
+    try:
+        new_sheet = blank.getSheets().getElementNames()[0]
+    finally:
+        blank.close(True)
+    with open(path + ".json", "w", encoding="utf-8") as out:
+        json.dump({"cells": cells, "columns": columns, "newSheetName": new_sheet}, out,
+                  ensure_ascii=False, indent=1)
 
 
 def main():
@@ -261,7 +355,7 @@ def main():
     if args.test_copy:
         try:
             if doc is not None:
-                store_test_copy(uno, doc, args.test_copy)
+                store_test_copy(uno, desktop, doc, args.test_copy)
                 doc.close(True)
         finally:
             end_office(process, desktop)

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 namespace genlib {
@@ -47,6 +48,23 @@ bool isDecimalText(const QString &t)
             return false;
     }
     return true;
+}
+
+// The number of decimals a decimal number text gives its leading number: "15.50" -> 2.
+int decimalsOf(const QString &t)
+{
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    int count = 0;
+    for (qsizetype i = point + 1; i < t.size() && t.at(i).isDigit(); ++i)
+        ++count;
+    return count;
+}
+
+// A number in the user's decimal separator, without group separator, with `decimals` decimals.
+QString regionalNumber(double v, int decimals)
+{
+    return QString::number(v, 'f', std::min(decimals, 15))
+        .replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // A number in the user's decimal separator, without group separator or trailing zeros.
@@ -112,7 +130,7 @@ bool writeText(const QString &path, const QString &text)
 
 } // namespace
 
-QString ExportCell(const QString &text)
+QString ExportCell(const QString &text, CellDecimals decimals)
 {
     // Only blanks are trimmed: a tab or a line feed at an end of a cell stays in the export.
     qsizetype from = 0, to = text.size();
@@ -125,8 +143,11 @@ QString ExportCell(const QString &text)
         const double minutes = MinutesOfHoursText(t);
         return regionalNumber(std::floor(minutes * 100 / 60 + 0.5) / 100);
     }
-    if (isDecimalText(t))
-        return regionalNumber(LeadingNumber(t));
+    if (isDecimalText(t)) {
+        const double v = LeadingNumber(t);
+        return decimals == CellDecimals::AsInGrid ? regionalNumber(v, decimalsOf(t))
+                                                   : regionalNumber(v);
+    }
     return t;
 }
 
@@ -137,6 +158,7 @@ QString ExportText(const platform::FlexGrid &grid, const QString &title1,
                   + title2 + Tab + Crlf + Tab + Tab + Crlf;
     if (file)
         out += Crlf;
+    const CellDecimals decimals = file ? CellDecimals::Shortest : CellDecimals::AsInGrid;
     for (int r = 0; r < grid.Rows(); ++r) {
         if (grid.RowHeight(r) <= 0)
             continue;
@@ -144,7 +166,7 @@ QString ExportText(const platform::FlexGrid &grid, const QString &title1,
         for (int c = 0; c < grid.Cols(); ++c) {
             if (grid.ColWidth(c) <= 0)
                 continue;
-            line += ExportCell(grid.TextMatrix(r, c)) + Tab;
+            line += ExportCell(grid.TextMatrix(r, c), decimals) + Tab;
         }
         out += line + Crlf;
         if (file)

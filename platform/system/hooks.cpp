@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 #include <QWidget>
@@ -113,7 +114,13 @@ Hooks qtHooks()
         return ok;
     };
     h.openDocument = [](const QString &target) {
-        QUrl url = QUrl::fromUserInput(target);
+        const QUrl url = QUrl::fromUserInput(target);
+        // The desktop's opener hands a local page on without its section (#...); the system's
+        // web browser, when there is one, goes to the section itself.
+        if (url.isLocalFile() && url.hasFragment()
+            && QProcess::startDetached(QStringLiteral("x-www-browser"),
+                                       {url.toString(QUrl::FullyEncoded)}))
+            return true;
         return QDesktopServices::openUrl(url);
     };
     h.today = [] { return QDate::currentDate(); };

@@ -8,6 +8,7 @@
 #include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -112,6 +113,28 @@ TEST_F(DossierWindows, AFirstDossierIsAddedWithItsFolderThenChosen)
     EXPECT_TRUE(St().DossierDbOpen);
     EXPECT_EQ(St().RsDossier->Text(QStringLiteral("Lib")), QStringLiteral("Cabinet"));
     EXPECT_EQ(St().RsEntete->RecordCount(), 1);
+}
+
+TEST_F(DossierWindows, EachHelpButtonOpensItsWindowsSection)
+{
+    QStringList opened;
+    platform::hooks().openDocument = [&opened](const QString &target) {
+        opened << target;
+        return true;
+    };
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmdosm"), [](QWidget *widget) {
+        auto &w = *qobject_cast<app::frmdosm *>(widget);
+        Press(w.Command3);
+        Press(w.Command2);
+    });
+    RunChoice(ui, [](app::frmdos &w) {
+        Press(w.Command6);
+        Press(w.Command3);
+    });
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].endsWith(QLatin1String("/help/demarrage.htm#dossiers")));
+    EXPECT_TRUE(opened[1].endsWith(QLatin1String("/help/demarrage.htm#dossier")));
 }
 
 TEST_F(DossierWindows, BadCodesAreRefusedAndTheDialogStays)

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
+#include "platform/system/hooks.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -268,6 +269,41 @@ TEST_F(LoginWindows, WelcomeOffersGoOnlyAfterAGoodLogin)
         welcome.Show(platform::Form::Modal);
         EXPECT_EQ(St().DialogResult, c.goEnabled);
         EXPECT_EQ(ui.shown().count(QStringLiteral("frmLogin")), 1);
+    }
+}
+
+TEST_F(LoginWindows, WelcomeShowsOnlyAContactConfiguredForTheInstallation)
+{
+    QStringList opened;
+    platform::hooks().openDocument = [&opened](const QString &target) {
+        opened << target;
+        return true;
+    };
+    for (const bool configured : {false, true}) {
+        if (configured) {
+            QSettings s(QSettings::IniFormat, QSettings::UserScope,
+                        QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
+            s.setValue(QStringLiteral("welcome/contactLines"),
+                       QStringList{QStringLiteral("Cabinet Marie"), QStringLiteral("2 rue Haute")});
+            s.setValue(QStringLiteral("welcome/contactEmail"), QStringLiteral("marie@cabinet.fr"));
+        }
+        app::Accueil welcome;
+        const auto labels = welcome.Frame3->findChildren<platform::Label *>();
+        QStringList lines;
+        for (const platform::Label *label : labels)
+            lines << label->text();
+        EXPECT_EQ(!welcome.Frame3->isHidden(), configured);
+        EXPECT_EQ(!welcome.Label4->isHidden(), configured);
+        EXPECT_EQ(!welcome.Command2->isHidden(), configured);
+        EXPECT_FALSE(lines.join(QString()).contains(QLatin1String("example")));
+        if (configured) {
+            EXPECT_TRUE(lines.contains(QStringLiteral("2 rue Haute")));
+            EXPECT_EQ(welcome.Command2->text(), QStringLiteral("marie@cabinet.fr"));
+            Press(welcome.Command2);
+            EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:marie@cabinet.fr")});
+        } else {
+            EXPECT_TRUE(welcome.Command2->text().isEmpty());
+        }
     }
 }
 

@@ -89,6 +89,23 @@ TEST(PrintExport, CellsAreConvertedInTheUsersDecimalSeparator)
             << c.in;
 }
 
+TEST(PrintExport, WorksheetTextKeepsTheDecimalsTheGridShows)
+{
+    FrenchLocale fr;
+    struct Case { const char *in, *file, *worksheet; };
+    const Case cases[] = {
+        {"15.50", "15,5", "15,50"}, {"0.00", "0", "0,00"}, {"-.50", "-0,5", "-0,50"},
+        {"1234567.89", "1234567,89", "1234567,89"}, {"1.2.30", "1,2", "1,2"},
+        {"12h30", "12,5", "12,5"}, {"1234", "1234", "1234"}, {"12,50", "12,50", "12,50"},
+    };
+    for (const Case &c : cases) {
+        const QString in = QString::fromLatin1(c.in);
+        EXPECT_EQ(genlib::ExportCell(in), QString::fromLatin1(c.file)) << c.in;
+        EXPECT_EQ(genlib::ExportCell(in, genlib::CellDecimals::AsInGrid),
+                  QString::fromLatin1(c.worksheet)) << c.in;
+    }
+}
+
 TEST(PrintExport, TextLaidOutWithoutHiddenRowsAndColumns)
 {
     FrenchLocale fr;

@@ -70,6 +70,16 @@ TEST_F(ChartWindow, ListModeAddsAnAccountAndKeepsTheOptions)
     ui.onShow("Plancp", [](QWidget *widget) {
         Plancp *w = Ready(widget);
         EXPECT_EQ(app::St().HelpPage, QStringLiteral("plan-comptable.htm"));
+        QString help;
+        const auto open = platform::hooks().openDocument;
+        platform::hooks().openDocument = [&help](const QString &target) {
+            help = target;
+            return true;
+        };
+        w->Command7->click();   // "?": the window's own section
+        platform::hooks().openDocument = open;
+        EXPECT_TRUE(help.endsWith(QLatin1String("/help/parametrage.htm#plan-comptable")))
+            << help.toStdString();
         EXPECT_TRUE(w->WheelHooked());
         EXPECT_TRUE(w->Command6->Visible());
         EXPECT_FALSE(w->Command1->Visible());

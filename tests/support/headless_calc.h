@@ -1,8 +1,9 @@
 // HeadlessCalc: while it lives, the workbook placement runs for real but in a LibreOffice of its
 // own (no window, a private user profile in a temporary folder, its own connection pipe). Once
 // the text is placed, the open document is stored as CSV (UTF-8, tab-separated, texts quoted,
-// numbers and dates not, each cell as an English LibreOffice shows it) to csvPath() and that
-// LibreOffice ends. Puts back the hook it found when it ends.
+// numbers and dates not, each cell as LibreOffice shows it) to csvPath(), what its cells and
+// columns hold is described in details(), and that LibreOffice ends. Puts back the hook it found
+// when it ends.
 #pragma once
 
 #include "platform/system/hooks.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -44,6 +47,17 @@ public:
     {
         QFile f(csvPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The placed document: "cells", one object per cell that is not empty ("cell" its address
+    // such as "B6", "shown" its text as shown, "format" its number format's code and "locale" that
+    // format's language, "fr-FR"); "columns", one object per column up to the last used
+    // ("width" in hundredths of a millimetre, "optimal" whether it has the width of its content);
+    // "newSheetName", the first sheet's name of a new spreadsheet, in the office's language.
+    QJsonObject details() const
+    {
+        QFile f(csvPath() + QStringLiteral(".json"));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                           : QJsonObject();
     }
     int calls() const { return calls_; }
 
