@@ -34,6 +34,15 @@ struct CentsOverflow : std::overflow_error {
     return difference;
 }
 
+// cents taken with a sign (+1 adds, -1 removes); throws CentsOverflow past the range.
+[[nodiscard]] inline qint64 SignedCents(int sign, qint64 cents)
+{
+    qint64 product;
+    if (__builtin_mul_overflow(qint64(sign), cents, &product))
+        throw CentsOverflow();
+    return product;
+}
+
 // Adds cents to total in place; throws CentsOverflow (total unchanged) past the range.
 inline void AddCents(qint64 &total, qint64 cents)
 {

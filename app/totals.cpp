@@ -53,7 +53,7 @@ void PostEntryToBalance(int sign)
     const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
     // Only "D" is a debit; any other side, a missing one included, is a credit.
     const bool debitSide = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
-    const qint64 signedCents = sign < 0 ? DiffCents(0, cents) : cents;
+    const qint64 signedCents = SignedCents(sign, cents);
     const qint64 debit = debitSide ? signedCents : 0;
     const qint64 credit = debitSide ? 0 : signedCents;
     PostToBalance(account, debit, credit);

@@ -293,8 +293,8 @@ void Workspace::buildRows()
             line.statement = block;
             countBankLine(line, +1);
             if (block > 0) {
-                blockIn += line.in;
-                blockOut += line.out;
+                app::AddCents(blockIn, line.in);
+                app::AddCents(blockOut, line.out);
             }
             const qint64 bookmark = line.bookmark;
             if (ShowDetail) {
@@ -560,8 +560,8 @@ void Workspace::countBankLine(const GridRow &row, int sign)
     } else {
         return;
     }
-    *debit += sign * row.out;
-    *credit += sign * row.in;
+    app::AddCents(*debit, app::SignedCents(sign, row.out));
+    app::AddCents(*credit, app::SignedCents(sign, row.in));
 }
 
 // --- Incremental changes -----------------------------------------------------------------------
@@ -607,13 +607,13 @@ void Workspace::applyAmounts(const GridRow &row, int below, int sign)
     if (row.statement == 0) {
         // After the last statement only entry lines make the closing row's balance.
         if (row.kind == RowKind::Entry) {
-            afterIn_ += sign * row.in;
-            afterOut_ += sign * row.out;
+            app::AddCents(afterIn_, app::SignedCents(sign, row.in));
+            app::AddCents(afterOut_, app::SignedCents(sign, row.out));
             renderClosing(int(rows_.size()) - 1);
         }
         return;
     }
-    const qint64 delta = sign * (row.in - row.out);
+    const qint64 delta = app::SignedCents(sign, app::DiffCents(row.in, row.out));
     for (int i = below; i < int(rows_.size()); ++i) {
         GridRow &r = rows_[i];
         if (r.kind == RowKind::Compta) {

@@ -293,8 +293,8 @@ void MonthListGrid::RemovePiece(int pinum)
         break;
     }
     const Cents old = pieces_.take(pinum);
-    month_.debit -= old.debit;
-    month_.credit -= old.credit;
+    month_.debit = app::DiffCents(month_.debit, old.debit);
+    month_.credit = app::DiffCents(month_.credit, old.credit);
 }
 
 } // namespace entry

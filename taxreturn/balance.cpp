@@ -81,7 +81,8 @@ std::optional<YearTotals> ShownTotals(const YearTotalsTable &year, const QString
 {
     YearTotals totals;
     if (IsResultAccount(account)) {
-        totals = {sums.debit6 + sums.debit7, sums.credit6 + sums.credit7};
+        totals = {app::SumCents(sums.debit6, sums.debit7),
+                  app::SumCents(sums.credit6, sums.credit7)};
     } else {
         const std::optional<YearTotals> read = year.Find(account);
         if (!read)
