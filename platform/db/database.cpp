@@ -61,6 +61,8 @@ bool KeptAfterFailedCommit(Connection &conn, int mark)
         return false;
     }
     conn.depth = 0;
+    if (mark == 0)
+        return false;   // nothing was written to keep
     try {
         Statement read = conn.prepare(QStringLiteral("PRAGMA user_version"));
         return read.step() && sqlite3_column_int(read.get(), 0) == mark;
@@ -229,7 +231,7 @@ void Database::CommitTrans()
     try {
         conn_->exec(QStringLiteral("COMMIT"));
     } catch (const DbError &e) {
-        if (!wrote || !KeptAfterFailedCommit(*conn_, mark))
+        if (!KeptAfterFailedCommit(*conn_, mark))
             throw DbError(QStringLiteral("transaction not kept: ") + QString::fromUtf8(e.what()),
                           e.kind);
     }
