@@ -120,8 +120,9 @@ enum class Outcome { Opened, HeldElsewhere, Failed };
 
 // Runs an opening; on a failure (other than the end of the program) closes what it left
 // half-open, so that nothing stays on the file while it is repaired.
+// `held` receives the file another copy holds, when known.
 template <typename Opening>
-Outcome Attempt(const DatabaseSlot &slot, Opening opening)
+Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullptr)
 {
     try {
         opening();
@@ -130,6 +131,8 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening)
         throw;
     } catch (const DbError &e) {
         CloseSlot(slot);
+        if (held)
+            *held = e.file;
         return e.kind == DbErrorKind::Busy ? Outcome::HeldElsewhere : Outcome::Failed;
     } catch (const std::exception &) {
         CloseSlot(slot);
@@ -298,22 +301,30 @@ void CloseDossierDatabase()
 bool OpenControlDatabase()
 {
     Outcome outcome = Outcome::Failed;
+    // The file another copy holds: the control database, or a dossier's one that the dossier
+    // template upgrades.
+    QString held;
     try {
         ApplyControlTemplate();
-        outcome = Attempt(Control, [] {
-            OpenControlTables();
-            ApplyDossierTemplate();
-        });
+        outcome = Attempt(
+            Control,
+            [] {
+                OpenControlTables();
+                ApplyDossierTemplate();
+            },
+            &held);
     } catch (const DbError &e) {
         // The templates' own failures are unexpected errors, but for another copy holding a file.
         if (e.kind != DbErrorKind::Busy)
             throw;
         outcome = Outcome::HeldElsewhere;
+        held = e.file;
     }
     if (outcome == Outcome::Opened)
         return true;
     if (outcome == Outcome::HeldElsewhere) {
-        platform::MsgBox(AlreadyOpenNotice(platform::WindowsPath(ControlPath())));
+        platform::MsgBox(
+            AlreadyOpenNotice(platform::WindowsPath(held.isEmpty() ? ControlPath() : held)));
         return false;
     }
     if (QFile::exists(ControlPath()) && RepairControlDatabase())

@@ -5,6 +5,7 @@
 // The result is the same row for row, at a small part of the cost.
 #include "app/recalc.h"
 
+#include "app/cents_sum.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/collation.h"
@@ -87,7 +88,7 @@ struct Replay {
             totals << AccountTotal{numex, account, 0, 0};
         }
         AccountTotal &t = totals[*it];
-        (debit ? t.debit : t.credit) += cents;
+        app::AddCents(debit ? t.debit : t.credit, cents);
     }
 };
 

@@ -1,6 +1,7 @@
 // Account totals and piece numbers.
 #include "app/totals.h"
 
+#include "app/cents_sum.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -52,8 +53,9 @@ void PostEntryToBalance(int sign)
     const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
     // Only "D" is a debit; any other side, a missing one included, is a credit.
     const bool debitSide = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
-    const qint64 debit = (debitSide ? cents : 0) * sign;
-    const qint64 credit = (debitSide ? 0 : cents) * sign;
+    const qint64 signedCents = SignedCents(sign, cents);
+    const qint64 debit = debitSide ? signedCents : 0;
+    const qint64 credit = debitSide ? 0 : signedCents;
     PostToBalance(account, debit, credit);
 }
 
@@ -70,11 +72,11 @@ void PostToBalance(const QString &account, qint64 debit, qint64 credit)
         sold.SetCents(QStringLiteral("debit"), debit);
         sold.SetCents(QStringLiteral("credit"), credit);
     } else {
-        const qint64 oldCredit = sold.Cents(QStringLiteral("credit"));
-        const qint64 oldDebit = sold.Cents(QStringLiteral("debit"));
+        const qint64 newCredit = SumCents(sold.Cents(QStringLiteral("credit")), credit);
+        const qint64 newDebit = SumCents(sold.Cents(QStringLiteral("debit")), debit);
         WaitEdit(sold);
-        sold.SetCents(QStringLiteral("credit"), oldCredit + credit);
-        sold.SetCents(QStringLiteral("debit"), oldDebit + debit);
+        sold.SetCents(QStringLiteral("credit"), newCredit);
+        sold.SetCents(QStringLiteral("debit"), newDebit);
     }
     sold.Update();
     sold.SetBookmark(sold.LastModified());

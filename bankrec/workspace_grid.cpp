@@ -2,6 +2,7 @@
 // of one row with the balances below it.
 #include "bankrec/workspace_grid.h"
 
+#include "app/cents_sum.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -292,8 +293,8 @@ void Workspace::buildRows()
             line.statement = block;
             countBankLine(line, +1);
             if (block > 0) {
-                blockIn += line.in;
-                blockOut += line.out;
+                app::AddCents(blockIn, line.in);
+                app::AddCents(blockOut, line.out);
             }
             const qint64 bookmark = line.bookmark;
             if (ShowDetail) {
@@ -333,15 +334,15 @@ void Workspace::buildRows()
         statementRow.bank = st.bank;
         if (st.number <= 0) {
             // The opening balance: the books start from it.
-            books += st.bank;
+            app::AddCents(books, st.bank);
         } else {
             blockIn = blockOut = 0;
             // Lines dated on or before the opening statement lie in the first block.
             while (onLine() && ecr.Field(QStringLiteral("banqd")).toDate() <= st.date) {
                 auto [r, chosen] = entryRow(st.number);
                 placeBankLines(r.date, r.storedRow, st.number);
-                blockIn += r.in;
-                blockOut += r.out;
+                app::AddCents(blockIn, r.in);
+                app::AddCents(blockOut, r.out);
                 if (ShowDetail) {
                     const int at = push(std::move(r));
                     if (chosen)
@@ -350,7 +351,7 @@ void Workspace::buildRows()
                 ecr.MoveNext();
             }
             placeBankLines(st.date, std::numeric_limits<int>::max(), st.number);
-            books += blockIn - blockOut;
+            app::AddCents(books, app::DiffCents(blockIn, blockOut));
         }
         const int at = push(statementRow);
         if (st.number == SelectStatement)
@@ -368,8 +369,8 @@ void Workspace::buildRows()
     // The lines on no statement.
     for (; onLine(); ecr.MoveNext()) {
         auto [r, chosen] = entryRow(0);
-        afterIn_ += r.in;
-        afterOut_ += r.out;
+        app::AddCents(afterIn_, r.in);
+        app::AddCents(afterOut_, r.out);
         if (ShowDetail) {
             placeBankLines(r.date, r.storedRow, 0);
             const int at = push(std::move(r));
@@ -506,7 +507,7 @@ void Workspace::renderCompta(int row)
     // Books' balance on the side the bank would show it; then bank minus books.
     g.SetTextMatrix(row, 2, r.books < 0 ? app::AmountTextCents(-r.books) : QString());
     g.SetTextMatrix(row, 3, r.books > 0 ? app::AmountTextCents(r.books) : QString());
-    g.SetTextMatrix(row, 4, app::AmountTextCents(r.bank - r.books));
+    g.SetTextMatrix(row, 4, app::AmountTextCents(app::DiffCents(r.bank, r.books)));
 }
 
 void Workspace::renderClosing(int row)
@@ -559,8 +560,8 @@ void Workspace::countBankLine(const GridRow &row, int sign)
     } else {
         return;
     }
-    *debit += sign * row.out;
-    *credit += sign * row.in;
+    app::AddCents(*debit, app::SignedCents(sign, row.out));
+    app::AddCents(*credit, app::SignedCents(sign, row.in));
 }
 
 // --- Incremental changes -----------------------------------------------------------------------
@@ -606,17 +607,17 @@ void Workspace::applyAmounts(const GridRow &row, int below, int sign)
     if (row.statement == 0) {
         // After the last statement only entry lines make the closing row's balance.
         if (row.kind == RowKind::Entry) {
-            afterIn_ += sign * row.in;
-            afterOut_ += sign * row.out;
+            app::AddCents(afterIn_, app::SignedCents(sign, row.in));
+            app::AddCents(afterOut_, app::SignedCents(sign, row.out));
             renderClosing(int(rows_.size()) - 1);
         }
         return;
     }
-    const qint64 delta = sign * (row.in - row.out);
+    const qint64 delta = app::SignedCents(sign, app::DiffCents(row.in, row.out));
     for (int i = below; i < int(rows_.size()); ++i) {
         GridRow &r = rows_[i];
         if (r.kind == RowKind::Compta) {
-            r.books += delta;
+            app::AddCents(r.books, delta);
             renderCompta(i);
         } else if (r.kind == RowKind::Closing
                    || ((r.kind == RowKind::Entry || r.kind == RowKind::BankLine)

@@ -1,6 +1,7 @@
 // Fsais: the month list window.
 #include "entry/month_list.h"
 
+#include "app/cents_sum.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -320,7 +321,8 @@ void Fsais::Mg_EnterCell()
         if (account.hasTotals) {
             Text1->SetText(app::AmountTextCents(account.totals.debit));
             Text2->SetText(app::AmountTextCents(account.totals.credit));
-            Text3->SetText(app::AmountTextCents(account.totals.debit - account.totals.credit));
+            Text3->SetText(app::AmountTextCents(
+                app::DiffCents(account.totals.debit, account.totals.credit)));
         }
         // The account detail needs the account as the current row of the chart.
         Command5->SetEnabled(account.found && app::HasWindow(QStringLiteral("Vcomptd")));

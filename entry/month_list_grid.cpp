@@ -1,6 +1,7 @@
 // The month list's grid: build, append, rewrite and removal of piece blocks.
 #include "entry/month_list_grid.h"
 
+#include "app/cents_sum.h"
 #include "app/ecr_fields.h"
 #include "app/library.h"
 #include "app/state.h"
@@ -177,7 +178,7 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstL
         }
         const qint64 cents = ecr.CentsAt(f.ecmon);
         const bool debit = IsDebit(ecr, f);
-        (debit ? sum.debit : sum.credit) += cents;
+        app::AddCents(debit ? sum.debit : sum.credit, cents);
         if (place == 0)
             continue;   // six lines shown already: the amount still counts in the totals
         taken[place - 1] = true;
@@ -234,8 +235,8 @@ void MonthListGrid::Build(const MonthQuery &query)
         formatSeparator(separator);
         const Cents sum = fillBlock(separator, pinum, true);
         pieces_.insert(pinum, sum);
-        month_.debit += sum.debit;
-        month_.credit += sum.credit;
+        app::AddCents(month_.debit, sum.debit);
+        app::AddCents(month_.credit, sum.credit);
     }
 }
 
@@ -248,8 +249,8 @@ int MonthListGrid::AppendPiece(int pinum)
     int firstLine = -1;
     const Cents sum = fillBlock(separator, pinum, true, &firstLine);
     pieces_.insert(pinum, sum);
-    month_.debit += sum.debit;
-    month_.credit += sum.credit;
+    app::AddCents(month_.debit, sum.debit);
+    app::AddCents(month_.credit, sum.credit);
     return firstLine;
 }
 
@@ -273,8 +274,8 @@ void MonthListGrid::RewritePiece(int row)
     const Cents old = pieces_.value(pinum);
     const Cents sum = fillBlock(separator, pinum, false);
     pieces_.insert(pinum, sum);
-    month_.debit += sum.debit - old.debit;
-    month_.credit += sum.credit - old.credit;
+    app::AddCents(month_.debit, app::DiffCents(sum.debit, old.debit));
+    app::AddCents(month_.credit, app::DiffCents(sum.credit, old.credit));
 }
 
 void MonthListGrid::RemovePiece(int pinum)
@@ -292,8 +293,8 @@ void MonthListGrid::RemovePiece(int pinum)
         break;
     }
     const Cents old = pieces_.take(pinum);
-    month_.debit -= old.debit;
-    month_.credit -= old.credit;
+    month_.debit = app::DiffCents(month_.debit, old.debit);
+    month_.credit = app::DiffCents(month_.credit, old.credit);
 }
 
 } // namespace entry

@@ -1,6 +1,7 @@
 // The month list's piece and account panels.
 #include "entry/month_list_panels.h"
 
+#include "app/cents_sum.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -30,9 +31,9 @@ PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int
     for (; samePiece(); ecr.MoveNext()) {
         const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
         if (ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D"))
-            panel.cents.debit += cents;
+            app::AddCents(panel.cents.debit, cents);
         else
-            panel.cents.credit += cents;
+            app::AddCents(panel.cents.credit, cents);
         panel.anyValidated = panel.anyValidated || ecr.Field(QStringLiteral("bval")).toBool();
     }
     ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum, line});

@@ -7,6 +7,7 @@
 #include "refdata/account_rules.h"
 #include "refdata/voucher_models.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace entry {
@@ -69,6 +70,12 @@ bool DatesAccepted(const PieceBoxes &boxes)
     const app::AppState &s = app::St();
     const QDate entryDate = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
     const QDate pieceDate = app::TextDate(boxes.pieceDate);
+    // A date typed that is no day of the calendar (30/02) reads as the empty date, which is what
+    // would be stored: the user is told so, rather than asked about its distance.
+    const bool typed = std::any_of(boxes.pieceDate.begin(), boxes.pieceDate.end(),
+                                   [](QChar c) { return c.isDigit(); });
+    if (typed && pieceDate == app::TextDate(QString()))
+        return GoOn("Date pièce invalide : elle sera enregistrée vide ! Continue ?");
     if (pieceDate > entryDate)
         return GoOn("Date pièce > Date écriture ! Continue ?");
     if (pieceDate < entryDate.addDays(-365))

@@ -1,6 +1,7 @@
 // The rules of a piece on screen.
 #include "entry/piece_rules.h"
 
+#include "app/cents_sum.h"
 #include "app/library.h"
 #include "app/text_helpers.h"
 #include "platform/system/number_text.h"
@@ -86,8 +87,8 @@ Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places)
 {
     Balance b;
     for (const PlaceBoxes &place : places) {
-        b.debitCents += BoxCents(place.debit);
-        b.creditCents += BoxCents(place.credit);
+        app::AddCents(b.debitCents, BoxCents(place.debit));
+        app::AddCents(b.creditCents, BoxCents(place.credit));
     }
     return b;
 }

@@ -2,6 +2,7 @@
 #include "entry/piece_save.h"
 
 #include "app/bank_flags.h"
+#include "app/cents_sum.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
@@ -25,7 +26,7 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
     for (int i = 0; i < PlaceCount; ++i) {
         lines[i] = LineOfPlace(boxes.places[i]);
         if (lines[i].writes)
-            (lines[i].side == QLatin1Char('D') ? debit : credit) += lines[i].cents;
+            app::AddCents(lines[i].side == QLatin1Char('D') ? debit : credit, lines[i].cents);
     }
     if (debit != credit || debit == 0)
         throw DbError(QStringLiteral("the lines of the piece do not balance"));

@@ -2,6 +2,7 @@
 // the running balance and the balancing key "S".
 #include "entry/voucher_entry.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
@@ -270,10 +271,10 @@ void Secr::BalancingKey(int i)
         return;
     BalanceLive = false;
     if (DebitCents > CreditCents) {
-        Text3[i]->SetText(app::AmountTextCents(DebitCents - CreditCents));
+        Text3[i]->SetText(app::AmountTextCents(app::DiffCents(DebitCents, CreditCents)));
         CreditCents = DebitCents;
     } else {
-        Text2[i]->SetText(app::AmountTextCents(CreditCents - DebitCents));
+        Text2[i]->SetText(app::AmountTextCents(app::DiffCents(CreditCents, DebitCents)));
         DebitCents = CreditCents;
     }
     Label9->SetCaption(QStringLiteral("Solde = 0.00"));

@@ -11,6 +11,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
 #include "refdata/account_rules.h"
+#include "refdata/fiscal_years.h"
 
 #include <QDir>
 #include <QHash>
@@ -71,15 +72,15 @@ QByteArray DateText(const QDate &date)
     return app::DateKeyText(date).toLatin1();
 }
 
-// Appends a text field in the code page with its "|", CR and LF turned into blanks (each is one
-// byte of its own in the code page).
+// Appends a text field in the code page with its "|", CR, LF and NUL turned into blanks (each is
+// one byte of its own in the code page).
 void AppendField(QByteArray &out, QStringView text)
 {
     const qsizetype from = out.size();
     platform::AppendAnsi(out, text);
     char *const end = out.data() + out.size();
     for (char *c = out.data() + from; c != end; ++c) {
-        if (*c == '|' || *c == '\r' || *c == '\n')
+        if (*c == '|' || *c == '\r' || *c == '\n' || *c == '\0')
             *c = ' ';
     }
 }
@@ -194,6 +195,25 @@ QString FileError(const QSaveFile &file)
            QDir::toNativeSeparators(file.fileName()) + QStringLiteral(" : ") + file.errorString();
 }
 
+// A write is done once the file is on the disk: a failed sync is a failed write.
+QString SyncError(const QSaveFile &file)
+{
+    return QStringLiteral("Ecriture impossible du fichier ") +
+           QDir::toNativeSeparators(file.fileName()) +
+           QStringLiteral(" : le disque n'a pas pu l'enregistrer.");
+}
+
+// The temporary files an earlier generation left beside the final names when it was cut short
+// (the final name and six characters).
+void RemoveLeftovers(const QDir &base, const QStringList &names)
+{
+    QStringList patterns;
+    for (const QString &name : names)
+        patterns << name + QStringLiteral(".??????");
+    for (const QString &leftover : base.entryList(patterns, QDir::Files | QDir::Hidden))
+        QFile::remove(base.filePath(leftover));
+}
+
 } // namespace
 
 QString FecAmountText(qint64 cents)
@@ -287,15 +307,18 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
                        bool closeYear, QString *error)
 {
     const QDir base(platform::NativePath(app::St().BaseFolder));
-    const auto fail = [&](const QString &why) {
+    const auto fail = [&](const QString &why, FecOutcome outcome = FecOutcome::Failed) {
         if (error)
             *error = why;
-        return FecOutcome::Failed;
+        return outcome;
     };
+    const QString nothingDone =
+        QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
+    RemoveLeftovers(base, {fecFileName, rmeFileName});
     QSaveFile fec(base.filePath(fecFileName));
     QSaveFile notice(base.filePath(rmeFileName));
     if (!fec.open(QIODevice::WriteOnly))
-        return fail(FileError(fec));
+        return fail(FileError(fec) + nothingDone);
     bool written = WriteLine(fec, FecHeader());
     qint64 count = 0;
     // Lines go to the file in blocks, not one by one, and on to the disk while the next ones
@@ -320,34 +343,27 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         return FecOutcome::NoLines;
     }
     if (!written)
-        return fail(FileError(fec));
+        return fail(FileError(fec) + nothingDone);
+    if (!platform::SyncToDisk(fec))
+        return fail(SyncError(fec) + nothingDone);
     if (!notice.open(QIODevice::WriteOnly))
-        return fail(FileError(notice));
+        return fail(FileError(notice) + nothingDone);
     for (const QString &line : FecNoticeLines(fecFileName))
         if (!WriteLine(notice, line))
-            return fail(FileError(notice));
+            return fail(FileError(notice) + nothingDone);
+    if (!platform::SyncToDisk(notice))
+        return fail(SyncError(notice) + nothingDone);
     if (!fec.commit())
-        return fail(FileError(fec));
+        return fail(FileError(fec) + nothingDone);
     if (!notice.commit())
-        return fail(FileError(notice));
-    try {
-        app::AppState &s = app::St();
-        platform::db::Transaction transaction(*s.DbDossier);
-        Recordset &exo = *s.RsExo;
-        exo.Edit();
-        exo.SetField(QStringLiteral("bfec"), true);
-        exo.SetField(QStringLiteral("datfic"), platform::Today());
-        exo.SetField(QStringLiteral("nomfic"), fecFileName);
-        if (closeYear)
-            exo.SetField(QStringLiteral("bclot"), true);
-        exo.Update();
-        transaction.Commit();
-    } catch (const std::exception &e) {
-        if (app::St().RsExo->GetEditMode() != platform::db::EditMode::None)
-            app::St().RsExo->CancelUpdate();
-        return fail(QStringLiteral("L'exercice n'a pu être marqué : ") +
-                    QString::fromLocal8Bit(e.what()));
-    }
+        return fail(FileError(notice) + QStringLiteral("\nLe fichier ") + fecFileName
+                    + QStringLiteral(" est écrit, mais pas sa notice ; l'exercice n'a pas été "
+                                     "marqué."));
+    QString why;
+    if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
+        return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu "
+                                   "être marqué : ") + why,
+                    FecOutcome::Unstamped);
     return FecOutcome::Written;
 }
 

@@ -15,8 +15,8 @@ namespace exchange {
 // zeros, no "0" before the comma below one euro: 125000 -> "1250", 1250 -> "12,5", 75 -> ",75".
 QString FecAmountText(qint64 cents);
 
-// A text field as written: a "|", CR or LF inside it would add a field or a line, so each
-// becomes a blank; a character the code page lacks reads "?", as in the file.
+// A text field as written: a "|", CR or LF inside it would add a field or a line, and a NUL has
+// no place in a text file, so each becomes a blank; a character the code page lacks reads "?", as in the file.
 QString FecFieldText(const QString &text);
 
 // The header: the 22 field names.
@@ -33,11 +33,14 @@ QStringList FecNoticeLines(const QString &fecFileName);
 // True when the year holds a line not yet validated (a draft).
 bool YearHasDrafts(int numex);
 
-enum class FecOutcome { Written, NoLines, Failed };
+// Unstamped: both files are in place, the year's stamp could not be written.
+enum class FecOutcome { Written, NoLines, Failed, Unstamped };
 
 // Writes the FEC file and its notice in the base folder, then stamps the current row of RsExo
-// (bfec, datfic = today, nomfic, and bclot when closeYear). NoLines writes and stamps nothing;
-// Failed leaves the year unstamped, `error` saying why.
+// (bfec, datfic = today, nomfic, and bclot when closeYear). Temporary files an earlier
+// generation left are removed first. NoLines writes and stamps nothing; Failed and Unstamped
+// leave the year unstamped, `error` saying what was written and why the rest was not, as the
+// user is told.
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 

@@ -105,8 +105,8 @@ void Fecgen::Command1_Click()
         platform::MsgBox(QStringLiteral("Ecritures non retrouvées !"));
         break;
     case FecOutcome::Failed:
-        platform::MsgBox(error + QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a "
-                                                "pas été marqué."));
+    case FecOutcome::Unstamped:
+        platform::MsgBox(error);
         break;
     }
     s.DialogResult = outcome == FecOutcome::Written;

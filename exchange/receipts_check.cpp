@@ -1,6 +1,7 @@
 // The check pass of the receipts import.
 #include "exchange/receipts_check.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"
@@ -78,8 +79,9 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
         served.credit ? AmountCents(line.Field(served.credit), served.amountsInCents) : 0;
     r.debitCents = debit.value_or(0);
     r.creditCents = credit.value_or(0);
-    if (!debit || !credit || (r.debitCents == 0) == (r.creditCents == 0) || r.debitCents < 0
-        || r.creditCents < 0) {
+    const auto outOfBounds = [](qint64 cents) { return cents < 0 || cents > app::MaxLineCents; };
+    if (!debit || !credit || (r.debitCents == 0) == (r.creditCents == 0)
+        || outOfBounds(r.debitCents) || outOfBounds(r.creditCents)) {
         r.faults |= BadAmount;
         ++check.badAmountCount;
     }
@@ -122,8 +124,11 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
     // on, so that lines are numbered from 1 in the books.
     qint64 lineOffset = 0;
 
+    // A piece whose sums leave the range cannot balance.
+    bool beyondRange = false;
+
     const auto closePiece = [&] {
-        if (check.pieces.empty() || debitTotal == creditTotal)
+        if (check.pieces.empty() || (debitTotal == creditTotal && !beyondRange))
             return;
         ++check.unbalancedCount;
         const CheckedPiece &p = check.pieces.back();
@@ -139,13 +144,18 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
             check.pieces.push_back({index, index});
             debitTotal = 0;
             creditTotal = 0;
+            beyondRange = false;
             piecePaymentText = line.Field(served.paymentDate);
             pieceLineNumbers.clear();
         }
         CheckedPiece &piece = check.pieces.back();
         piece.lastLine = index;
-        debitTotal += r.debitCents;
-        creditTotal += r.creditCents;
+        try {
+            app::AddCents(debitTotal, r.debitCents);
+            app::AddCents(creditTotal, r.creditCents);
+        } catch (const app::CentsOverflow &) {
+            beyondRange = true;
+        }
 
         if (served.paymentDate != 0 && line.Field(served.paymentDate) != piecePaymentText) {
             r.faults |= MixedDate;

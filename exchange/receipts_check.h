@@ -15,7 +15,8 @@ namespace exchange {
 enum ReceiptFault : unsigned {
     BadAccount = 1u << 0,      // not a level-9 account of the chart
     BadPaymentDate = 1u << 1,  // payment date absent or no calendar day
-    BadAmount = 1u << 2,       // debit and credit both 0, both filled, or one below 0
+    BadAmount = 1u << 2,       // debit and credit both 0, both filled, one below 0 or one
+                               // above the largest amount of a line (app::MaxLineCents)
     BadMethod = 1u << 3,       // payment-method code matches none of the nine codes
     MixedDate = 1u << 4,       // payment-date text differs from the piece's first line
     Unbalanced = 1u << 5,      // the line's piece has debits and credits that differ

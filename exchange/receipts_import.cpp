@@ -2,6 +2,7 @@
 #include "exchange/receipts_import.h"
 
 #include "app/bank_flags.h"
+#include "app/cents_sum.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/totals.h"
@@ -46,8 +47,8 @@ public:
             it = sums_.insert(account, {0, 0});
             order_ << account;
         }
-        it->first += debit;
-        it->second += credit;
+        app::AddCents(it->first, debit);
+        app::AddCents(it->second, credit);
     }
     void Post() const
     {
@@ -92,6 +93,32 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
     sums.Add(r.account, credit ? 0 : r.debitCents, credit ? r.creditCents : 0);
 }
 
+// What the import was writing when a write failed.
+enum class Stage { Lines, Totals, Counter, Commit };
+
+// Why nothing was written: the write that failed, named for the user.
+QString WriteError(Stage stage, const CheckedReceipt *line, platform::db::DbErrorKind kind)
+{
+    switch (stage) {
+    case Stage::Lines:
+        if (!line)
+            return QStringLiteral("Le dossier n'a pas pu être écrit.");
+        return QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite%3.")
+            .arg(QString::number(line->lineNumber), line->pieceText,
+                 kind == platform::db::DbErrorKind::Constraint
+                     ? QStringLiteral(" (texte trop long ou ligne déjà présente)")
+                     : QString());
+    case Stage::Totals:
+        return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
+    case Stage::Counter:
+        return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
+    case Stage::Commit:
+        break;
+    }
+    return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le fichier du dossier "
+                          "n'a pas pu être écrit sur le disque.");
+}
+
 } // namespace
 
 ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
@@ -109,7 +136,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     const CheckedReceipt *current = nullptr;
     ReconciledAccounts reconciled(year);
     AccountSums sums;
-    bool posting = false;
+    Stage stage = Stage::Lines;
     const QDate today = platform::Today();
     try {
         entry::PieceWrite write;   // all or nothing
@@ -131,28 +158,25 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         current = nullptr;
         if (result.lines > 0)
             ecr.SetBookmark(ecr.LastModified());
-        posting = true;
+        stage = Stage::Totals;
         sums.Post();
-        posting = false;
+        stage = Stage::Counter;
         result.lastPiece = result.pieces ? last : 0;
         exo.SetBookmark(yearRow);
         app::WaitEdit(exo);
         exo.SetField(QStringLiteral("pinumr"), last);
         exo.Update();
+        stage = Stage::Commit;
         write.Commit();
         result.written = true;
+    } catch (const app::CentsOverflow &) {
+        exo.SetBookmark(yearRow);
+        result = ReceiptsImport{};
+        result.error = QStringLiteral("Les totaux des comptes dépasseraient les montants admis.");
     } catch (const platform::db::DbError &e) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
-        result.error = current
-            ? QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite%3.")
-                  .arg(QString::number(current->lineNumber), current->pieceText,
-                       e.kind == platform::db::DbErrorKind::Constraint
-                           ? QStringLiteral(" (texte trop long ou ligne déjà présente)")
-                           : QString())
-            : posting
-            ? QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.")
-            : QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
+        result.error = WriteError(stage, current, e.kind);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // The account detail grid: layout and build.
 #include "ledgers/account_detail_grid.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "ledgers/build_progress.h"
@@ -124,8 +125,8 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
         grid.SetTextMatrix(r, 2, QString::number(IntField(rs, f.brnum)));
         grid.SetTextMatrix(r, 3, JournalMark(TextField(rs, f.jocod)));
         grid.SetTextMatrix(r, debit ? 4 : 5, app::AmountTextCents(cents));
-        (debit ? month.debit : month.credit) += cents;
-        (debit ? year.debit : year.credit) += cents;
+        app::AddCents(debit ? month.debit : month.credit, cents);
+        app::AddCents(debit ? year.debit : year.credit, cents);
         grid.SetTextMatrix(r, 6, BalanceText(month.debit, month.credit));
         grid.SetTextMatrix(r, 7, TextField(rs, f.eclib));
         lineWritten = true;

@@ -1,6 +1,7 @@
 // The journal grid: layout, periods and build.
 #include "ledgers/journal_grid.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "ledgers/build_progress.h"
@@ -202,7 +203,7 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
             continue;
         const bool debit = IsDebit(rs, f);
         if (!inPeriod) {
-            (debit ? rows.yearDebitCents : rows.yearCreditCents) += cents;
+            app::AddCents(debit ? rows.yearDebitCents : rows.yearCreditCents, cents);
             continue;
         }
         int r = build.NextRow();
@@ -226,11 +227,11 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
         }
         build.Line(r, rs, f, pinum, IntField(rs, f.brnum), cents, debit, ecdat);
         if (debit) {
-            build.monthDebit += cents;
-            rows.yearDebitCents += cents;
+            app::AddCents(build.monthDebit, cents);
+            app::AddCents(rows.yearDebitCents, cents);
         } else {
-            build.monthCredit += cents;
-            rows.yearCreditCents += cents;
+            app::AddCents(build.monthCredit, cents);
+            app::AddCents(rows.yearCreditCents, cents);
         }
         shown = true;
     }

@@ -1,6 +1,7 @@
 // The journal's panels and amount search.
 #include "ledgers/journal_panels.h"
 
+#include "app/cents_sum.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "ledgers/line_texts.h"
@@ -29,7 +30,7 @@ PieceSummary ReadPiece(int fiscalYear, const QString &journal, int piece)
             summary.dateText = dates(rs.Field(ecr::ecdat));
             summary.label = TextField(rs, ecr::eclib);
         }
-        (IsDebit(rs) ? summary.debitCents : summary.creditCents) += AmountCents(rs);
+        app::AddCents(IsDebit(rs) ? summary.debitCents : summary.creditCents, AmountCents(rs));
     }
     return summary;
 }

@@ -1,6 +1,7 @@
 // The general ledger grid, plain and by month: layout, builds and the go-to search.
 #include "ledgers/ledger_grid.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "ledgers/build_progress.h"
@@ -43,7 +44,7 @@ const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3300, 1200, 1200, 200
 // Debit and credit totals in cents.
 struct Pair {
     qint64 debit = 0, credit = 0;
-    void Add(qint64 cents, bool isDebit) { (isDebit ? debit : credit) += cents; }
+    void Add(qint64 cents, bool isDebit) { app::AddCents(isDebit ? debit : credit, cents); }
 };
 
 // One build: rows written, with the line each shows.
@@ -131,7 +132,7 @@ public:
 
     void AddToGrandTotal(qint64 cents, bool debit)
     {
-        (debit ? rows_.totalDebitCents : rows_.totalCreditCents) += cents;
+        app::AddCents(debit ? rows_.totalDebitCents : rows_.totalCreditCents, cents);
     }
 
     const EcrFields &f;   // of RsEcr

@@ -1,6 +1,7 @@
 // Texts of entry lines shared by the journal, the general ledgers and the account detail.
 #include "ledgers/line_texts.h"
 
+#include "app/cents_sum.h"
 #include "app/ecr_fields.h"
 #include "app/library.h"
 #include "app/text_helpers.h"
@@ -87,8 +88,8 @@ QString BalanceText(qint64 debitCents, qint64 creditCents)
 {
     static const QString blanks(15, QLatin1Char(' '));
     if (debitCents > creditCents)
-        return app::AmountTextCents(debitCents - creditCents) + blanks;
-    return app::AmountTextCents(creditCents - debitCents);
+        return app::AmountTextCents(app::DiffCents(debitCents, creditCents)) + blanks;
+    return app::AmountTextCents(app::DiffCents(creditCents, debitCents));
 }
 
 QString JournalMark(const QString &jocod)

@@ -1,6 +1,7 @@
 // The contents of the piece viewer.
 #include "ledgers/piece_view.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "ledgers/journal_panels.h"
@@ -49,7 +50,7 @@ PieceView ReadPieceView(const QString &journal, int fiscalYear)
         line.cents = AmountCents(rs);
         line.amountText = line.cents == 0 ? QStringLiteral("0.00")
                                           : app::AmountTextCents(line.cents);
-        (line.debit ? view.debitCents : view.creditCents) += line.cents;
+        app::AddCents(line.debit ? view.debitCents : view.creditCents, line.cents);
         view.lines.push_back(line);
     }
     return view;

@@ -69,6 +69,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
                                            Frame3);
     Command6->SetEnabled(app::HasWindow(QStringLiteral("Fecgen")));
+    Command8 = new platform::CommandButton(QStringLiteral("Marquer l'exercice"), Frame3);
 
     Command3 = new platform::CommandButton(QStringLiteral("Nouveau"), this);
     Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
@@ -85,6 +86,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     auto *fec = new QVBoxLayout(Frame3);
     fec->addWidget(Label8);
     fec->addWidget(Command6);
+    fec->addWidget(Command8);
     auto *period = new QGridLayout;
     period->addWidget(Label1, 0, 0);
     period->addWidget(adeb, 0, 1);
@@ -119,7 +121,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     // The detail panel, the closed mark and the two-open-years warning come and go; the window
     // keeps its size and place meanwhile.
     for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Label16),
-                       static_cast<QWidget *>(Label4)})
+                       static_cast<QWidget *>(Label4), static_cast<QWidget *>(Command8)})
         app::ui::KeepPlace(w);
 
     connect(Mg, &platform::FlexGrid::EnterCell, this, &Lexo::GridClick);
@@ -131,6 +133,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Lexo::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
     connect(Command6, &platform::CommandButton::Click, this, &Lexo::Command6_Click);
+    connect(Command8, &platform::CommandButton::Click, this, &Lexo::Command8_Click);
     connect(Command7, &platform::CommandButton::Click, this,
             [this] { app::ShowHelp(objectName()); });
 }
@@ -216,7 +219,7 @@ void Lexo::ShowYearDetail()
     Label5->SetCaption(QStringLiteral("nombre d'écritures : ") + text("nbec"));
     Label6->SetCaption(QStringLiteral("nombre de pièces (Dépenses) : ") + text("pinumd"));
     Label7->SetCaption(QStringLiteral("nombre de pièces (Recettes) : ") + text("pinumr"));
-    Label8->SetCaption(FecLine(exo));
+    ShowFecLine();
     Frame1->setVisible(true);
     busy.Done();
     Command1->SetEnabled(true);
@@ -327,10 +330,28 @@ void Lexo::LaunchFecGeneration(const QString &siren)
     s.RmeFileName = NoticeFileNameFor(siren, exo);
     s.DialogResult = false;
     app::ShowWindow(QStringLiteral("Fecgen"));
+    // Files may be written even when the year could not be marked: the line tells.
+    ShowFecLine();
     if (!s.DialogResult)
         return;
-    Label8->SetCaption(FecLine(exo));
     Label16->setVisible(exo.Field(QStringLiteral("bclot")).toBool());
+}
+
+// The FEC line of the selected year, and the offer to mark a year whose files are written.
+void Lexo::ShowFecLine()
+{
+    const auto &exo = app::Rs(app::St().RsExo);
+    Label8->SetCaption(FecLine(exo));
+    Command8->setVisible(!UnstampedFecFile(exo).isEmpty());
+}
+
+// "Marquer l'exercice": the stamp a generation could not write, from the files in place.
+void Lexo::Command8_Click()
+{
+    QString why;
+    if (!FinishFecStamp(&why))
+        platform::MsgBox(QStringLiteral("L'exercice n'a pas pu être marqué : ") + why);
+    ShowFecLine();
 }
 
 } // namespace refdata

@@ -279,6 +279,9 @@ bool DeleteFiscalYear()
 
 QString FecLine(const Recordset &exo)
 {
+    if (const QString unstamped = UnstampedFecFile(exo); !unstamped.isEmpty())
+        return QStringLiteral("Fichier : ") + unstamped
+             + QStringLiteral("\n écrit, mais l'exercice n'a pas été marqué");
     if (!exo.Field(QStringLiteral("bfec")).toBool())
         return QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC");
     const QString name = exo.Field(QStringLiteral("nomfic")).toString();
@@ -331,6 +334,56 @@ QString FecFileNameFor(const QString &siren, const Recordset &exo)
 QString NoticeFileNameFor(const QString &siren, const Recordset &exo)
 {
     return siren + QStringLiteral("RME") + YearEndKey(exo) + QStringLiteral(".txt");
+}
+
+bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QString *why)
+{
+    app::AppState &s = app::St();
+    Recordset &exo = app::Rs(s.RsExo);
+    try {
+        platform::db::Transaction transaction(*s.DbDossier);
+        app::WaitEdit(exo);
+        exo.SetField(QStringLiteral("bfec"), true);
+        exo.SetField(QStringLiteral("datfic"), date);
+        exo.SetField(QStringLiteral("nomfic"), fileName);
+        if (closeYear)
+            exo.SetField(QStringLiteral("bclot"), true);
+        exo.Update();
+        transaction.Commit();
+        return true;
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        if (exo.GetEditMode() != platform::db::EditMode::None)
+            exo.CancelUpdate();
+        if (why)
+            *why = QStringLiteral("le fichier du dossier n'a pas pu être écrit.");
+        return false;
+    }
+}
+
+QString UnstampedFecFile(const Recordset &exo)
+{
+    const QString siren = CleanSiren();
+    if (exo.Field(QStringLiteral("bfec")).toBool() || !IsValidSiren(siren))
+        return QString();
+    const QDir base(platform::NativePath(app::St().BaseFolder));
+    const QString name = FecFileNameFor(siren, exo);
+    if (QFileInfo(base.filePath(name)).isFile()
+        && QFileInfo(base.filePath(NoticeFileNameFor(siren, exo))).isFile())
+        return name;
+    return QString();
+}
+
+bool FinishFecStamp(QString *why)
+{
+    const QString name = UnstampedFecFile(app::Rs(app::St().RsExo));
+    if (name.isEmpty()) {
+        *why = QStringLiteral("les fichiers du FEC ne sont plus dans le dossier de base.");
+        return false;
+    }
+    const QDir base(platform::NativePath(app::St().BaseFolder));
+    return StampFec(name, QFileInfo(base.filePath(name)).lastModified().date(), false, why);
 }
 
 } // namespace refdata

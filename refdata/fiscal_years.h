@@ -75,4 +75,19 @@ bool IsValidSiren(const QString &cleaned);
 QString FecFileNameFor(const QString &siren, const platform::db::Recordset &exo);
 QString NoticeFileNameFor(const QString &siren, const platform::db::Recordset &exo);
 
+// The FEC stamp of the current row of RsExo: bfec, datfic = `date`, nomfic = `fileName`, and
+// bclot when closeYear, in one transaction. False when the dossier could not keep it (nothing
+// of it is stored); `why` then says so in the program's words.
+bool StampFec(const QString &fileName, const QDate &date, bool closeYear,
+              QString *why = nullptr);
+
+// Files without a stamp: the FEC file of the current row of exo, named from the identity's
+// SIREN, when it lies in the base folder with its notice while the year bears no FEC stamp (the
+// files were written, the stamp was not). Its name, or empty.
+QString UnstampedFecFile(const platform::db::Recordset &exo);
+// Stamps the current row of RsExo from its files without a stamp, dated the day its FEC file
+// was written; the year is not closed. False, `why` saying so, when there are no such files or
+// the stamp could not be kept.
+bool FinishFecStamp(QString *why);
+
 } // namespace refdata

@@ -1,6 +1,7 @@
 // The year's totals of one account.
 #include "taxreturn/account_totals.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 
@@ -36,14 +37,14 @@ std::optional<YearTotals> YearTotalsTable::Find(const QString &account) const
 qint64 ReturnAmount(const QString &account, const YearTotals &totals)
 {
     if (account.startsWith(QLatin1Char('6')))
-        return totals.debit - totals.credit;
-    return totals.credit - totals.debit;
+        return app::DiffCents(totals.debit, totals.credit);
+    return app::DiffCents(totals.credit, totals.debit);
 }
 
 qint64 RoundToEuros(qint64 cents)
 {
     // floor((cents + 50) / 100) with a division that rounds down for negative numbers too.
-    const qint64 n = cents + 50;
+    const qint64 n = app::SumCents(cents, 50);
     qint64 q = n / 100;
     if (n % 100 < 0)
         --q;

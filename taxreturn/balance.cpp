@@ -1,6 +1,7 @@
 // The balance of accounts and the accounts of one 2035-A line: builds and grid.
 #include "taxreturn/balance.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/grid_columns.h"
@@ -64,11 +65,11 @@ struct ClassSums {
     void Add(const QString &account, qint64 debit, qint64 credit)
     {
         if (account.startsWith(QLatin1Char('6'))) {
-            debit6 += debit;
-            credit6 += credit;
+            app::AddCents(debit6, debit);
+            app::AddCents(credit6, credit);
         } else if (account.startsWith(QLatin1Char('7'))) {
-            debit7 += debit;
-            credit7 += credit;
+            app::AddCents(debit7, debit);
+            app::AddCents(credit7, credit);
         }
     }
 };
@@ -80,7 +81,8 @@ std::optional<YearTotals> ShownTotals(const YearTotalsTable &year, const QString
 {
     YearTotals totals;
     if (IsResultAccount(account)) {
-        totals = {sums.debit6 + sums.debit7, sums.credit6 + sums.credit7};
+        totals = {app::SumCents(sums.debit6, sums.debit7),
+                  app::SumCents(sums.credit6, sums.credit7)};
     } else {
         const std::optional<YearTotals> read = year.Find(account);
         if (!read)
@@ -144,8 +146,8 @@ private:
         // The result repeats the class 6 and 7 totals: no group counts it again.
         if (!IsResultAccount(account)) {
             for (int k = 1; k <= Levels; ++k) {
-                groups_[k].debit += totals->debit;
-                groups_[k].credit += totals->credit;
+                app::AddCents(groups_[k].debit, totals->debit);
+                app::AddCents(groups_[k].credit, totals->credit);
             }
         }
         sums_.Add(account, totals->debit, totals->credit);
@@ -226,7 +228,7 @@ QString BalanceText(qint64 debit, qint64 credit)
 {
     if (credit < debit)
         return BalanceAmountText(debit - credit) + QString(15, QLatin1Char(' '));
-    return BalanceAmountText(credit - debit);
+    return BalanceAmountText(app::DiffCents(credit, debit));
 }
 
 void InitBalanceGrid(FlexGrid &grid)

@@ -1,6 +1,7 @@
 // The 2035-A return: computation and grid.
 #include "taxreturn/tax_return.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
@@ -48,11 +49,11 @@ Sums SumAccounts(int fiscalYear, const TaxLineSet &lines)
             continue;
         const qint64 amount = ReturnAmount(account, *totals);
         if (line)
-            sums.byLine[CodeKey(line->code)] += amount;
+            app::AddCents(sums.byLine[CodeKey(line->code)], amount);
         else if (receipts)
-            sums.unimputedReceipts += amount;
+            app::AddCents(sums.unimputedReceipts, amount);
         else
-            sums.unimputedExpenses += amount;
+            app::AddCents(sums.unimputedExpenses, amount);
     }
     return sums;
 }
@@ -68,11 +69,11 @@ qint64 AddSide(bool receipts, const TaxLineSet &lines, const Sums &sums,
         qint64 lineTotal = 0;
         for (const TaxLine *sub : lines.LinesUnder(top)) {
             const qint64 euros = RoundToEuros(sums.byLine.value(CodeKey(sub->code)));
-            lineTotal += euros;
+            app::AddCents(lineTotal, euros);
             rows.push_back({TaxReturnRow::SubLine, sub->code, sub->lib, euros, sub->bookmark});
         }
-        lineTotal += RoundToEuros(sums.byLine.value(CodeKey(top.code)));
-        total += lineTotal;
+        app::AddCents(lineTotal, RoundToEuros(sums.byLine.value(CodeKey(top.code))));
+        app::AddCents(total, lineTotal);
         rows.push_back({TaxReturnRow::Line, top.code, top.lib, lineTotal, top.bookmark});
     }
     return total;
@@ -89,7 +90,7 @@ std::vector<TaxReturnRow> ComputeTaxReturn(int year)
 
     qint64 receipts = AddSide(true, lines, sums, rows);
     if (const qint64 euros = RoundToEuros(sums.unimputedReceipts); euros != 0) {
-        receipts += euros;
+        app::AddCents(receipts, euros);
         rows.push_back({TaxReturnRow::UnimputedReceipts, QStringLiteral("///"),
                         QStringLiteral("Recettes non imputées sur la 2035"), euros, 0});
     }
@@ -98,7 +99,7 @@ std::vector<TaxReturnRow> ComputeTaxReturn(int year)
 
     qint64 expenses = AddSide(false, lines, sums, rows);
     if (const qint64 euros = RoundToEuros(sums.unimputedExpenses); euros != 0) {
-        expenses += euros;
+        app::AddCents(expenses, euros);
         rows.push_back({TaxReturnRow::UnimputedExpenses, QStringLiteral("//"),
                         QStringLiteral("Charges non imputées sur la 2035"), euros, 0});
     }

@@ -117,7 +117,9 @@ Connection::Connection(const QString &path, bool create) : path_(path)
         QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message), KindOfResult(rc));
+        DbError error(QStringLiteral("cannot open %1: %2").arg(path, message), KindOfResult(rc));
+        error.file = path;
+        throw error;
     }
     try {
         sqlite3_extended_result_codes(db_, 1);
@@ -137,6 +139,10 @@ Connection::Connection(const QString &path, bool create) : path_(path)
         exec(QStringLiteral("COMMIT"));
         if (!create)
             checkSound();
+    } catch (DbError &e) {
+        close();
+        e.file = path;
+        throw;
     } catch (...) {
         close();
         throw;

@@ -34,6 +34,43 @@ QString indexSql(const QString &table, const IndexDef &index)
              Quoted(index.name), Quoted(table), fields.join(QStringLiteral(", ")));
 }
 
+// The mark a writing transaction leaves in the header (the "user version" of the file, which
+// nothing else uses): one more than the last, kept positive.
+int NextCommitMark(Connection &conn)
+{
+    Statement read = conn.prepare(QStringLiteral("PRAGMA user_version"));
+    const int last = read.step() ? sqlite3_column_int(read.get(), 0) : 0;
+    read.release();
+    const int mark = last >= 0x7fffffff || last < 0 ? 1 : last + 1;
+    conn.exec(QStringLiteral("PRAGMA user_version = %1").arg(mark));
+    return mark;
+}
+
+// After a COMMIT that reported an error: whether the file holds the transaction. SQLite has
+// rolled back what it still could (or the transaction is still open, and is rolled back here);
+// the next read takes the file as it is on the disk, the journal played back when it still
+// holds the old pages. The mark tells which of the two the file kept. When even that read fails,
+// the outcome is unknown and counts as not kept.
+bool KeptAfterFailedCommit(Connection &conn, int mark)
+{
+    conn.beforeChangeAll();
+    conn.schemaChanged();
+    if (!sqlite3_get_autocommit(conn.handle())) {
+        sqlite3_exec(conn.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        conn.depth = 0;
+        return false;
+    }
+    conn.depth = 0;
+    if (mark == 0)
+        return false;   // nothing was written to keep
+    try {
+        Statement read = conn.prepare(QStringLiteral("PRAGMA user_version"));
+        return read.step() && sqlite3_column_int(read.get(), 0) == mark;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 Database::Database(std::shared_ptr<Connection> connection) : conn_(std::move(connection)) {}
@@ -181,9 +218,24 @@ void Database::CommitTrans()
     if (conn_->depth == 0)
         throw DbError(QStringLiteral("commit without a transaction"));
     const int level = conn_->depth - 1;
-    conn_->exec(level == 0 ? QStringLiteral("COMMIT")
-                           : QStringLiteral("RELEASE tav%1").arg(level));
-    conn_->depth = level;
+    if (level > 0) {
+        conn_->exec(QStringLiteral("RELEASE tav%1").arg(level));
+        conn_->depth = level;
+        return;
+    }
+    // A transaction that wrote leaves its mark in the file's header, read back when the commit
+    // reports an error: the error may come after the file was written (the last sync of the
+    // journal), and then the transaction is kept all the same.
+    const bool wrote = sqlite3_txn_state(conn_->handle(), "main") == SQLITE_TXN_WRITE;
+    const int mark = wrote ? NextCommitMark(*conn_) : 0;
+    try {
+        conn_->exec(QStringLiteral("COMMIT"));
+    } catch (const DbError &e) {
+        if (!KeptAfterFailedCommit(*conn_, mark))
+            throw DbError(QStringLiteral("transaction not kept: ") + QString::fromUtf8(e.what()),
+                          e.kind);
+    }
+    conn_->depth = 0;
 }
 
 void Database::Rollback()

@@ -55,6 +55,9 @@ public:
 
     // Transactions: nested calls are savepoints inside the outer one.
     void BeginTrans();
+    // When the outer commit reports an error, what the file holds is read back: a transaction
+    // the file kept (the error came after it was written) returns normally; one it did not keep
+    // throws DbError, every write of it undone, no transaction left open.
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;

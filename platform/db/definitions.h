@@ -65,6 +65,7 @@ struct DbError : std::runtime_error {
     explicit DbError(const QString &message, DbErrorKind kind = DbErrorKind::Other)
         : std::runtime_error(message.toStdString()), kind(kind) {}
     DbErrorKind kind;
+    QString file;   // the database file that could not be opened, when that was the failure
 };
 
 // Size given to a Text field declared without one.

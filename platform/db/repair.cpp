@@ -278,7 +278,9 @@ Copied copyRows(Handle &src, Handle &dst, const QString &sourceName, const Table
         if (rc == SQLITE_DONE)
             break;
         copied.lost = copied.unreadable = true;
-        stride = any ? 1 : stride * 2;
+        // The step over unreadable rows doubles, up to the largest a row number allows.
+        constexpr qint64 largestStride = std::numeric_limits<qint64>::max();
+        stride = any ? 1 : stride > largestStride / 2 ? largestStride : stride * 2;
         ++failures;
         if (from > std::numeric_limits<qint64>::max() - stride)
             break;

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -128,6 +130,7 @@ Hooks qtHooks()
     h.beep = [] { QApplication::beep(); };
     h.endProgram = [](int code) { endNow(code); };
     h.runProgram = [](const ProgramRun &run) { return RunProgram(run); };
+    h.syncFile = [](int fd) { return ::fdatasync(fd) == 0; };
     // The user is told the operation could not finish, never the error's own text.
     h.unexpectedError = [](const QString &) {
         MsgBox(QString::fromUtf8("Une erreur inattendue s'est produite : l'opération n'a pu "

@@ -154,6 +154,29 @@ TEST_F(DatabaseOpen, ControlDatabaseHeldByAnotherRunningCopyIsLeftAlone)
     EXPECT_EQ(St().RsDossier->RecordCount(), 1);
 }
 
+// At start-up with a dossier template, the message names the file another copy holds: a
+// dossier's database as well as the control one.
+TEST_F(DatabaseOpen, TheFileHeldByAnotherRunningCopyIsNamed)
+{
+    for (const char *file : {"tavctl.mdb", "A1/tavcptdb.mdb"}) {
+        const QString held = QLatin1String(file);
+        SCOPED_TRACE(held.toStdString());
+        messages.clear();
+        QDir(Base()).removeRecursively();
+        QDir().mkpath(Base());
+        MakeControl({QStringLiteral("A1")});
+        CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("A1/tavcptdb.mdb")));
+        CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptvid.mdb")));
+        testsupport::OtherProcessLock other(Base(held));
+        ASSERT_TRUE(other.held());
+        EXPECT_FALSE(app::OpenControlDatabase());
+        const QString shown =
+            QStringLiteral("c:\\Tavrin-cpt\\") + QString(held).replace('/', '\\');
+        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(shown)});
+        EXPECT_FALSE(St().ControlDbOpen);
+    }
+}
+
 TEST_F(DatabaseOpen, DossierGetsItsIdentityRowOnce)
 {
     MakeDossier(QStringLiteral("D1"));

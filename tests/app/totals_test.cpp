@@ -1,3 +1,4 @@
+#include "app/cents_sum.h"
 #include "app/database_open.h"
 #include "app/totals.h"
 #include "support/app_fixture.h"
@@ -102,6 +103,27 @@ TEST_F(Totals, TotalsBeyondThirtyTwoBits)
     for (int i = 1; i <= 30; ++i)
         app::PostEntryToBalance(+1);
     EXPECT_EQ(Balance(1, QStringLiteral("706000")), Pair(0, 33 * qint64(99999999)));
+}
+
+// A total that would leave the range of 64-bit cents is refused, never wrapped round: the
+// stored total stays as it was. The helper every sum goes through, at the edges of the range.
+TEST_F(Totals, TotalsPastTheRangeAreRefused)
+{
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    EXPECT_EQ(app::SumCents(top - 1, 1), top);
+    EXPECT_EQ(app::DiffCents(bottom + 1, 1), bottom);
+    EXPECT_EQ(app::SignedCents(-1, top), -top);
+    EXPECT_THROW((void)app::SumCents(top, 1), app::CentsOverflow);
+    EXPECT_THROW((void)app::SumCents(bottom, -1), app::CentsOverflow);
+    EXPECT_THROW((void)app::DiffCents(0, bottom), app::CentsOverflow);
+    EXPECT_THROW((void)app::SignedCents(-1, bottom), app::CentsOverflow);
+
+    app::PostToBalance(QStringLiteral("512100"), top - 10, 0);
+    AddLine(1, 1, QStringLiteral("512100"), QStringLiteral("D"), 11);
+    EXPECT_THROW(app::PostEntryToBalance(+1), app::CentsOverflow);
+    EXPECT_EQ(St().RsSoldcpt->GetEditMode(), platform::db::EditMode::None);
+    EXPECT_EQ(Balance(1, QStringLiteral("512100")), Pair(top - 10, 0));
 }
 
 TEST_F(Totals, TotalsFollowTheLines)

@@ -12,6 +12,7 @@ using platform::MsgAnswer;
 
 const char *const DateAfter = "Date pièce > Date écriture ! Continue ?";
 const char *const DateYearBefore = "Date pièce <= Date écriture - 365 jours ! Continue ?";
+const char *const DateInvalid = "Date pièce invalide : elle sera enregistrée vide ! Continue ?";
 const char *const NoTreasury =
     "Pas de compte banque ni exploitant : le mode de règlement devrait être 9 - OD ! Continuer ?";
 const char *const TreasuryOd =
@@ -72,6 +73,10 @@ TEST_F(PieceChecks, RefusalsAndQuestionsInTheirOrder)
          false, Msgs({DateYearBefore})},
         {"empty piece date", piece(bank, "4 Chèque", "15", ""), {MsgAnswer::Yes}, true,
          Msgs({DateYearBefore})},
+        {"30 February, No", piece(bank, "4 Chèque", "15", "30/02/2024"), {MsgAnswer::No}, false,
+         Msgs({DateInvalid})},
+        {"30 February, Yes", piece(bank, "4 Chèque", "15", "30/02/2024"), {MsgAnswer::Yes},
+         true, Msgs({DateInvalid})},
         {"VAT within a third of the bank",
          piece({Debit("606100", "100.00"), Debit("445660", "20.00"), Credit("512100", "120.00")}),
          {}, true, {}},

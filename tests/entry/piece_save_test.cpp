@@ -4,6 +4,7 @@
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
 #include "piece_fixture.h"
+#include "support/failing_sync.h"
 
 namespace {
 
@@ -150,6 +151,36 @@ TEST_F(PieceSave, FailedWritesKeepNothing)
     entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 13, true);
     EXPECT_EQ(Counter("DP"), 12);
     EXPECT_EQ(AccountTotals("606100"), (Totals{1000, 0}));
+}
+
+// A commit whose sync fails: the save is reported as failed (DbError) exactly when the dossier
+// did not keep the piece, and what is stored is the whole piece or nothing of it.
+TEST_F(PieceSave, AFailedCommitIsReportedAsWhatTheDossierKept)
+{
+    using testsupport::SyncFailure;
+    for (const auto &[failure, kept] : {std::pair{SyncFailure::DatabaseFile, false},
+                                        std::pair{SyncFailure::JournalAfterDatabase, true}}) {
+        SCOPED_TRACE(int(failure));
+        const int pinum = Counter("DP") + 1;
+        const Totals totals = AccountTotals("606100");
+        bool saved = true;
+        {
+            testsupport::ScopedSyncFailure failing(failure);
+            try {
+                entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}),
+                                  pinum, true);
+            } catch (const platform::db::DbError &) {
+                saved = false;
+            }
+            EXPECT_TRUE(testsupport::SyncFailed());
+        }
+        EXPECT_EQ(saved, kept);
+        EXPECT_EQ(PieceLines("DP", pinum).size(), kept ? 2 : 0);
+        EXPECT_EQ(Counter("DP"), kept ? pinum : pinum - 1);
+        EXPECT_EQ(AccountTotals("606100"),
+                  kept ? (Totals{totals.debit + 1000, totals.credit}) : totals);
+        EXPECT_EQ(BrokenInvariants(), QStringList());
+    }
 }
 
 // The limited rewrite writes the header values the user changed to every line of the piece and

@@ -4,6 +4,7 @@
 
 #include "app/library.h"
 #include "entry/validation_rules.h"
+#include "support/failing_sync.h"
 
 namespace {
 
@@ -151,6 +152,36 @@ TEST_F(ValidationRules, MarkingWritesOnlyDraftsOfTheMonthsAndNoTotal)
     EXPECT_EQ(app::St().RsEcr->Index(), QStringLiteral("ecr01"));
     // Validating a month again finds nothing left to mark.
     EXPECT_EQ(entry::ValidateMonths({Dp(2)}, QDate(2024, 3, 11)), 0);
+}
+
+// A commit whose sync fails: the marking is reported as done exactly when the dossier kept it.
+TEST_F(ValidationRules, AFailedCommitIsReportedAsWhatTheDossierKept)
+{
+    using testsupport::SyncFailure;
+    for (const auto &[failure, kept] : {std::pair{SyncFailure::DatabaseFile, false},
+                                        std::pair{SyncFailure::JournalAfterDatabase, true}}) {
+        SCOPED_TRACE(int(failure));
+        AddPiece(Simple(QStringLiteral("DP"), kept ? 2 : 1, 2, 3, 1000));
+        const QStringList before = Marks(QStringLiteral("DP"), kept ? 2 : 1);
+        bool reported = false;
+        {
+            testsupport::ScopedSyncFailure failing(failure);
+            try {
+                reported = entry::ValidateMonths({Dp(2)}, QDate(2024, 3, 10)) > 0;
+            } catch (const platform::db::DbError &) {
+            }
+            EXPECT_TRUE(testsupport::SyncFailed());
+        }
+        EXPECT_EQ(reported, kept);
+        const QStringList after = Marks(QStringLiteral("DP"), kept ? 2 : 1);
+        if (kept) {
+            ASSERT_EQ(after.size(), 2);
+            for (const QString &mark : after)
+                EXPECT_TRUE(mark.startsWith(QStringLiteral("1 2024-03-10"))) << mark.toStdString();
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
 }
 
 // The months listed are journal months, and validating what was listed leaves no draft: a line

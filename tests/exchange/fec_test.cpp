@@ -8,8 +8,10 @@
 #include "refdata/fiscal_year_list.h"
 #include "refdata/fiscal_years.h"
 #include "support/dossier_fixture.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -25,6 +27,13 @@ TEST(FecAmountText, WholeCentsWithADecimalComma)
         {-1250, "-12,5"}, {100000000000, "1000000000"}, {5, ",05"}};
     for (const auto &[cents, text] : cases)
         EXPECT_EQ(exchange::FecAmountText(cents), QLatin1String(text)) << cents;
+}
+
+// "|", CR, LF and NUL would each break the file's fields or lines: each becomes a blank.
+TEST(FecFieldText, SeparatorsLineEndsAndNulBecomeBlanks)
+{
+    const QString text = QStringLiteral("a|b\rc\nd") + QChar(0) + QStringLiteral("e");
+    EXPECT_EQ(exchange::FecFieldText(text), QStringLiteral("a b c d e"));
 }
 
 class Fec : public testsupport::DossierFixture {
@@ -56,6 +65,14 @@ protected:
         l.bval = true;
         l.datval = QDate(2012, 4, 2);
         testsupport::AddLine(*St().RsEcr, l);
+    }
+
+    // The stamp of year 1 as stored, read afresh: bfec, and the name it gives.
+    static std::pair<bool, QString> StoredStamp()
+    {
+        auto &exo = *St().RsExo;
+        exo.Seek(QStringLiteral("="), {1});
+        return {exo.Bool(QStringLiteral("bfec")), exo.Text(QStringLiteral("nomfic"))};
     }
 
     QByteArray Read(const QString &name) const
@@ -165,6 +182,79 @@ TEST_F(Fec, AFolderThatCannotBeWrittenLeavesTheYearUnstamped)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bfec")));
     EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
+}
+
+// Under a failing disk what the user is told matches what is in place: a FEC file whose sync
+// fails is not written (an earlier file of that name stays); a stamp the dossier does not keep
+// leaves complete files and says so in the program's words; a stamp kept although the last
+// sync of its commit failed is a generation like any other.
+TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
+{
+    using testsupport::SyncFailure;
+    Line("DP", 1, 1, "606100", "D", 100);
+    const QString unstamped = QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice "
+                                             "n'a pas pu être marqué : le fichier du dossier "
+                                             "n'a pas pu être écrit.");
+    const struct {
+        const char *what;
+        bool fileSyncFails;
+        SyncFailure dossierFailure;
+        exchange::FecOutcome outcome;
+        bool filesWritten;
+        bool stamped;
+    } cases[] = {
+        {"the FEC file's sync fails", true, SyncFailure::None, exchange::FecOutcome::Failed,
+         false, false},
+        {"the stamp is not kept", false, SyncFailure::DatabaseFile,
+         exchange::FecOutcome::Unstamped, true, false},
+        {"the stamp is kept", false, SyncFailure::JournalAfterDatabase,
+         exchange::FecOutcome::Written, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Base(rme));
+        QFile earlier(Base(fec));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        const auto systemSync = platform::hooks().syncFile;
+        platform::hooks().syncFile = [&c](int) { return !c.fileSyncFails; };
+        QString error;
+        exchange::FecOutcome outcome;
+        {
+            testsupport::ScopedSyncFailure failing(c.dossierFailure);
+            outcome = exchange::GenerateFec(1, fec, rme, false, &error);
+        }
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(Read(fec) != "earlier", c.filesWritten);
+        EXPECT_EQ(QFile::exists(Base(rme)), c.filesWritten);
+        EXPECT_EQ(StoredStamp(), std::make_pair(c.stamped, c.stamped ? fec : QString()));
+        if (c.outcome == exchange::FecOutcome::Failed) {
+            EXPECT_TRUE(error.endsWith(QStringLiteral(
+                "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.")));
+        }
+        if (c.outcome == exchange::FecOutcome::Unstamped) {
+            EXPECT_EQ(error, unstamped);
+        }
+    }
+}
+
+// Temporary files of a generation cut short are removed by the next one; other files stay.
+TEST_F(Fec, LeftoversOfAnEarlierGenerationAreRemoved)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    const QStringList leftovers{fec + QStringLiteral(".a1B2c3"), rme + QStringLiteral(".Zz9yY8")};
+    const QStringList others{fec + QStringLiteral(".bak"), QStringLiteral("notes.txt.a1B2c3")};
+    for (const QString &name : leftovers + others) {
+        QFile f(Base(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(exchange::GenerateFec(1, fec, rme, false), exchange::FecOutcome::Written);
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFile::exists(Base(name))) << name.toStdString();
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(Base(name))) << name.toStdString();
 }
 
 TEST_F(Fec, SirenAndFileNames)
@@ -277,6 +367,44 @@ TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
     EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bfec")));
     EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
     EXPECT_FALSE(QFile::exists(Base(fec)));
+}
+
+// Files written but no stamp: the generation says so, the fiscal-year panel tells these files
+// apart and its "Marquer l'exercice" writes the stamp, dated the day the file was written.
+TEST_F(FecWindows, FilesWithoutAStampAreToldAndTheStampCanBeFinished)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("Fecgen"), [](QWidget *w) {
+        auto *window = static_cast<exchange::Fecgen *>(w);
+        QTest::qWait(20);   // past the draft check
+        testsupport::ScopedSyncFailure failing(testsupport::SyncFailure::DatabaseFile);
+        window->Command1->SetValue(true);
+    });
+    refdata::Lexo list;
+    list.Show(platform::Form::Modeless);
+    list.Mg->SetRow(1);
+    EXPECT_FALSE(list.Command8->isVisibleTo(&list));
+    list.Command6->SetValue(true);
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts().first().startsWith(
+        QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu être "
+                       "marqué : ")));
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
+    EXPECT_EQ(list.Label8->Caption(), QStringLiteral("Fichier : ") + fec +
+                                          QStringLiteral("\n écrit, mais l'exercice n'a pas "
+                                                         "été marqué"));
+    ASSERT_TRUE(list.Command8->isVisibleTo(&list));
+
+    list.Command8->SetValue(true);
+    EXPECT_EQ(StoredStamp(), std::make_pair(true, fec));
+    EXPECT_EQ(St().RsExo->Date(QStringLiteral("datfic")),
+              QFileInfo(Base(fec)).lastModified().date());
+    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
+    EXPECT_TRUE(list.Label8->Caption().startsWith(QStringLiteral("Fichier : ") + fec));
+    EXPECT_FALSE(list.Command8->isVisibleTo(&list));
+    list.Hide();
 }
 
 TEST_F(FecWindows, AnInvalidSirenAsksForTheIdentityThenGivesUp)

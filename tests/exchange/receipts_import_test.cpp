@@ -11,6 +11,7 @@
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
 #include "support/dossier_fixture.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
@@ -244,6 +245,42 @@ TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounter)
     EXPECT_EQ(ReceiptLines().size(), linesBefore);
 }
 
+// A commit whose sync fails: the import is told as written exactly when the dossier kept it,
+// and a commit not kept is named as the cause.
+TEST_F(ReceiptsImport, AFailedCommitIsToldAsWhatTheDossierKept)
+{
+    using testsupport::SyncFailure;
+    const auto check = Check({Line("1", "1", "51200000", "10", ""),
+                              Line("1", "2", "70600000", "", "10")});
+    ASSERT_TRUE(check.Passed());
+    for (const auto &[failure, kept] : {std::pair{SyncFailure::DatabaseFile, false},
+                                        std::pair{SyncFailure::JournalAfterDatabase, true}}) {
+        SCOPED_TRACE(int(failure));
+        const auto linesBefore = ReceiptLines().size();
+        const auto counterBefore = StoredReceiptCounter();
+        const auto totalsBefore = Totals();
+        exchange::ReceiptsImport result;
+        {
+            testsupport::ScopedSyncFailure failing(failure);
+            result = exchange::ImportReceipts(check);
+            EXPECT_TRUE(testsupport::SyncFailed());
+        }
+        EXPECT_EQ(result.written, kept);
+        EXPECT_EQ(ReceiptLines().size(), linesBefore + (kept ? 2 : 0));
+        EXPECT_EQ(StoredReceiptCounter(), counterBefore + (kept ? 1 : 0));
+        if (kept) {
+            EXPECT_TRUE(exchange::ImportMessage(result).startsWith(
+                QStringLiteral("Importation terminée : 1 pièce(s), 2 ligne(s)")));
+        } else {
+            EXPECT_EQ(Totals(), totalsBefore);
+            EXPECT_EQ(exchange::ImportMessage(result),
+                      QStringLiteral("Les écritures n'ont pas pu être enregistrées : le fichier "
+                                     "du dossier n'a pas pu être écrit sur le disque.\nAucune "
+                                     "écriture n'a été importée."));
+        }
+    }
+}
+
 TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
 {
     using exchange::ReceiptsReadStatus;
@@ -253,6 +290,16 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
     const QString blank;
     const QStringList balanced{Line("1", "1", "51200000", "10", ""),
                                Line("1", "2", "70600000", "", "10")};
+    // 185 debits of 10^17 cents and one credit of 185 x 10^17 - 2^64 cents: a piece that
+    // balances once its debits wrap round 64 bits.
+    QStringList wrapping;
+    for (int n = 1; n <= 185; ++n)
+        wrapping << Line("1", QString::number(n), "51200000", "1000000000000000,00", "");
+    wrapping << Line("1", "186", "70600000", "", "532559262904483,84");
+    const auto piece = [&](const QString &debit, const QString &credit) {
+        return FileBytes({Line("1", "1", "51200000", debit, ""),
+                          Line("1", "2", "70600000", "", credit)});
+    };
     // Counts: account, payment date, amount, payment code, unbalanced, mixed dates.
     using Counts = std::array<int, 6>;
     struct Case {
@@ -271,6 +318,14 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
         // Two title lines end at LF and CR; the rest is one data line of two fields.
         {"every byte value", everyByte, ReceiptsReadStatus::Read, {1, 1, 1, 1, 0, 0}, false,
          false},
+        {"the largest amount of a line", piece("1000000000,00", "1000000000.00"),
+         ReceiptsReadStatus::Read, {}, true, true},
+        {"one cent above it", piece("1000000000,01", "1000000000,01"),
+         ReceiptsReadStatus::Read, {0, 0, 2, 0, 0, 0}, false, false},
+        {"18 digits", piece("1234567890123456,78", "1234567890123456,78"),
+         ReceiptsReadStatus::Read, {0, 0, 2, 0, 0, 0}, false, false},
+        {"debits that wrap round", FileBytes(wrapping), ReceiptsReadStatus::Read,
+         {0, 0, 186, 0, 1, 0}, false, false},
         {"100,000 fields on one line",
          FileBytes({balanced[0] + QString(";x").repeated(100000), balanced[1]}),
          ReceiptsReadStatus::Read, {}, true, true},

@@ -3,6 +3,7 @@
 #include "db_fixture.h"
 #include "platform/system/hooks.h"
 #include "support/damaged_files.h"
+#include "support/failing_sync.h"
 #include "support/other_process_lock.h"
 
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <sqlite3.h>
 
 using namespace dbtest;
+using testsupport::ScopedSyncFailure;
+using testsupport::SyncFailed;
+using testsupport::SyncFailure;
 
 namespace {
 
@@ -92,6 +96,54 @@ TEST_F(DatabaseTest, TransactionsAreAllOrNothing)
     EXPECT_EQ(rs->RecordCount(), 3);
     EXPECT_EQ(rs->Text(QStringLiteral("k")), QStringLiteral("kept"));
     EXPECT_THROW(db->CommitTrans(), DbError);
+}
+
+// A commit whose sync fails tells what the file holds: the pages' sync failing leaves the old
+// rows (the journal plays back), the journal's last sync failing comes after the file holds the
+// transaction, which is then kept. The same holds for the file opened afresh; either way the
+// database goes on working.
+TEST_F(DatabaseTest, FailedCommitTellsWhatTheFileHolds)
+{
+    const struct {
+        SyncFailure failure;
+        bool kept;
+    } cases[] = {{SyncFailure::DatabaseFile, false}, {SyncFailure::JournalAfterDatabase, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.failure));
+        QFile::remove(path());
+        auto db = create();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        add(*rs, QStringLiteral("before"), 1);
+        bool thrown = false;
+        {
+            ScopedSyncFailure failing(c.failure);
+            Transaction t(*db);
+            add(*rs, QStringLiteral("a"), 2);
+            rs->MoveFirst();
+            rs->Edit();
+            rs->SetField(QStringLiteral("k"), QStringLiteral("changed"));
+            rs->Update();
+            try {
+                t.Commit();
+            } catch (const DbError &) {
+                thrown = true;
+            }
+            EXPECT_TRUE(SyncFailed());
+        }
+        EXPECT_EQ(thrown, !c.kept);
+        EXPECT_FALSE(db->InTransaction());
+        const QString first = c.kept ? QStringLiteral("changed") : QStringLiteral("before");
+        const qint64 rows = c.kept ? 2 : 1;
+        rs->MoveFirst();
+        EXPECT_EQ(rs->RecordCount(), rows);
+        EXPECT_EQ(rs->Text(QStringLiteral("k")), first);
+        add(*rs, QStringLiteral("after"), 3);
+        db->Close();
+        auto again = Database::Open(path());
+        auto read = again->OpenTable(QStringLiteral("t"));
+        EXPECT_EQ(read->RecordCount(), rows + 1);
+        EXPECT_EQ(read->Text(QStringLiteral("k")), first);
+    }
 }
 
 // A set-based update writes exactly the rows its conditions select, text compared as keys are,

@@ -1,10 +1,12 @@
 // Entry point of every test program: a headless application, the test hooks, and a drive root in a
 // temporary folder so that no test can touch the user's own files. An unexpected error (a window's
 // load step that failed) fails the running test; a test that provokes one on purpose says so
-// through ScriptedUi::expectUnexpectedError().
+// through ScriptedUi::expectUnexpectedError(). SQLite's files go through a layer whose sync a test
+// can make fail.
 #include "platform/forms/interface_look.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "support/failing_sync.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -16,6 +18,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
+    testsupport::InstallFailingSync();
     QApplication app(argc, argv);
     // The windows are measured in the program's own font.
     platform::UseInterfaceFont();

@@ -1,0 +1,173 @@
+#include "support/failing_sync.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace testsupport {
+namespace {
+
+struct State {
+    sqlite3_vfs *real = nullptr;
+    SyncFailure armed = SyncFailure::None;
+    bool databaseSynced = false;
+    bool failed = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// The layer's file: SQLite's handle first, the system's file right behind it.
+struct LayerFile {
+    sqlite3_file base;
+    bool database;
+    bool journal;
+    sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+};
+
+sqlite3_file *real(sqlite3_file *f)
+{
+    return reinterpret_cast<LayerFile *>(f)->real();
+}
+
+bool failNow(const LayerFile &file)
+{
+    State &s = state();
+    if (file.database) {
+        if (s.armed == SyncFailure::DatabaseFile)
+            return true;
+        s.databaseSynced = true;
+    }
+    return file.journal && s.armed == SyncFailure::JournalAfterDatabase && s.databaseSynced;
+}
+
+int layerSync(sqlite3_file *f, int flags)
+{
+    auto *file = reinterpret_cast<LayerFile *>(f);
+    if (failNow(*file)) {
+        state().armed = SyncFailure::None;
+        state().failed = true;
+        return SQLITE_IOERR_FSYNC;
+    }
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+
+int layerClose(sqlite3_file *f)
+{
+    return real(f)->pMethods->xClose(real(f));
+}
+int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
+{
+    return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
+}
+int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
+}
+int layerTruncate(sqlite3_file *f, sqlite3_int64 size)
+{
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int layerFileSize(sqlite3_file *f, sqlite3_int64 *size)
+{
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int layerLock(sqlite3_file *f, int level)
+{
+    return real(f)->pMethods->xLock(real(f), level);
+}
+int layerUnlock(sqlite3_file *f, int level)
+{
+    return real(f)->pMethods->xUnlock(real(f), level);
+}
+int layerCheckReservedLock(sqlite3_file *f, int *out)
+{
+    return real(f)->pMethods->xCheckReservedLock(real(f), out);
+}
+int layerFileControl(sqlite3_file *f, int op, void *arg)
+{
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int layerSectorSize(sqlite3_file *f)
+{
+    return real(f)->pMethods->xSectorSize(real(f));
+}
+int layerDeviceCharacteristics(sqlite3_file *f)
+{
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+
+// Version 1: no shared memory (no WAL here) and no memory mapping.
+const sqlite3_io_methods layerMethods = {
+    1,           layerClose,    layerRead,        layerWrite,
+    layerTruncate, layerSync,   layerFileSize,    layerLock,
+    layerUnlock, layerCheckReservedLock, layerFileControl, layerSectorSize,
+    layerDeviceCharacteristics,
+    nullptr,     nullptr,       nullptr,          nullptr,
+    nullptr,     nullptr};
+
+int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, int *outFlags)
+{
+    sqlite3_vfs *system = static_cast<sqlite3_vfs *>(vfs->pAppData);
+    auto *file = reinterpret_cast<LayerFile *>(f);
+    file->base.pMethods = nullptr;
+    file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    const int rc = system->xOpen(system, name, file->real(), flags, outFlags);
+    if (file->real()->pMethods)
+        file->base.pMethods = &layerMethods;
+    return rc;
+}
+
+} // namespace
+
+void InstallFailingSync()
+{
+    static sqlite3_vfs layer;
+    static bool installed = false;
+    if (installed)
+        return;
+    sqlite3_initialize();
+    sqlite3_vfs *system = sqlite3_vfs_find(nullptr);
+    state().real = system;
+    std::memcpy(&layer, system, sizeof layer);
+    layer.iVersion = system->iVersion;
+    layer.szOsFile = int(sizeof(LayerFile)) + system->szOsFile;
+    layer.pNext = nullptr;
+    layer.zName = "failing-sync";
+    layer.pAppData = system;
+    layer.xOpen = layerOpen;
+    // The other calls (delete, access, full path, time, ...) are the system's own; those of its
+    // functions that read pAppData are reached through the system's structure.
+    layer.xDelete = [](sqlite3_vfs *v, const char *name, int sync) {
+        auto *s = static_cast<sqlite3_vfs *>(v->pAppData);
+        return s->xDelete(s, name, sync);
+    };
+    layer.xAccess = [](sqlite3_vfs *v, const char *name, int flags, int *out) {
+        auto *s = static_cast<sqlite3_vfs *>(v->pAppData);
+        return s->xAccess(s, name, flags, out);
+    };
+    layer.xFullPathname = [](sqlite3_vfs *v, const char *name, int size, char *out) {
+        auto *s = static_cast<sqlite3_vfs *>(v->pAppData);
+        return s->xFullPathname(s, name, size, out);
+    };
+    sqlite3_vfs_register(&layer, 1);
+    installed = true;
+}
+
+void ArmSyncFailure(SyncFailure failure)
+{
+    State &s = state();
+    s.armed = failure;
+    s.databaseSynced = false;
+    s.failed = false;
+}
+
+bool SyncFailed()
+{
+    return state().failed;
+}
+
+} // namespace testsupport
