@@ -44,7 +44,7 @@ bool CopyReplacing(const QString &from, const QString &to)
 
 QString CopyFailure(const QString &from)
 {
-    return QString::fromUtf8("la copie de ") + platform::WindowsPath(from)
+    return QString::fromUtf8("la copie de ") + platform::ShownPath(from)
            + QString::fromUtf8(" n'a pu s'effectuer! => sauvegarde incomplète");
 }
 
@@ -139,8 +139,8 @@ void BackupDatabases(const QString &folder)
 
     if (!OpenControlDatabase()) {
         platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
-                         + s.BaseFolder
-                         + QString::fromUtf8("tavcptl.mdb ne peut s'effectuer normalement! "
+                         + platform::ShownPath(s.BaseFolder + QStringLiteral("tavcptl.mdb"))
+                         + QString::fromUtf8(" ne peut s'effectuer normalement! "
                                              "=> fermeture du logiciel"));
         s.CloseAfterBackup = true;
         return;
@@ -153,8 +153,9 @@ void BackupDatabases(const QString &folder)
         // A dossier whose row has gone cannot be reopened either.
         if (s.RsDossier->NoMatch() || !OpenDossierDatabase()) {
             platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
-                             + s.DossierFolder
-                             + QString::fromUtf8("tavcptdb.mdb ne peut s'effectuer normalement! "
+                             + platform::ShownPath(s.DossierFolder
+                                                   + QStringLiteral("tavcptdb.mdb"))
+                             + QString::fromUtf8(" ne peut s'effectuer normalement! "
                                                  "=> fermeture de l'exercice"));
             s.CloseAfterBackup = true;
             s.FiscalYearOpen = false;

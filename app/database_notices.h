@@ -9,7 +9,7 @@
 
 namespace app {
 
-// Paths are given in the program's form ("c:\Tavrin-cpt\tavctl.mdb").
+// Paths are given as the user sees them ("/home/u/Tavrin-cpt/tavctl.mdb").
 QString AlreadyOpenNotice(const QString &path);
 QString RefusedTemplateNotice(const QString &path);
 

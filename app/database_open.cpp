@@ -207,7 +207,7 @@ bool IsUsableTemplate(const QString &templatePath, const QList<platform::db::Tab
         return true;
     const QByteArray digest = Digest(templatePath);
     if (!WasTemplateRefused(templatePath, digest)) {
-        platform::MsgBox(RefusedTemplateNotice(platform::WindowsPath(templatePath)));
+        platform::MsgBox(RefusedTemplateNotice(platform::ShownPath(templatePath)));
         RememberRefusedTemplate(templatePath, digest);
     }
     return false;
@@ -275,12 +275,12 @@ std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef
         return platform::db::RepairDatabase(path, schema);
     } catch (const RepairFailure &failure) {
         if (!control || failure.step != RepairStep::NothingRecovered)
-            platform::MsgBox(RepairFailedNotice(platform::WindowsPath(path), failure.step));
+            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step));
     } catch (const DbError &e) {
         if (e.kind == DbErrorKind::Busy)
-            platform::MsgBox(AlreadyOpenNotice(platform::WindowsPath(path)));
+            platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
         else if (!control)
-            platform::MsgBox(RepairFailedNotice(platform::WindowsPath(path),
+            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path),
                                                 RepairStep::NothingRecovered));
     }
     return std::nullopt;
@@ -324,7 +324,7 @@ bool OpenControlDatabase()
         return true;
     if (outcome == Outcome::HeldElsewhere) {
         platform::MsgBox(
-            AlreadyOpenNotice(platform::WindowsPath(held.isEmpty() ? ControlPath() : held)));
+            AlreadyOpenNotice(platform::ShownPath(held.isEmpty() ? ControlPath() : held)));
         return false;
     }
     if (QFile::exists(ControlPath()) && RepairControlDatabase())
@@ -340,7 +340,7 @@ bool RepairControlDatabase()
     if (!report)
         return false;
     const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
-    platform::MsgBox(RepairedNotice(platform::WindowsPath(ControlPath()), *report,
+    platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *report,
                                     TotalsAfterRepair::NotConcerned, reopened));
     return reopened;
 }
@@ -351,7 +351,7 @@ bool OpenDossierDatabase()
     const Outcome outcome = Attempt(Dossier, OpenDossierTables);
     if (outcome == Outcome::Opened)
         return true;
-    const QString path = platform::WindowsPath(DossierPath());
+    const QString path = platform::ShownPath(DossierPath());
     if (outcome == Outcome::HeldElsewhere) {
         platform::MsgBox(AlreadyOpenNotice(path));
         return false;

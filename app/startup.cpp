@@ -32,7 +32,7 @@ Fcpt *Main()
         && !QFileInfo::exists(base + QStringLiteral("tavctlvid.mdb"))) {
         platform::MsgBox(QStringLiteral("La base de données Tavrin Tavctl.mdb n'est pas retrouvée "
                                         "dans ")
-                         + s.BaseFolder
+                         + platform::ShownPath(s.BaseFolder)
                          + QStringLiteral(". La retrouver manuellement et la glisser dans un de "
                                           "ces répertoires"));
         return nullptr;

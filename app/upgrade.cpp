@@ -356,7 +356,7 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath,
         // Reported below; nothing of the target has changed.
     }
     platform::MsgBox(QString::fromUtf8("La mise à niveau de la base de données ")
-                     + platform::WindowsPath(targetPath)
+                     + platform::ShownPath(targetPath)
                      + QString::fromUtf8(" n'a pu s'effectuer: la base est restée inchangée, la "
                                          "mise à niveau sera reprise au prochain démarrage."));
     return false;

@@ -64,8 +64,10 @@ void Fecgen::Form_Load()
     Label2->SetCaption(QStringLiteral("Tavrin va générer le fichier\n") + s.RmeFileName +
                        QStringLiteral("\nles indications nécessaires au fisc.\n"
                                       "fichier texte à imprimer sur demande"));
-    Label3->SetCaption(QStringLiteral("Ces fichiers seront dans c:\\tavrin-cpt.\n"
-                                      "Il vous appartient d'en faire les sauvegardes ad hoc."));
+    Label3->SetCaption(QStringLiteral("Ces fichiers seront dans ")
+                       + platform::ShownPath(s.BaseFolder)
+                       + QStringLiteral(".\nIl vous appartient d'en faire les sauvegardes ad "
+                                        "hoc."));
     Check1->SetValue(0);
     Timer1->SetInterval(5);
 }

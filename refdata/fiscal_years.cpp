@@ -293,7 +293,8 @@ QString FecLine(const Recordset &exo)
     if (!name.isEmpty() && QFileInfo(QDir(folder).filePath(name)).isFile())
         return QStringLiteral("Fichier : ") + name + QStringLiteral("\n en date du ") + date;
     return QStringLiteral("Fichier: ") + name + QStringLiteral(" du ") + date +
-           QStringLiteral("\n (non retrouvé dans c:\\tavrin-cpt)");
+           QStringLiteral("\n (non retrouvé dans ") + platform::ShownPath(folder)
+           + QLatin1Char(')');
 }
 
 QString CleanSiren()

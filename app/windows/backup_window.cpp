@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/button_row.h"
+#include "platform/system/paths.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,7 +29,8 @@ Fsauv::Fsauv(QWidget *parent) : platform::Form(parent)
         new platform::Label(QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"),
                             frame));
     frameLayout->addWidget(Text1);
-    frameLayout->addWidget(new platform::Label(QStringLiteral("Exemple: F:"), frame));
+    frameLayout->addWidget(new platform::Label(
+        QStringLiteral("Exemple: ") + platform::ExampleRemovableFolder(), frame));
     frameLayout->addWidget(note);
 
     Command1 = new platform::CommandButton(QStringLiteral("Ok sauv."), this);

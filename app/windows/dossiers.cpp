@@ -204,8 +204,8 @@ void frmdos::Command1_Click()
     s.DialogResult = true;
     const QString database = s.DossierFolder + QStringLiteral("tavcptdb.mdb");
     if (!QFileInfo::exists(platform::NativePath(database))) {
-        platform::MsgBox(QStringLiteral("Base de données ") + s.DossierFolder
-                         + QStringLiteral("tavcptdb.mdb non retrouvée !"));
+        platform::MsgBox(QStringLiteral("Base de données ") + platform::ShownPath(database)
+                         + QStringLiteral(" non retrouvée !"));
         s.DialogResult = false;
     } else if (!OpenDossierDatabase()) {
         s.DialogResult = false;
@@ -262,7 +262,8 @@ void frmdos::Command3_Click()
         const QString folder = s.BaseFolder + s.DossierCode + QStringLiteral("\\");
         WaitDelete(*s.RsDossier);
         s.DossierFolder = s.BaseFolder;
-        platform::MsgBox(QStringLiteral("Impossible de préparer le dossier ") + folder
+        platform::MsgBox(QStringLiteral("Impossible de préparer le dossier ")
+                         + platform::ShownPath(folder)
                          + QStringLiteral(" : le dossier n'est pas créé !"));
         FillDossierList();
         SelectionChanged();

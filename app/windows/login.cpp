@@ -36,7 +36,7 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
     txtPassword = new platform::TextBox(this);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
-    label->setBuddy(txtPassword);
+    label->SetBuddy(txtPassword);
     cmdOK = new platform::CommandButton(QStringLiteral("OK"), this);
     cmdOK->SetDefault(true);
     cmdCancel = new platform::CommandButton(QStringLiteral("Annuler"), this);

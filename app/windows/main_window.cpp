@@ -28,7 +28,7 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(new QWidget(this));
 
     QMenuBar *bar = menuBar();
-    mnufic = bar->addMenu(QStringLiteral("Fichier"));
+    mnufic = bar->addMenu(QStringLiteral("&Fichier"));
     mnuexo = mnufic->addAction(QStringLiteral("Choix de l'exercice"));
     windowAction(mnuexo, QStringLiteral("Lexo"));
     connect(mnuexo, &QAction::triggered, this, &Fcpt::ChooseFiscalYear);
@@ -38,7 +38,7 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     connect(mnusave, &QAction::triggered, this, &Fcpt::Backup);
     mnufic->addSeparator();
 
-    mnusais = bar->addMenu(QStringLiteral("   Saisie"));
+    mnusais = bar->addMenu(QStringLiteral("   &Saisie"));
     mnusaisd = addItem(mnusais, QStringLiteral("Saisie des dépenses"), QStringLiteral("Fsm"),
                        [] { St().JournalCode = QStringLiteral("DP"); });
     mnusais->addSeparator();
@@ -51,7 +51,7 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"),
                        QStringLiteral("Frapb1"));
 
-    mnuvoir = bar->addMenu(QStringLiteral("   Voir"));
+    mnuvoir = bar->addMenu(QStringLiteral("   &Voir"));
     mnubal = addItem(mnuvoir, QStringLiteral("Balance des comptes"), QStringLiteral("Vbal"));
     mnugl = addItem(mnuvoir, QStringLiteral("Grand Livre"), QStringLiteral("Vgl"));
     mnuglvm = addItem(mnuvoir, QStringLiteral("Grand Livre (Totalisation / Mois)"),
@@ -65,11 +65,11 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     mnuv2035 = addItem(mnuvoir, QStringLiteral("Voir la 2035"), QStringLiteral("V2035"));
 
     // A menu title that acts by itself.
-    mnuimport = bar->addAction(QStringLiteral("    Importer (Recettes)"));
+    mnuimport = bar->addAction(QStringLiteral("    &Importer (Recettes)"));
     windowAction(mnuimport, QStringLiteral("Fimportr"));
     connect(mnuimport, &QAction::triggered, this, [] { ShowWindow(QStringLiteral("Fimportr")); });
 
-    mnuparam = bar->addMenu(QStringLiteral("    Paramétrage"));
+    mnuparam = bar->addMenu(QStringLiteral("    &Paramétrage"));
     auto notPicking = [] { St().PickMode = false; };
     mnu2035 = addItem(mnuparam, QStringLiteral("La 2035"), QStringLiteral("L2035"), notPicking);
     mnuparam->addSeparator();
@@ -79,20 +79,26 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     mnuect = addItem(mnuparam, QStringLiteral("Ecritures type"), QStringLiteral("Lect"),
                      notPicking);
 
-    mnuenv = bar->addMenu(QStringLiteral("    Environnement"));
+    mnuenv = bar->addMenu(QStringLiteral("    &Environnement"));
     mnusold = addItem(mnuenv, QStringLiteral("Recalculer les soldes"), QStringLiteral("Csold"));
     mnuenv->addSeparator();
     mnurs = addItem(mnuenv, QStringLiteral("Raison sociale"), QStringLiteral("Frs"));
 
-    mnupi = bar->addMenu(QStringLiteral("     ?   "));
+    mnupi = bar->addMenu(QStringLiteral("     &?   "));
     mnuaide = mnupi->addAction(QStringLiteral("Aide en ligne"));
     connect(mnuaide, &QAction::triggered, this, [] {
         St().HelpPage.clear();
         ShowHelp();
     });
 
-    mnuferm = bar->addAction(QStringLiteral("    Fermer"));
+    mnuferm = bar->addAction(QStringLiteral("    Fe&rmer"));
     connect(mnuferm, &QAction::triggered, this, [this] { close(); });
+
+    // F10 reaches the menu bar, as on the other desktops; Qt gives that key only on Windows.
+    auto *menuBarKey = new QAction(this);
+    menuBarKey->setShortcut(Qt::Key_F10);
+    addAction(menuBarKey);
+    connect(menuBarKey, &QAction::triggered, this, &Fcpt::OpenMenuBar);
 
     // The toolbar keeps the two keys that act; the editing keys of the original had no action.
     tlbRTF = addToolBar(QStringLiteral("tlbRTF"));
@@ -130,6 +136,17 @@ QAction *Fcpt::addItem(QMenu *menu, const QString &caption, const QString &windo
         ShowWindow(window);
     });
     return a;
+}
+
+void Fcpt::OpenMenuBar()
+{
+    // The first menu that acts opens; the arrow keys then go from menu to menu.
+    for (QAction *menu : menuBar()->actions()) {
+        if (menu->menu() && menu->isEnabled() && menu->isVisible()) {
+            menuBar()->setActiveAction(menu);
+            return;
+        }
+    }
 }
 
 void Fcpt::Form_Load()

@@ -54,6 +54,8 @@ public:
     // Menu actions (also reached by the toolbar keys "Open" and "Save").
     void ChooseFiscalYear();
     void Backup();
+    // The key F10: opens the first menu that acts, from which the arrows reach the others.
+    void OpenMenuBar();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

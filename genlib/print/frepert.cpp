@@ -44,7 +44,8 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(240, 720, 3975, 315));
     Text1->setFont(normal);
-    Label2 = new QLabel(QStringLiteral("Exemple: F:\\tavrin\\export"), Frame1);
+    Label2 = new QLabel(QStringLiteral("Exemple: ") + platform::ExampleRemovableFolder()
+                                    + QStringLiteral("/tavrin/export"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsRect(240, 1140, 3975, 285));
     Label2->setFont(normal);

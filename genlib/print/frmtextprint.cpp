@@ -87,8 +87,12 @@ void Frmtextprint::reject() {}
 
 void Frmtextprint::showPrinter()
 {
-    platform::Printer &printer = platform::ThePrinter();
-    Label2->setText(printer.DeviceName() + QStringLiteral(" sur ") + printer.Port());
+    const platform::Printer &printer = platform::ThePrinter();
+    QString text = printer.DeviceName() + QStringLiteral(" sur ") + printer.Port();
+    if (platform::PrintQueues().isEmpty())
+        text.prepend(QString::fromUtf8("Aucune imprimante installée : "));
+    Label2->setText(text);
+    Label2->setToolTip(text);
 }
 
 void Frmtextprint::Form_Load()
@@ -96,6 +100,7 @@ void Frmtextprint::Form_Load()
     const PrintState &s = moduleState().print;
     Check1->setChecked(true);
     PgB->hide();
+    platform::ThePrinter().UseChosenDevice();
     showPrinter();
     Label3->setText(QStringLiteral("Police : ") + platform::ThePrinter().FontName());
     Label1->setText(s.PrintTitle1);
@@ -113,11 +118,27 @@ void Frmtextprint::Command1_Click()
     for (QPushButton *b : {Command1, Command2, Command3, Command4})
         b->setEnabled(false);
     PgB->show();
+    const int jobs = printer.JobsBegun();
     if (moduleState().print.GridMode)
         imprgrille();
     else
         imprtexte();
+    if (printer.JobsBegun() != jobs)
+        tellOutcome();
     hide();
+}
+
+void Frmtextprint::tellOutcome()
+{
+    const platform::Printer &printer = platform::ThePrinter();
+    QString text;
+    if (printer.JobFailed())
+        text = QStringLiteral("Impression impossible : ") + printer.JobError();
+    else if (printer.PrintsToFile())
+        text = QString::fromUtf8("Le document est imprimé dans le fichier ") + printer.Port();
+    if (!text.isEmpty())
+        platform::MsgBox(text, platform::MsgButtons::OK,
+                         QString::fromLatin1(platform::LibraryTitle));
 }
 
 void Frmtextprint::Command2_Click() { hide(); }
@@ -127,7 +148,7 @@ void Frmtextprint::Command3_Click()
     platform::Printer &printer = platform::ThePrinter();
     printer.EndDoc();
     platform::WaitCursor wait;
-    platform::hooks().choosePrinter(printer.qprinter());
+    printer.ChooseDevice();
     printer.EndDoc();
     showPrinter();
     Label2->repaint();

@@ -48,6 +48,8 @@ private:
     void imprtexte();
     void imprgrille();
     void showPrinter();
+    // Tells the user a print that failed, or where the file of a print to a PDF file is.
+    void tellOutcome();
 };
 
 } // namespace genlib

@@ -23,6 +23,12 @@ void Label::SetCaption(const QString &caption)
     setText(buddy() ? caption : shown);
 }
 
+void Label::SetBuddy(QWidget *control)
+{
+    setBuddy(control);
+    SetCaption(caption_);
+}
+
 Frame::Frame(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {}
 
 ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)

@@ -15,6 +15,8 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
+    // The control that the caption's access key gives the focus to; the key shows underlined.
+    void SetBuddy(QWidget *control);
 
 private:
     QString caption_;

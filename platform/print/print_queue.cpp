@@ -34,10 +34,10 @@ QString sidesOf(const PrintQueueJob &job)
 
 } // namespace
 
-PrintQueueJob PrintQueueJobOf(const QPrinter &printer, const QString &file)
+PrintQueueJob PrintQueueJobOf(const QPrinter &printer, const QString &queue, const QString &file)
 {
     PrintQueueJob job;
-    job.printer = printer.printerName();
+    job.printer = queue;
     job.paper = printer.pageLayout().pageSize().id();
     job.duplex = printer.duplex();
     job.orientation = printer.pageLayout().orientation();
@@ -64,9 +64,21 @@ ProgramRun PrintQueueRun(const PrintQueueJob &job)
     return run;
 }
 
-bool SendToPrintQueue(const PrintQueueJob &job)
+QString SendToPrintQueue(const PrintQueueJob &job)
 {
-    return hooks().runProgram(PrintQueueRun(job)) == 0;
+    QString said;
+    ProgramRun run = PrintQueueRun(job);
+    run.errors = &said;
+    const int status = hooks().runProgram(run);
+    if (status == 0)
+        return QString();
+    if (status < 0)
+        return QString::fromUtf8("la commande lp du système d'impression n'a pu s'exécuter "
+                                 "(paquet cups-client).");
+    said = said.simplified();
+    return QString::fromUtf8("le système d'impression a refusé le travail")
+           + (said.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (") + said
+                                                          + QStringLiteral(")."));
 }
 
 } // namespace platform

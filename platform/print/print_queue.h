@@ -19,11 +19,12 @@ struct PrintQueueJob {
     QString file;
 };
 
-// The job of `file` as `printer` is set up.
-PrintQueueJob PrintQueueJobOf(const QPrinter &printer, const QString &file);
+// The job of `file` for `queue`, as `printer` is set up.
+PrintQueueJob PrintQueueJobOf(const QPrinter &printer, const QString &queue, const QString &file);
 // The `lp` run that prints it.
 ProgramRun PrintQueueRun(const PrintQueueJob &job);
-// Runs it through the program hook; false when `lp` could not run or refused the job.
-bool SendToPrintQueue(const PrintQueueJob &job);
+// Runs it through the program hook: "" when the queue took the job, else why not, in the user's
+// words (with what `lp` said).
+QString SendToPrintQueue(const PrintQueueJob &job);
 
 } // namespace platform

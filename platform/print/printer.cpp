@@ -4,10 +4,11 @@
 #include "platform/print/pdf_fonts.h"
 #include "platform/print/print_queue.h"
 #include "platform/system/colors.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
 #include "platform/system/twips.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -37,7 +38,8 @@ QPageSize::PageSizeId pageSizeOf(int code)
 
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    deviceName_ = printer_->printerName();
+    if (printer_->outputFormat() == QPrinter::NativeFormat)
+        queue_ = printer_->printerName();
     printer_->setPageSize(QPageSize(QPageSize::A4));
     applyPageSetup();
 }
@@ -57,26 +59,56 @@ void Printer::applyPageSetup()
                                            UnprintableMm), QPageLayout::Millimeter);
 }
 
-void Printer::SetDevice(const QString &printerName)
+void Printer::SetDevice(const QString &queue)
 {
     EndDoc();
-    printer_->setPrinterName(printerName);
-    deviceName_ = printer_->printerName();
+    pdf_.clear();
+    queue_ = queue;
+    // A queue the toolkit does not know keeps the toolkit's printer as it is: the program's own
+    // writer hands its jobs to the queue all the same.
+    if (PrinterNames().contains(queue)) {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setPrinterName(queue);
+    }
+    applyPageSetup();
 }
 
 QString Printer::DeviceName() const
 {
     if (!pdf_.isEmpty())
-        return QStringLiteral("PDF");
-    return printer_->printerName();
+        return QStringLiteral("Fichier PDF");
+    const QString description = QPrinterInfo::printerInfo(queue_).description();
+    return description.isEmpty() ? queue_ : description;
 }
 
-QString Printer::Port() const
+QString Printer::Port() const { return pdf_.isEmpty() ? queue_ : ShownPath(pdf_); }
+
+bool Printer::ChooseDevice()
 {
-    if (!pdf_.isEmpty())
-        return QFileInfo(pdf_).fileName();
-    QPrinterInfo info = QPrinterInfo::printerInfo(printer_->printerName());
-    return info.location().isEmpty() ? QStringLiteral("CUPS") : info.location();
+    EndDoc();
+    if (!hooks().choosePrinter(*printer_))
+        return false;
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer_->outputFileName();
+        SetOutputPdf(file.isEmpty() ? DefaultPdfFile() : file);
+    } else {
+        SetDevice(printer_->printerName());
+    }
+    chosenOrientation_ = Orientation();
+    return true;
+}
+
+void Printer::UseChosenDevice()
+{
+    if (pdf_.isEmpty()) {
+        const QStringList queues = PrintQueues();
+        if (queues.isEmpty())
+            SetOutputPdf(DefaultPdfFile());
+        else if (!queues.contains(queue_))
+            SetDevice(queues.first());
+    }
+    if (chosenOrientation_)
+        SetOrientation(chosenOrientation_);
 }
 
 void Printer::SetOutputPdf(const QString &path)
@@ -85,7 +117,8 @@ void Printer::SetOutputPdf(const QString &path)
     pdf_ = path;
     if (path.isEmpty()) {
         printer_->setOutputFormat(QPrinter::NativeFormat);
-        printer_->setPrinterName(deviceName_);
+        if (!queue_.isEmpty())
+            printer_->setPrinterName(queue_);
     } else {
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(path);
@@ -164,23 +197,44 @@ QPaintDevice *Printer::openJobDevice()
 {
     pdfDevice_.reset();
     spool_.reset();
+    if (pdf_.isEmpty() && queue_.isEmpty()) {
+        jobError_ = QString::fromUtf8("aucune imprimante n'est choisie.");
+        return nullptr;
+    }
     // The toolkit's writer embeds the font's own letters, so a font without a standard twin
     // prints as it is measured.
-    if (!ownWriter_ || StandardFaceOf(Font()) < 0)
+    if (!ownWriter_ || StandardFaceOf(Font()) < 0) {
+        if (pdf_.isEmpty() && printer_->outputFormat() != QPrinter::NativeFormat) {
+            jobError_ = QString::fromUtf8("l'imprimante %1 est inconnue du système "
+                                          "d'impression.").arg(queue_);
+            return nullptr;
+        }
         return printer_.get();
+    }
     QString path = pdf_;
-    if (path.isEmpty() && printer_->outputFormat() == QPrinter::PdfFormat) {
-        path = printer_->outputFileName();   // "print to file" chosen in the printer chooser
-    } else if (path.isEmpty()) {
+    if (path.isEmpty()) {
         spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath()
                                                   + QStringLiteral("/tavcpt-XXXXXX.pdf"));
-        if (!spool_->open())
+        if (!spool_->open()) {
+            jobError_ = QString::fromUtf8("le fichier d'attente ne peut être créé dans %1.")
+                            .arg(QDir::tempPath());
             return nullptr;
+        }
         path = spool_->fileName();
     }
     pdfDevice_ = std::make_unique<PdfDevice>(path, printer_->pageLayout(),
                                              printer_->logicalDpiX());
     return pdfDevice_.get();
+}
+
+QString Printer::WriteError() const
+{
+    if (!pdf_.isEmpty())
+        return QString::fromUtf8("le fichier %1 ne peut être écrit.").arg(ShownPath(pdf_));
+    if (spool_)
+        return QString::fromUtf8("le fichier d'attente %1 ne peut être écrit.")
+            .arg(spool_->fileName());
+    return QString::fromUtf8("l'imprimante %1 n'accepte pas le travail.").arg(queue_);
 }
 
 QPainter *Printer::activePainter()
@@ -191,14 +245,17 @@ QPainter *Printer::activePainter()
         return nullptr;
     if (!painter_)
         painter_ = std::make_unique<QPainter>();
+    ++jobsBegun_;
+    jobError_.clear();
     QPaintDevice *device = openJobDevice();
-    if (!device || !painter_->begin(device)) {
-        failed_ = jobFailed_ = true;
+    if (device && !painter_->begin(device))
+        jobError_ = WriteError();
+    if (!jobError_.isEmpty()) {
+        failed_ = true;
         pdfDevice_.reset();
         spool_.reset();
         return nullptr;
     }
-    jobFailed_ = false;
     painter_->setRenderHint(QPainter::Antialiasing, false);
     page_ = 1;
     return painter_.get();
@@ -223,14 +280,12 @@ void Printer::EndDoc()
 {
     if (JobOpen()) {
         flushLines();
-        const bool written = painter_->end();
-        jobFailed_ = !written;
-        if (pdfDevice_) {
-            if (written && spool_)
-                jobFailed_ = !SendToPrintQueue(PrintQueueJobOf(*printer_, spool_->fileName()));
-            pdfDevice_.reset();
-            spool_.reset();
-        }
+        if (!painter_->end())
+            jobError_ = WriteError();
+        else if (pdfDevice_ && spool_)
+            jobError_ = SendToPrintQueue(PrintQueueJobOf(*printer_, queue_, spool_->fileName()));
+        pdfDevice_.reset();
+        spool_.reset();
     }
     failed_ = false;
     SetCurrentX(0);
@@ -286,6 +341,13 @@ Printer &ThePrinter()
     // Never destroyed: the print system may be gone when static objects die.
     static Printer *printer = new Printer;
     return *printer;
+}
+
+QStringList PrintQueues() { return hooks().printQueues(); }
+
+QString DefaultPdfFile()
+{
+    return QDir(DriveRoot()).filePath(QStringLiteral("impression-tavrin.pdf"));
 }
 
 QStringList PrinterNames()

@@ -1,6 +1,7 @@
 // The printer object: a drawing surface in twips on the chosen printer, or on a PDF file, with the
 // page and job controls of a print run (new page, end of document, orientation, paper, duplex).
-// One printer serves the whole process (ThePrinter()); its choice and font outlive any dialog.
+// One printer serves the whole process (ThePrinter()); its choice and font outlive any dialog:
+// the device and the orientation the user chose last stay until the program ends.
 #pragma once
 
 #include "platform/print/painter_surface.h"
@@ -33,11 +34,11 @@ public:
     Printer();
     ~Printer() override;
 
-    // The printer behind the object, for the printer chooser. A change made through it is seen
-    // at once (device name, orientation, paper).
+    // The printer behind the object (paper, resolution, the toolkit's writer).
     QPrinter &qprinter() { return *printer_; }
-    // Selects a printer of the system by name (PrinterNames()).
-    void SetDevice(const QString &printerName);
+    // Sends every following job to this print queue of the system (PrintQueues()).
+    void SetDevice(const QString &queue);
+    // What the jobs go to: the printer's name and its queue, or "Fichier PDF" and the file's path.
     QString DeviceName() const;
     QString Port() const;
 
@@ -45,6 +46,15 @@ public:
     // printer. The file is complete once EndDoc() has run.
     void SetOutputPdf(const QString &path);
     QString OutputPdf() const { return pdf_; }
+    bool PrintsToFile() const { return !pdf_.isEmpty(); }
+
+    // The printer chooser, opened on the device in use; what the user chooses there (a queue or
+    // a PDF file, the orientation) is kept. False when it was cancelled.
+    bool ChooseDevice();
+    // Puts back the device and the orientation the user chose last. With no choice yet, or a
+    // queue that has gone, the system's default queue, or when the system has none, a PDF file
+    // in the home folder (DefaultPdfFile()).
+    void UseChosenDevice();
 
     int Orientation() const;
     void SetOrientation(int code);
@@ -68,7 +78,11 @@ public:
     int Page() const { return page_; }
     // The last job could not be opened, written, or handed to the printer's queue. Like the
     // printer's other failures it stops nothing: drawing into a failed job does nothing.
-    bool JobFailed() const { return jobFailed_; }
+    bool JobFailed() const { return !jobError_.isEmpty(); }
+    // Why, in the user's words.
+    QString JobError() const { return jobError_; }
+    // Jobs begun since the program started, failed ones included.
+    int JobsBegun() const { return jobsBegun_; }
 
     // Jobs are written by the program's own PDF writer when the font in force when they open
     // has a standard twin (Arial, Times New Roman, Courier New and their clones), and by the
@@ -91,22 +105,31 @@ private:
     // The device a new job paints on: the own writer's, over a file or a spool file for the
     // printer's queue, or the toolkit's printer.
     QPaintDevice *openJobDevice();
+    // Why the open job's device could not be written.
+    QString WriteError() const;
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PdfDevice> pdfDevice_;     // the open job's device when the own writer draws
     std::unique_ptr<QTemporaryFile> spool_;    // its file when it goes to the printer's queue
     std::unique_ptr<QPainter> painter_;
     QString pdf_;
-    QString deviceName_;
+    QString queue_;
+    int chosenOrientation_ = 0;   // 0: the user has not chosen
     int page_ = 0;
+    int jobsBegun_ = 0;
     bool failed_ = false; // the job could not be opened: drawing is skipped until EndDoc
-    bool jobFailed_ = false;
+    QString jobError_;
     bool ownWriter_ = true;
 };
 
 // The process's printer object.
 Printer &ThePrinter();
-// Names of the printers of the system, default first.
+// Names of the printers of the system as the toolkit knows them, default first.
 QStringList PrinterNames();
+// The print queues the printer object offers, default first (through the hooks, so that a test
+// decides whether the system has any).
+QStringList PrintQueues();
+// Where a print goes when the system has no print queue.
+QString DefaultPdfFile();
 
 } // namespace platform

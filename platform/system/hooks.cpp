@@ -1,5 +1,7 @@
 #include "platform/system/hooks.h"
 
+#include "platform/print/printer.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -108,6 +110,7 @@ Hooks qtHooks()
         QPrintDialog d(&p, QApplication::activeWindow());
         return d.exec() == QDialog::Accepted;
     };
+    h.printQueues = [] { return PrinterNames(); };
     h.chooseFont = [](QFont &f) {
         bool ok = false;
         QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
@@ -168,6 +171,7 @@ void useTestHooks()
     h.chooseOpenFile = [](const FileChoice &) { return QString(); };
     h.chooseFolder = [](const QString &, const QString &) { return QString(); };
     h.choosePrinter = [](QPrinter &) { return false; };
+    h.printQueues = [] { return QStringList(); };   // a test machine has no printer
     h.chooseFont = [](QFont &) { return false; };
     h.openDocument = [](const QString &) { return true; };
     h.beep = [] {};

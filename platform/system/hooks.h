@@ -45,6 +45,7 @@ struct Hooks {
     std::function<QString(const FileChoice &)> chooseOpenFile;   // empty: cancelled
     std::function<QString(const QString &title, const QString &start)> chooseFolder;
     std::function<bool(QPrinter &)> choosePrinter;              // false: cancelled
+    std::function<QStringList()> printQueues;                   // the system's, default first
     std::function<bool(QFont &)> chooseFont;                    // false: cancelled
     std::function<bool(const QString &pathOrUrl)> openDocument; // shell "open"
     std::function<QDate()> today;
@@ -69,8 +70,9 @@ struct Hooks {
 Hooks &hooks();
 void resetHooks();
 // Test mode: every hook that would block or leave the process is replaced by one that does not:
-// message boxes answer OK/Yes, choosers cancel, the end of the program throws ProgramEnded, and
-// an unexpected error goes to the handler the test program gave (failing the running test).
+// message boxes answer OK/Yes, choosers cancel, the system has no print queue, the end of the
+// program throws ProgramEnded, and an unexpected error goes to the handler the test program gave
+// (failing the running test).
 void useTestHooks();
 void setTestUnexpectedErrorHandler(std::function<void(const QString &detail)> handler);
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -33,19 +35,22 @@ QString NativePath(const QString &windowsPath)
     return p;
 }
 
-QString WindowsPath(const QString &nativePath)
+QString ShownPath(const QString &path)
 {
-    QString r = root();
-    if (r.endsWith(QLatin1Char('/')))
-        r.chop(1);
-    if (nativePath == r || nativePath.startsWith(r + QLatin1Char('/'))) {
-        QString rest = nativePath.mid(r.size());
-        rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        if (rest.isEmpty())
-            rest = QStringLiteral("\\");
-        return QStringLiteral("c:") + rest;
+    QString p = NativePath(path);
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString ExampleRemovableFolder()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) {
+        if (const passwd *entry = getpwuid(getuid()))
+            user = QString::fromLocal8Bit(entry->pw_name);
     }
-    return nativePath;
+    return QStringLiteral("/media/") + user + QStringLiteral("/CLE");
 }
 
 QString LibraryFolder()

@@ -13,8 +13,11 @@ void SetDriveRoot(const QString &folder);
 // "c:\Tavrin-cpt\tavctl.mdb" -> "/home/u/Tavrin-cpt/tavctl.mdb". A path that is already native is
 // returned as it is, with any "\" turned into "/". A trailing separator is kept.
 QString NativePath(const QString &windowsPath);
-// The other way: a native path under the drive root -> "c:\...". Others keep their form.
-QString WindowsPath(const QString &nativePath);
+// A file or folder as the user's file manager shows it: its full native path, without a final
+// "/" ("c:\Tavrin-cpt\" -> "/home/u/Tavrin-cpt"). Every text that names a place uses it.
+QString ShownPath(const QString &path);
+// The example of a removable disk as the desktop mounts it: "/media/<login name>/CLE".
+QString ExampleRemovableFolder();
 
 // The folder that holds the program and its component libraries.
 QString LibraryFolder();

@@ -12,7 +12,8 @@ int RunProgram(const ProgramRun &run)
     process.setArguments(run.args);
     // What it prints is of no use to the user; it must not fill a pipe nobody reads.
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(run.errors ? QProcess::SeparateChannels
+                                             : QProcess::ForwardedErrorChannel);
     process.start();
     if (!process.waitForStarted())
         return -1;
@@ -23,6 +24,8 @@ int RunProgram(const ProgramRun &run)
         process.waitForFinished();
         return -1;
     }
+    if (run.errors)
+        *run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();

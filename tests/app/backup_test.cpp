@@ -119,8 +119,9 @@ TEST_F(Backup, AFailedCopyIsReportedAndTheDatabasesAreOpenedAgain)
     messages.clear();
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QString::fromUtf8("la copie de c:\\Tavrin-cpt\\A1\\tavcptdb.mdb n'a pu "
-                                             "s'effectuer! => sauvegarde incomplète"));
+    EXPECT_EQ(messages[0],
+              QString::fromUtf8("la copie de ") + Base(QStringLiteral("A1/tavcptdb.mdb"))
+                  + QString::fromUtf8(" n'a pu s'effectuer! => sauvegarde incomplète"));
     ExpectReopenedOnA1();
     // The other copies were made again; no partial file is left behind.
     QFile b2(Saved(QStringLiteral("B2/tavcptdb.mdb")));
@@ -147,9 +148,10 @@ TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)
     EXPECT_EQ(St().DossierFolder, St().BaseFolder);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.last(),
-              QString::fromUtf8("la réouverture de la base de données c:\\Tavrin-cpt\\A1\\"
-                                "tavcptdb.mdb ne peut s'effectuer normalement! => fermeture de "
-                                "l'exercice"));
+              QString::fromUtf8("la réouverture de la base de données ")
+                  + Base(QStringLiteral("A1/tavcptdb.mdb"))
+                  + QString::fromUtf8(" ne peut s'effectuer normalement! => fermeture de "
+                                      "l'exercice"));
     EXPECT_TRUE(St().ControlDbOpen);
 }
 

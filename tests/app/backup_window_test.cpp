@@ -5,6 +5,7 @@
 #include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/labels.h"
 
 namespace {
 
@@ -47,6 +48,20 @@ TEST_F(FsauvWindow, OkSavesIntoTheFolderTypedAndTheNextLoadShowsIt)
     EXPECT_FALSE(St().DialogResult);
     St().RsSauv->MoveFirst();
     EXPECT_EQ(St().RsSauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv\\"));
+}
+
+TEST_F(FsauvWindow, TheExampleIsTheUsersKeyAsTheDesktopMountsIt)
+{
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "marie");
+    app::Fsauv w;
+    qputenv("USER", user);
+    QStringList examples;
+    for (const platform::Label *label : w.findChildren<platform::Label *>()) {
+        if (label->Caption().startsWith(QStringLiteral("Exemple")))
+            examples << label->Caption();
+    }
+    EXPECT_EQ(examples, QStringList{QStringLiteral("Exemple: /media/marie/CLE")});
 }
 
 } // namespace

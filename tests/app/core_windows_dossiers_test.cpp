@@ -189,10 +189,10 @@ TEST_F(DossierWindows, ADossierWhoseFolderCannotBePreparedIsNotKept)
     // A file where the folder should go, then a base folder without its root copy.
     WriteFile(Base(QStringLiteral("ZZ")), "not a folder");
     testsupport::ScriptedUi ui;
-    ui.expectMessage(QString::fromUtf8(
-        "Impossible de préparer le dossier c:\\Tavrin-cpt\\ZZ\\ : le dossier n'est pas créé !"));
-    ui.expectMessage(QString::fromUtf8(
-        "Impossible de préparer le dossier c:\\Tavrin-cpt\\NEW\\ : le dossier n'est pas créé !"));
+    for (const char *code : {"ZZ", "NEW"})
+        ui.expectMessage(QString::fromUtf8("Impossible de préparer le dossier ")
+                         + Base(QLatin1String(code))
+                         + QString::fromUtf8(" : le dossier n'est pas créé !"));
     ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("zz"), QStringLiteral("Z")));
     RunChoice(ui, [&ui, this](app::frmdos &w) {
         Press(w.Command3);
@@ -301,8 +301,8 @@ TEST_F(DossierWindows, AMissingDossierDatabaseEndsTheChoice)
     ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("D4"), QStringLiteral("Quatre")));
     RunChoice(ui, [](app::frmdos &w) { Press(w.Command3); });
     QFile::remove(Base(QStringLiteral("D4/tavcptdb.mdb")));
-    ui.expectMessage(QString::fromUtf8(
-        "Base de données c:\\Tavrin-cpt\\D4\\tavcptdb.mdb non retrouvée !"));
+    ui.expectMessage(QString::fromUtf8("Base de données ") + Base(QStringLiteral("D4/tavcptdb.mdb"))
+                     + QString::fromUtf8(" non retrouvée !"));
     RunChoice(ui, [](app::frmdos &w) {
         Press(w.Command1);
         EXPECT_FALSE(w.isVisible());

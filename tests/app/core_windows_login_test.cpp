@@ -124,6 +124,24 @@ TEST_F(LoginWindows, AnEmptyTableAsksForAPasswordThatTheLoginThenAcceptsFolded)
     EXPECT_TRUE(app::PasswordMatches(stored, QStringLiteral("AB C")));
 }
 
+TEST_F(LoginWindows, AltMReachesThePasswordBox)
+{
+    AddAgent(app::HashPassword(QStringLiteral("TOTO")));
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
+        auto &w = *qobject_cast<app::frmLogin *>(widget);
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        w.cmdCancel->setFocus();
+        QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+        EXPECT_TRUE(w.txtPassword->hasFocus());
+        Press(w.cmdCancel);
+    });
+    app::frmLogin login;
+    login.Show(platform::Form::Modal);
+    EXPECT_FALSE(St().DialogResult);
+}
+
 TEST_F(LoginWindows, TheDefinitionRefusesAnEmptyPasswordAndASeventhCharacter)
 {
     testsupport::ScriptedUi ui;

@@ -11,7 +11,10 @@
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -172,6 +175,49 @@ TEST_F(MainWindow, MenusFollowTheWorkingYear)
     w.mnuexo->trigger();
     ExpectState(w, Year::Open, QStringLiteral("Comptabilité : exercice 2013"));
     EXPECT_EQ(ui.messageTexts().count(kClosedYear), 1);
+}
+
+TEST_F(MainWindow, EveryMenuHasItsOwnAccessKey)
+{
+    app::Fcpt w;
+    QStringList keys;
+    for (const QAction *menu : w.menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        EXPECT_FALSE(key.isEmpty()) << menu->text().toStdString();
+        keys << key.toString();
+    }
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), w.menuBar()->actions().size()) << keys.join(' ').toStdString();
+}
+
+TEST_F(MainWindow, AltLetterOpensItsMenuAndF10TheMenuBar)
+{
+    testsupport::ScriptedUi ui;
+    app::Fcpt w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // No working year: "Saisie" is off, F10 opens "Fichier".
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(w.mnusais->isVisible());
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mnufic->isVisible(); }, 2000));
+    EXPECT_EQ(w.menuBar()->activeAction(), w.mnufic->menuAction());
+    w.mnufic->hide();
+
+    pick = 1;
+    w.mnuexo->trigger();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mnusais->isVisible(); }, 2000));
+    EXPECT_EQ(w.menuBar()->activeAction(), w.mnusais->menuAction());
+    w.mnusais->hide();
+    // With "Fichier" off, F10 opens the first menu that acts.
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.mnusais->isVisible(); }, 2000));
+    w.mnusais->hide();
 }
 
 TEST_F(MainWindow, ClosingAYearOffersToValidateItsOwnDraftsOnly)

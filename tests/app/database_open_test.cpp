@@ -145,7 +145,7 @@ TEST_F(DatabaseOpen, ControlDatabaseHeldByAnotherRunningCopyIsLeftAlone)
         ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenControlDatabase());
         EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(
-                                QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb"))});
+                                Base(QStringLiteral("tavctl.mdb")))});
         EXPECT_FALSE(St().ControlDbOpen);
     }
     EXPECT_EQ(QDir(Base()).entryList(QDir::Files), files);
@@ -226,7 +226,7 @@ TEST_F(DatabaseOpen, DossierFromWhichNothingCanBeReadSaysSo)
     EXPECT_EQ(messages,
               (QStringList{QString::fromUtf8(DossierDamaged),
                            app::RepairFailedNotice(
-                               QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb"),
+                               Base(QStringLiteral("D1/tavcptdb.mdb")),
                                platform::db::RepairStep::NothingRecovered)}));
     EXPECT_EQ(QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files),
               QStringList{QStringLiteral("tavcptdb.mdb")});
@@ -244,7 +244,7 @@ TEST_F(DatabaseOpen, DossierHeldByAnotherRunningCopyIsLeftAlone)
         ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenDossierDatabase());
         EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(
-                                QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb"))});
+                                Base(QStringLiteral("D1/tavcptdb.mdb")))});
     }
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("D1/tavcptdb.mdb.damaged"))));
     ASSERT_TRUE(app::OpenDossierDatabase());
@@ -309,7 +309,7 @@ TEST_F(DatabaseOpen, CutDossierIsRepairedWithItsTotalsAndTheUserIsTold)
     EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
     const QString &told = messages[1];
     SCOPED_TRACE(told.toStdString());
-    EXPECT_TRUE(told.contains(QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb")));
+    EXPECT_TRUE(told.contains(Base(QStringLiteral("D1/tavcptdb.mdb"))));
     EXPECT_TRUE(told.contains(QStringLiteral("tavcptdb.mdb.damaged")));
     EXPECT_TRUE(told.contains(QStringLiteral("ecr : %1\n").arg(kept)));
     EXPECT_TRUE(told.contains(QString::fromUtf8("recalculés")));
@@ -343,7 +343,7 @@ TEST_F(DatabaseOpen, ControlIndexDamageIsRepairedAndTheUserIsTold)
     ASSERT_TRUE(app::OpenControlDatabase());
     ASSERT_EQ(messages.size(), 1);
     SCOPED_TRACE(messages[0].toStdString());
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb")));
+    EXPECT_TRUE(messages[0].contains(Base(QStringLiteral("tavctl.mdb"))));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("tavctl.mdb.damaged")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Toutes les lignes")));
     Recordset &dossiers = *St().RsDossier;
@@ -387,8 +387,8 @@ TEST_F(DatabaseOpen, IncompleteTemplatesAreRefusedOnceAndLeftInPlace)
             ASSERT_TRUE(app::OpenControlDatabase());
             if (start == 1) {
                 ASSERT_EQ(messages.size(), 2);
-                EXPECT_TRUE(messages[0].contains(QStringLiteral("c:\\Tavrin-cpt\\tavctlvid.mdb")));
-                EXPECT_TRUE(messages[1].contains(QStringLiteral("c:\\Tavrin-cpt\\tavcptvid.mdb")));
+                EXPECT_TRUE(messages[0].contains(Base(QStringLiteral("tavctlvid.mdb"))));
+                EXPECT_TRUE(messages[1].contains(Base(QStringLiteral("tavcptvid.mdb"))));
             } else {
                 EXPECT_EQ(messages.size(), 2) << "told again at the next start";
             }

@@ -139,9 +139,12 @@ TEST_F(Startup, ABaseFolderWithoutTheControlDatabaseEndsAtOnce)
 {
     CopyTemplate("tavcptvid.mdb", Base(QStringLiteral("tavcptvid.mdb")));
     testsupport::ScriptedUi ui;
-    ui.expectMessage(QString::fromUtf8(
-        "La base de données Tavrin Tavctl.mdb n'est pas retrouvée dans c:\\Tavrin-cpt\\. "
-        "La retrouver manuellement et la glisser dans un de ces répertoires"));
+    // The message names the folder as the file manager shows it.
+    ui.expectMessage(QString::fromUtf8("La base de données Tavrin Tavctl.mdb n'est pas retrouvée "
+                                       "dans ")
+                     + QDir::cleanPath(Base())
+                     + QString::fromUtf8(". La retrouver manuellement et la glisser dans un de "
+                                         "ces répertoires"));
     EXPECT_EQ(app::Main(), nullptr);
     EXPECT_TRUE(ui.shown().isEmpty());
     EXPECT_TRUE(ui.messages().at(0).title.isEmpty());

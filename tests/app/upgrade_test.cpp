@@ -319,8 +319,8 @@ TEST_F(Upgrade, TemplateThatIsNotADatabaseFailsLoudlyAndStays)
                                       Base(QStringLiteral("tavctl.mdb"))));
     EXPECT_EQ(Bytes(Base(QStringLiteral("tavctl.mdb"))), before);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("La mise à niveau de la base de données "
-                                                         "c:\\Tavrin-cpt\\tavctl.mdb")));
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("La mise à niveau de la base de données ")
+                                       + Base(QStringLiteral("tavctl.mdb")) + QLatin1Char(' ')));
 
     // At the start the control database still opens, and the template stays for the next one.
     messages.clear();

@@ -316,6 +316,19 @@ TEST_F(FecWindows, DraftsInTheYearAreRefused)
     EXPECT_FALSE(QFile::exists(Base(fec)));
 }
 
+TEST_F(FecWindows, TheWindowNamesTheFolderTheFilesGoTo)
+{
+    St().FecFiscalYear = 1;
+    St().FecFileName = fec;
+    St().RmeFileName = rme;
+    exchange::Fecgen window;
+    window.Show(platform::Form::Modeless);
+    EXPECT_EQ(window.Label3->Caption(),
+              QStringLiteral("Ces fichiers seront dans ") + QDir::cleanPath(Base())
+                  + QStringLiteral(".\nIl vous appartient d'en faire les sauvegardes ad hoc."));
+    window.Hide();
+}
+
 TEST_F(FecWindows, TheFiscalYearListLaunchesTheGenerationAndShowsItsLine)
 {
     Line("DP", 1, 1, "606100", "D", 100);

@@ -137,10 +137,11 @@ TEST(PrintGrid, ShortRunsOfAMergedOrHiddenLastColumnStayTogether)
 
 TEST(PrintGrid, OddGridsNeitherHangNorCrash)
 {
+    // What the user is told: nullptr where the printed file is, "" nothing (no page to print).
     struct Case { const char *name; std::function<void(platform::FlexGrid &)> shape;
                   const char *message; };
     const Case cases[] = {
-        {"no data rows", [](platform::FlexGrid &g) { fill(g, 0, 3, 1000); }, nullptr},
+        {"no data rows", [](platform::FlexGrid &g) { fill(g, 0, 3, 1000); }, ""},
         {"all hidden", [](platform::FlexGrid &g) {
              fill(g, 10, 3, 0);
              for (int r = 0; r < g.Rows(); ++r)
@@ -175,14 +176,19 @@ TEST(PrintGrid, OddGridsNeitherHangNorCrash)
         c.shape(grid);
         PdfOutput pdf;
         testsupport::ScriptedUi ui;
-        if (c.message)
+        if (c.message && *c.message)
             ui.expectMessage(c.message);
         ui.onShow("Frmtextprint",
                   [](QWidget *w) { w->findChild<QPushButton *>("Command1")->click(); });
         genlib::gen g;
         QVariant o = "?", t1 = "T", t2 = "U";
         g.msfgimpr(grid, o, t1, t2);
-        EXPECT_EQ(ui.messages().size(), c.message ? 1 : 0);
+        QStringList told;
+        if (!c.message)
+            told << QString::fromUtf8("Le document est imprimé dans le fichier ") + pdf.path();
+        else if (*c.message)
+            told << QString::fromUtf8(c.message);
+        EXPECT_EQ(ui.messageTexts(), told);
     }
 }
 

@@ -333,7 +333,7 @@ TEST(PrintQueue, JobGoesToLpWithPrinterPaperSidesAndCopies)
                 seen = run;
                 return status;
             };
-            EXPECT_EQ(platform::SendToPrintQueue(c.job), status == 0);
+            EXPECT_EQ(platform::SendToPrintQueue(c.job).isEmpty(), status == 0);
             EXPECT_EQ(seen.program, QStringLiteral("lp"));
             EXPECT_EQ(seen.args, c.args) << seen.args.join(' ').toStdString();
         }

@@ -79,7 +79,9 @@ TEST(PrintText, PrintsEachPieceOnItsOwnPage)
     EXPECT_TRUE(pages[1].contains(QString::fromUtf8("Deuxième")));
     EXPECT_TRUE(pages[2].contains(QString::fromUtf8("Troisième bloc Z")));
     EXPECT_FALSE(pdf.pages().join("").contains("--"));
-    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QString::fromUtf8("Le document est imprimé dans le fichier ")
+                          + pdf.path()});
 }
 
 TEST(PrintText, RefusesImagesAndUnreadableFiles)

@@ -3,13 +3,38 @@
 
 #include <gtest/gtest.h>
 
-TEST(Paths, DriveCMapsToTheRootAndBack)
+TEST(Paths, DriveCMapsToTheRoot)
 {
     testsupport::TempDrive drive;
     const QString native = platform::NativePath(QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb"));
     EXPECT_EQ(native, drive.path() + QStringLiteral("/Tavrin-cpt/tavctl.mdb"));
-    EXPECT_EQ(platform::WindowsPath(native), QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb"));
     EXPECT_EQ(platform::NativePath(QStringLiteral("C:\\Tavrin-cpt\\")),
               drive.path() + QStringLiteral("/Tavrin-cpt/"));
     EXPECT_EQ(platform::NativePath(QStringLiteral("/tmp/x")), QStringLiteral("/tmp/x"));
+}
+
+TEST(Paths, ShownAsTheFileManagerShowsThem)
+{
+    testsupport::TempDrive drive;
+    const struct {
+        const char *path;
+        QString shown;
+    } cases[] = {
+        {"c:\\Tavrin-cpt\\", drive.path() + QStringLiteral("/Tavrin-cpt")},
+        {"c:\\Tavrin-cpt\\D1\\tavcptdb.mdb",
+         drive.path() + QStringLiteral("/Tavrin-cpt/D1/tavcptdb.mdb")},
+        {"c:\\", drive.path()},
+        {"/media/marie/CLE/", QStringLiteral("/media/marie/CLE")},
+        {"/", QStringLiteral("/")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::ShownPath(QString::fromUtf8(c.path)), c.shown) << c.path;
+}
+
+TEST(Paths, TheRemovableDiskExampleIsWhereTheDesktopMountsTheUsersKey)
+{
+    const QByteArray saved = qgetenv("USER");
+    qputenv("USER", "marie");
+    EXPECT_EQ(platform::ExampleRemovableFolder(), QStringLiteral("/media/marie/CLE"));
+    qputenv("USER", saved);
 }

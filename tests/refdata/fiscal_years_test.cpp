@@ -263,8 +263,8 @@ TEST_F(FiscalYears, FecLineTellsWhetherTheFileIsStillThere)
     exo.SetField(QStringLiteral("nomfic"), QStringLiteral("123456789FEC20241231.csv"));
     exo.Update();
     EXPECT_EQ(refdata::FecLine(exo), QStringLiteral("Fichier: 123456789FEC20241231.csv du "
-                                                    "04/03/2025\n (non retrouvé dans "
-                                                    "c:\\tavrin-cpt)"));
+                                                    "04/03/2025\n (non retrouvé dans ")
+                                         + QDir::cleanPath(Base()) + QLatin1Char(')'));
     WriteFile(Base(QStringLiteral("123456789FEC20241231.csv")), "x");
     EXPECT_EQ(refdata::FecLine(exo),
               QStringLiteral("Fichier : 123456789FEC20241231.csv\n en date du 04/03/2025"));

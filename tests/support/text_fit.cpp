@@ -121,10 +121,12 @@ QStringList TextsThatDoNotFit(QWidget *window)
                 continue;
             const QRect box = label->contentsRect();
             const QFontMetrics m(label->font());
-            // Its lines one above the other; a single line needs the font's height.
+            // Its lines one above the other; a single line needs the font's height. A label
+            // with a buddy shows its access key underlined, without the "&".
+            const int flags = label->buddy() ? int(Qt::TextShowMnemonic) : 0;
             const QSize need = text.contains(QLatin1Char('\n'))
-                                   ? m.size(0, text)
-                                   : QSize(m.horizontalAdvance(text), m.height());
+                                   ? m.size(flags, text)
+                                   : QSize(m.size(flags, text).width(), m.height());
             const bool fits = label->wordWrap()
                                   ? label->heightForWidth(label->width()) <= label->height()
                                   : need.width() <= box.width() && need.height() <= box.height();
