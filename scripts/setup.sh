@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
-    qt6-translations-l10n
+    qt6-translations-l10n locales
     libreoffice-calc python3-uno
 )
 
@@ -19,13 +19,24 @@ for p in "${PACKAGES[@]}"; do
         missing+=("$p")
     fi
 done
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The French locale: a test checks that numbers are written the same whatever the user's locale.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+    echo "Generating the fr_FR.UTF-8 locale"
+    if grep -q '^# *fr_FR\.UTF-8 UTF-8' /etc/locale.gen; then
+        $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    elif ! grep -q '^fr_FR\.UTF-8 UTF-8' /etc/locale.gen; then
+        echo 'fr_FR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    $SUDO locale-gen
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"

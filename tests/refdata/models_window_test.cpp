@@ -8,6 +8,8 @@
 #include "refdata/voucher_model_list.h"
 #include "platform/system/component.h"
 #include "support/scripted_ui.h"
+#include "support/suite_run.h"
+#include "support/ui_driver.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -368,7 +370,7 @@ TEST_F(ModelWindows, WheelScrollsTheListOnceItIsBuilt)
     Lect w;
     w.Show(platform::Form::Modeless);
     if (!w.WheelHooked())
-        GTEST_SKIP() << "the mouse-wheel component is not built";
+        SKIP_OR_FAIL("the mouse-wheel component is not built");
     w.Mg->SetTopRow(1);
     auto turn = [&w](int angle) {
         QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle),
@@ -391,7 +393,7 @@ TEST_F(ModelWindows, PrintsTheListAndKeepsTheRowShown)
     try {
         app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
     } catch (const platform::CannotCreateObject &) {
-        GTEST_SKIP() << "the library component is not built";
+        SKIP_OR_FAIL("the library component is not built");
     }
     AddModel(QStringLiteral("ACHAT"), QStringLiteral("ACHAT FOURNITURES"), QString(), Balanced());
     AddModel(QStringLiteral("LOYER"), QStringLiteral("LOYER MENSUEL"), QString(), Balanced());
@@ -425,7 +427,7 @@ TEST_F(ModelWindows, TypingThroughTheKeystrokeEngine)
     try {
         app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
     } catch (const platform::CannotCreateObject &) {
-        GTEST_SKIP() << "the library component is not built";
+        SKIP_OR_FAIL("the library component is not built");
     }
     app::St().AddMode = true;
     Lects d;
