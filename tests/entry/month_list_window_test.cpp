@@ -119,6 +119,7 @@ TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
     testsupport::Press(w.Command2);
     EXPECT_EQ(w.Mg->Rows(), 9);
     EXPECT_EQ(w.List().RowPiece(2), 1);
+    EXPECT_EQ(w.Mg->TextMatrix(2, entry::ColValidation), QString());
     EXPECT_EQ(w.Mg->Row(), 2);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("10.00"));
     EXPECT_EQ(w.Label7->Caption(), QStringLiteral("10.00"));
@@ -165,6 +166,11 @@ TEST_F(MonthListWindow, RealEntryWindowAddsAndChangesAPiece)
     testsupport::Press(w.Command2);
     EXPECT_EQ(w.List().RowPiece(w.Mg->Row()), 1);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("40.00"));
+    // The new block's "D.valid." stays empty until the list is built again.
+    for (int r = 2; r < 8; ++r) {
+        EXPECT_EQ(w.Mg->TextMatrix(r, entry::ColValidation), QString()) << r;
+        w.Mg->SetTextMatrix(r, entry::ColValidation, QStringLiteral(" - "));
+    }
     EXPECT_EQ(GridPicture(*w.Mg), Fresh(march).first);
 
     testsupport::Press(w.Command3);
