@@ -452,4 +452,52 @@ TEST_F(ModelWindows, TypingThroughTheKeystrokeEngine)
     d.Unload();
 }
 
+// A box that shows a mark ("inutilisé", "////////", "0000.00") is selected whole when the user
+// enters it, by click as by Tab, so that what is typed replaces the mark.
+TEST_F(ModelWindows, TypingReplacesTheMarkOfABoxEnteredByClickOrByTab)
+{
+    testsupport::CreateGenLib();
+    app::St().AddMode = true;
+    Lects d;
+    d.Show(platform::Form::Modeless);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Option[3][1]->click();   // line 4's credit box reads "0000.00"
+    ASSERT_EQ(d.Text3[3]->Text(), refdata::ZeroAmount());
+    struct Case {
+        const char *what;
+        platform::TextBox *box;
+        platform::TextBox *tabFrom;   // entered by Tab from that box; by click when null
+        const char *typed;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"account by click", d.Text1[0], nullptr, "606400", "606400"},
+        {"account by Tab", d.Text1[1], d.Text3[0], "512", "512"},
+        {"amount by click", d.Text2[2], nullptr, "12.5", "12.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mark = c.box->Text();
+        if (c.tabFrom) {
+            c.tabFrom->SetFocus();
+            for (int n = 0; n < 10 && !c.box->hasFocus(); ++n)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(c.box, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(c.box->width() / 2, c.box->height() / 2));
+        }
+        ASSERT_TRUE(c.box->hasFocus());
+        EXPECT_EQ(c.box->SelStart(), 0);
+        EXPECT_EQ(c.box->SelLength(), mark.size());
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->Text(), QString::fromLatin1(c.expected));
+    }
+    // The zero of a chosen side is a mark too.
+    QTest::mouseClick(d.Text3[3], Qt::LeftButton, Qt::NoModifier,
+                      QPoint(d.Text3[3]->width() / 2, d.Text3[3]->height() / 2));
+    EXPECT_EQ(d.Text3[3]->SelLength(), refdata::ZeroAmount().size());
+    d.Unload();
+}
+
 } // namespace
