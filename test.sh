@@ -1,7 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test. Exits non-zero on any failure, and when
+# any test was skipped: in the suite a skip can only mean a broken build or set-up.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# Every test program writes its results there; the skipped tests are read from them.
+results="$BUILD_DIR/test-results"
+rm -rf "$results"
+mkdir -p "$results"
+export GTEST_OUTPUT="xml:$(cd "$results" && pwd)/"
+
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" || status=$?
+
+shopt -s nullglob
+files=("$results"/*.xml)
+if [ ${#files[@]} -eq 0 ]; then
+    echo "No test results in $results"
+    exit 1
+fi
+skipped=$( { grep -h 'result="skipped"' "${files[@]}" || true; } \
+           | sed -E 's/.* name="([^"]*)".* classname="([^"]*)".*/\2.\1/')
+count=0
+if [ -n "$skipped" ]; then count=$(printf '%s\n' "$skipped" | wc -l); fi
+echo "Skipped tests: $count"
+if [ "$count" -gt 0 ]; then
+    printf '  %s\n' $skipped
+    status=1
+fi
+exit "$status"

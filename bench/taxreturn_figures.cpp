@@ -1,16 +1,20 @@
-// The balance and the 2035-A of the big year against a plain walk of the year's lines.
+// The balance and the 2035-A of the big year against a plain walk of the year's lines, each
+// built as its window builds it: stepping a progress bar on screen once per row.
 #include "bench/taxreturn_figures.h"
 
 #include "app/state.h"
+#include "app/ui/bar_progress.h"
 #include "bench/measure.h"
 #include "bench/session.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/labels.h"
 #include "platform/grid/flexgrid.h"
 #include "taxreturn/balance.h"
 #include "taxreturn/tax_lines.h"
 #include "taxreturn/tax_return.h"
 
+#include <QWidget>
 #include <stdexcept>
 
 namespace bench {
@@ -72,16 +76,26 @@ QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts, int r
     if (!session.Open())
         throw std::runtime_error("cannot open the dossier");
     platform::FlexGrid grid;
+    // The windows' bar at its size on screen, in a window that is shown.
+    QWidget window;
+    window.resize(800, 100);
+    platform::ProgressBar bar(&window);
+    bar.setGeometry(10, 10, 245, 9);
+    bar.setTextVisible(false);
+    bar.setVisible(false);
+    window.show();
     std::size_t balanceRows = 0, returnRows = 0;
     const double balance = BestMs(repeats, [&] {
         taxreturn::InitBalanceGrid(grid);
-        const auto built = taxreturn::BuildBalance(numex);
+        app::ui::BarProgress progress(&bar);
+        const auto built = taxreturn::BuildBalance(numex, progress.get());
         taxreturn::FillBalanceGrid(grid, built);
         balanceRows = built.size();
     });
     const double taxReturn = BestMs(repeats, [&] {
         taxreturn::InitTaxReturnGrid(grid);
-        const auto built = taxreturn::ComputeTaxReturn(numex);
+        app::ui::BarProgress progress(&bar);
+        const auto built = taxreturn::ComputeTaxReturn(numex, progress.get());
         taxreturn::FillTaxReturnGrid(grid, built, 0x0000C0);
         returnRows = built.size();
     });

@@ -421,6 +421,11 @@ void Fsais::Command1_Click()
 void Fsais::Command5_Click()
 {
     app::AppState &s = app::St();
+    const int row = Mg->Row();
+    if (list_->RowPiece(row) == 0
+        || !SeekLineAccount(query_.fiscalYear, query_.journal, list_->RowPiece(row),
+                            list_->RowLine(row)))
+        return;
     const QString journal = s.JournalCode;
     app::ShowWindow(QStringLiteral("Vcomptd"));
     s.JournalCode = journal;

@@ -125,7 +125,8 @@ void MonthListGrid::setValidatedLook(int firstRow, bool validated, const QVarian
     }
 }
 
-Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstLineRow)
+Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation,
+                                int *firstLineRow)
 {
     Cents sum;
     const int first = separator - (RowsPerPiece - 1);
@@ -163,7 +164,7 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool fresh, int *firstL
                 grid_.SetTextMatrix(r, ColPieceDate, pieceDate);
                 grid_.SetTextMatrix(r, ColPayment, payment);
             }
-            if (fresh)
+            if (showValidation)
                 setValidatedLook(first, ecr.FieldAt(f.bval).toBool(), ecr.FieldAt(f.datval));
         }
         // Line n shows on the n-th row of the block; a line numbered outside 1 to 6, or whose
@@ -247,7 +248,7 @@ int MonthListGrid::AppendPiece(int pinum)
     growTables();
     formatSeparator(separator);
     int firstLine = -1;
-    const Cents sum = fillBlock(separator, pinum, true, &firstLine);
+    const Cents sum = fillBlock(separator, pinum, false, &firstLine);
     pieces_.insert(pinum, sum);
     app::AddCents(month_.debit, sum.debit);
     app::AddCents(month_.credit, sum.credit);

@@ -76,9 +76,11 @@ private:
     void growTables();
     void formatSeparator(int row);
     // Lays out the block whose separator is `separator` from the lines of piece `pinum` read
-    // from RsEcr; the piece's listed amounts. `fresh`: a new block (line places, validation
-    // column and look written); otherwise those stay as they are.
-    Cents fillBlock(int separator, int pinum, bool fresh, int *firstLineRow = nullptr);
+    // from RsEcr; the piece's listed amounts. `showValidation`: the validation column and look
+    // are written from the piece's first line (a build); otherwise they stay as they are: a
+    // piece just added shows an empty "D.valid." until the list is built again, a piece changed
+    // keeps its own.
+    Cents fillBlock(int separator, int pinum, bool showValidation, int *firstLineRow = nullptr);
     void setValidatedLook(int firstRow, bool validated, const QVariant &datval);
 
     platform::FlexGrid &grid_;

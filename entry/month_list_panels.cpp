@@ -5,8 +5,35 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
+#include "refdata/account_rules.h"
+
+#include <optional>
 
 namespace entry {
+
+namespace {
+
+// Whether RsEcr stands on a line of the piece.
+bool OnPiece(const platform::db::Recordset &ecr, int fiscalYear, const QString &journal, int pinum)
+{
+    return !ecr.NoMatch() && !ecr.Eof() && ecr.Field(QStringLiteral("numex")).toInt() == fiscalYear
+           && ecr.Field(QStringLiteral("jocod")).toString() == journal
+           && ecr.Field(QStringLiteral("pinum")).toInt() == pinum;
+}
+
+// The account of line `line` of the piece, or of its first line after it; nothing when the piece
+// has none. Leaves RsEcr (index ecr01) on that line.
+std::optional<QString> LineAccount(int fiscalYear, const QString &journal, int pinum, int line)
+{
+    auto &ecr = app::Rs(app::St().RsEcr);
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum, line});
+    if (!OnPiece(ecr, fiscalYear, journal, pinum))
+        return std::nullopt;
+    return ecr.Field(QStringLiteral("numcp")).toString();
+}
+
+} // namespace
 
 PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int line)
 {
@@ -15,12 +42,7 @@ PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int
     auto &ecr = app::Rs(app::St().RsEcr);
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum});
-    auto samePiece = [&] {
-        return !ecr.NoMatch() && !ecr.Eof() &&
-               ecr.Field(QStringLiteral("numex")).toInt() == fiscalYear &&
-               ecr.Field(QStringLiteral("jocod")).toString() == journal &&
-               ecr.Field(QStringLiteral("pinum")).toInt() == pinum;
-    };
+    auto samePiece = [&] { return OnPiece(ecr, fiscalYear, journal, pinum); };
     if (!samePiece())
         return panel;
     panel.found = true;
@@ -36,10 +58,9 @@ PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int
             app::AddCents(panel.cents.credit, cents);
         panel.anyValidated = panel.anyValidated || ecr.Field(QStringLiteral("bval")).toBool();
     }
-    ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum, line});
-    if (samePiece()) {
+    if (const std::optional<QString> account = LineAccount(fiscalYear, journal, pinum, line)) {
         panel.lineFound = true;
-        panel.account = ecr.Field(QStringLiteral("numcp")).toString();
+        panel.account = *account;
     }
     return panel;
 }
@@ -50,9 +71,7 @@ AccountPanel ReadAccountPanel(int fiscalYear, const QString &account)
     panel.label = QStringLiteral("non retrouvé");
     app::AppState &s = app::St();
     auto &plancpt = app::Rs(s.RsPlancpt);
-    plancpt.SetIndex(QStringLiteral("plancpt01"));
-    plancpt.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-    if (!plancpt.NoMatch()) {
+    if (refdata::SeekEntryAccount(plancpt, account)) {
         panel.found = true;
         panel.label = plancpt.Field(QStringLiteral("pclib")).toString();
     }
@@ -67,6 +86,12 @@ AccountPanel ReadAccountPanel(int fiscalYear, const QString &account)
         panel.totals.credit = credit.isValid() ? sold.Cents(QStringLiteral("credit")) : 0;
     }
     return panel;
+}
+
+bool SeekLineAccount(int fiscalYear, const QString &journal, int pinum, int line)
+{
+    const std::optional<QString> account = LineAccount(fiscalYear, journal, pinum, line);
+    return account && refdata::SeekEntryAccount(app::Rs(app::St().RsPlancpt), *account);
 }
 
 } // namespace entry

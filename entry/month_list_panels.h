@@ -35,4 +35,10 @@ struct AccountPanel {
 
 AccountPanel ReadAccountPanel(int fiscalYear, const QString &account);
 
+// Makes the account of the selected line (`line` of piece `pinum`, found as ReadPiecePanel finds
+// it) the current row of RsPlancpt, for the account detail. Sought afresh each time: a window
+// shown since the selection (the piece viewer of the account detail) moves RsPlancpt. False when
+// the line is gone or its account is no level-9 account of the chart.
+bool SeekLineAccount(int fiscalYear, const QString &journal, int pinum, int line);
+
 } // namespace entry

@@ -122,6 +122,7 @@ void Secr::buildControls()
         for (platform::TextBox *amount : {Text2[i], Text3[i]}) {
             amount->setAlignment(Qt::AlignRight);
             amount->setMaximumWidth(platform::TwipsToPixels(1300));
+            amount->SetPlaceholderTexts({NoAmountText()});
         }
         auto *row = new QHBoxLayout(Frame4[i]);
         row->addWidget(Label1[i]);

@@ -57,14 +57,14 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
     r.pieceText = line.Field(served.piece);
     r.piece = FileNumber(r.pieceText);
     r.lineText = line.Field(served.line);
-    r.extractionDate = ParseFileDate(line.Field(served.extractionDate));
+    r.extractionDate = ParseOptionalFileDate(line.Field(served.extractionDate));
     r.account = line.Field(served.account);
     r.reference = line.Field(served.reference);
     r.label = line.Field(served.label);
     r.methodCode = line.Field(served.methodCode);
     r.methodLabel = line.Field(served.methodLabel);
     r.paymentDate = ParseFileDate(line.Field(served.paymentDate));
-    r.invoiceDate = ParseFileDate(line.Field(served.invoiceDate));
+    r.invoiceDate = ParseOptionalFileDate(line.Field(served.invoiceDate));
 
     if (served.account != 0 && plan.Has(r.account)) {
         // known account

@@ -62,6 +62,11 @@ std::optional<qint64> ScaledValue(const LeadingDigits &n, int scale, bool halves
 
 } // namespace
 
+QDate NoFileDate()
+{
+    return QDate(1900, 1, 1);
+}
+
 std::array<int *, 13> LayoutColumns(ReceiptsLayout &l)
 {
     return {&l.journal,    &l.piece,       &l.line,       &l.extractionDate, &l.account,
@@ -194,7 +199,15 @@ std::optional<QDate> ParseFileDate(const QString &field)
             return std::nullopt;
     }
     const QDate date(parts[0], parts[1], parts[2]);
-    if (!date.isValid() || parts[0] < 100)
+    if (!date.isValid() || parts[0] < 100 || date == NoFileDate())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> ParseOptionalFileDate(const QString &field)
+{
+    const std::optional<QDate> date = ParseFileDate(field);
+    if (date && date->year() == NoFileDate().year())
         return std::nullopt;
     return date;
 }

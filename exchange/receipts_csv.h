@@ -81,8 +81,17 @@ std::optional<qint64> AmountCents(const QString &field, bool inCents);
 // (halves to the even neighbour); 0 when the text begins with no number.
 qint64 FileNumber(const QString &field);
 
+// What the file writes for a date it does not give, 1 January 1900; the check grid shows it for
+// an absent payment date.
+QDate NoFileDate();
+
 // A date written yyyymmdd (characters after the 8th ignored). Nothing when the text is shorter,
-// when a part is not all digits or is 0, or when the parts name no calendar day (30 February).
+// when a part is not all digits or is 0, when the parts name no calendar day (30 February), or
+// for 19000101, which the file writes for a date it does not give.
 std::optional<QDate> ParseFileDate(const QString &field);
+// An extraction or an invoice date: as ParseFileDate, and nothing for any date of the year 1900,
+// which stands for a date the file does not give (the program then puts today or the payment
+// date in its place).
+std::optional<QDate> ParseOptionalFileDate(const QString &field);
 
 } // namespace exchange

@@ -22,7 +22,7 @@ class DateTexts {
 public:
     QString operator()(const std::optional<QDate> &date)
     {
-        return (*this)(date.value_or(QDate(1900, 1, 1)));
+        return (*this)(date.value_or(NoFileDate()));
     }
     QString operator()(const QDate &date)
     {

@@ -12,10 +12,13 @@
 namespace platform {
 class FlexGrid;
 }
+namespace app::ui {
+class BuildProgress;
+}
 
 namespace ledgers {
 
-class BuildProgress;
+using app::ui::BuildProgress;
 
 inline constexpr int JournalCols = 10;
 inline constexpr int SeparatorHeight = 50;   // twips

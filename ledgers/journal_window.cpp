@@ -3,8 +3,8 @@
 
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/bar_progress.h"
 #include "app/window_registry.h"
-#include "ledgers/bar_progress.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/journal_panels.h"
 #include "ledgers/piece_viewer.h"
@@ -205,8 +205,8 @@ void Vjour::FillGrid()
     app::ui::RedrawOff frozen(*Mg);
     const app::AppState &s = app::St();
     Rows = JournalRows();
-    BarProgress progress(Pgb);
-    progress.OverWorkingYear();
+    app::ui::BarProgress progress(Pgb);
+    OverWorkingYear(*progress.get());
     Rows = FillJournal(*Mg, s.JournalCode, s.CurrentFiscalYear, SelectedMonth, SelectedYear,
                        progress.get());
 }

@@ -4,7 +4,7 @@
 #include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
-#include "ledgers/build_progress.h"
+#include "app/ui/build_progress.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"

@@ -13,10 +13,13 @@
 namespace platform {
 class FlexGrid;
 }
+namespace app::ui {
+class BuildProgress;
+}
 
 namespace ledgers {
 
-class BuildProgress;
+using app::ui::BuildProgress;
 
 inline constexpr int LedgerCols = 11;
 inline constexpr int TallRowHeight = 400;       // headers, subtotals and totals (twips)

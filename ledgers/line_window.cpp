@@ -2,7 +2,7 @@
 #include "ledgers/line_window.h"
 
 #include "app/state.h"
-#include "ledgers/bar_progress.h"
+#include "app/ui/bar_progress.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/piece_viewer.h"
@@ -51,8 +51,8 @@ void LineWindow::RunBuild()
         app::ui::RedrawOff frozen(*Mg);
         MarkedRow = 0;
         Rows = LedgerRows();
-        BarProgress progress(Pgb);
-        progress.OverWorkingYear();
+        app::ui::BarProgress progress(Pgb);
+        OverWorkingYear(*progress.get());
         Rows = Build(progress.get());
     }
     Frame3->setVisible(false);

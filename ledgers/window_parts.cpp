@@ -2,7 +2,11 @@
 #include "ledgers/window_parts.h"
 
 #include "platform/system/twips.h"
+#include "app/state.h"
+#include "app/ui/build_progress.h"
 #include "app/ui/controls.h"
+#include "platform/db/recordset.h"
+#include "refdata/fiscal_years.h"
 
 #include <QVBoxLayout>
 
@@ -31,6 +35,15 @@ platform::ProgressBar *NewProgressBar(QWidget *parent)
     bar->setTextVisible(false);
     bar->setVisible(false);
     return bar;
+}
+
+void OverWorkingYear(app::ui::BuildProgress &progress)
+{
+    const platform::db::Recordset &exo = app::Rs(app::St().RsExo);
+    if (!app::CurrentRow(exo))
+        return;
+    const refdata::FiscalPeriod period = refdata::PeriodOfRow(exo);
+    progress.SetDates(period.first, period.last);
 }
 
 platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips)

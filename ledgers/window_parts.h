@@ -10,6 +10,9 @@
 #include <QFont>
 
 class QLayout;
+namespace app::ui {
+class BuildProgress;
+}
 
 namespace ledgers {
 
@@ -17,6 +20,9 @@ namespace ledgers {
 platform::Label *NewTitleLabel(QWidget *parent, const QString &caption = QString());
 // Hidden until a build shows it; 3675 x 135 twips.
 platform::ProgressBar *NewProgressBar(QWidget *parent);
+// A build that walks the year in date order reports the days reached within the working year
+// (the current row of RsExo); nothing when there is no working year.
+void OverWorkingYear(app::ui::BuildProgress &progress);
 // A grid view of at least the given size in twips.
 platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips);
 // Gives the window's outer layout margins and spacing of 4 pixels: the grid and its side panel

@@ -71,6 +71,7 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
         Label1[i]->setFont(underlined);
         Text1[i] = new platform::TextBox(frame);
         Text1[i]->setMaximumWidth(platform::TwipsToPixels(1200));
+        Text1[i]->SetPlaceholderTexts({UnusedAccount(), NoAmount()});
         Command3[i] = new platform::CommandButton(QStringLiteral("Chercher"), frame);
         Label2[i] = new platform::Label(QString(), frame);
         Label2[i]->setMinimumWidth(platform::TwipsToPixels(3000));
@@ -81,6 +82,7 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
         for (platform::TextBox *amount : {Text2[i], Text3[i]}) {
             amount->setAlignment(Qt::AlignRight);
             amount->setMaximumWidth(platform::TwipsToPixels(1300));
+            amount->SetPlaceholderTexts({NoAmount(), ZeroAmount()});
         }
         Command4[i] = new platform::CommandButton(
             QString::fromUtf8(i == 0 ? "réinit." : "réinit"), frame);

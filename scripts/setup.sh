@@ -9,8 +9,8 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libcrypt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
-    qt6-translations-l10n
-    libreoffice-calc libreoffice-l10n-fr python3-uno locales
+    qt6-translations-l10n locales
+    libreoffice-calc libreoffice-l10n-fr python3-uno
 )
 
 missing=()
@@ -28,9 +28,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The spreadsheet export starts LibreOffice Calc in French, which needs the French locale.
+# The French locale: the spreadsheet export starts LibreOffice Calc in French, and a test checks
+# that numbers are written the same whatever the user's locale. The whole list is read (no grep -q),
+# so that pipefail never sees locale killed by a closed pipe.
 if ! locale -a 2>/dev/null | grep -ix 'fr_FR\.utf-\?8' >/dev/null; then
-    $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    echo "Generating the fr_FR.UTF-8 locale"
+    if grep -q '^# *fr_FR\.UTF-8 UTF-8' /etc/locale.gen; then
+        $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    elif ! grep -q '^fr_FR\.UTF-8 UTF-8' /etc/locale.gen; then
+        echo 'fr_FR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
     $SUDO locale-gen
 fi
 

@@ -4,6 +4,7 @@
 #include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/ui/build_progress.h"
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
@@ -94,13 +95,25 @@ std::optional<YearTotals> ShownTotals(const YearTotalsTable &year, const QString
     return totals;
 }
 
-platform::db::Recordset &PlanAtFirstRow()
+// The chart on its first row in account-number order; `progress` will step once per row.
+platform::db::Recordset &PlanAtFirstRow(app::ui::BuildProgress *progress)
 {
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
     plan.SetIndex(QStringLiteral("plancpt01"));
-    if (plan.RecordCount() > 0)
+    const qint64 rows = plan.RecordCount();
+    if (rows > 0)
         plan.MoveFirst();
+    if (progress)
+        progress->SetSteps(int(rows));
     return plan;
+}
+
+// The walk of the chart, one step per row: RsPlancpt moves on and the bar with it.
+void NextPlanRow(platform::db::Recordset &plan, app::ui::BuildProgress *progress)
+{
+    if (progress)
+        progress->Step();
+    plan.MoveNext();
 }
 
 // The open group of a summary level: its account's row and the sums of the rows written since.
@@ -113,10 +126,10 @@ class BalanceBuilder {
 public:
     explicit BalanceBuilder(int year) : year_(YearTotalsTable::Read(year)) {}
 
-    std::vector<BalanceRow> Run()
+    std::vector<BalanceRow> Run(app::ui::BuildProgress *progress)
     {
-        platform::db::Recordset &plan = PlanAtFirstRow();
-        for (; plan.RecordCount() > 0 && !plan.Eof(); plan.MoveNext()) {
+        platform::db::Recordset &plan = PlanAtFirstRow(progress);
+        for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
             const PlanRow row = ReadPlanRow(plan);
             if (IsDetailLevel(row.level)) {
                 Detail(plan, row.account);
@@ -183,19 +196,20 @@ private:
 
 } // namespace
 
-std::vector<BalanceRow> BuildBalance(int year)
+std::vector<BalanceRow> BuildBalance(int year, app::ui::BuildProgress *progress)
 {
-    return BalanceBuilder(year).Run();
+    return BalanceBuilder(year).Run(progress);
 }
 
-std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice)
+std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice,
+                                          app::ui::BuildProgress *progress)
 {
     const TaxLineSet lines = choice.classMode ? TaxLineSet::Read() : TaxLineSet();
     const YearTotalsTable totalsOfYear = YearTotalsTable::Read(year);
     std::vector<BalanceRow> rows;
     ClassSums sums;
-    platform::db::Recordset &plan = PlanAtFirstRow();
-    for (; plan.RecordCount() > 0 && !plan.Eof(); plan.MoveNext()) {
+    platform::db::Recordset &plan = PlanAtFirstRow(progress);
+    for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
         const PlanRow row = ReadPlanRow(plan);
         if (!IsDetailLevel(row.level))
             continue;

@@ -13,6 +13,10 @@
 #include <QString>
 #include <vector>
 
+namespace app::ui {
+class BuildProgress;
+}
+
 namespace taxreturn {
 
 struct BalanceRow {
@@ -27,8 +31,8 @@ struct BalanceRow {
 };
 
 // The balance of `year`: one walk of RsPlancpt in account-number order (plancpt01) and one of
-// the year's rows of RsSoldcpt.
-std::vector<BalanceRow> BuildBalance(int year);
+// the year's rows of RsSoldcpt. `progress` steps once per chart row.
+std::vector<BalanceRow> BuildBalance(int year, app::ui::BuildProgress *progress = nullptr);
 
 // What the accounts window of the 2035-A lists: the detail accounts linked to the line
 // `lineCode`, or (class mode) those of class `accountClass` ("6" or "7") that count in the
@@ -38,7 +42,9 @@ struct LineAccountsChoice {
     QString accountClass;
     QString lineCode;
 };
-std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice);
+// `progress` steps once per chart row.
+std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice,
+                                          app::ui::BuildProgress *progress = nullptr);
 
 // Amount texts of the balance: two decimals, "0.00" for zero, no digit before the point below 1;
 // the balance column puts a debit balance followed by 15 blanks, a credit balance (or none)

@@ -3,6 +3,7 @@
 
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/bar_progress.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
@@ -126,20 +127,14 @@ void BalanceWindow::Timer1_Timer()
 {
     Timer1->SetInterval(0);
     platform::WaitCursor wait;
-    Pgb->SetMin(0);
-    Pgb->SetMax(std::max<int>(1, int(app::Rs(app::St().RsPlancpt).RecordCount())));
-    Pgb->SetValue(0);
-    Pgb->setVisible(true);
     try {
-        const std::vector<BalanceRow> rows = BuildRows();
+        app::ui::BarProgress progress(Pgb);
+        const std::vector<BalanceRow> rows = BuildRows(progress.get());
         RowBookmarks = FillBalanceGrid(*Mg, rows);
     } catch (...) {
-        Pgb->setVisible(false);
         CellTracking = true;
         throw;
     }
-    Pgb->SetValue(Pgb->Max());
-    Pgb->setVisible(false);
     Built();
     CellTracking = true;
 }
@@ -217,9 +212,9 @@ QString Vbal::LoadCaption()
     return QStringLiteral("Balance des Comptes : Exercice ") + WorkingYearLabel();
 }
 
-std::vector<BalanceRow> Vbal::BuildRows()
+std::vector<BalanceRow> Vbal::BuildRows(app::ui::BuildProgress *progress)
 {
-    return BuildBalance(app::St().CurrentFiscalYear);
+    return BuildBalance(app::St().CurrentFiscalYear, progress);
 }
 
 } // namespace taxreturn

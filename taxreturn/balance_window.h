@@ -56,8 +56,8 @@ protected:
     void Form_Load() override;
     // The window's caption, set at load.
     virtual QString LoadCaption() = 0;
-    // The rows of the window's build.
-    virtual std::vector<BalanceRow> BuildRows() = 0;
+    // The rows of the window's build, stepping `progress` once per chart row.
+    virtual std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) = 0;
     // The second title of the print.
     virtual QString PrintSubtitle() const { return QString(); }
     // The selection is narrowed to column 0 while the grid prints.
@@ -85,7 +85,7 @@ public:
 
 protected:
     QString LoadCaption() override;
-    std::vector<BalanceRow> BuildRows() override;
+    std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) override;
 };
 
 } // namespace taxreturn

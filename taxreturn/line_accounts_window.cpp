@@ -45,9 +45,9 @@ QString Vbali::LoadCaption()
          + QString::fromUtf8("Comptes totalisés en 2035 dans la rubrique :");
 }
 
-std::vector<BalanceRow> Vbali::BuildRows()
+std::vector<BalanceRow> Vbali::BuildRows(app::ui::BuildProgress *progress)
 {
-    return BuildLineAccounts(app::St().CurrentFiscalYear, choice_);
+    return BuildLineAccounts(app::St().CurrentFiscalYear, choice_, progress);
 }
 
 } // namespace taxreturn

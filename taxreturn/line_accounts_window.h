@@ -18,7 +18,7 @@ public:
 
 protected:
     QString LoadCaption() override;
-    std::vector<BalanceRow> BuildRows() override;
+    std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) override;
     QString PrintSubtitle() const override { return Label3->Caption(); }
     bool NarrowSelectionForPrint() const override { return false; }
     bool WheelReadyAtLoad() const override { return builtOnce_; }

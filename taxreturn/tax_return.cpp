@@ -3,6 +3,7 @@
 
 #include "app/cents_sum.h"
 #include "app/state.h"
+#include "app/ui/build_progress.h"
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
@@ -58,12 +59,18 @@ Sums SumAccounts(int fiscalYear, const TaxLineSet &lines)
     return sums;
 }
 
-// The lines of one side with their sub-lines; returns the side's total in euros.
+// The lines of one side with their sub-lines; returns the side's total in euros. One step for
+// each line walked, listed or passed over, and one for each sub-line listed.
 qint64 AddSide(bool receipts, const TaxLineSet &lines, const Sums &sums,
-               std::vector<TaxReturnRow> &rows)
+               std::vector<TaxReturnRow> &rows, app::ui::BuildProgress *progress)
 {
+    const auto step = [progress] {
+        if (progress)
+            progress->Step();
+    };
     qint64 total = 0;
     for (const TaxLine &top : lines.Lines()) {
+        step();
         if (!top.soustot.isEmpty() || top.brec != receipts)
             continue;
         qint64 lineTotal = 0;
@@ -71,6 +78,7 @@ qint64 AddSide(bool receipts, const TaxLineSet &lines, const Sums &sums,
             const qint64 euros = RoundToEuros(sums.byLine.value(CodeKey(sub->code)));
             app::AddCents(lineTotal, euros);
             rows.push_back({TaxReturnRow::SubLine, sub->code, sub->lib, euros, sub->bookmark});
+            step();
         }
         app::AddCents(lineTotal, RoundToEuros(sums.byLine.value(CodeKey(top.code))));
         app::AddCents(total, lineTotal);
@@ -81,14 +89,16 @@ qint64 AddSide(bool receipts, const TaxLineSet &lines, const Sums &sums,
 
 } // namespace
 
-std::vector<TaxReturnRow> ComputeTaxReturn(int year)
+std::vector<TaxReturnRow> ComputeTaxReturn(int year, app::ui::BuildProgress *progress)
 {
     const TaxLineSet lines = TaxLineSet::Read();
+    if (progress)
+        progress->SetSteps(2 * int(lines.Lines().size()));
     const Sums sums = SumAccounts(year, lines);
     std::vector<TaxReturnRow> rows;
     rows.reserve(lines.Lines().size() + 5);
 
-    qint64 receipts = AddSide(true, lines, sums, rows);
+    qint64 receipts = AddSide(true, lines, sums, rows, progress);
     if (const qint64 euros = RoundToEuros(sums.unimputedReceipts); euros != 0) {
         app::AddCents(receipts, euros);
         rows.push_back({TaxReturnRow::UnimputedReceipts, QStringLiteral("///"),
@@ -97,7 +107,7 @@ std::vector<TaxReturnRow> ComputeTaxReturn(int year)
     rows.push_back({TaxReturnRow::ReceiptsTotal, QStringLiteral("07AG"),
                     QStringLiteral("TOTAL DES GAINS ligne 1 - 6"), receipts, 0});
 
-    qint64 expenses = AddSide(false, lines, sums, rows);
+    qint64 expenses = AddSide(false, lines, sums, rows, progress);
     if (const qint64 euros = RoundToEuros(sums.unimputedExpenses); euros != 0) {
         app::AddCents(expenses, euros);
         rows.push_back({TaxReturnRow::UnimputedExpenses, QStringLiteral("//"),

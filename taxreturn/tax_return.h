@@ -15,6 +15,10 @@
 #include <optional>
 #include <vector>
 
+namespace app::ui {
+class BuildProgress;
+}
+
 namespace taxreturn {
 
 struct TaxReturnRow {
@@ -35,8 +39,10 @@ struct TaxReturnRow {
 };
 
 // The rows of the return of `year`, in the order they are shown. Reads RsA2035, RsPlancpt and
-// RsSoldcpt and leaves them on a203501, plancpt01 and soldcpt01.
-std::vector<TaxReturnRow> ComputeTaxReturn(int year);
+// RsSoldcpt and leaves them on a203501, plancpt01 and soldcpt01. `progress` has two steps per
+// 2035-A line, one for each side's walk of the lines, and takes one more per sub-line listed,
+// never going beyond its end.
+std::vector<TaxReturnRow> ComputeTaxReturn(int year, app::ui::BuildProgress *progress = nullptr);
 
 // An amount as the return shows it: a blank or "-", then the digits (" 0", " 1235", "-2").
 QString EurosText(qint64 euros);

@@ -2,6 +2,7 @@
 #include "taxreturn/tax_return_window.h"
 
 #include "app/state.h"
+#include "app/ui/bar_progress.h"
 #include "app/ui/controls.h"
 #include "app/ui/load_step.h"
 #include "app/window_registry.h"
@@ -105,21 +106,15 @@ void V2035::Timer1_Timer()
 {
     Timer1->SetInterval(0);
     platform::WaitCursor wait;
-    Pgb->SetMin(0);
-    Pgb->SetMax(std::max<int>(1, 2 * int(app::Rs(app::St().RsA2035).RecordCount())));
-    Pgb->SetValue(0);
-    Pgb->setVisible(true);
     try {
-        RowBookmarks = FillTaxReturnGrid(*Mg, ComputeTaxReturn(app::St().CurrentFiscalYear),
-                                         PanelColour);
+        app::ui::BarProgress progress(Pgb);
+        RowBookmarks = FillTaxReturnGrid(
+            *Mg, ComputeTaxReturn(app::St().CurrentFiscalYear, progress.get()), PanelColour);
     } catch (...) {
-        Pgb->setVisible(false);
         CellTracking = true;
         GridReady = true;
         throw;
     }
-    Pgb->SetValue(Pgb->Max());
-    Pgb->setVisible(false);
     CellTracking = true;
     GridReady = true;
     builtOnce_ = true;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -299,12 +300,21 @@ void TextBox::focusInEvent(QFocusEvent *e)
     // focus for the box.
     const bool parked = focusParked_ && parksFocus(e->reason());
     focusParked_ = false;
-    if (!parked)
-        emit GotFocus();
+    if (parked)
+        return;
+    QPointer<TextBox> alive(this);
+    emit GotFocus();
+    if (!alive || !hasFocus())
+        return;
+    if (e->reason() == Qt::MouseFocusReason)
+        enteredByMouse_ = true;
+    else if (ShowsPlaceholder())
+        selectAll();
 }
 
 void TextBox::focusOutEvent(QFocusEvent *e)
 {
+    enteredByMouse_ = false;
     QLineEdit::focusOutEvent(e);
     if (parksFocus(e->reason())) {
         focusParked_ = true;
@@ -315,13 +325,17 @@ void TextBox::focusOutEvent(QFocusEvent *e)
 
 void TextBox::mouseReleaseEvent(QMouseEvent *e)
 {
+    const bool entered = std::exchange(enteredByMouse_, false);
     if (keyboardOnly_ && e->button() == Qt::MiddleButton) {
         e->accept();   // no paste of the mouse selection
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit Click();
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (entered && ShowsPlaceholder())
+        selectAll();
+    emit Click();
 }
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStringList>
 
 namespace platform {
 
@@ -48,6 +49,13 @@ public:
     // on the boxes whose keys an editing engine checks, so that nothing goes around it.
     void SetKeyboardOnly(bool on);
 
+    // The marks the program writes in the box for "nothing here" ("inutilisé", "////////"): they
+    // are the box's text, not a greyed hint. A box showing one is selected whole when the user
+    // enters it, by click (before its Click handler) as by Tab (after its GotFocus handler), so
+    // that typing replaces the mark.
+    void SetPlaceholderTexts(const QStringList &texts) { placeholders_ = texts; }
+    bool ShowsPlaceholder() const { return placeholders_.contains(text()); }
+
     // Virtual-key code of a Qt key (0xFF for a key that has none) and the Shift argument.
     static short KeyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
     static short ShiftOf(Qt::KeyboardModifiers modifiers);
@@ -77,6 +85,10 @@ private:
 
     int maxLength_ = 0;
     bool keyboardOnly_ = false;
+    QStringList placeholders_;
+    // Entered by a mouse press: the press places the caret, so the placeholder is selected when
+    // the button is released.
+    bool enteredByMouse_ = false;
     // The box kept the focus while its window was inactive: no Lost/GotFocus for that.
     bool focusParked_ = false;
 };

@@ -129,6 +129,12 @@ TEST_F(MonthListGridTest, AppendRewriteRemoveMatchAFreshBuild)
                    {{QStringLiteral("606"), 'D', 300}, {QStringLiteral("625"), 'D', 450},
                     {QStringLiteral("512"), 'C', 750}}});
     EXPECT_EQ(list.AppendPiece(3), 16);
+    // Its "D.valid." cells stay empty until the list is built again, where the build shows
+    // " - "; the rest is what a fresh build shows.
+    for (int r = 16; r < 22; ++r) {
+        EXPECT_EQ(g.TextMatrix(r, entry::ColValidation), QString()) << r;
+        g.SetTextMatrix(r, entry::ColValidation, QStringLiteral(" - "));
+    }
     EXPECT_EQ(GridPicture(g), Fresh(March()).first);
     EXPECT_EQ(list.MonthTotals(), Fresh(March()).second);
 

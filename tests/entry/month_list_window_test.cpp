@@ -1,5 +1,6 @@
 // The month list window driven through its controls, with a stand-in for the entry window that
-// writes a piece as the entry window does and the real validation window.
+// writes a piece as the entry window does, the real validation window, and the real account
+// detail with its piece viewer.
 #include "entry_fixture.h"
 
 #include "app/window_registry.h"
@@ -7,6 +8,9 @@
 #include "entry/register_windows.h"
 #include "entry/validation.h"
 #include "entry/voucher_entry.h"
+#include "ledgers/account_detail.h"
+#include "ledgers/piece_viewer.h"
+#include "ledgers/register_windows.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
@@ -54,7 +58,7 @@ protected:
     void TearDown() override
     {
         for (const char *name : {"Fsm", "Fsmb", "Fsais", "Farrete", "Farreteg", "Secr",
-                                 "Vcomptd"})
+                                 "Vcomptd", "Vjour", "Vjourd", "Vgl", "Vglm"})
             app::UnregisterWindow(QString::fromLatin1(name));
         EntryFixture::TearDown();
     }
@@ -119,6 +123,7 @@ TEST_F(MonthListWindow, AddingAPieceAppendsItsBlockAndSelectsIt)
     testsupport::Press(w.Command2);
     EXPECT_EQ(w.Mg->Rows(), 9);
     EXPECT_EQ(w.List().RowPiece(2), 1);
+    EXPECT_EQ(w.Mg->TextMatrix(2, entry::ColValidation), QString());
     EXPECT_EQ(w.Mg->Row(), 2);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("10.00"));
     EXPECT_EQ(w.Label7->Caption(), QStringLiteral("10.00"));
@@ -165,6 +170,11 @@ TEST_F(MonthListWindow, RealEntryWindowAddsAndChangesAPiece)
     testsupport::Press(w.Command2);
     EXPECT_EQ(w.List().RowPiece(w.Mg->Row()), 1);
     EXPECT_EQ(w.Label6->Caption(), QStringLiteral("40.00"));
+    // The new block's "D.valid." stays empty until the list is built again.
+    for (int r = 2; r < 8; ++r) {
+        EXPECT_EQ(w.Mg->TextMatrix(r, entry::ColValidation), QString()) << r;
+        w.Mg->SetTextMatrix(r, entry::ColValidation, QStringLiteral(" - "));
+    }
     EXPECT_EQ(GridPicture(*w.Mg), Fresh(march).first);
 
     testsupport::Press(w.Command3);
@@ -274,6 +284,50 @@ TEST_F(MonthListWindow, AccountDetailGivesTheJournalBack)
     testsupport::Press(w.Command2);
     EXPECT_EQ(Exo().Int(QStringLiteral("pinumd")), 2);
     EXPECT_EQ(w.Frame3->Caption(), QStringLiteral("Pièce D 2"));
+}
+
+// The real account detail and piece viewer: the piece viewer leaves the chart on the piece's last
+// account, and "voir le détail" pressed again on the same selection still shows the selected
+// line's account.
+TEST_F(MonthListWindow, AccountDetailShowsTheSelectedLinesAccountEveryTime)
+{
+    ledgers::RegisterWindows();
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));   // 606 debit, 512 credit
+    testsupport::ScriptedUi ui;
+    QStringList detailed;
+    ui.onShow(QStringLiteral("Vcomptd"), [&detailed](QWidget *widget) {
+        auto *d = qobject_cast<ledgers::Vcomptd *>(widget);
+        ASSERT_TRUE(d && QTest::qWaitFor([d] { return d->GridReady; }));
+        detailed << d->DetailAccount;
+        if (detailed.size() == 1) {
+            // Enter the line's row and open its piece.
+            int row = 1;
+            for (; row < d->Mg->Rows(); ++row) {
+                d->Mg->SetRow(row);
+                if (d->Command3->Enabled() && d->Frame3->isVisibleTo(d))
+                    break;
+            }
+            ASSERT_LT(row, d->Mg->Rows());
+            testsupport::Press(d->Command3);
+        }
+        testsupport::Press(d->Command1);
+    });
+    ui.onShow(QStringLiteral("Vjourd"), [](QWidget *widget) {
+        auto *v = qobject_cast<ledgers::Vjourd *>(widget);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->Frame4.size(), 2u);
+        testsupport::Press(v->Command6);
+    });
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    ASSERT_EQ(w.Label10->Caption(), QStringLiteral("606"));
+    testsupport::Press(w.Command5);
+    testsupport::Press(w.Command5);
+    EXPECT_EQ(ui.shown(), (QStringList{"Vcomptd", "Vjourd", "Vcomptd"}));
+    EXPECT_EQ(detailed, (QStringList{"606", "606"}));
+    EXPECT_EQ(w.Label10->Caption(), QStringLiteral("606"));
+    EXPECT_EQ(app::St().JournalCode, QStringLiteral("DP"));
 }
 
 // "Fermer" offers the validation only while the month of that journal holds a draft.

@@ -5,6 +5,7 @@
 
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
+#include "support/suite_run.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "entry/piece_rules.h"
@@ -46,7 +47,7 @@ protected:
         try {
             app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
         } catch (const platform::CannotCreateObject &) {
-            GTEST_SKIP() << "the library component is not built";
+            SKIP_OR_FAIL("the library component is not built");
         }
         platform::hooks().today = [] { return QDate(2024, 4, 2); };
         testsupport::YearSpec year;

@@ -106,10 +106,20 @@ TEST(ReceiptsReader, DatesAreYearMonthDayOrNothing)
         {"2012031", QDate()},             {"20120015", QDate()},
         {"20120230", QDate()},            {"20121301", QDate()},
         {"2012-3-1", QDate()},            {"00000101", QDate()},
-        {"", QDate()},
+        {"", QDate()},                    {"19000101", QDate()},
+        {"19000315", QDate(1900, 3, 15)},
     };
     for (const auto &[text, date] : cases) {
         const auto got = exchange::ParseFileDate(text);
+        EXPECT_EQ(got.value_or(QDate()), date) << text;
+    }
+    // The extraction and invoice dates: any date of the year 1900 is one the file does not give.
+    const std::pair<const char *, QDate> replaceable[] = {
+        {"20120315", QDate(2012, 3, 15)}, {"19000315", QDate()}, {"19001231", QDate()},
+        {"19010101", QDate(1901, 1, 1)},  {"2012031", QDate()},
+    };
+    for (const auto &[text, date] : replaceable) {
+        const auto got = exchange::ParseOptionalFileDate(text);
         EXPECT_EQ(got.value_or(QDate()), date) << text;
     }
 }

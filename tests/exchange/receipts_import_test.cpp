@@ -431,6 +431,39 @@ TEST_F(ReceiptsImport, TheCheckGridShowsEveryLineAndItsFaultyCells)
     EXPECT_FALSE(red(1, 1) || red(2, 2));
 }
 
+// The file writes 1 January 1900 for a date it does not give: a payment date so written is
+// absent and blocks the import; any date of that year stands for today as the extraction date
+// and for the payment date as the invoice date.
+TEST_F(ReceiptsImport, DatesOfTheYear1900AreTheFilesNoDateMark)
+{
+    testsupport::CreateGenLib();
+    const auto unpaid = Check({Line("1", "1", "51200000", "10", "", "19000101"),
+                               Line("1", "2", "70600000", "", "10", "19000101")});
+    EXPECT_EQ(unpaid.badPaymentDateCount, 2);
+    EXPECT_FALSE(unpaid.otherYears);
+    EXPECT_FALSE(unpaid.Passed());
+
+    const auto check = Check({Line("1", "1", "51200000", "10", "", "20120310", "L", "19000101",
+                                   "19000315"),
+                              Line("1", "2", "70600000", "", "10", "20120310", "L", "19001231",
+                                   "19000101")});
+    ASSERT_TRUE(check.Passed());
+    platform::FlexGrid grid;
+    exchange::InitImportGrid(grid);
+    exchange::FillImportGrid(grid, check, exchange::ReceiptsLayout{});
+    for (int row : {1, 2}) {
+        EXPECT_EQ(grid.TextMatrix(row, 9), "10/03/2012") << row;
+        EXPECT_EQ(grid.TextMatrix(row, 13), "15/06/2012") << row;
+    }
+    ASSERT_TRUE(exchange::ImportReceipts(check).written);
+    const auto lines = ReceiptLines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const Written &w : lines) {
+        EXPECT_EQ(w.opdat, kToday);
+        EXPECT_EQ(w.datpi, QDate(2012, 3, 10));
+    }
+}
+
 TEST_F(ReceiptsImport, LayoutRowColumnTextsAndTheDefaultFile)
 {
     EXPECT_FALSE(exchange::ReadLayoutRow().has_value());

@@ -2,6 +2,7 @@
 // when it is installed, that load it compare and sort a database's text columns as the program
 // does; and what numeric affinity does to an amount written by hand.
 #include "db_fixture.h"
+#include "support/suite_run.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -63,7 +64,7 @@ TEST_F(DbTest, CollationExtensionReadsTextKeysOutsideTheProgram)
     }
 
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/sqlite3")))
-        GTEST_SKIP() << "no sqlite3 shell";
+        SKIP_OR_FAIL("no sqlite3 shell");
     QProcess shell;
     shell.start(QStringLiteral("/usr/bin/sqlite3"),
                 {path(), QStringLiteral(".load ") + QStringLiteral(TAVTEXT_MODULE),

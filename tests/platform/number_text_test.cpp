@@ -1,5 +1,6 @@
 // The locale-independent text of a number.
 #include "platform/system/number_text.h"
+#include "support/suite_run.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(NumberText, IgnoresTheUsersLocale)
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
     if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no French locale on this machine";
+        SKIP_OR_FAIL("no French locale on this machine");
     const QString text = platform::NumberText(1234.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(text, " 1234.5");

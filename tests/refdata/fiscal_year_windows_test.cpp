@@ -9,6 +9,7 @@
 #include "refdata/fiscal_year_list.h"
 #include "refdata/register_windows.h"
 #include "support/scripted_ui.h"
+#include "support/suite_run.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -286,7 +287,7 @@ TEST_F(FiscalYearWindows, WheelScrollsTheListOnceItIsBuilt)
     Lexo list;
     list.Show(platform::Form::Modeless);
     if (!list.WheelHooked())
-        GTEST_SKIP() << "the mouse-wheel component is not built";
+        SKIP_OR_FAIL("the mouse-wheel component is not built");
     list.Mg->SetTopRow(1);
     auto turn = [&list](int angle) {
         QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle),

@@ -5,6 +5,7 @@
 #include "platform/grid/flexgrid.h"
 #include "refdata/fiscal_year_grid.h"
 #include "refdata/fiscal_years.h"
+#include "support/suite_run.h"
 
 #include <QFile>
 
@@ -250,7 +251,7 @@ TEST_F(FiscalYears, FecLineTellsWhetherTheFileIsStillThere)
     try {
         app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
     } catch (const platform::CannotCreateObject &) {
-        GTEST_SKIP() << "the library component is not built";
+        SKIP_OR_FAIL("the library component is not built");
     }
     AddYear({1, "2024", 1, 2024, 12, 2024});
     SelectYear(1);

@@ -8,6 +8,8 @@
 #include "refdata/voucher_model_list.h"
 #include "platform/system/component.h"
 #include "support/scripted_ui.h"
+#include "support/suite_run.h"
+#include "support/ui_driver.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -368,7 +370,7 @@ TEST_F(ModelWindows, WheelScrollsTheListOnceItIsBuilt)
     Lect w;
     w.Show(platform::Form::Modeless);
     if (!w.WheelHooked())
-        GTEST_SKIP() << "the mouse-wheel component is not built";
+        SKIP_OR_FAIL("the mouse-wheel component is not built");
     w.Mg->SetTopRow(1);
     auto turn = [&w](int angle) {
         QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle),
@@ -391,7 +393,7 @@ TEST_F(ModelWindows, PrintsTheListAndKeepsTheRowShown)
     try {
         app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
     } catch (const platform::CannotCreateObject &) {
-        GTEST_SKIP() << "the library component is not built";
+        SKIP_OR_FAIL("the library component is not built");
     }
     AddModel(QStringLiteral("ACHAT"), QStringLiteral("ACHAT FOURNITURES"), QString(), Balanced());
     AddModel(QStringLiteral("LOYER"), QStringLiteral("LOYER MENSUEL"), QString(), Balanced());
@@ -425,7 +427,7 @@ TEST_F(ModelWindows, TypingThroughTheKeystrokeEngine)
     try {
         app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
     } catch (const platform::CannotCreateObject &) {
-        GTEST_SKIP() << "the library component is not built";
+        SKIP_OR_FAIL("the library component is not built");
     }
     app::St().AddMode = true;
     Lects d;
@@ -447,6 +449,54 @@ TEST_F(ModelWindows, TypingThroughTheKeystrokeEngine)
     EXPECT_TRUE(d.Option[0][1]->Value());
     EXPECT_EQ(d.Text2[0]->Text(), refdata::NoAmount());
     EXPECT_EQ(d.Text3[0]->Text(), QStringLiteral("12.5"));
+    d.Unload();
+}
+
+// A box that shows a mark ("inutilisé", "////////", "0000.00") is selected whole when the user
+// enters it, by click as by Tab, so that what is typed replaces the mark.
+TEST_F(ModelWindows, TypingReplacesTheMarkOfABoxEnteredByClickOrByTab)
+{
+    testsupport::CreateGenLib();
+    app::St().AddMode = true;
+    Lects d;
+    d.Show(platform::Form::Modeless);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Option[3][1]->click();   // line 4's credit box reads "0000.00"
+    ASSERT_EQ(d.Text3[3]->Text(), refdata::ZeroAmount());
+    struct Case {
+        const char *what;
+        platform::TextBox *box;
+        platform::TextBox *tabFrom;   // entered by Tab from that box; by click when null
+        const char *typed;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"account by click", d.Text1[0], nullptr, "606400", "606400"},
+        {"account by Tab", d.Text1[1], d.Text3[0], "512", "512"},
+        {"amount by click", d.Text2[2], nullptr, "12.5", "12.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mark = c.box->Text();
+        if (c.tabFrom) {
+            c.tabFrom->SetFocus();
+            for (int n = 0; n < 10 && !c.box->hasFocus(); ++n)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(c.box, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(c.box->width() / 2, c.box->height() / 2));
+        }
+        ASSERT_TRUE(c.box->hasFocus());
+        EXPECT_EQ(c.box->SelStart(), 0);
+        EXPECT_EQ(c.box->SelLength(), mark.size());
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->Text(), QString::fromLatin1(c.expected));
+    }
+    // The zero of a chosen side is a mark too.
+    QTest::mouseClick(d.Text3[3], Qt::LeftButton, Qt::NoModifier,
+                      QPoint(d.Text3[3]->width() / 2, d.Text3[3]->height() / 2));
+    EXPECT_EQ(d.Text3[3]->SelLength(), refdata::ZeroAmount().size());
     d.Unload();
 }
 

@@ -2,18 +2,23 @@
 // controls, and printed.
 #include "taxreturn_fixture.h"
 
+#include "app/ui/build_progress.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "genlib/print_pdf.h"
 #include "platform/system/component.h"
 #include "support/scripted_ui.h"
+#include "taxreturn/balance.h"
 #include "taxreturn/balance_window.h"
 #include "taxreturn/line_accounts_window.h"
 #include "taxreturn/register_windows.h"
+#include "taxreturn/tax_return.h"
 #include "taxreturn/tax_return_window.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -115,6 +120,70 @@ TEST_F(ReturnWindows, ReturnPanelHandsTheRowToTheAccountsWindow)
     ASSERT_TRUE(main.mnuv2035->isEnabled());
     main.mnuv2035->trigger();
     EXPECT_EQ(ui.shown(), QStringList({"V2035", "Vbali", "Vbali"}));
+}
+
+// Each build takes one step per row walked: the chart's 10 rows for the balance and for the
+// accounts of a line, twice the 3 lines of the return for the 2035-A (whose walks, sub-lines
+// counted, would go beyond and stop at the end). Each window's bar follows its build and ends
+// full.
+TEST_F(ReturnWindows, BuildsStepOncePerRowAndTheirBarsEndFull)
+{
+    const int year = app::St().CurrentFiscalYear;
+    using Build = std::function<void(app::ui::BuildProgress *)>;
+    struct Case {
+        const char *window;
+        int steps;
+        Build build;
+    };
+    const Case cases[] = {
+        {"V2035", 6, [year](app::ui::BuildProgress *p) { taxreturn::ComputeTaxReturn(year, p); }},
+        {"Vbal", 10, [year](app::ui::BuildProgress *p) { taxreturn::BuildBalance(year, p); }},
+        {"Vbali", 10,
+         [year](app::ui::BuildProgress *p) {
+             taxreturn::LineAccountsChoice choice;
+             choice.classMode = true;
+             choice.accountClass = QStringLiteral("7");
+             taxreturn::BuildLineAccounts(year, choice, p);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        QList<int> steps;
+        app::ui::BuildProgress progress([&steps, &c](int value, int maximum) {
+            EXPECT_EQ(maximum, c.steps);
+            steps << value;
+        });
+        c.build(&progress);
+        QList<int> expected;
+        for (int v = 0; v <= c.steps; ++v)
+            expected << v;
+        EXPECT_EQ(steps, expected);
+
+        QList<int> shown;
+        int maximum = 0;
+        testsupport::ScriptedUi ui;
+        ui.onShow(c.window, [&shown, &maximum](QWidget *widget) {
+            auto *v2035 = qobject_cast<V2035 *>(widget);
+            auto *balance = qobject_cast<taxreturn::BalanceWindow *>(widget);
+            ASSERT_TRUE(v2035 || balance);
+            platform::ProgressBar *bar = v2035 ? v2035->Pgb : balance->Pgb;
+            QObject::connect(bar, &QProgressBar::valueChanged, [&shown, &maximum, bar](int v) {
+                shown << v;
+                maximum = bar->maximum();
+            });
+            ASSERT_TRUE(QTest::qWaitFor([v2035, balance] {
+                return v2035 ? v2035->CellTracking : balance->CellTracking;
+            }));
+            EXPECT_FALSE(bar->isVisible());
+            (v2035 ? v2035->Command1 : balance->Command1)->click();
+        });
+        app::St().PickKey = QStringLiteral("7");   // Vbali: the receipts linked to no line
+        ASSERT_TRUE(app::ShowWindow(QString::fromLatin1(c.window)));
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_EQ(shown.last(), c.steps);
+        EXPECT_EQ(maximum, c.steps);
+    }
 }
 
 TEST_F(ReturnWindows, BalancePanelSeparatorsAndGoTo)

@@ -1,9 +1,9 @@
-// Progress of a grid build.
-#include "ledgers/build_progress.h"
+// Progress of a long build.
+#include "app/ui/build_progress.h"
 
 #include <algorithm>
 
-namespace ledgers {
+namespace app::ui {
 
 void BuildProgress::SetDates(const QDate &first, const QDate &last)
 {
@@ -26,6 +26,15 @@ void BuildProgress::AtCount(int done, int total)
         report(std::clamp(done, 0, std::max(total, 0)), std::max(total, 1));
 }
 
+void BuildProgress::SetSteps(int total)
+{
+    steps_ = 0;
+    stepTotal_ = std::max(total, 1);
+    lastValue_ = -1;
+    if (report_)
+        report(0, stepTotal_);
+}
+
 void BuildProgress::report(int value, int maximum)
 {
     if (value == lastValue_)
@@ -34,4 +43,4 @@ void BuildProgress::report(int value, int maximum)
     report_(value, maximum);
 }
 
-} // namespace ledgers
+} // namespace app::ui
