@@ -25,6 +25,16 @@ QString RefusedTemplateNotice(const QString &path)
         .arg(path);
 }
 
+QString DamageFoundNotice(const QString &path)
+{
+    return QString::fromUtf8("La base de données %1 est endommagée : la vérification faite "
+                             "pendant votre travail l'a trouvé.\nElle sera réparée à sa "
+                             "prochaine ouverture : quittez le logiciel et relancez-le dès "
+                             "maintenant, puis vérifiez vos données en les comparant à votre "
+                             "dernière sauvegarde.")
+        .arg(path);
+}
+
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
                        bool reopened)
 {

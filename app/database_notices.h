@@ -1,6 +1,7 @@
 // What the user is told about a database of the program when something other than a plain
-// opening happened: another running copy holds it, a template was refused, a repair was made (and
-// what it recovered), or a repair could not be made.
+// opening happened: another running copy holds it, a template was refused, the check made while it
+// was open found it damaged, a repair was made (and what it recovered), or a repair could not be
+// made.
 #pragma once
 
 #include "platform/db/repair.h"
@@ -12,6 +13,9 @@ namespace app {
 // Paths are given as the user sees them ("/home/u/Tavrin-cpt/tavctl.mdb").
 QString AlreadyOpenNotice(const QString &path);
 QString RefusedTemplateNotice(const QString &path);
+// The check made while the database was open found it damaged: it is repaired at its next
+// opening.
+QString DamageFoundNotice(const QString &path);
 
 // The dossier totals after a repair: recalculated, recalculation failed, or not concerned (the
 // control database, or a repaired file that could not be opened).

@@ -64,15 +64,20 @@ const TableCursor DossierCursors[] = {
     {"fic", "fic01", &AppState::RsFic},
 };
 
-// A database of the program: where the state keeps it, its open flag and its cursors.
+// A database of the program: where the state keeps it, its open flag and its cursors, and
+// whether its full check runs after the opening (a dossier of several busy years is large; the
+// control database is small and checked in full as it opens).
 struct DatabaseSlot {
     std::unique_ptr<Database> AppState::*db;
     bool AppState::*open;
     std::span<const TableCursor> cursors;
+    bool checkLater;
 };
 
-const DatabaseSlot Control{&AppState::DbControl, &AppState::ControlDbOpen, ControlCursors};
-const DatabaseSlot Dossier{&AppState::DbDossier, &AppState::DossierDbOpen, DossierCursors};
+const DatabaseSlot Control{&AppState::DbControl, &AppState::ControlDbOpen, ControlCursors,
+                           false};
+const DatabaseSlot Dossier{&AppState::DbDossier, &AppState::DossierDbOpen, DossierCursors,
+                           true};
 
 QString InBase(const char *file)
 {
@@ -100,13 +105,27 @@ void CloseSlot(const DatabaseSlot &slot)
     s.*slot.open = false;
 }
 
+// The check made after the opening found the file damaged: the user is told at once, and the
+// next opening checks it in full, so that it goes through the repair.
+void TellDamageFound(const QString &nativePath)
+{
+    RememberDamageFound(nativePath);
+    platform::MsgBox(DamageFoundNotice(platform::WindowsPath(nativePath)));
+}
+
 // Replaces what the slot holds: a handle still open on the file would hold its lock against
 // the new opening.
 void OpenSlot(const DatabaseSlot &slot, const QString &path)
 {
     AppState &s = St();
     CloseSlot(slot);
-    s.*slot.db = Database::Open(path, OpenMode::Shared);
+    if (slot.checkLater && !WasDamageFound(path)) {
+        s.*slot.db = Database::Open(path, OpenMode::Shared, TellDamageFound);
+    } else {
+        s.*slot.db = Database::Open(path, OpenMode::Shared);
+        if (slot.checkLater)
+            ForgetDamageFound(path);   // checked in full and found sound (repaired, perhaps)
+    }
     s.*slot.open = true;
     for (const TableCursor &c : slot.cursors) {
         s.*(c.cursor) = (s.*slot.db)->OpenTable(QLatin1String(c.table));

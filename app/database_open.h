@@ -13,7 +13,9 @@ bool OpenControlDatabase();
 bool RepairControlDatabase();
 // Opens DossierFolder's "tavcptdb.mdb" into DbDossier with the twelve dossier cursors, and makes
 // sure entete has its row (RsEntete left on it). On failure says the file is damaged, repairs it
-// and tries once more; false when that fails too.
+// and tries once more; false when that fails too. The opening waits for the quick check only;
+// the full check runs on a worker, and damage it finds is told as it is found and repaired at
+// the next opening of the file (which then checks it in full first).
 bool OpenDossierDatabase();
 
 // Close the cursors and the database, and clear ControlDbOpen / DossierDbOpen.

@@ -12,12 +12,22 @@ namespace {
 const QString kOrganisation = QStringLiteral("Compta Tavrin");
 const QString kApplication = QStringLiteral("Compta Tavrin");
 
-// One key per place: a digest of the path, as a path holds characters a key cannot.
-QString RefusedTemplateKey(const QString &nativePath)
+// One key per place in a group: a digest of the path, as a path holds characters a key cannot.
+QString PlaceKey(const char *group, const QString &nativePath)
 {
-    return QStringLiteral("refusedTemplates/")
+    return QLatin1String(group) + QLatin1Char('/')
            + QString::fromLatin1(
                QCryptographicHash::hash(nativePath.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString RefusedTemplateKey(const QString &nativePath)
+{
+    return PlaceKey("refusedTemplates", nativePath);
+}
+
+QString DamageFoundKey(const QString &nativePath)
+{
+    return PlaceKey("damageFound", nativePath);
 }
 
 } // namespace
@@ -64,6 +74,24 @@ void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest
 {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
     s.setValue(RefusedTemplateKey(nativePath), digest.toHex());
+}
+
+bool WasDamageFound(const QString &nativePath)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    return s.contains(DamageFoundKey(nativePath));
+}
+
+void RememberDamageFound(const QString &nativePath)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    s.setValue(DamageFoundKey(nativePath), nativePath);
+}
+
+void ForgetDamageFound(const QString &nativePath)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    s.remove(DamageFoundKey(nativePath));
 }
 
 } // namespace app

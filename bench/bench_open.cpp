@@ -1,11 +1,14 @@
-// The opening of a dossier database of the generated big year (bench/big_year.h; N lines, default
-// 100,000): the check the opening makes so that an index that lost entries is found before a seek
-// can miss a row. Prints the file size, the engine's quick check (which reads every page but does
-// not compare an index with its table) and full check alone, and the whole opening of the file as
-// the program makes it (lock, full check) with the twelve table cursors on their indexes. Each
-// figure is the best of five, the file being in the system's cache.
-// Usage: bench_open [lines]
+// The opening of a dossier database of the generated big year (bench/big_year.h), at 100,000 and
+// at 1,000,000 lines (several busy years in one file) unless sizes are given. Prints the file
+// size, the engine's quick check (which reads every page but does not compare an index with its
+// table) and full check alone, the opening as the program makes it (lock, quick check, the full
+// check started on a worker, the twelve table cursors on their indexes) against the quick check,
+// with its goal, the time until the worker's full check has let go of the file, and the former
+// opening that waited for the full check. Each figure is the median of five runs, the file being
+// in the system's cache.
+// Usage: bench_open [lines...]
 #include "bench/big_year.h"
+#include "bench/measure.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -14,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -23,21 +25,33 @@ using namespace platform::db;
 
 namespace {
 
-double BestOf5(const std::function<void()> &work)
+constexpr int Runs = 5;
+// The user waits no longer than the quick check and half of it again.
+constexpr double Goal = 1.5;
+
+// The median of the times `run` gives.
+double MedianOfTimes(const std::function<double()> &run)
 {
-    double best = 1e18;
-    for (int i = 0; i < 5; ++i) {
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i)
+        times.push_back(run());
+    return bench::Median(times);
+}
+
+// The median time of `work`.
+double MedianOf(const std::function<void()> &work)
+{
+    return MedianOfTimes([&] {
         const auto start = bench::Clock::now();
         work();
-        best = std::min(best, bench::MsSince(start));
-    }
-    return best;
+        return bench::MsSince(start);
+    });
 }
 
 // One engine check on its own connection, as the opening runs it.
 double Check(const QString &path, const char *pragma)
 {
-    return BestOf5([&] {
+    return MedianOf([&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         RegisterCollation(db);
@@ -58,30 +72,68 @@ const char *const Tables[][2] = {
     {"Moyenpaiement", "moyenpaiement1"}, {"entete", "entete01"}, {"fic", "fic01"},
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+void OpenCursors(Database &db)
 {
-    QCoreApplication app(argc, argv);
+    for (const auto &t : Tables)
+        db.OpenTable(QLatin1String(t[0]))->SetIndex(QLatin1String(t[1]));
+}
+
+void Measure(int lines)
+{
     bench::BigYear year;
-    if (argc > 1)
-        year.lines = QByteArray(argv[1]).toInt();
+    year.lines = lines;
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("tavcptdb.mdb"));
     bench::WriteBigYearDossier(path, year);
 
     const double quick = Check(path, "PRAGMA quick_check(1)");
     const double full = Check(path, "PRAGMA integrity_check(1)");
-    const double opening = BestOf5([&] {
-        auto db = Database::Open(path);
-        for (const auto &t : Tables)
-            db->OpenTable(QLatin1String(t[0]))->SetIndex(QLatin1String(t[1]));
+    bool damageTold = false;
+    std::vector<double> untilChecked;
+    const double opening = MedianOfTimes([&] {
+        const auto start = bench::Clock::now();
+        auto db = Database::Open(path, OpenMode::Shared,
+                                 [&](const QString &) { damageTold = true; });
+        OpenCursors(*db);
+        const double ms = bench::MsSince(start);
+        db->WaitForCheck();
+        untilChecked.push_back(bench::MsSince(start));
+        return ms;
     });
+    QCoreApplication::sendPostedEvents();
+    const double former = MedianOfTimes([&] {
+        const auto start = bench::Clock::now();
+        auto db = Database::Open(path);
+        OpenCursors(*db);
+        const double ms = bench::MsSince(start);
+        return ms;
+    });
+    const double ratio = opening / quick;
     std::printf("dossier of %d lines, %.1f MB\n", year.lines,
                 double(QFileInfo(path).size()) / (1024 * 1024));
-    std::printf("quick check alone                      %8.1f ms\n", quick);
-    std::printf("full check alone                       %8.1f ms\n", full);
-    std::printf("opening with the full check, 12 tables %8.1f ms\n", opening);
-    std::printf("cost of the full check over the quick  %8.1f ms\n", full - quick);
+    std::printf("quick check alone                          %8.1f ms\n", quick);
+    std::printf("full check alone                           %8.1f ms\n", full);
+    std::printf("opening, 12 tables (full check on a worker)%8.1f ms  %.2f x the quick check "
+                "(goal <= %.1f): %s\n",
+                opening, ratio, Goal, ratio <= Goal ? "met" : "NOT MET");
+    std::printf("  until the worker's full check let go     %8.1f ms%s\n",
+                bench::Median(untilChecked), damageTold ? "  DAMAGE TOLD" : "");
+    std::printf("former opening with the full check         %8.1f ms  %.2f x the quick check\n",
+                former, former / quick);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes{100000, 1000000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes << QByteArray(argv[i]).toInt();
+    }
+    for (int lines : sizes)
+        Measure(lines);
     return 0;
 }

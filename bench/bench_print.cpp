@@ -1,5 +1,7 @@
-// Printing a journal-like grid of 1,000 and of 20,000 rows to a PDF file through the library's
-// grid printing: the time of each run, its rows per second and the pages written.
+// Printing a journal-like grid to a PDF file through the library's grid printing: 20,000 rows as
+// the first job of the process (what a user waits for), then 1,000 rows, then 20,000 rows again
+// (warm): the time of each run, its rows per second and the pages written, and the first job's
+// time over the warm one, which must stay within 1.3.
 // Usage: bench_print [folder for the PDF files [row count...]]
 #include "bench/journal_grid.h"
 #include "genlib/print/grid_print.h"
@@ -14,7 +16,8 @@
 
 namespace {
 
-void PrintRows(int rows, const QString &out)
+// The time of the job in milliseconds.
+qint64 PrintRows(int rows, const QString &out)
 {
     platform::FlexGrid grid;
     bench::FillJournalGrid(grid, rows);
@@ -37,6 +40,7 @@ void PrintRows(int rows, const QString &out)
     std::printf("print %6d rows to PDF: %6lld ms, %8.0f rows/s, %5d pages, %lld bytes\n", rows,
                 static_cast<long long>(ms), ms > 0 ? rows * 1000.0 / double(ms) : 0.0,
                 printer.Page(), static_cast<long long>(QFileInfo(out).size()));
+    return ms;
 }
 
 } // namespace
@@ -47,13 +51,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path();
-    QList<int> counts{1000, 20000};
-    if (argc > 2) {
+    const bool ownCounts = argc > 2;
+    QList<int> counts{20000, 1000, 20000};
+    if (ownCounts) {
         counts.clear();
         for (int i = 2; i < argc; ++i)
             counts << QByteArray(argv[i]).toInt();
     }
-    for (int rows : counts)
-        PrintRows(rows, QStringLiteral("%1/bench-%2.pdf").arg(folder).arg(rows));
+    QList<qint64> times;
+    for (int i = 0; i < counts.size(); ++i)
+        times << PrintRows(counts[i], QStringLiteral("%1/bench-%2-%3.pdf").arg(folder).arg(i)
+                                          .arg(counts[i]));
+    if (!ownCounts) {
+        const double ratio = times.last() > 0 ? double(times.first()) / double(times.last()) : 0;
+        std::printf("first job over warm: %.2f (goal <= 1.3): %s\n", ratio,
+                    ratio <= 1.3 ? "met" : "NOT MET");
+    }
     return 0;
 }

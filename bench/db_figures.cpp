@@ -171,6 +171,44 @@ Sums Grouped(const QString &path)
     return SumsOf(path, QLatin1String(GroupBy));
 }
 
+// The recalculation done by SQL alone, in one transaction: the totals rebuilt from the lines
+// (grouped without an index, SQLite's quickest way here), then each year's counters of lines,
+// pieces and last piece numbers.
+const char *const SqlRebuild =
+    "BEGIN;"
+    "DELETE FROM soldcpt;"
+    "INSERT INTO soldcpt (numex, numcp, debit, credit) "
+    "SELECT numex, numcp, sum(CASE WHEN ecsdc='D' THEN ecmon ELSE 0 END), "
+    "sum(CASE WHEN ecsdc='D' THEN 0 ELSE ecmon END) FROM ecr NOT INDEXED WHERE ecmon<>0 "
+    "GROUP BY numex, numcp;"
+    "UPDATE exo SET nbec = 0, nbpiece = 0, pinumd = 0, pinumr = 0;"
+    "UPDATE exo SET nbec = c.n, nbpiece = c.pieces, pinumd = c.d, pinumr = c.r FROM ("
+    "SELECT numex, count(*) AS n, count(DISTINCT jocod || '|' || pinum) AS pieces, "
+    "coalesce(max(CASE WHEN jocod = 'DP' THEN pinum END), 0) AS d, "
+    "coalesce(max(CASE WHEN jocod = 'DP' THEN NULL ELSE pinum END), 0) AS r "
+    "FROM ecr NOT INDEXED WHERE ecmon<>0 GROUP BY numex) AS c WHERE exo.numex = c.numex;"
+    "COMMIT;";
+
+// Each side of the recalculation runs this many times, in turn with the other.
+constexpr int Runs = 5;
+
+// Each year's counters, as text, to compare two files.
+QStringList YearCounters(const QString &path)
+{
+    const PlainDb db(path);
+    sqlite3_stmt *s = db.Prepare(QStringLiteral(
+        "SELECT numex, nbec, nbpiece, pinumd, pinumr FROM exo ORDER BY numex"));
+    QStringList rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < 5; ++c)
+            row << QString::number(sqlite3_column_int64(s, c));
+        rows << row.join(QLatin1Char(' '));
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
 } // namespace
 
 QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
@@ -293,20 +331,38 @@ Figure RecalculationFigure(BigYearSession &session, bool &agree)
     const QString file = session.DossierFile();
     const Sums written = Totals(file);
     const Sums grouped = Grouped(file);
+    // The former reference: the shell's GROUP BY alone (it pays its start, the collation's
+    // loading and a small cache, and walks by an index).
     const double shell = BestMs(3, [&] {
         ShellMs(file, QStringLiteral(".output /dev/null\n") + QLatin1String(GroupBy)
                           + QLatin1Char(';'));
     });
     const bool shellRan = ShellMs(file, QLatin1String(GroupBy) + QLatin1Char(';')) >= 0;
+    // The program holds its dossier alone: the plain rebuild writes a copy of the same file, in
+    // turn with the program, so that both meet the same load of the machine.
+    const QString plainFile = session.Folder() + QStringLiteral("/plain-recalc.mdb");
+    QFile::remove(plainFile);
+    if (!QFile::copy(file, plainFile))
+        throw std::runtime_error("cannot copy the dossier");
     if (!session.Open())
         throw std::runtime_error("cannot open the dossier");
-    bool done = false;
-    const double recalc = BestMs(1, [&] { done = app::RecalculateTotals(); });
+    bool done = true;
+    Interleaved times;
+    {
+        const PlainDb plain(plainFile);
+        times = InterleavedMs(
+            Runs, [&] { done = app::RecalculateTotals() && done; },
+            [&] { return plain.ExecMs(QLatin1String(SqlRebuild)); });
+    }
     session.Close();
-    agree = done && Totals(file) == grouped && written == grouped;
-    return Compared(QStringLiteral("recalculation of totals"), recalc,
-                    QStringLiteral("sqlite3 shell GROUP BY"), shellRan ? shell : -1, 3,
-                    agree ? QString() : QStringLiteral("TOTALS DIFFER"));
+    agree = done && Totals(file) == grouped && written == grouped
+            && Totals(plainFile) == grouped && YearCounters(plainFile) == YearCounters(file);
+    return WithFormer(Compared(QStringLiteral("recalculation of totals"), times.medianMs,
+                               QStringLiteral("same rebuild in SQL, in process"),
+                               times.referenceMedianMs, 1.5,
+                               agree ? QStringLiteral("median of %1 in turn").arg(Runs)
+                                     : QStringLiteral("TOTALS DIFFER")),
+                      QStringLiteral("sqlite3 shell GROUP BY"), shellRan ? shell : -1);
 }
 
 } // namespace bench

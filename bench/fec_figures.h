@@ -1,5 +1,6 @@
-// The FEC file of the big year, written with its notice, against the sqlite3 shell exporting the
-// same columns of the same lines to a "|"-separated file.
+// The FEC file of the big year, written with its notice, against plain SQLite in the same process
+// writing the same lines with the same formatting to a file; and, as before, against the sqlite3
+// shell exporting the same columns to a "|"-separated file.
 #pragma once
 
 #include "bench/figures.h"

@@ -39,7 +39,11 @@ QByteArray ReceiptsFile(int lines, int year)
     return bytes;
 }
 
-// Plain SQLite writing the checked lines into ecr, with its keys, in one transaction.
+// Each side of the import runs this many times, in turn with the other.
+constexpr int ImportRuns = 3;
+
+// Plain SQLite writing the checked lines into ecr, with its keys, in one transaction: the time
+// in milliseconds.
 double PlainEntryInserts(const QString &dossier, const exchange::ReceiptsCheck &check, int numex)
 {
     PlainDb db(dossier);
@@ -99,16 +103,13 @@ QList<Figure> ReceiptsFigures(BigYearSession &session, int lines)
     QString columns;
     for (int c = 1; c <= 13; ++c)
         columns += QStringLiteral("%1c%2 TEXT").arg(c > 1 ? ", " : "").arg(c);
-    const double shellImport = BestMs(3, [&] {
+    const double shellMs = BestMs(3, [&] {
         QFile::remove(plainTable);
         ShellMs(plainTable, QStringLiteral("CREATE TABLE t(%1);\n.separator ;\n"
                                            ".import --skip 2 '%2' t")
                                 .arg(columns, file));
     });
     const bool shellRan = QFile::exists(plainTable);
-    const QString plainCopy = session.Folder() + QStringLiteral("/plain-receipts.mdb");
-    QFile::remove(plainCopy);
-    QFile::copy(session.DossierFile(), plainCopy);
 
     if (!session.Open())
         throw std::runtime_error("cannot open the dossier");
@@ -121,22 +122,41 @@ QList<Figure> ReceiptsFigures(BigYearSession &session, int lines)
         exchange::InitImportGrid(grid);
         exchange::FillImportGrid(grid, check, layout);
     });
-    exchange::ReceiptsImport imported;
-    const double importMs = BestMs(1, [&] { imported = exchange::ImportReceipts(check); });
     session.Close();
-    const double plainMs = PlainEntryInserts(plainCopy, check, session.Year().numex);
 
-    const QString note = imported.written && imported.lines == lines
-        ? QString()
+    // Each import starts from the freshly written dossier: the program's into the session's
+    // file, plain SQLite's into a copy of it, in turn.
+    const QString plainCopy = session.Folder() + QStringLiteral("/plain-receipts.mdb");
+    std::vector<double> imports, plainInserts;
+    exchange::ReceiptsImport imported;
+    bool allImported = true;
+    for (int run = 0; run < ImportRuns; ++run) {
+        session.Reset();
+        QFile::remove(plainCopy);
+        QFile::copy(session.DossierFile(), plainCopy);
+        plainInserts.push_back(PlainEntryInserts(plainCopy, check, session.Year().numex));
+        if (!session.Open())
+            throw std::runtime_error("cannot open the dossier");
+        const auto start = Clock::now();
+        imported = exchange::ImportReceipts(check);
+        imports.push_back(MsSince(start));
+        session.Close();
+        allImported = allImported && imported.written && imported.lines == lines;
+    }
+
+    const QString note = allImported
+        ? QStringLiteral("median of %1 in turn, each into the fresh dossier").arg(ImportRuns)
         : QStringLiteral("NOT IMPORTED ") + imported.error;
-    const QString reference = QStringLiteral("sqlite3 .import of the file");
-    const double referenceMs = shellRan ? shellImport : -1;
-    return {Compared(QStringLiteral("receipts check of %1 lines").arg(lines), checkMs, reference,
-                     referenceMs, 3, check.Passed() ? QString() : QStringLiteral("NOT PASSED")),
-            Compared(QStringLiteral("receipts import of %1 lines").arg(lines), importMs,
-                     reference, referenceMs, 3, note),
-            Compared(QStringLiteral("receipts import of %1 lines").arg(lines), importMs,
-                     QStringLiteral("plain SQLite inserts into ecr"), plainMs)};
+    const QString shellImport = QStringLiteral("sqlite3 .import of the file");
+    const double shellImportMs = shellRan ? shellMs : -1;
+    return {Compared(QStringLiteral("receipts check of %1 lines").arg(lines), checkMs,
+                     shellImport, shellImportMs, 3,
+                     check.Passed() ? QString() : QStringLiteral("NOT PASSED")),
+            WithFormer(Compared(QStringLiteral("receipts import of %1 lines").arg(lines),
+                                Median(imports),
+                                QStringLiteral("plain SQLite inserts into ecr, indexed"),
+                                Median(plainInserts), 1.5, note),
+                       shellImport, shellImportMs)};
 }
 
 } // namespace bench

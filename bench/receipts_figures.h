@@ -1,6 +1,7 @@
 // The receipts import on the big year: a receipts file of 50,000 lines checked (read, check,
-// grid) and imported, against the sqlite3 shell's ".import" of the same file into a plain table,
-// and the import also against plain SQLite writing the same lines into the entry table.
+// grid), against the sqlite3 shell's ".import" of the same file into a plain table, and imported,
+// against plain SQLite writing the same lines into the entry table with its indexes (and, as
+// before, the shell's ".import").
 #pragma once
 
 #include "bench/figures.h"

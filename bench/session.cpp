@@ -61,6 +61,9 @@ bool BigYearSession::Open()
     s.DossierFolder = s.BaseFolder + s.DossierCode + QLatin1Char('\\');
     if (!app::OpenDossierDatabase())
         return false;
+    // The full check that follows the opening holds the file until it ends; the operations
+    // measured on the session must not wait for it (bench_open measures it).
+    s.DbDossier->WaitForCheck();
     s.GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
     s.RsExo->SetIndex(QStringLiteral("exo01"));
     s.RsExo->Seek(QStringLiteral("="), {year_.numex});

@@ -24,7 +24,8 @@ public:
     // Closes the dossier and puts the freshly written file back.
     void Reset();
     // Opens the dossier as the program does, with the library and the working year (RsExo on
-    // its row, CurrentFiscalYear, the expenses journal). False when it did not open.
+    // its row, CurrentFiscalYear, the expenses journal), once the check that follows the
+    // opening has ended. False when it did not open.
     bool Open();
     void Close();
 

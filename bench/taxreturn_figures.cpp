@@ -1,5 +1,6 @@
-// The balance and the 2035-A of the big year against a plain walk of the year's lines, each
-// built as its window builds it: stepping a progress bar on screen once per row.
+// The balance and the 2035-A of the big year against a plain read of the chart joined to the
+// account totals, what both read; each built as its window builds it, stepping a progress bar on
+// screen once per row.
 #include "bench/taxreturn_figures.h"
 
 #include "app/state.h"
@@ -14,6 +15,7 @@
 #include "taxreturn/tax_lines.h"
 #include "taxreturn/tax_return.h"
 
+#include <QFile>
 #include <QWidget>
 #include <stdexcept>
 
@@ -63,15 +65,29 @@ QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts, int r
     GrowChart(numex, extraAccounts);
     const qint64 accounts = app::St().RsPlancpt->RecordCount();
     session.Close();
-
-    double walk = 0;
-    {
-        const PlainDb plain(session.DossierFile());
-        walk = BestMs(repeats, [&] {
-            WalkRows(plain, QStringLiteral("SELECT numcp, ecmon, ecsdc FROM ecr WHERE numex=?1"),
-                     [numex](sqlite3_stmt *st) { sqlite3_bind_int(st, 1, numex); });
-        });
-    }
+    // The program holds its dossier alone: the plain reads go to a copy of the same file, in
+    // turn with the program, so that both meet the same load of the machine.
+    const QString plainFile = session.Folder() + QStringLiteral("/plain-taxreturn.mdb");
+    QFile::remove(plainFile);
+    if (!QFile::copy(session.DossierFile(), plainFile))
+        throw std::runtime_error("cannot copy the dossier");
+    const PlainDb plain(plainFile);
+    const auto bindYear = [numex](sqlite3_stmt *st) { sqlite3_bind_int(st, 1, numex); };
+    // What both read: the chart, each account with its totals of the year.
+    const auto chartWithTotals = [&] {
+        const auto start = Clock::now();
+        WalkRows(plain,
+                 QStringLiteral("SELECT p.numcp, p.pclib, p.pcniv, p.a2035, s.debit, s.credit "
+                                "FROM plancpt p LEFT JOIN soldcpt s "
+                                "ON s.numex = ?1 AND s.numcp = p.numcp ORDER BY p.numcp"),
+                 bindYear);
+        return MsSince(start);
+    };
+    // Their former reference: every line of the year, work neither does.
+    const double walk = BestMs(repeats, [&] {
+        WalkRows(plain, QStringLiteral("SELECT numcp, ecmon, ecsdc FROM ecr WHERE numex=?1"),
+                 bindYear);
+    });
 
     if (!session.Open())
         throw std::runtime_error("cannot open the dossier");
@@ -85,27 +101,41 @@ QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts, int r
     bar.setVisible(false);
     window.show();
     std::size_t balanceRows = 0, returnRows = 0;
-    const double balance = BestMs(repeats, [&] {
-        taxreturn::InitBalanceGrid(grid);
-        app::ui::BarProgress progress(&bar);
-        const auto built = taxreturn::BuildBalance(numex, progress.get());
-        taxreturn::FillBalanceGrid(grid, built);
-        balanceRows = built.size();
-    });
-    const double taxReturn = BestMs(repeats, [&] {
-        taxreturn::InitTaxReturnGrid(grid);
-        app::ui::BarProgress progress(&bar);
-        const auto built = taxreturn::ComputeTaxReturn(numex, progress.get());
-        taxreturn::FillTaxReturnGrid(grid, built, 0x0000C0);
-        returnRows = built.size();
-    });
+    const Interleaved balance = InterleavedMs(
+        repeats,
+        [&] {
+            taxreturn::InitBalanceGrid(grid);
+            app::ui::BarProgress progress(&bar);
+            const auto built = taxreturn::BuildBalance(numex, progress.get());
+            taxreturn::FillBalanceGrid(grid, built);
+            balanceRows = built.size();
+        },
+        chartWithTotals);
+    const Interleaved taxReturn = InterleavedMs(
+        repeats,
+        [&] {
+            taxreturn::InitTaxReturnGrid(grid);
+            app::ui::BarProgress progress(&bar);
+            const auto built = taxreturn::ComputeTaxReturn(numex, progress.get());
+            taxreturn::FillTaxReturnGrid(grid, built, 0x0000C0);
+            returnRows = built.size();
+        },
+        chartWithTotals);
     session.Close();
-    const QString reference = QStringLiteral("plain walk of the year's lines");
-    return {Compared(QStringLiteral("balance"), balance, reference, walk, 0.1,
-                     QStringLiteral("%1 rows, chart of %2 accounts").arg(balanceRows)
-                         .arg(accounts)),
-            Compared(QStringLiteral("2035-A"), taxReturn, reference, walk, 0.1,
-                     QStringLiteral("%1 rows").arg(returnRows))};
+    const QString reference = QStringLiteral("plain read of chart joined to totals");
+    const QString former = QStringLiteral("plain walk of the year's lines");
+    const QString runs = QStringLiteral("median of %1 in turn").arg(repeats);
+    return {WithFormer(Compared(QStringLiteral("balance"), balance.medianMs, reference,
+                                balance.referenceMedianMs, 3,
+                                QStringLiteral("%1 rows, chart of %2 accounts; %3")
+                                    .arg(balanceRows)
+                                    .arg(accounts)
+                                    .arg(runs)),
+                       former, walk),
+            WithFormer(Compared(QStringLiteral("2035-A"), taxReturn.medianMs, reference,
+                                taxReturn.referenceMedianMs, 3,
+                                QStringLiteral("%1 rows; %2").arg(returnRows).arg(runs)),
+                       former, walk)};
 }
 
 } // namespace bench

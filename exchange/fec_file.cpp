@@ -51,38 +51,10 @@ int WriteAmount(qint64 cents, char *out)
     return int(to - out);
 }
 
-void AppendAmount(QByteArray &out, qint64 cents)
-{
-    char chars[AmountChars];
-    out.append(chars, WriteAmount(cents, chars));
-}
-
 void AppendNumber(QByteArray &out, qint64 n)
 {
     char chars[24];
     out.append(chars, std::to_chars(chars, chars + sizeof chars, n).ptr - chars);
-}
-
-// A date of the file, or nothing for the stored "no date" values (the year-100 and 1900
-// sentinels), which are not dates an auditor can read.
-QByteArray DateText(const QDate &date)
-{
-    if (!date.isValid() || date.year() <= 1900)
-        return QByteArray();
-    return app::DateKeyText(date).toLatin1();
-}
-
-// Appends a text field in the code page with its "|", CR, LF and NUL turned into blanks (each is
-// one byte of its own in the code page).
-void AppendField(QByteArray &out, QStringView text)
-{
-    const qsizetype from = out.size();
-    platform::AppendAnsi(out, text);
-    char *const end = out.data() + out.size();
-    for (char *c = out.data() + from; c != end; ++c) {
-        if (*c == '|' || *c == '\r' || *c == '\n' || *c == '\0')
-            *c = ' ';
-    }
 }
 
 // The chart's label of each entry account met, looked up and made a field once per account.
@@ -96,7 +68,7 @@ public:
         Recordset &plan = *app::St().RsPlancpt;
         QByteArray field;
         if (refdata::SeekEntryAccount(plan, numcp))
-            AppendField(field, plan.Field(QStringLiteral("pclib")).toString());
+            AppendFecField(field, plan.Field(QStringLiteral("pclib")).toString());
         return *labels_.insert(numcp, field);
     }
 
@@ -117,7 +89,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
     const auto dateText = [&dateTexts](const QDate &date) -> const QByteArray & {
         auto it = dateTexts.constFind(date);
         if (it == dateTexts.constEnd())
-            it = dateTexts.insert(date, DateText(date));
+            it = dateTexts.insert(date, FecDateText(date));
         return *it;
     };
     const char bar = '|';
@@ -142,27 +114,27 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         const qint64 cents = app::LineCents(ecr, f.ecmon);
         const bool debit = ecr.TextAt(f.ecsdc) == QLatin1String("D");
         text.resize(0);   // keeps the buffer
-        AppendField(text, jocod);
+        AppendFecField(text, jocod);
         text += bar;
         text += jocod == QLatin1String("RC") ? "RECETTES" : "DEPENSES";
         text += bar;
         AppendNumber(text, ++rank);
         text += bar;
         appendDateOrEntry(opdat);
-        AppendField(text, numcp);
+        AppendFecField(text, numcp);
         text += bar;
         text += labels.of(numcp);
         text += "|||";
-        AppendField(text, refpi);
+        AppendFecField(text, refpi);
         text += bar;
         appendDateOrEntry(f.datpi);
-        AppendField(text, ecr.TextAt(f.eclib));
+        AppendFecField(text, ecr.TextAt(f.eclib));
         text += bar;
         if (debit)
-            AppendAmount(text, cents);
+            AppendFecAmount(text, cents);
         text += bar;
         if (!debit)
-            AppendAmount(text, cents);
+            AppendFecAmount(text, cents);
         text += "|||";
         appendDateOrEntry(f.datval);
         text += "||";
@@ -216,6 +188,31 @@ void RemoveLeftovers(const QDir &base, const QStringList &names)
 
 } // namespace
 
+QByteArray FecDateText(const QDate &date)
+{
+    if (!date.isValid() || date.year() <= 1900)
+        return QByteArray();
+    return app::DateKeyText(date).toLatin1();
+}
+
+void AppendFecAmount(QByteArray &out, qint64 cents)
+{
+    char chars[AmountChars];
+    out.append(chars, WriteAmount(cents, chars));
+}
+
+// "|", CR, LF and NUL are each one byte of their own in the code page.
+void AppendFecField(QByteArray &out, QStringView text)
+{
+    const qsizetype from = out.size();
+    platform::AppendAnsi(out, text);
+    char *const end = out.data() + out.size();
+    for (char *c = out.data() + from; c != end; ++c) {
+        if (*c == '|' || *c == '\r' || *c == '\n' || *c == '\0')
+            *c = ' ';
+    }
+}
+
 QString FecAmountText(qint64 cents)
 {
     char chars[AmountChars];
@@ -225,7 +222,7 @@ QString FecAmountText(qint64 cents)
 QString FecFieldText(const QString &text)
 {
     QByteArray out;
-    AppendField(out, text);
+    AppendFecField(out, text);
     return platform::FromAnsi(out);
 }
 

@@ -6,6 +6,7 @@
 // stamp (and its closing, when asked) is written last, in one transaction, once both are there.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,14 @@ QString FecAmountText(qint64 cents);
 // A text field as written: a "|", CR or LF inside it would add a field or a line, and a NUL has
 // no place in a text file, so each becomes a blank; a character the code page lacks reads "?", as in the file.
 QString FecFieldText(const QString &text);
+
+// The same two appended to a line of the file, in the code page, without allocating.
+void AppendFecAmount(QByteArray &out, qint64 cents);
+void AppendFecField(QByteArray &out, QStringView text);
+
+// A date of the file ("20230105"), or nothing for the stored "no date" values (the year-100 and
+// 1900 sentinels), which are not dates an auditor can read.
+QByteArray FecDateText(const QDate &date);
 
 // The header: the 22 field names.
 QString FecHeader();

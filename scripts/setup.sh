@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libsqlite3-dev sqlite3 libcrypt-dev
+    libsqlite3-dev sqlite3 libcrypt-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
     qt6-translations-l10n locales

@@ -102,7 +102,7 @@ void Statement::release()
     }
 }
 
-Connection::Connection(const QString &path, bool create) : path_(path)
+Connection::Connection(const QString &path, bool create, DamageFound checkLater) : path_(path)
 {
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
@@ -124,7 +124,6 @@ Connection::Connection(const QString &path, bool create) : path_(path)
     try {
         sqlite3_extended_result_codes(db_, 1);
         RegisterCollation(db_);
-        exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         exec(QStringLiteral("PRAGMA cache_size=-32000"));
         // Every committed transaction survives a killed process and a power cut: the rollback
         // journal is synced before the file is written, the file before the commit is marked.
@@ -132,13 +131,20 @@ Connection::Connection(const QString &path, bool create) : path_(path)
         // each commit rather than deleted, so no folder sync is needed for that mark.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        // Take the lock at once: another process opening the file now fails instead of
-        // writing beside us.
-        if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("cannot lock %1").arg(path));
-        exec(QStringLiteral("COMMIT"));
-        if (!create)
-            checkSound();
+        if (create || !checkLater) {
+            lockWholly();
+            if (!create)
+                checkSound("PRAGMA integrity_check(1)");
+        } else {
+            lockForCheckLater();
+            checkSound("PRAGMA quick_check(1)");
+            check_ = std::make_unique<BackgroundCheck>(path, std::move(checkLater));
+            if (!check_->Reading()) {
+                check_.reset();
+                checkSound("PRAGMA integrity_check(1)");
+            }
+        }
+        sqlite3_busy_handler(db_, &Connection::onBusy, this);
     } catch (DbError &e) {
         close();
         e.file = path;
@@ -156,11 +162,53 @@ Connection::~Connection()
     close();
 }
 
-void Connection::checkSound()
+// Take the lock at once, for as long as the file is open: another process opening the file now
+// fails instead of writing beside us.
+void Connection::lockWholly()
 {
-    // The full check: the quick one does not see an index that lost entries, and a seek on such
-    // an index misses a row that exists.
-    Statement check = prepare(QStringLiteral("PRAGMA integrity_check(1)"));
+    exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot lock %1").arg(path_));
+    exec(QStringLiteral("COMMIT"));
+}
+
+// The same proof that no other process has the file, but the lock kept from then on is a shared
+// one, so that the checking worker's own connection can read beside this one: a read left
+// running holds the shared lock while the exclusive one is taken and let go, and it is kept once
+// the locking mode is exclusive again. The first write takes the exclusive lock for good; it
+// waits for the check to end (onBusy). Another process can at most read the file meanwhile.
+void Connection::lockForCheckLater()
+{
+    Statement keep = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE 0"));
+    keep.step();
+    if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot lock %1").arg(path_));
+    exec(QStringLiteral("COMMIT"));
+    exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+}
+
+int Connection::onBusy(void *connection, int)
+{
+    // Only the checking worker shares the file with us: wait for it to end, then try again.
+    // Anything else holding the file is another process, and the caller hears it is busy.
+    auto *self = static_cast<Connection *>(connection);
+    if (!self->check_ || !self->check_->Running())
+        return 0;
+    self->check_->Wait();
+    return 1;
+}
+
+void Connection::waitForCheck()
+{
+    if (check_)
+        check_->Wait();
+}
+
+// The engine's check (quick or full); the file is damaged unless it says "ok". The full check is
+// the one that sees an index that lost entries, on which a seek misses a row that exists.
+void Connection::checkSound(const char *pragma)
+{
+    Statement check = prepare(QLatin1String(pragma));
     if (!check.step() || QString::fromUtf8(reinterpret_cast<const char *>(
                              sqlite3_column_text(check.get(), 0))) != QLatin1String("ok"))
         throw DbError(QStringLiteral("database %1 is damaged").arg(path_), DbErrorKind::Damaged);
@@ -177,6 +225,7 @@ void Connection::close()
 {
     if (!db_)
         return;
+    check_.reset();
     std::erase(openConnections(), this);
     for (CursorImpl *c : std::vector<CursorImpl *>(cursors_))
         c->connectionClosing();

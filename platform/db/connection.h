@@ -3,6 +3,7 @@
 // may be stale.
 #pragma once
 
+#include "platform/db/background_check.h"
 #include "platform/db/definitions.h"
 
 #include <QHash>
@@ -57,11 +58,15 @@ DbCounters &MutableCounters();
 
 class Connection {
 public:
-    // Opens and locks the file for this process. create: a new file.
-    Connection(const QString &path, bool create);
+    // Opens and locks the file for this process, and checks it. create: a new file. With
+    // `checkLater`, the opening makes the quick check only and the full one runs on a worker
+    // thread; `checkLater` hears of the damage it finds.
+    Connection(const QString &path, bool create, DamageFound checkLater = {});
     ~Connection();
 
     bool isOpen() const { return db_ != nullptr; }
+    // Waits for the full check started by the opening, if one still runs.
+    void waitForCheck();
     sqlite3 *handle() const;
     const QString &path() const { return path_; }
     void close();
@@ -93,7 +98,10 @@ public:
 private:
     friend class Statement;
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
-    void checkSound();
+    void lockWholly();
+    void lockForCheckLater();
+    void checkSound(const char *pragma);
+    static int onBusy(void *connection, int count);
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -101,6 +109,7 @@ private:
     QHash<QString, std::vector<sqlite3_stmt *>> pool_;
     std::vector<CursorImpl *> cursors_;
     QHash<QString, TableDef> tables_;   // key: lower-case name
+    std::unique_ptr<BackgroundCheck> check_;
 };
 
 } // namespace platform::db

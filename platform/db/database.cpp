@@ -86,6 +86,18 @@ std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode)
         new Database(std::make_shared<Connection>(nativePath, false)));
 }
 
+std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode,
+                                         DamageFound checkLater)
+{
+    return std::unique_ptr<Database>(
+        new Database(std::make_shared<Connection>(nativePath, false, std::move(checkLater))));
+}
+
+void Database::WaitForCheck()
+{
+    conn_->waitForCheck();
+}
+
 std::unique_ptr<Database> Database::Create(const QString &nativePath,
                                            const QList<TableDef> &tables)
 {

@@ -3,6 +3,7 @@
 // an error instead of damaging it.
 #pragma once
 
+#include "platform/db/background_check.h"
 #include "platform/db/definitions.h"
 
 #include <QString>
@@ -24,6 +25,13 @@ public:
     // by another process (kind Busy). Both modes lock the file for this process.
     static std::unique_ptr<Database> Open(const QString &nativePath,
                                           OpenMode mode = OpenMode::Shared);
+    // The same opening for a large file, which then waits for the quick check alone (every page
+    // read, no index compared with its table): the full check runs on a worker thread with its
+    // own connection, and `checkLater` hears of the damage it finds, on this thread through its
+    // event loop. Until the check ends the file is held with a shared lock (another process may
+    // read it, never lock it); the first write waits for the check's end.
+    static std::unique_ptr<Database> Open(const QString &nativePath, OpenMode mode,
+                                          DamageFound checkLater);
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);
@@ -36,6 +44,8 @@ public:
     // Closes the file; cursors opened on it fail from then on. A second call does nothing.
     void Close();
     bool IsOpen() const;
+    // Waits for the full check that the opening left to a worker, if it still runs.
+    void WaitForCheck();
     QString Path() const;
 
     // Table definitions, in the order the tables were created.

@@ -3,6 +3,8 @@
 #include "platform/print/pdf_fonts.h"
 
 #include <cmath>
+#include <vector>
+#include <zlib.h>
 
 namespace platform {
 namespace {
@@ -30,6 +32,53 @@ QByteArray reference(int object)
 }
 
 } // namespace
+
+// Setting a compressor up and freeing it for every page cost more than the packing itself (the
+// C library gave its memory back and took it again page after page): one stream and one output
+// buffer serve every page of the document.
+class PdfDocument::Packer {
+public:
+    Packer()
+    {
+        stream_.zalloc = Z_NULL;
+        stream_.zfree = Z_NULL;
+        stream_.opaque = Z_NULL;
+        ready_ = deflateInit(&stream_, PackLevel) == Z_OK;
+    }
+    ~Packer()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    Packer(const Packer &) = delete;
+    Packer &operator=(const Packer &) = delete;
+
+    // The page's instructions as one zlib stream; false when they could not be packed.
+    bool pack(const QByteArray &content, QByteArray &packed)
+    {
+        if (!ready_ || deflateReset(&stream_) != Z_OK)
+            return false;
+        out_.resize(deflateBound(&stream_, uLong(content.size())));
+        stream_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(content.constData()));
+        stream_.avail_in = uInt(content.size());
+        stream_.next_out = out_.data();
+        stream_.avail_out = uInt(out_.size());
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            return false;
+        packed.setRawData(reinterpret_cast<const char *>(out_.data()),
+                          uint(stream_.total_out));
+        return true;
+    }
+
+private:
+    z_stream stream_{};
+    std::vector<Bytef> out_;
+    bool ready_ = false;
+};
+
+PdfDocument::PdfDocument() : packer_(std::make_unique<Packer>()) {}
+
+PdfDocument::~PdfDocument() = default;
 
 void AppendPdfNumber(QByteArray &out, double value)
 {
@@ -103,11 +152,17 @@ void PdfDocument::endPage()
     if (!isOpen())
         return;
     const int contents = newObject();
-    // qCompress puts the length before zlib's own stream: the file holds the stream alone.
-    const QByteArray packed = qCompress(content_, PackLevel).mid(4);
-    write(QByteArray::number(contents) + " 0 obj\n<< /Length "
-          + QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n");
-    write(packed);
+    // The packed bytes stay in the packer's buffer: they are written before the next page.
+    QByteArray packed;
+    if (packer_->pack(content_, packed)) {
+        write(QByteArray::number(contents) + " 0 obj\n<< /Length "
+              + QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n");
+        write(packed);
+    } else {
+        write(QByteArray::number(contents) + " 0 obj\n<< /Length "
+              + QByteArray::number(content_.size()) + " >>\nstream\n");
+        write(content_);
+    }
     write("\nendstream\nendobj\n");
     content_.clear();
     const int page = newObject();

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSizeF>
 #include <array>
+#include <memory>
 
 namespace platform {
 
@@ -18,6 +19,11 @@ void AppendPdfNumber(QByteArray &out, double value);
 
 class PdfDocument {
 public:
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument &) = delete;
+    PdfDocument &operator=(const PdfDocument &) = delete;
+
     // Creates the file; every page has `pagePoints` as its size. False when it cannot be written.
     bool open(const QString &path, const QSizeF &pagePoints);
     bool isOpen() const { return file_.isOpen(); }
@@ -34,6 +40,9 @@ private:
     int newObject();
     void write(const QByteArray &bytes);
 
+    // The one compression stream of the document, set up once and reset for each page.
+    class Packer;
+    std::unique_ptr<Packer> packer_;
     QFile file_;
     QSizeF size_;
     QByteArray content_;

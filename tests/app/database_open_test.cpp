@@ -9,6 +9,7 @@
 #include "support/damaged_files.h"
 #include "support/other_process_lock.h"
 
+#include <QCoreApplication>
 #include <functional>
 
 namespace {
@@ -350,6 +351,42 @@ TEST_F(DatabaseOpen, ControlIndexDamageIsRepairedAndTheUserIsTold)
     dossiers.Seek(QStringLiteral("="), {QStringLiteral("B2")});
     EXPECT_FALSE(dossiers.NoMatch());
     EXPECT_EQ(dossiers.RecordCount(), 2);
+}
+
+// A dossier opens after the quick check alone; an index that lost entries is found by the full
+// check that follows on a worker, told at once, and repaired at the next opening, through the
+// same damage message and repair as a file that fails to open. Nothing was lost.
+TEST_F(DatabaseOpen, DossierIndexDamageIsToldWhileOpenAndRepairedAtTheNextOpening)
+{
+    MakeDossier(QStringLiteral("D1"));
+    testsupport::EmptyIndex(Base(QStringLiteral("D1/tavcptdb.mdb")),
+                            QStringLiteral("moyenpaiement1"));
+    auto openAndCheck = [this] {
+        messages.clear();
+        EXPECT_TRUE(app::OpenDossierDatabase());
+        if (St().DbDossier)
+            St().DbDossier->WaitForCheck();
+        QCoreApplication::sendPostedEvents();
+    };
+    openAndCheck();
+    const QString file = QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb");
+    EXPECT_EQ(messages, QStringList{app::DamageFoundNotice(file)});
+
+    app::CloseDossierDatabase();
+    openAndCheck();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("tavcptdb.mdb.damaged")));
+    Recordset &payments = *St().RsMoyenpaiement;
+    EXPECT_EQ(payments.RecordCount(), 9);
+    payments.MoveLast();
+    const QVariant last = payments.Field(QStringLiteral("nor"));
+    payments.Seek(QStringLiteral("="), {last});
+    EXPECT_FALSE(payments.NoMatch());
+
+    app::CloseDossierDatabase();
+    openAndCheck();
+    EXPECT_EQ(messages, QStringList());
 }
 
 // A template that does not hold the program's whole structure (what a failed copy leaves) is

@@ -1,11 +1,12 @@
-// A second running copy, as the tests need one: a child process that opens a database file and
-// holds its lock the way the program does, until the object goes.
+// A second running copy, as the tests need one: another process (the sqlite3 shell) that opens a
+// database file and holds its lock the way the program does, until the object goes. A program of
+// its own, not a copy of the test process: the test may have threads running (a database check),
+// whose locks a forked copy would inherit held.
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QString>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testsupport {
 
@@ -13,54 +14,36 @@ class OtherProcessLock {
 public:
     explicit OtherProcessLock(const QString &path)
     {
-        int ready[2];
-        int quit[2];
-        if (pipe(ready) != 0 || pipe(quit) != 0)
+        shell_.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), path});
+        if (!shell_.waitForStarted())
             return;
-        const QByteArray file = path.toUtf8();
-        pid_ = fork();
-        if (pid_ == 0) {
-            // Only the engine and plain system calls here, then _exit: nothing of the test's own
-            // state runs in the child.
-            ::close(ready[0]);
-            ::close(quit[1]);
-            sqlite3 *db = nullptr;
-            char held = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-                                == SQLITE_OK
-                            && sqlite3_exec(db,
-                                            "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                            "COMMIT",
-                                            nullptr, nullptr, nullptr)
-                                   == SQLITE_OK;
-            (void)!::write(ready[1], &held, 1);
-            char c;
-            (void)!::read(quit[0], &c, 1);
-            _exit(0);
+        shell_.write("PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nCOMMIT;\n"
+                     "SELECT 'lock' || 'held';\n");
+        QByteArray out;
+        QDeadlineTimer deadline(10000);
+        while (!out.contains("lockheld") && shell_.state() == QProcess::Running
+               && !deadline.hasExpired()) {
+            shell_.waitForReadyRead(200);
+            out += shell_.readAllStandardOutput();
         }
-        ::close(ready[1]);
-        ::close(quit[0]);
-        quit_ = quit[1];
-        char held = 0;
-        if (pid_ > 0 && ::read(ready[0], &held, 1) == 1)
-            held_ = held != 0;
-        ::close(ready[0]);
+        out += shell_.readAllStandardOutput();
+        held_ = out.contains("lockheld");
     }
     ~OtherProcessLock()
     {
-        if (quit_ >= 0)
-            ::close(quit_);
-        if (pid_ > 0)
-            waitpid(pid_, nullptr, 0);
+        shell_.closeWriteChannel();
+        if (!shell_.waitForFinished(10000))
+            shell_.kill();
+        shell_.waitForFinished();
     }
     OtherProcessLock(const OtherProcessLock &) = delete;
     OtherProcessLock &operator=(const OtherProcessLock &) = delete;
 
-    // The child holds the file's lock.
+    // The other process holds the file's lock.
     bool held() const { return held_; }
 
 private:
-    pid_t pid_ = -1;
-    int quit_ = -1;
+    QProcess shell_;
     bool held_ = false;
 };
 

@@ -1,0 +1,107 @@
+// The full check of a database file on a worker thread, on the worker's own connection.
+#include "platform/db/background_check.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/connection.h"
+
+#include <QCoreApplication>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+BackgroundCheck::BackgroundCheck(const QString &nativePath, DamageFound damaged)
+    : path_(nativePath), damaged_(std::move(damaged))
+{
+    worker_ = std::thread([this] { run(); });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stage_ != Stage::Starting; });
+}
+
+BackgroundCheck::~BackgroundCheck()
+{
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        if (db_)
+            sqlite3_interrupt(db_);
+    }
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool BackgroundCheck::Running()
+{
+    std::lock_guard lock(mutex_);
+    return stage_ != Stage::Ended;
+}
+
+void BackgroundCheck::Wait()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stage_ == Stage::Ended; });
+}
+
+void BackgroundCheck::end()
+{
+    std::lock_guard lock(mutex_);
+    stage_ = Stage::Ended;
+    changed_.notify_all();
+}
+
+void BackgroundCheck::run()
+{
+    // A connection of this thread alone. The read transaction it begins holds a shared lock on
+    // the file: the opening connection, which holds one too, cannot write before the check ends.
+    sqlite3 *db = nullptr;
+    bool open = sqlite3_open_v2(path_.toUtf8().constData(), &db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+                == SQLITE_OK;
+    open = open && RegisterCollation(db) == SQLITE_OK
+           && sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                           nullptr)
+                  == SQLITE_OK;
+    if (!open) {
+        sqlite3_close_v2(db);
+        end();
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        db_ = db;
+        reading_ = true;
+        stage_ = Stage::Checking;
+        changed_.notify_all();
+    }
+
+    bool damaged = false;
+    sqlite3_stmt *check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW)
+            damaged = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)),
+                              "ok")
+                      != 0;
+        else
+            damaged = KindOfResult(rc) == DbErrorKind::Damaged;
+    }
+    sqlite3_finalize(check);
+    bool cancelled = false;
+    {
+        std::lock_guard lock(mutex_);
+        db_ = nullptr;
+        cancelled = cancelled_;
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    // Told before the check counts as ended, so that whoever waited for it finds the news
+    // already in its event queue.
+    if (damaged && !cancelled && damaged_) {
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app, [told = damaged_, path = path_] { told(path); }, Qt::QueuedConnection);
+        }
+    }
+    end();
+}
+
+} // namespace platform::db

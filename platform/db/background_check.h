@@ -1,0 +1,56 @@
+// The full check of a database file (every index compared with its table) on a worker thread,
+// while the program works on the file: a large file opens after the quick check alone, and an
+// index that lost entries is still found, and told, within seconds.
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Called on the opening thread, through its event loop, when the full check found the file
+// damaged. Its argument is the file's native path.
+using DamageFound = std::function<void(const QString &nativePath)>;
+
+class BackgroundCheck {
+public:
+    // Starts the worker. It opens its own read-only connection on the file and begins a read
+    // transaction before the constructor returns: from then on the file cannot be written until
+    // the check has ended, so that it reads the file as one whole. Call Reading() to know whether
+    // it could.
+    BackgroundCheck(const QString &nativePath, DamageFound damaged);
+    // Stops the check (its result is not told) and waits for the worker.
+    ~BackgroundCheck();
+    BackgroundCheck(const BackgroundCheck &) = delete;
+    BackgroundCheck &operator=(const BackgroundCheck &) = delete;
+
+    // False when the worker could not open the file or take its read lock: no check runs.
+    bool Reading() const { return reading_; }
+    // True until the worker has closed its connection and so let go of the file.
+    bool Running();
+    // Waits until the worker has let go of the file; damage it found is then already in the
+    // opening thread's event queue.
+    void Wait();
+
+private:
+    enum class Stage { Starting, Checking, Ended };
+    void run();
+    void end();
+
+    const QString path_;
+    const DamageFound damaged_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Stage stage_ = Stage::Starting;
+    sqlite3 *db_ = nullptr;      // the worker's connection, under mutex_ for an interruption
+    bool reading_ = false;
+    bool cancelled_ = false;
+    std::thread worker_;
+};
+
+} // namespace platform::db
