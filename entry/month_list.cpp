@@ -23,8 +23,9 @@
 namespace entry {
 namespace {
 
-// The window's inside before its growth with the screen, in twips.
-constexpr int DesignWidth = 12915;
+// The window's inside before its growth with the screen, in twips: on a screen of 1600 pixels
+// or more its grid then shows its eleven columns whole beside its vertical scroll bar.
+constexpr int DesignWidth = 13400;
 constexpr int DesignHeight = 6780;
 
 constexpr int ColumnsShownFrom = ColAccount;   // the cells that carry the selection colours
