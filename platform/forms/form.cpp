@@ -20,14 +20,15 @@ Form::Form(QWidget *parent) : QDialog(parent)
     setTitleBar();
 }
 
-// The one place where a window's title-bar buttons are chosen.
-void Form::setTitleBar()
+Qt::WindowFlags DialogWindowFlags(bool closeBox)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (closeCommand_)
+    if (closeBox)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
-    setWindowFlags(flags);
+    return flags;
 }
+
+void Form::setTitleBar() { setWindowFlags(DialogWindowFlags(closeCommand_ != nullptr)); }
 
 void Form::SetCloseCommand(QAbstractButton *command)
 {

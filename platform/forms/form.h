@@ -42,6 +42,10 @@ class QAbstractButton;
 
 namespace platform {
 
+// The title bar of every dialog of the program: a caption, never a minimise or maximise button,
+// and a close box only for a window whose close box presses its own leave command.
+Qt::WindowFlags DialogWindowFlags(bool closeBox);
+
 class Form : public QDialog {
     Q_OBJECT
 public:

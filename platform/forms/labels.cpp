@@ -29,6 +29,13 @@ void Label::SetCaption(const QString &caption)
     updateToolTip();
 }
 
+void Label::SetPlainText(const QString &text)
+{
+    caption_ = text;
+    setText(text);
+    updateToolTip();
+}
+
 bool Label::Shortened() const
 {
     const QString shown = text();

@@ -20,6 +20,8 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
+    // Shows `text` as it stands ("&" included), as a title or a name read from a file.
+    void SetPlainText(const QString &text);
 
     // The caption has no room in the label's box and shows shortened.
     bool Shortened() const;
