@@ -31,7 +31,6 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
     SetCaption(QStringLiteral("Login comptabilité tavrin:"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *label = new platform::Label(QStringLiteral("&Mot de passe:"), this);
     txtPassword = new platform::TextBox(this);
     txtPassword->setEchoMode(QLineEdit::Password);

@@ -2,6 +2,7 @@
 
 #include "genlib/gen_state.h"
 #include "genlib/print/dialog_button.h"
+#include "platform/forms/form.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/twips.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,7 +21,7 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frepert"));
     setWindowTitle(QStringLiteral("Sauvegarde"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(platform::DialogWindowFlags(false));
     setFixedSize(TwipsRect(0, 0, 6330, 3465).size());
 
     Frame1 = new QGroupBox(QStringLiteral("Répertoire de destination des fichiers exportés"),
@@ -32,7 +32,7 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     Frame1->setFont(bold);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: #C00000; }"));
-    Label1 = new QLabel(QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"),
+    Label1 = new platform::Label(QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"),
                         Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsRect(240, 360, 5535, 285));
@@ -44,8 +44,8 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsRect(240, 720, 3975, 315));
     Text1->setFont(normal);
-    Label2 = new QLabel(QStringLiteral("Exemple: ") + platform::ExampleRemovableFolder()
-                                    + QStringLiteral("/tavrin/export"), Frame1);
+    Label2 = new platform::Label(QStringLiteral("Exemple: ") + platform::ExampleRemovableFolder()
+                                     + QStringLiteral("/tavrin/export"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsRect(240, 1140, 3975, 285));
     Label2->setFont(normal);

@@ -2,10 +2,11 @@
 // opens on the folder the print dialog proposes and creates a missing folder on request.
 #pragma once
 
+#include "platform/forms/labels.h"
+
 #include <QDialog>
 
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,9 +27,9 @@ public:
     void Command3_Click();   // "Rechercher"
 
     QGroupBox *Frame1;
-    QLabel *Label1;
+    platform::Label *Label1;
     QLineEdit *Text1;
-    QLabel *Label2;
+    platform::Label *Label2;
     QPushButton *Command3;
     QGroupBox *Frame2;
     QPushButton *Command1;

@@ -2,6 +2,7 @@
 
 #include "genlib/gen_state.h"
 #include "genlib/print/dialog_button.h"
+#include "platform/forms/form.h"
 #include "genlib/print/grid_export.h"
 #include "genlib/print/grid_print.h"
 #include "genlib/print/mludgen.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,10 +28,10 @@ Frmtextprint::Frmtextprint(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frmtextprint"));
     setWindowTitle(QStringLiteral("Mise en forme pour impression"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(platform::DialogWindowFlags(false));
     setFixedSize(TwipsRect(0, 0, 7215, 4170).size());
 
-    Label1 = new QLabel(this);
+    Label1 = new platform::Label(QString(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     QFont bold = Label1->font();
@@ -42,10 +42,10 @@ Frmtextprint::Frmtextprint(QWidget *parent) : QDialog(parent)
     Frame1 = new QGroupBox(QStringLiteral("Options d'Impression"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(TwipsRect(120, 480, 6855, 1920));
-    Label3 = new QLabel(QStringLiteral("Label3"), Frame1);
+    Label3 = new platform::Label(QStringLiteral("Label3"), Frame1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(TwipsRect(240, 360, 4200, 300));
-    Label2 = new QLabel(QStringLiteral("Label2"), Frame1);
+    Label2 = new platform::Label(QStringLiteral("Label2"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     Label2->setGeometry(TwipsRect(240, 780, 4200, 600));
@@ -91,8 +91,7 @@ void Frmtextprint::showPrinter()
     QString text = printer.DeviceName() + QStringLiteral(" sur ") + printer.Port();
     if (platform::PrintQueues().isEmpty())
         text.prepend(QString::fromUtf8("Aucune imprimante installée : "));
-    Label2->setText(text);
-    Label2->setToolTip(text);
+    Label2->SetPlainText(text);
 }
 
 void Frmtextprint::Form_Load()
@@ -102,8 +101,8 @@ void Frmtextprint::Form_Load()
     PgB->hide();
     platform::ThePrinter().UseChosenDevice();
     showPrinter();
-    Label3->setText(QStringLiteral("Police : ") + platform::ThePrinter().FontName());
-    Label1->setText(s.PrintTitle1);
+    Label3->SetPlainText(QStringLiteral("Police : ") + platform::ThePrinter().FontName());
+    Label1->SetPlainText(s.PrintTitle1);
     if (!s.GridMode)
         Command5->setEnabled(false);
     if (!SearchTemplate())
@@ -165,7 +164,7 @@ void Frmtextprint::Command4_Click()
     platform::hooks().chooseFont(font);
     printer.SetFontName(font.family());
     printer.EndDoc();
-    Label3->setText(QStringLiteral("Police : ") + printer.FontName());
+    Label3->SetPlainText(QStringLiteral("Police : ") + printer.FontName());
     Label3->repaint();
 }
 

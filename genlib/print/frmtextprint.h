@@ -3,11 +3,12 @@
 // may choose the printer and its font and tick grey bands behind the titles.
 #pragma once
 
+#include "platform/forms/labels.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -18,10 +19,10 @@ class Frmtextprint : public QDialog {
 public:
     explicit Frmtextprint(QWidget *parent = nullptr);
 
-    QLabel *Label1;
+    platform::Label *Label1;
     QGroupBox *Frame1;
-    QLabel *Label3;
-    QLabel *Label2;
+    platform::Label *Label3;
+    platform::Label *Label2;
     QPushButton *Command4;
     QPushButton *Command3;
     QCheckBox *Check1;
