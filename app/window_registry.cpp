@@ -20,6 +20,13 @@ void UnregisterWindow(const QString &name) { registry().remove(name); }
 
 bool HasWindow(const QString &name) { return registry().contains(name); }
 
+QStringList RegisteredWindows()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 bool ShowWindow(const QString &name)
 {
     auto it = registry().constFind(name);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace app {
@@ -26,6 +27,8 @@ WindowOpener ModalOpener()
 }
 void UnregisterWindow(const QString &name);
 bool HasWindow(const QString &name);
+// The names of the registered windows, sorted.
+QStringList RegisteredWindows();
 // Shows the named window. False when no such window is registered.
 bool ShowWindow(const QString &name);
 

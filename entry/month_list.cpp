@@ -24,6 +24,11 @@
 namespace entry {
 namespace {
 
+// The window's inside before its growth with the screen, in twips: on a screen of 1600 pixels
+// or more its grid then shows its eleven columns whole beside its vertical scroll bar.
+constexpr int DesignWidth = 13400;
+constexpr int DesignHeight = 6780;
+
 constexpr int ColumnsShownFrom = ColAccount;   // the cells that carry the selection colours
 constexpr int ColumnsShownTo = ColCredit;
 
@@ -56,6 +61,7 @@ QSize Fsais::ScreenGrowth(int screenWidth, int screenHeight, int windowWidth)
 Fsais::Fsais(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Fsais"));
+    SetDesignSize(DesignWidth, DesignHeight);
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
     list_ = std::make_unique<MonthListGrid>(*Mg);
@@ -77,6 +83,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label3 = new platform::Label(QString(), Frame3);
     Label1 = new platform::Label(QString(), Frame3);
     Label1->setWordWrap(true);
+    Label1->setMinimumHeight(2 * Label1->fontMetrics().lineSpacing() + 2);
     Label2 = new platform::Label(QStringLiteral("pièce déséquilibrée"), Frame3);
     Label15 = new platform::Label(QString(), Frame3);
     for (platform::Label *l : {Label2, Label15}) {
@@ -99,6 +106,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label10->setAlignment(Qt::AlignCenter);
     Label11 = new platform::Label(QString(), Frame4);
     Label11->setWordWrap(true);
+    Label11->setMinimumHeight(2 * Label11->fontMetrics().lineSpacing() + 2);
     Label12 = new platform::Label(QStringLiteral("Débit"), Frame4);
     Label13 = new platform::Label(QStringLiteral("Crédit"), Frame4);
     Label14 = new platform::Label(QStringLiteral("Solde"), Frame4);
@@ -164,6 +172,7 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     connect(Mg, &platform::FlexGrid::EnterCell, this, &Fsais::Mg_EnterCell);
     connect(Mg, &platform::FlexGrid::Click, this, &Fsais::Mg_EnterCell);
     connect(Command1, &platform::CommandButton::Click, this, &Fsais::Command1_Click);
+    SetCloseCommand(Command1);
     connect(Command2, &platform::CommandButton::Click, this, &Fsais::Command2_Click);
     connect(Command3, &platform::CommandButton::Click, this, &Fsais::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &Fsais::Command4_Click);
@@ -190,12 +199,10 @@ void Fsais::Form_Load()
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        const QSize base = sizeHint();
         const QSize growth = ScreenGrowth(platform::PixelsToTwips(screen->size().width()),
                                           platform::PixelsToTwips(screen->size().height()),
-                                          platform::PixelsToTwips(base.width()));
-        resize(base.width() + platform::TwipsToPixels(growth.width()),
-               base.height() + platform::TwipsToPixels(growth.height()));
+                                          DesignWidth);
+        Grow(growth.width(), growth.height());
     });
     Frame3->setVisible(false);
     Frame4->setVisible(false);

@@ -25,12 +25,11 @@ struct ColumnSpec {
 };
 
 // The label column is 3210 twips (214 pixels) rather than 3000 so that a label of the field's 30
-// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels), with the 14 pixels
-// taken from the debit and credit columns (1095 rather than 1200), whose line amounts keep room
-// to spare ("999999.99" needs 52 of 68 pixels), so the label still shows whole without scrolling.
+// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels); the debit and
+// credit columns keep their 1200, the room of the largest amount ("-999999999.99").
 // The payment column is 1500 rather than 1200 so that the longest payment method ("Effet de
-// Commerce", 94 pixels) shows whole; it lies in the sideways scroll, which it only lengthens.
-constexpr int AmountWidth = 1095;
+// Commerce", 94 pixels) shows whole.
+constexpr int AmountWidth = 1200;
 constexpr int LabelWidth = 3210;
 constexpr int PaymentWidth = 1500;
 

@@ -1,6 +1,7 @@
 #include "platform/forms/form.h"
 
 #include "platform/forms/buttons.h"
+#include "platform/forms/fixed_places.h"
 #include "platform/system/hooks.h"
 #include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
@@ -16,8 +17,40 @@ namespace platform {
 
 Form::Form(QWidget *parent) : QDialog(parent)
 {
-    // A title bar without its close box or system menu.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setTitleBar();
+}
+
+// The one place where a window's title-bar buttons are chosen.
+void Form::setTitleBar()
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeCommand_)
+        flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    setWindowFlags(flags);
+}
+
+void Form::SetCloseCommand(QAbstractButton *command)
+{
+    closeCommand_ = command;
+    setTitleBar();
+}
+
+void Form::SetDesignSize(int width, int height) { designSize_ = QSize(width, height); }
+
+void Form::Grow(int width, int height) { growth_ += QSize(width, height); }
+
+QSize Form::FixedSize() const
+{
+    return designSize_.isEmpty() ? QSize() : designSize_ + growth_;
+}
+
+void Form::fixPlaces()
+{
+    if (placesFixed_ || designSize_.isEmpty())
+        return;
+    placesFixed_ = true;
+    const QSize size = FixedSize();
+    FixPlaces(*this, QSize(TwipsToPixels(size.width()), TwipsToPixels(size.height())));
 }
 
 void Form::Load()
@@ -26,6 +59,7 @@ void Form::Load()
         return;
     loaded_ = true;
     Form_Load();
+    fixPlaces();
 }
 
 void Form::Show(ShowMode mode)
@@ -82,7 +116,13 @@ void Form::placeOnScreen()
                   area.y() + (area.height() - outer.height()) / 2);
 }
 
-void Form::closeEvent(QCloseEvent *event) { event->ignore(); }
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    // The close box does what the window's leave command does, and only when it can.
+    if (closeCommand_ && closeCommand_->isEnabled())
+        closeCommand_->click();
+}
 
 void Form::reject() {}
 

@@ -1,6 +1,8 @@
-// Form: the base of the program's windows other than the main one. A form is a dialog with no
-// close box: only its own buttons leave it (the title bar's close and Escape are refused, Escape
-// presses the window's Cancel button when it has one). Its life is the original's:
+// Form: the base of the program's windows other than the main one. A form is a dialog whose title
+// bar offers only what the window does: no minimise or maximise button, and a close box only when
+// the window names its leave command (SetCloseCommand); the close box then presses that command.
+// Without one the title bar's close is refused and only the window's own buttons leave it. Escape
+// presses the window's Cancel button when it has one. Its life is the original's:
 //
 //   - Load: the subclass's constructor builds the controls; Form_Load() runs once, before the
 //     window is first shown (or at Load(), for a caller that fills controls before showing);
@@ -19,6 +21,14 @@
 // Sizes and positions are in twips (platform/system/twips.h). A window opens centred on the
 // screen unless the caller moves it first.
 //
+// Fixed size and places. A window gives its inside size in its constructor (SetDesignSize: the
+// size its Part gives, or one fixed in its code, never one measured from its texts) and, in
+// Form_Load, what its Part adds on a large screen (Grow). Once Form_Load has run, the window
+// takes that size for good and its layouts are run once and fixed (platform/forms/fixed_places.h):
+// give the room a Part's growth rules give to a control through the layouts' stretch factors.
+// From then on a control keeps its place and size whatever the window shows; a hidden control
+// keeps its room, empty.
+//
 // The window raises its own mouse events, Form_MouseDown, Form_MouseMove and Form_MouseUp, for
 // the mouse over its background (outside its controls), with button and shift codes as the
 // grid's (platform/system/mouse_codes.h) and the position in twips from its client area's
@@ -26,6 +36,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
+
+class QAbstractButton;
 
 namespace platform {
 
@@ -62,6 +75,20 @@ public:
     int ScaleHeight() const;
     void SetClientSize(int width, int height);
 
+    // The window's inside size before growth, in twips; its places are fixed at load.
+    void SetDesignSize(int width, int height);
+    // Adds to the design size, in twips (the growth rules on a large screen); in Form_Load.
+    void Grow(int width, int height);
+    // The fixed inside size in twips (design and growth); empty for a window that gives none.
+    QSize FixedSize() const;
+    // The places are fixed: the window has loaded with a design size.
+    bool PlacesFixed() const { return placesFixed_; }
+
+    // The window's own leave command: the title bar then shows a close box that presses it.
+    // Call it in the constructor, before the window is first shown.
+    void SetCloseCommand(QAbstractButton *command);
+    QAbstractButton *CloseCommand() const { return closeCommand_; }
+
 protected:
     // What the window does when it loads; runs once.
     virtual void Form_Load() {}
@@ -79,11 +106,17 @@ protected:
 
 private:
     void placeOnScreen();
+    void fixPlaces();
+    void setTitleBar();
 
     bool loaded_ = false;
     bool unloaded_ = false;
     bool placed_ = false;
     StartUpPosition startUp_ = StartUpPosition::CenterScreen;
+    QSize designSize_;   // twips
+    QSize growth_{0, 0};   // twips
+    bool placesFixed_ = false;
+    QAbstractButton *closeCommand_ = nullptr;
 };
 
 } // namespace platform

@@ -1,5 +1,10 @@
 // The plain controls of the windows, with the names the windows use: Label and Frame (a caption;
 // "&" marks the access key, "&&" writes one "&") and ProgressBar (Min, Max, Value).
+//
+// A label never grows with its text: a caption with no room in the label's fixed box is shown
+// shortened at its end with "…" (a centred or right-aligned one then starts at the left edge, so
+// that no text loses both ends; a label that wraps its words shortens its last line) and shows
+// whole in the label's tooltip.
 #pragma once
 
 #include <QGroupBox>
@@ -16,8 +21,19 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
 
+    // The caption has no room in the label's box and shows shortened.
+    bool Shortened() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void updateToolTip();
+
     QString caption_;
+    bool ownToolTip_ = false;   // the tooltip is the shortened caption's
 };
 
 class Frame : public QGroupBox {

@@ -74,6 +74,11 @@ constexpr int MinTextHeight = 6;
 
 } // namespace
 
+QString CellTextShown(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.elidedText(text, Qt::ElideRight, width - CellTextInset, Qt::TextSingleLine);
+}
+
 void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool focusRect)
 {
     p.fillRect(QRect(QPoint(0, 0), client), VbColor(g.BackColorBkg()));
@@ -164,7 +169,13 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
                 // Words wrap only in a cell that holds two lines: in a one-line row a wrapped
                 // text would show pieces of two lines.
                 const bool wrap = g.WordWrap() && box.height() >= 2 * lineHeight;
-                p.drawText(box, textFlags(align, text, wrap), text);
+                int flags = textFlags(align, text, wrap);
+                const QString shown = wrap ? text : CellTextShown(p.fontMetrics(), text,
+                                                                  rect.width());
+                // A text with no room keeps its beginning: never cut on both sides.
+                if (shown != text)
+                    flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+                p.drawText(box, flags, shown);
             }
             p.setPen(fixed ? linesFixed : lines);
             p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());

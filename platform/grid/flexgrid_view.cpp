@@ -3,11 +3,14 @@
 #include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
 
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 
 namespace platform {
@@ -277,6 +280,31 @@ void FlexGridView::wheelEvent(QWheelEvent *event)
 {
     // The window's wheel component scrolls the grid, by its own rules.
     event->ignore();
+}
+
+QString FlexGridView::CellToolTip(int row, int col) const
+{
+    const FlexGrid &g = *grid_;
+    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols() || g.WordWrap())
+        return QString();
+    const QString text = g.TextMatrix(row, col);
+    QFont font = g.Font();
+    font.setBold(g.CellFormatAt(row, col).bold);
+    return CellTextShown(QFontMetrics(font), text, g.ColWidthPx(col)) == text ? QString() : text;
+}
+
+bool FlexGridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint pos = static_cast<QHelpEvent *>(event)->pos();
+        const QString tip = CellToolTip(grid_->RowAtPx(pos.y()), grid_->ColAtPx(pos.x()));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 bool FlexGridView::eventFilter(QObject *watched, QEvent *event)

@@ -33,6 +33,9 @@ public:
     // Draws what the view shows (the client area) on an image, as a repaint would.
     void renderTo(QImage &image) const;
 
+    // The tooltip of a cell: its whole text when the cell shows it shortened, else empty.
+    QString CellToolTip(int row, int col) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -44,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void attach();

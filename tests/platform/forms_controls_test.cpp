@@ -158,3 +158,53 @@ TEST(Controls, WaitCursorComesBackAtTheEndOfItsScope)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+namespace {
+
+// The leftmost column of `label` as drawn that holds ink, or -1.
+int firstInkColumn(QWidget &label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+} // namespace
+
+TEST(Controls, LabelWithNoRoomShortensItsEndAndShowsTheWholeTextInItsTooltip)
+{
+    const QString longText = QStringLiteral("CHARGES LOCATIVES, COPROPRIÉTÉ");
+    struct Case {
+        Qt::Alignment alignment;
+        bool wrap;
+    };
+    for (const Case &c : {Case{Qt::AlignLeft, false}, Case{Qt::AlignCenter, false},
+                          Case{Qt::AlignRight | Qt::AlignVCenter, false},
+                          Case{Qt::AlignLeft, true}}) {
+        SCOPED_TRACE(int(c.alignment) + (c.wrap ? 1000 : 0));
+        platform::Label label(longText);
+        label.setAlignment(c.alignment);
+        label.setWordWrap(c.wrap);
+        label.setFixedSize(60, label.fontMetrics().height() + 2);
+        label.show();
+        EXPECT_TRUE(label.Shortened());
+        EXPECT_EQ(label.toolTip(), longText);
+        // Its beginning shows from the left edge: never cut on both sides.
+        const int ink = firstInkColumn(label);
+        EXPECT_GE(ink, 0);
+        EXPECT_LE(ink, 2);
+
+        label.SetCaption(QStringLiteral("Solde"));
+        EXPECT_FALSE(label.Shortened());
+        EXPECT_EQ(label.toolTip(), QString());
+        label.setFixedSize(400, 3 * label.fontMetrics().height());
+        label.SetCaption(longText);
+        EXPECT_FALSE(label.Shortened());
+        EXPECT_EQ(label.toolTip(), QString());
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_timer.h"
+#include "platform/forms/labels.h"
 #include "platform/system/twips.h"
 #include "support/scripted_ui.h"
 
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,4 +207,107 @@ TEST(Form, RaisesItsOwnMouseEventsInTwips)
     QTest::mouseClick(&form, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 20));
     EXPECT_EQ(form.seen, (QStringList{"down 2 150 300", "up 2 1 150 300"}));
     form.Unload();
+}
+
+namespace {
+
+// A window laid out by layouts: a caption, a panel hidden at load and a button under it, with a
+// design size and a growth given at load.
+class PanelForm : public platform::Form {
+public:
+    platform::Label *caption = new platform::Label("Compte", this);
+    platform::Frame *panel = new platform::Frame("Pièce", this);
+    platform::Label *inPanel = new platform::Label("pièce déséquilibrée", panel);
+    platform::CommandButton *leave = new platform::CommandButton("Fermer", this);
+    int growth = 0;
+
+    PanelForm()
+    {
+        SetDesignSize(6000, 3000);
+        (new QVBoxLayout(panel))->addWidget(inPanel);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(caption);
+        layout->addWidget(panel, 1);
+        layout->addWidget(leave);
+        connect(leave, &platform::CommandButton::Click, this, &platform::Form::Hide);
+    }
+
+    // Every control's place in the window.
+    QList<QRect> Places() const
+    {
+        QList<QRect> places;
+        for (const QWidget *w : findChildren<QWidget *>())
+            places << QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+        return places;
+    }
+
+protected:
+    void Form_Load() override
+    {
+        panel->setVisible(false);
+        Grow(growth, growth);
+    }
+};
+
+} // namespace
+
+TEST(Form, ControlsKeepTheirPlacesWhateverTheWindowShows)
+{
+    PanelForm w;
+    w.growth = 1500;
+    w.Show(platform::Form::Modeless);
+    EXPECT_TRUE(w.PlacesFixed());
+    EXPECT_EQ(w.size(), QSize(500, 300));
+    EXPECT_EQ(w.FixedSize(), QSize(7500, 4500));
+    const QList<QRect> places = w.Places();
+    // The hidden panel keeps its room: the button stays under it, at the window's foot.
+    EXPECT_GT(w.panel->height(), 100);
+    EXPECT_GT(w.leave->y(), w.panel->geometry().bottom());
+    EXPECT_GT(w.leave->geometry().bottom(), 280);
+
+    w.panel->setVisible(true);
+    w.caption->SetCaption(QString(200, QLatin1Char('W')));
+    w.inPanel->SetCaption(QString(300, QLatin1Char('x')));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.Places(), places);
+    w.panel->setVisible(false);
+    w.leave->setVisible(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.Places(), places);
+    EXPECT_EQ(w.size(), QSize(500, 300));
+
+    // The next opening has the same size, whatever the last one showed.
+    PanelForm again;
+    again.growth = 1500;
+    again.Show(platform::Form::Modeless);
+    EXPECT_EQ(again.size(), w.size());
+}
+
+TEST(Form, TitleBarOffersOnlyWhatTheWindowDoes)
+{
+    PanelForm plain;
+    const Qt::WindowFlags shown = plain.windowFlags();
+    EXPECT_FALSE(shown & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(shown & Qt::WindowCloseButtonHint);
+    plain.Show(platform::Form::Modeless);
+    EXPECT_FALSE(plain.close());   // no leave command: the close request is refused
+    EXPECT_TRUE(plain.isVisible());
+
+    PanelForm closable;
+    closable.SetCloseCommand(closable.leave);
+    EXPECT_TRUE(closable.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(closable.windowFlags()
+                 & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    int clicks = 0;
+    QObject::connect(closable.leave, &platform::CommandButton::Click, [&clicks] { ++clicks; });
+    closable.Show(platform::Form::Modeless);
+    // The close box presses the leave command, and only while the command can be pressed.
+    closable.leave->SetEnabled(false);
+    closable.close();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(closable.isVisible());
+    closable.leave->SetEnabled(true);
+    closable.close();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(closable.isVisible());
 }

@@ -247,3 +247,33 @@ TEST(FlexGridView, HeldButtonPastAnEdgeScrollsAndKeepsTheTargetRowInView)
     EXPECT_LT(stopped, 60);
     EXPECT_TRUE(g.RowIsVisible(g.RowSel()));
 }
+
+TEST(FlexGridView, CellWithNoRoomShortensItsEndAndShowsTheWholeTextInItsTooltip)
+{
+    FlexGridView view;
+    FlexGrid &g = view.grid();
+    g.SetRows(3);
+    g.SetCols(2);
+    g.SetBackColor(0x00FFFFFFu);
+    g.SetForeColor(0);
+    g.SetColWidth(1, 900);
+    g.SetColAlignment(1, FlexGrid::AlignCenterCenter);
+    const QString longText = QStringLiteral("DÉPÔTS, CAUTIONNEMENTS VERSÉS");
+    g.SetTextMatrix(1, 1, longText);
+    g.SetTextMatrix(2, 1, QStringLiteral("RC"));
+    EXPECT_EQ(view.CellToolTip(1, 1), longText);
+    EXPECT_EQ(view.CellToolTip(2, 1), QString());
+
+    // The shortened text starts at the cell's left edge, as a left-aligned one would.
+    const QImage image = render(view);
+    const int left = g.ColLeftPx(1), top = g.RowTopPx(1);
+    int ink = -1;
+    for (int x = left; x < left + g.ColWidthPx(1) - 1 && ink < 0; ++x)
+        for (int y = top + 1; y < top + g.RowHeightPx(1) - 2; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink = x - left;
+                break;
+            }
+    EXPECT_GE(ink, 2);
+    EXPECT_LE(ink, 4);
+}

@@ -1,6 +1,7 @@
 // Whether a window's texts fit their boxes.
 #include "support/text_fit.h"
 
+#include "platform/forms/labels.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
 #include "support/qt_print.h"
@@ -11,7 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -38,8 +39,9 @@ bool mergesRow(const platform::FlexGrid &g, int r)
            && mode != platform::FlexGrid::MergeRestrictColumns;
 }
 
-void checkGrid(const platform::FlexGrid &g, const QString &name, QStringList &cut)
+void checkGrid(const platform::FlexGridView &view, const QString &name, QStringList &cut)
 {
+    const platform::FlexGrid &g = view.grid();
     QFont bold = g.Font();
     bold.setBold(true);
     const QFontMetrics plainMetrics(g.Font()), boldMetrics(bold);
@@ -68,7 +70,10 @@ void checkGrid(const platform::FlexGrid &g, const QString &name, QStringList &cu
                     continue;
             }
             const int need = m.horizontalAdvance(text);
-            if (need > room)
+            // A one-line cell shows a text with no room shortened, whole in its tooltip.
+            const bool shortened = !g.WordWrap() && !IsFigure(text)
+                                   && view.CellToolTip(r, first) == text;
+            if (need > room && !shortened)
                 cut << QStringLiteral("%1 cell (%2,%3) \"%4\" needs %5 px of %6")
                            .arg(name)
                            .arg(r)
@@ -114,7 +119,7 @@ QStringList TextsThatDoNotFit(QWidget *window)
         if (!w->isVisibleTo(window) && w != window)
             continue;
         if (auto *view = qobject_cast<platform::FlexGridView *>(w)) {
-            checkGrid(view->grid(), nameOf(w), cut);
+            checkGrid(*view, nameOf(w), cut);
         } else if (auto *label = qobject_cast<QLabel *>(w)) {
             const QString text = label->text();
             if (text.isEmpty() || label->textFormat() == Qt::RichText)
@@ -128,7 +133,10 @@ QStringList TextsThatDoNotFit(QWidget *window)
             const bool fits = label->wordWrap()
                                   ? label->heightForWidth(label->width()) <= label->height()
                                   : need.width() <= box.width() && need.height() <= box.height();
-            if (!fits)
+            const auto *shown = qobject_cast<const platform::Label *>(label);
+            const bool shortened = shown && shown->Shortened() && shown->toolTip() == text
+                                   && !IsFigure(text);
+            if (!fits && !shortened)
                 cut << QStringLiteral("%1 \"%2\" needs %3x%4 px of %5x%6")
                            .arg(nameOf(w), text)
                            .arg(need.width())
@@ -155,27 +163,18 @@ QStringList TextsThatDoNotFit(QWidget *window)
     return cut;
 }
 
-namespace {
-
-void expectNoneBut(QStringList cut, const QStringList &shortfalls, const QWidget *window)
+bool IsFigure(const QString &text)
 {
-    cut.removeIf([&shortfalls](const QString &entry) {
-        return std::any_of(shortfalls.begin(), shortfalls.end(), [&entry](const QString &text) {
-            return entry.contains(QLatin1Char('"') + text + QLatin1Char('"'));
-        });
-    });
-    EXPECT_EQ(cut, QStringList()) << window->metaObject()->className();
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d\\s.,/:-]*$"));
+    return figure.match(text).hasMatch();
 }
 
-} // namespace
-
-void ExpectTextsWhole(QWidget *window, const QStringList &shortfalls)
+void ExpectTextsWhole(QWidget *window)
 {
-    expectNoneBut(TextsThatDoNotFit(window), shortfalls, window);
+    EXPECT_EQ(TextsThatDoNotFit(window), QStringList()) << window->metaObject()->className();
 }
 
-void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid,
-                                const QStringList &shortfalls)
+void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid)
 {
     const QRect frame = window->geometry();
     QStringList cut = TextsThatDoNotFit(window);
@@ -186,7 +185,7 @@ void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid,
             cut << QStringLiteral("row %1 moves or resizes the window").arg(row);
     }
     cut.removeDuplicates();
-    expectNoneBut(cut, shortfalls, window);
+    EXPECT_EQ(cut, QStringList()) << window->metaObject()->className();
 }
 
 } // namespace testsupport

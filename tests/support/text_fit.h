@@ -8,6 +8,10 @@
 //
 // Each entry names the control (objectName, else class) and the text that does not fit.
 // ExpectTextsWhole(&list) fails the running test with that list, naming the window's class.
+//
+// A text with no room that the control shows shortened at its end, whole in its tooltip (a
+// platform::Label, a one-line grid cell), is not cut, unless it is a figure: an amount, a date or
+// an account number is never shortened and must fit.
 #pragma once
 
 #include <QStringList>
@@ -23,13 +27,14 @@ namespace testsupport {
 QStringList TextsThatDoNotFit(QWidget *window);
 
 // Fails the running test when a text of `window` is cut, with the texts and the window's class.
-// `shortfalls` are texts known not to fit their box (each with the figures where it is listed),
-// left out of the check by their exact text.
-void ExpectTextsWhole(QWidget *window, const QStringList &shortfalls = {});
+void ExpectTextsWhole(QWidget *window);
 
 // Selects each row of `grid` in turn (the window's panels follow the row) and fails the running
 // test with the texts cut on any row, once each, and the rows that move or resize the window.
-void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid,
-                                const QStringList &shortfalls = {});
+void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid);
+
+// Digits with blanks, signs, points, commas, slashes or colons only: an amount, a date, a piece or
+// an account number.
+bool IsFigure(const QString &text);
 
 } // namespace testsupport

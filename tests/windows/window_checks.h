@@ -1,0 +1,20 @@
+// What the fixed-places test asks of one open window: every control stays where it stands while
+// the window's rows are selected and deselected, its frames shown and hidden and its labels given
+// their longest texts; every control lies inside its window; every text shows whole.
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+
+class QWidget;
+
+namespace windowstest {
+
+// The window's own controls (those its code placed, not the parts of a composite control) with
+// their places in the window.
+QList<QPair<QWidget *, QRect>> PlacesOf(QWidget &window);
+
+// Drives the open window as above; returns what moved, stood outside or was cut.
+QStringList FaultsOf(QWidget &window);
+
+} // namespace windowstest

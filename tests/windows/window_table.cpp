@@ -1,0 +1,42 @@
+// The windows checked, and the shared state each opens on.
+#include "window_table.h"
+
+#include "app/state.h"
+#include "app/window_registry.h"
+
+namespace windowstest {
+namespace {
+
+// Windows still laid out by live layouts, sized from their texts: they are left out of the check
+// until they give their fixed size. Remove a window's name here once it does.
+const QStringList NotConvertedYet = {
+    "Accueil", "Csold", "Fpl", "Frs", "Fsauv", "Mnorme", "frmdos",
+    "Farrete", "Farreteg", "Fecgen", "Fimportr", "Frapb1", "Fsm", "Fsmb", "L2035", "Lect",
+    "Lexo", "Plancp", "Secr", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
+    "Vjourd",
+};
+
+} // namespace
+
+QStringList WindowsToCheck()
+{
+    QStringList names = app::RegisteredWindows();
+    names.removeIf([](const QString &name) { return NotConvertedYet.contains(name); });
+    return names;
+}
+
+void PrepareFor(const QString &window)
+{
+    app::AppState &s = app::St();
+    s.JournalCode = QStringLiteral("DP");
+    s.EntryMonth = 3;
+    s.EntryYear = 2012;
+    s.ShowValidated = true;
+    s.AddMode = false;
+    s.PickMode = false;
+    s.DialogResult = false;
+    if (window == QStringLiteral("Secr"))
+        s.AddMode = true;
+}
+
+} // namespace windowstest
