@@ -11,12 +11,20 @@
 #include <QVBoxLayout>
 
 namespace entry {
+namespace {
+
+// The choosers' inside, in twips: room for the longest caption of a check box and the buttons.
+constexpr int DesignWidth = 5400;
+constexpr int DesignHeight = 2700;
+
+} // namespace
 
 MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption,
                            QWidget *parent)
     : platform::Form(parent)
 {
     SetCaption(QStringLiteral("Mois de saisie"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Frame2 = new platform::Frame(QStringLiteral("Mois de saisie"), this);
     Combo1 = new platform::ComboBox(Frame2);
     Frame1 = new platform::Frame(QString(), this);
@@ -27,6 +35,7 @@ MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption
     app::ui::SetBold(Command2);
     app::ui::SetBold(Command3, 12);
     Command2->SetCancel(true);
+    SetCloseCommand(Command2);
 
     auto *frame2 = new QVBoxLayout(Frame2);
     frame2->addWidget(Combo1);

@@ -16,6 +16,12 @@ namespace {
 
 const char *DarkRed = "color: rgb(128, 0, 0);";
 
+// The windows' inside, in twips: the month lists of a long year, and the one month's title.
+constexpr int AllMonthsWidth = 7995;
+constexpr int AllMonthsHeight = 5895;
+constexpr int OneMonthWidth = 4800;
+constexpr int OneMonthHeight = 2340;
+
 } // namespace
 
 ValidationWindow::ValidationWindow(DateRules rules, const QString &dateCaption,
@@ -30,6 +36,7 @@ ValidationWindow::ValidationWindow(DateRules rules, const QString &dateCaption,
     Command2 = new platform::CommandButton(confirm, Frame1);
     Command1 = new platform::CommandButton(cancel, Frame1);
     Command1->SetCancel(true);
+    SetCloseCommand(Command1);
     auto *buttons = new QHBoxLayout(Frame1);
     buttons->addWidget(Command2);
     buttons->addWidget(Command1);
@@ -91,6 +98,7 @@ Farreteg::Farreteg(QWidget *parent)
 {
     setObjectName(QStringLiteral("Farreteg"));
     SetCaption(QStringLiteral("Validation des écritures en brouillard saisie"));
+    SetDesignSize(AllMonthsWidth, AllMonthsHeight);
     Frame3 = new platform::Frame(QStringLiteral("Ecritures validables"), this);
     Label2 = new platform::Label(QStringLiteral("Dépenses"), Frame3);
     Label3 = new platform::Label(QStringLiteral("Recettes"), Frame3);
@@ -155,6 +163,7 @@ Farrete::Farrete(QWidget *parent)
 {
     setObjectName(QStringLiteral("Farrete"));
     SetCaption(QStringLiteral("Arrêté brouillard saisie"));
+    SetDesignSize(OneMonthWidth, OneMonthHeight);
     Label1 = new platform::Label(QString(), this);
     app::ui::SetBold(Label1);
     Label1->setAlignment(Qt::AlignCenter);

@@ -26,6 +26,10 @@
 namespace entry {
 namespace {
 
+// The window's inside, in twips: room for six lines with the chart's long account labels.
+constexpr int DesignWidth = 11580;
+constexpr int DesignHeight = 8100;
+
 platform::Label *NewLabel(const char *text, QWidget *parent)
 {
     return new platform::Label(QString::fromUtf8(text), parent);
@@ -44,6 +48,7 @@ Secr::Secr(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Secr"));
     SetCaption(QString::fromUtf8("Saisie pièce comptable"));
+    SetDesignSize(DesignWidth, DesignHeight);
     buildControls();
     wireHeader();
     wireLines();
@@ -53,6 +58,7 @@ Secr::Secr(QWidget *parent) : platform::Form(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Secr::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Secr::Command5_Click);
     connect(Command6, &platform::CommandButton::Click, this, &Secr::Command6_Click);
+    SetCloseCommand(Command6);
     connect(Command7, &platform::CommandButton::Click, this, &Secr::Command7_Click);
     for (int i = 0; i < PlaceCount; ++i)
         connect(Command3[i], &platform::CommandButton::Click, this, [this, i] { Command3_Click(i); });

@@ -3,57 +3,67 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "exchange/fec_file.h"
-#include "platform/forms/button_row.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/twips.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QVBoxLayout>
 
 namespace exchange {
+
+using platform::TwipsRect;
 
 Fecgen::Fecgen(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Fecgen"));
+    SetDesignSize(8100, 6465);
     SetCaption(QStringLiteral("Génération d'un Fichier des Ecritures Comptables => services "
                               "fiscaux"));
     auto *frame1 =
         new platform::Frame(QStringLiteral("Conforme à l'arrêté du 31/07/2013 pour les BNC"), this);
+    frame1->setGeometry(TwipsRect(600, 300, 6855, 3435));
     frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label1 = new platform::Label(QString(), frame1);
+    // Three lines of text: 660 high rather than 555, which holds only two and a half.
+    Label1->setGeometry(TwipsRect(960, 600, 4935, 660));
     Label2 = new platform::Label(QString(), frame1);
+    Label2->setGeometry(TwipsRect(960, 1380, 4935, 975));
     Label3 = new platform::Label(QString(), frame1);
-    auto *inFrame1 = new QVBoxLayout(frame1);
-    for (platform::Label *label : {Label1, Label2, Label3}) {
+    Label3->setGeometry(TwipsRect(960, 2520, 4935, 495));
+    for (platform::Label *label : {Label1, Label2, Label3})
         label->setAlignment(Qt::AlignCenter);
-        inFrame1->addWidget(label);
-    }
     Label4 = new platform::Label(
         QStringLiteral("NB: structure des noms de fichier:  N° siren + (FEC ou RME) + date dernier "
                        "jour Ex (aaaammjj)"),
         this);
+    Label4->setGeometry(TwipsRect(660, 3840, 6795, 315));
     Label4->setAlignment(Qt::AlignCenter);
     auto *frame3 = new platform::Frame(QStringLiteral("Exercice"), this);
+    frame3->setGeometry(TwipsRect(600, 4200, 6855, 1155));
     Check1 = new platform::CheckBox(QStringLiteral("Clöturer l'exercice"), frame3);
-    auto *inFrame3 = new QVBoxLayout(frame3);
-    inFrame3->addWidget(Check1, 0, Qt::AlignCenter);
-    Command1 = new platform::CommandButton(QStringLiteral("Génèrer"), this);
-    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    // 1935 wide rather than 1755: "Clöturer l'exercice" and its box need 121 px.
+    Check1->setGeometry(TwipsRect(2580, 480, 1935, 315));
+    auto *frame2 = new platform::Frame(QString(), this);
+    frame2->setGeometry(TwipsRect(1140, 5400, 5655, 975));
+    Command1 = new platform::CommandButton(QStringLiteral("Génèrer"), frame2);
+    Command1->setGeometry(TwipsRect(660, 360, 1755, 375));
+    Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame2);
+    Command2->setGeometry(TwipsRect(3300, 360, 1755, 375));
     for (QWidget *w : {static_cast<QWidget *>(frame1), static_cast<QWidget *>(frame3),
                        static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2)})
         app::ui::SetBold(w);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(frame1);
-    layout->addWidget(Label4);
-    layout->addWidget(frame3);
-    layout->addLayout(platform::ButtonRow({Command1, Command2}));
+    // The labels inside the bold frame keep the window's plain font.
+    for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
+                       static_cast<QWidget *>(Label3), static_cast<QWidget *>(Check1)})
+        w->setFont(font());
     Timer1 = new platform::FormTimer(this);
 
     connect(Timer1, &platform::FormTimer::Timer, this, &Fecgen::Timer1_Timer);
     connect(Command1, &platform::CommandButton::Click, this, &Fecgen::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, &Fecgen::Command2_Click);
+    SetCloseCommand(Command2);
 }
 
 void Fecgen::Form_Load()

@@ -49,7 +49,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Fimportr"));
     SetCaption(QStringLiteral("Importation d'écritures recettes"));
-    setFixedSize(TwipsRect(0, 0, 13020, 8595).size());
+    SetDesignSize(13020, 8595);
     QList<QWidget *> plain;   // controls inside a bold frame that keep the plain font
 
     const auto frame = [this](const QString &caption, QWidget *parent, QRect place) {
@@ -191,6 +191,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
             Command2->SetEnabled(true);
     });
     connect(Command1, &platform::CommandButton::Click, this, &Fimportr::Command1_Click);
+    SetCloseCommand(Command1);
     connect(Command2, &platform::CommandButton::Click, this, &Fimportr::Command2_Click);
     connect(Command3, &platform::CommandButton::Click, this, &Fimportr::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &Fimportr::Command4_Click);
