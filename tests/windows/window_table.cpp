@@ -11,8 +11,8 @@ namespace {
 // until they give their fixed size. Remove a window's name here once it does.
 const QStringList NotConvertedYet = {
     "Accueil", "Csold", "Fpl", "Frs", "Fsauv", "Mnorme", "frmdos",
-    "Farrete", "Farreteg", "Fecgen", "Fimportr", "Frapb1", "Fsm", "Fsmb", "L2035", "Lect",
-    "Lexo", "Plancp", "Secr", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
+    "Farrete", "Farreteg", "Fecgen", "Fimportr", "Fsm", "Fsmb", "L2035",
+    "Secr", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
     "Vjourd",
 };
 
