@@ -13,10 +13,18 @@
 #include <QVBoxLayout>
 
 namespace bankrec {
+namespace {
+
+// The dialog's inside, in twips.
+constexpr int DesignWidth = 5400;
+constexpr int DesignHeight = 2700;
+
+} // namespace
 
 Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb1i"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Frame3 = new platform::Frame(QStringLiteral("Pour quel compte ?"), this);
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     app::ui::SetBold(Frame3);
@@ -28,6 +36,7 @@ Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
     Command2->SetCancel(true);
+    SetCloseCommand(Command2);
     auto *frame = new QVBoxLayout(Frame3);
     frame->addWidget(Label4);
     frame->addWidget(Command3, 0, Qt::AlignCenter);

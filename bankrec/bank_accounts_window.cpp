@@ -17,11 +17,21 @@
 #include <QVBoxLayout>
 
 namespace bankrec {
+namespace {
+
+// The window's inside, in twips.
+constexpr int DesignWidth = 10200;
+constexpr int DesignHeight = 5700;
+// The account panel's width, in twips: room for an account's number and label.
+constexpr int PanelWidth = 3600;
+
+} // namespace
 
 Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Frapb1"));
     SetCaption(QStringLiteral("Rapprochements bancaires"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Label1 = new platform::Label(QStringLiteral("Choix du compte"), this);
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
@@ -29,6 +39,7 @@ Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
     Frame1 = new platform::Frame(QStringLiteral("Compte"), this);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     app::ui::SetBold(Frame1);
+    Frame1->setFixedWidth(platform::TwipsToPixels(PanelWidth));
     Label2 = new platform::Label(QString(), Frame1);
     Label2->setAlignment(Qt::AlignCenter);
     app::ui::SetBold(Label2, 12);
@@ -48,6 +59,7 @@ Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
     Command1 = new platform::CommandButton(QStringLiteral("Continuer"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Terminer"), this);
     app::ui::SetBold(Command2);
+    SetCloseCommand(Command2);
     Command7 = new platform::CommandButton(QStringLiteral("?"), this);
 
     auto *left = new QVBoxLayout;

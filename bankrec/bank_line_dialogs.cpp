@@ -15,11 +15,21 @@
 #include <QVBoxLayout>
 
 namespace bankrec {
+namespace {
+
+// The dialogs' inside sizes, in twips.
+constexpr int BankLineWidth = 7905;
+constexpr int BankLineHeight = 4380;
+constexpr int DateWidth = 4680;
+constexpr int DateHeight = 3780;
+
+} // namespace
 
 Frapb2m::Frapb2m(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb2m"));
     SetCaption(QStringLiteral("Ex -1 ou Erreur banque"));
+    SetDesignSize(BankLineWidth, BankLineHeight);
     Label4 = new platform::Label(QString(), this);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
@@ -47,7 +57,9 @@ Frapb2m::Frapb2m(QWidget *parent) : platform::Form(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label4);
     layout->addLayout(grid);
+    layout->addStretch();
     layout->addLayout(platform::ButtonRow({Command1, Command2}));
+    SetCloseCommand(Command2);
     app::EditBox(*Text2, QStringLiteral("D"), nullptr, Text3, 10, 0);
     app::EditBox(*Text3, QStringLiteral("N"), Text2, Command1, 10, 3);
     connect(Command1, &platform::CommandButton::Click, this, &Frapb2m::Command1_Click);
@@ -100,6 +112,7 @@ Sdate::Sdate(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Sdate"));
     SetCaption(QStringLiteral("Saisie Date sur relevé"));
+    SetDesignSize(DateWidth, DateHeight);
     Text1 = new platform::TextBox(this);
     Text1->setAlignment(Qt::AlignRight);
     Command1 = new platform::CommandButton(QStringLiteral("OK"), this);
@@ -109,7 +122,9 @@ Sdate::Sdate(QWidget *parent) : platform::Form(parent)
     Command2->SetCancel(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Text1);
+    layout->addStretch();
     layout->addLayout(platform::ButtonRow({Command1, Command2}));
+    SetCloseCommand(Command2);
     app::EditBox(*Text1, QStringLiteral("D"), Command2, Command1, 10, 0);
     connect(Command1, &platform::CommandButton::Click, this, &Sdate::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, &Sdate::Command2_Click);

@@ -20,11 +20,16 @@ namespace {
 
 const QString Grey = QStringLiteral("background-color: rgb(224, 224, 224);");
 
+// The dialog's inside, in twips.
+constexpr int DesignWidth = 6000;
+constexpr int DesignHeight = 4500;
+
 } // namespace
 
 Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb1m"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Label4 = new platform::Label(QString(), this);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
@@ -46,6 +51,7 @@ Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
     Command2->SetCancel(true);
+    SetCloseCommand(Command2);
     auto *grid = new QGridLayout(frame);
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(Text1, 0, 1);
@@ -58,6 +64,7 @@ Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label4);
     layout->addWidget(frame);
+    layout->addStretch();
     layout->addLayout(platform::ButtonRow({Command1, Command2}));
     app::EditBox(*Text2, QStringLiteral("D"), nullptr, Text3, 10, 0);
     app::EditBox(*Text3, QStringLiteral("N"), Text2, Command1, 10, 3);

@@ -49,7 +49,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb2"));
     SetCaption(S("Relevés bancaires"));
-    SetClientSize(11880, 7620);
+    SetDesignSize(11880, 7620);
     auto place = [](QWidget *w, int left, int top, int width, int height) {
         w->setGeometry(TwipsRect(left, top, width, height));
         return w;
@@ -91,6 +91,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     app::ui::SetBold(Command1);
     Command2 = button(this, "Terminer", 9960, 7080, 1455, 495);
     app::ui::SetBold(Command2);
+    SetCloseCommand(Command2);
     Command7 = button(this, "?", 11400, 7080, 375, 495);
 
     // Statement panel.

@@ -20,12 +20,17 @@ namespace {
 const QString kL2035 = QStringLiteral("L2035");
 const QString kNoLink = QStringLiteral("Pb: pas de liaison avec la 2035 !");
 
+// The dialog's inside, in twips.
+constexpr int DesignWidth = 7200;
+constexpr int DesignHeight = 4800;
+
 } // namespace
 
 plancpm::plancpm(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("plancpm"));
     SetCaption(QStringLiteral("Ajout Modification d'un compte"));
+    SetDesignSize(DesignWidth, DesignHeight);
 
     Frame1 = new platform::Frame(QStringLiteral("Compte"), this);
     app::ui::SetBold(Frame1);
@@ -50,6 +55,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     Label2 = new platform::Label(QString(), Frame3);
     Label4 = new platform::Label(QString(), Frame3);
     Label4->setWordWrap(true);
+    Label4->setMinimumHeight(2 * Label4->fontMetrics().lineSpacing() + 2);
     Command4 = new platform::CommandButton(QStringLiteral("Rechercher"), Frame3);
     auto *link = new QGridLayout(Frame3);
     link->addWidget(Label2, 0, 0);
@@ -72,6 +78,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(Frame3);
+    layout->addStretch();
     layout->addLayout(bottom);
     // The 2035 link frame comes and goes with the number typed; the dialog keeps its size.
     app::ui::KeepPlace(Frame3);
@@ -94,6 +101,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
         app::St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command2);
     connect(Command4, &platform::CommandButton::Click, this, &plancpm::Command4_Click);
     connect(Command3, &platform::CommandButton::Click, this,
             [this] { app::ShowHelp(objectName()); });

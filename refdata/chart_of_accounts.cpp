@@ -35,8 +35,16 @@ bool OptionField(const char *field)
     return v.isValid() && v.toBool();
 }
 
-// Growth of the window with a wide screen, in twips.
+// The window's inside before its growth, in twips.
+constexpr int DesignWidth = 15800;
+constexpr int DesignHeight = 7200;
+// The grid's width before the growth, in twips: its columns and the vertical scroll bar.
+constexpr int GridWidth = 10200;
+// Growth of the window with a wide screen, in twips: the grid takes it whole and gives it to the
+// label column, so that the chart's long labels show whole.
 constexpr int Growth = 2450;
+constexpr int LabelColumn = 1;
+constexpr int LabelColWidth = 3000;
 
 } // namespace
 
@@ -44,10 +52,11 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
 {
     setObjectName(QStringLiteral("Plancp"));
     SetCaption(QStringLiteral("Plan comptable"));
+    SetDesignSize(DesignWidth, DesignHeight);
 
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
-    MgView->setMinimumSize(platform::TwipsToPixels(9700), 360);
+    MgView->setMinimumHeight(360);
     Label4 = new platform::Label(QStringLiteral("Atteindre"), this);
     Text1 = new platform::TextBox(this);
     Text1->setAlignment(Qt::AlignRight);
@@ -61,6 +70,7 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     Label2->setAlignment(Qt::AlignCenter);
     // A long account label takes a second line rather than widening the window.
     Label2->setWordWrap(true);
+    Label2->setMinimumHeight(2 * Label2->fontMetrics().lineSpacing() + 2);
     Label1 = new platform::Label(QString(), Frame1);
     app::ui::SetBold(Label1);
     Label1->setAlignment(Qt::AlignCenter);
@@ -69,6 +79,7 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     Label5 = new platform::Label(QString(), Frame2);
     Label6 = new platform::Label(QString(), Frame2);
     Label6->setWordWrap(true);
+    Label6->setMinimumHeight(2 * Label6->fontMetrics().lineSpacing() + 2);
     auto *frame2Layout = new QVBoxLayout(Frame2);
     frame2Layout->addWidget(Label5);
     frame2Layout->addWidget(Label6);
@@ -117,11 +128,14 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     auto *top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right);
+    // The leave buttons stand between two equal stretches: on a wide screen they move by half
+    // the growth.
     auto *endButtons = new QHBoxLayout;
     endButtons->addWidget(Command7);
     endButtons->addStretch();
     for (auto *b : {Command1, Command2, Command6})
         endButtons->addWidget(b);
+    endButtons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(endButtons);
@@ -163,6 +177,7 @@ void Plancp::Form_Load()
     s.HelpPage = QStringLiteral("plan-comptable.htm");
     HookWheel(*Mg);
     TakePickMode(Command1, Command2, Command6);
+    SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);
@@ -178,16 +193,19 @@ void Plancp::Form_Load()
         Check2->SetValue(OptionField("bcheck2") ? 1 : 0);
         Check3->SetValue(OptionField("bcheck3") ? 1 : 0);
     });
-    app::ui::LoadStep([this] {
+    int grown = 0;
+    app::ui::LoadStep([this, &grown] {
         const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const int room = platform::PixelsToTwips(screen->availableGeometry().width())
-                       - platform::PixelsToTwips(sizeHint().width());
-        if (room > Growth)
-            MgView->setMinimumWidth(MgView->minimumWidth() + platform::TwipsToPixels(Growth));
+        if (screen && platform::PixelsToTwips(screen->availableGeometry().width()) - DesignWidth
+                          > Growth)
+            grown = Growth;
+        Grow(grown, 0);
+        MgView->setFixedWidth(platform::TwipsToPixels(GridWidth + grown));
     });
-    app::ui::LoadStep([this] { InitAccountGrid(*Mg); });
+    app::ui::LoadStep([this, grown] {
+        InitAccountGrid(*Mg);
+        Mg->SetColWidth(LabelColumn, LabelColWidth + grown);
+    });
     Timer1->SetInterval(5);
 }
 

@@ -29,8 +29,9 @@ struct ChartList {
     int selectedRow = 0;             // last listed row of the account asked for, 0 when none
 };
 
-// Column widths in twips.
-inline constexpr int NumberColWidth = 1800;
+// Column widths in twips. The indented number holds the deepest level's nine "- " before the
+// widest number of the chart, "8RESULTAT", in bold.
+inline constexpr int NumberColWidth = 2100;
 inline constexpr int BareNumberColWidth = 1200;
 
 // Two rows, four columns, one fixed row and column, titles, widths and alignments.

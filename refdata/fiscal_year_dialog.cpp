@@ -12,10 +12,19 @@
 
 namespace refdata {
 
+namespace {
+
+// The dialog's inside, in twips.
+constexpr int DesignWidth = 7200;
+constexpr int DesignHeight = 3900;
+
+} // namespace
+
 Lexon::Lexon(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Lexon"));
     SetCaption(QStringLiteral("Nouvel exercice"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Frame2 = new platform::Frame(QStringLiteral("Exercice comptable"), this);
     Frame2->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(255, 0, 0); }"));
     auto box = [this] { return new platform::TextBox(Frame2); };
@@ -28,6 +37,7 @@ Lexon::Lexon(QWidget *parent) : platform::Form(parent)
     Command1 = new platform::CommandButton(QStringLiteral("Ok"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     Command2->SetCancel(true);
+    SetCloseCommand(Command2);
 
     for (platform::TextBox *number : {Text1, Text2, Text3, Text4})
         number->setMaximumWidth(60);
@@ -53,6 +63,7 @@ Lexon::Lexon(QWidget *parent) : platform::Form(parent)
     auto *buttons = platform::ButtonRow({Command1, Command2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame2);
+    layout->addStretch();
     layout->addLayout(buttons);
 
     connect(Command1, &platform::CommandButton::Click, this, &Lexon::Command1_Click);

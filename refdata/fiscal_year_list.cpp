@@ -22,12 +22,17 @@ namespace {
 
 constexpr int LastColumn = 6;
 
+// The window's inside, in twips.
+constexpr int DesignWidth = 12000;
+constexpr int DesignHeight = 6900;
+
 } // namespace
 
 Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
 {
     setObjectName(QStringLiteral("Lexo"));
     SetCaption(QStringLiteral("Exercices"));
+    SetDesignSize(DesignWidth, DesignHeight);
 
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
@@ -66,6 +71,8 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setWordWrap(true);
     app::ui::SetBold(Label8);
+    // The FEC line takes up to three lines: a file's full name, then what was done with it.
+    Label8->setMinimumHeight(3 * Label8->fontMetrics().lineSpacing() + 2);
     Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
                                            Frame3);
     Command6->SetEnabled(app::HasWindow(QStringLiteral("Fecgen")));
@@ -80,6 +87,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
     Command2->SetCancel(true);
+    SetCloseCommand(Command2);
     Label4 = new platform::Label(QStringLiteral("Vous avez deux exercices ouverts"), this);
     Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
 

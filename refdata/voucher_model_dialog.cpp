@@ -23,12 +23,17 @@ platform::Label *NewLabel(const char *text, QWidget *parent)
     return new platform::Label(QString::fromUtf8(text), parent);
 }
 
+// The dialog's inside, in twips.
+constexpr int DesignWidth = 14100;
+constexpr int DesignHeight = 7200;
+
 } // namespace
 
 Lects::Lects(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Lects"));
     SetCaption(QStringLiteral("Ajout Modification modèle de pièce"));
+    SetDesignSize(DesignWidth, DesignHeight);
 
     Frame2 = new platform::Frame(QStringLiteral("Ecriture type"), this);
     Frame2->setStyleSheet(
@@ -109,12 +114,14 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
     Command2->SetCancel(true);
+    SetCloseCommand(Command2);
     auto *buttons = new QHBoxLayout(frame1);
     buttons->addStretch();
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame2);
+    layout->addStretch();
     layout->addWidget(frame1);
 
     // The keystroke engine first, then the window's own handling of the same events.

@@ -18,11 +18,19 @@
 #include <QVBoxLayout>
 
 namespace refdata {
+namespace {
+
+// The window's inside, in twips.
+constexpr int DesignWidth = 12600;
+constexpr int DesignHeight = 6300;
+
+} // namespace
 
 Lect::Lect(QWidget *parent) : app::ui::GridWindow(parent)
 {
     setObjectName(QStringLiteral("Lect"));
     SetCaption(QString::fromUtf8("Modèles de pièce"));
+    SetDesignSize(DesignWidth, DesignHeight);
 
     Label1 = new platform::Label(QStringLiteral("Atteindre"), this);
     Text1 = new platform::TextBox(this);
@@ -79,7 +87,6 @@ Lect::Lect(QWidget *parent) : app::ui::GridWindow(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     app::EditBox(*Text1, QStringLiteral("M"), nullptr, nullptr, 8, 0);
     connect(Text1, &platform::TextBox::Change, this, &Lect::Text1_Change);
@@ -106,6 +113,7 @@ void Lect::Form_Load()
     TakePickMode(Command1, Command2, Command6);
     Command2->SetCancel(OpenedAsPicker);
     Command6->SetCancel(!OpenedAsPicker);
+    SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);

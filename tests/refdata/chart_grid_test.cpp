@@ -37,7 +37,7 @@ TEST_F(ChartGrid, ListsEveryAccountIndentedWithItsLine)
     EXPECT_EQ(grid.FixedCols(), 1);
     EXPECT_EQ(grid.TextMatrix(0, 0), QString::fromUtf8("N°Compte"));
     EXPECT_EQ(grid.TextMatrix(0, 3), QStringLiteral("Ligne 2035"));
-    EXPECT_EQ(grid.ColWidth(0), 1800);
+    EXPECT_EQ(grid.ColWidth(0), 2100);   // room for the deepest "8RESULTAT"
     EXPECT_EQ(grid.ColAlignment(0), platform::FlexGrid::AlignLeftCenter);
     EXPECT_EQ(grid.ColAlignment(2), platform::FlexGrid::AlignCenterCenter);
 

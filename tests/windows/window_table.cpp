@@ -10,8 +10,7 @@ namespace {
 // Windows still laid out by live layouts, sized from their texts: they are left out of the check
 // until they give their fixed size. Remove a window's name here once it does.
 const QStringList NotConvertedYet = {
-    "Frapb1", "L2035", "Lect",
-    "Lexo", "Plancp", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
+    "L2035", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
     "Vjourd",
 };
 
