@@ -315,6 +315,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("frmdosm"));
     SetCaption(QStringLiteral("Dossiers comptables"));
+    SetDesignSize(5400, 2850);
     auto *frame1 = new platform::Frame(QStringLiteral("Dossier"), this);
     darkRedBold(frame1);
     Text1 = new platform::TextBox(frame1);

@@ -31,6 +31,7 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
     SetCaption(QStringLiteral("Login comptabilité tavrin:"));
+    SetDesignSize(4200, 1350);
     auto *label = new platform::Label(QStringLiteral("&Mot de passe:"), this);
     txtPassword = new platform::TextBox(this);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -130,6 +131,7 @@ Frmmp::Frmmp(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frmmp"));
     SetCaption(QStringLiteral("Définition Mot de Passe"));
+    SetDesignSize(4500, 2550);
     SetStartUp(StartUpPosition::Manual);
     Frame1 = new platform::Frame(QStringLiteral("6 caractères maxi sans blanc"), this);
     Frame1->setFont(boldFont(Frame1));
