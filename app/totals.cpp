@@ -1,6 +1,8 @@
 // Account totals and piece numbers.
 #include "app/totals.h"
 
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -12,8 +14,8 @@ using platform::db::Recordset;
 
 QString CounterField()
 {
-    return St().JournalCode == QLatin1String("DP") ? QStringLiteral("pinumd")
-                                                   : QStringLiteral("pinumr");
+    return St().JournalCode == QLatin1String("DP") ? fields::pinumd
+                                                   : fields::pinumr;
 }
 
 void MovePieceNumber(int step)
@@ -48,10 +50,9 @@ void PostEntryToBalance(int sign)
 {
     const Recordset &ecr = Rs(St().RsEcr);
 
-    const QString account = ecr.Text(QStringLiteral("numcp"));
-    const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
-    // Only "D" is a debit; any other side, a missing one included, is a credit.
-    const bool debitSide = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+    const QString account = ecr.Text(fields::numcp);
+    const qint64 cents = ecr.Cents(fields::ecmon);
+    const bool debitSide = app::IsDebitSide(ecr.Field(fields::ecsdc));
     const qint64 debit = (debitSide ? cents : 0) * sign;
     const qint64 credit = (debitSide ? 0 : cents) * sign;
     PostToBalance(account, debit, credit);
@@ -65,16 +66,16 @@ void PostToBalance(const QString &account, qint64 debit, qint64 credit)
     sold.Seek(QStringLiteral("="), {s.CurrentFiscalYear, account});
     if (sold.NoMatch()) {
         WaitAddNew(sold);
-        sold.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
-        sold.SetField(QStringLiteral("numcp"), account);
-        sold.SetCents(QStringLiteral("debit"), debit);
-        sold.SetCents(QStringLiteral("credit"), credit);
+        sold.SetField(fields::numex, s.CurrentFiscalYear);
+        sold.SetField(fields::numcp, account);
+        sold.SetCents(fields::debit, debit);
+        sold.SetCents(fields::credit, credit);
     } else {
-        const qint64 oldCredit = sold.Cents(QStringLiteral("credit"));
-        const qint64 oldDebit = sold.Cents(QStringLiteral("debit"));
+        const qint64 oldCredit = sold.Cents(fields::credit);
+        const qint64 oldDebit = sold.Cents(fields::debit);
         WaitEdit(sold);
-        sold.SetCents(QStringLiteral("credit"), oldCredit + credit);
-        sold.SetCents(QStringLiteral("debit"), oldDebit + debit);
+        sold.SetCents(fields::credit, oldCredit + credit);
+        sold.SetCents(fields::debit, oldDebit + debit);
     }
     sold.Update();
     sold.SetBookmark(sold.LastModified());
