@@ -1,6 +1,8 @@
 // The month list's piece and account panels.
 #include "entry/month_list_panels.h"
 
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -16,29 +18,29 @@ PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int
     ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum});
     auto samePiece = [&] {
         return !ecr.NoMatch() && !ecr.Eof() &&
-               ecr.Field(QStringLiteral("numex")).toInt() == fiscalYear &&
-               ecr.Field(QStringLiteral("jocod")).toString() == journal &&
-               ecr.Field(QStringLiteral("pinum")).toInt() == pinum;
+               ecr.Field(fields::numex).toInt() == fiscalYear &&
+               ecr.Field(fields::jocod).toString() == journal &&
+               ecr.Field(fields::pinum).toInt() == pinum;
     };
     if (!samePiece())
         return panel;
     panel.found = true;
-    panel.validated = ecr.Field(QStringLiteral("bval")).toBool();
-    panel.validatedOn = app::DateText(ecr.Field(QStringLiteral("datval")));
-    panel.entryDate = app::DateText(ecr.Field(QStringLiteral("ecdat")));
-    panel.label = ecr.Field(QStringLiteral("eclib")).toString();
+    panel.validated = ecr.Field(fields::bval).toBool();
+    panel.validatedOn = app::DateText(ecr.Field(fields::datval));
+    panel.entryDate = app::DateText(ecr.Field(fields::ecdat));
+    panel.label = ecr.Field(fields::eclib).toString();
     for (; samePiece(); ecr.MoveNext()) {
-        const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
-        if (ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D"))
+        const qint64 cents = ecr.Cents(fields::ecmon);
+        if (app::IsDebitSide(ecr.Field(fields::ecsdc)))
             panel.cents.debit += cents;
         else
             panel.cents.credit += cents;
-        panel.anyValidated = panel.anyValidated || ecr.Field(QStringLiteral("bval")).toBool();
+        panel.anyValidated = panel.anyValidated || ecr.Field(fields::bval).toBool();
     }
     ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum, line});
     if (samePiece()) {
         panel.lineFound = true;
-        panel.account = ecr.Field(QStringLiteral("numcp")).toString();
+        panel.account = ecr.Field(fields::numcp).toString();
     }
     return panel;
 }
@@ -53,17 +55,17 @@ AccountPanel ReadAccountPanel(int fiscalYear, const QString &account)
     plancpt.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
     if (!plancpt.NoMatch()) {
         panel.found = true;
-        panel.label = plancpt.Field(QStringLiteral("pclib")).toString();
+        panel.label = plancpt.Field(fields::pclib).toString();
     }
     auto &sold = app::Rs(s.RsSoldcpt);
     sold.SetIndex(QStringLiteral("soldcpt01"));
     sold.Seek(QStringLiteral("="), {fiscalYear, account});
     if (!sold.NoMatch()) {
         panel.hasTotals = true;
-        const QVariant debit = sold.Field(QStringLiteral("debit"));
-        const QVariant credit = sold.Field(QStringLiteral("credit"));
-        panel.totals.debit = debit.isValid() ? sold.Cents(QStringLiteral("debit")) : 0;
-        panel.totals.credit = credit.isValid() ? sold.Cents(QStringLiteral("credit")) : 0;
+        const QVariant debit = sold.Field(fields::debit);
+        const QVariant credit = sold.Field(fields::credit);
+        panel.totals.debit = debit.isValid() ? sold.Cents(fields::debit) : 0;
+        panel.totals.credit = credit.isValid() ? sold.Cents(fields::credit) : 0;
     }
     return panel;
 }
