@@ -1,6 +1,7 @@
 // The balance of accounts and the accounts of one 2035-A line: builds and grid.
 #include "taxreturn/balance.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/grid_columns.h"
@@ -39,16 +40,16 @@ struct PlanRow {
 
 PlanRow ReadPlanRow(const platform::db::Recordset &plan)
 {
-    return {plan.Field(QStringLiteral("numcp")).toString(),
-            plan.Field(QStringLiteral("pcniv")).toString().trimmed(),
-            plan.Field(QStringLiteral("a2035"))};
+    return {plan.Field(fields::numcp).toString(),
+            plan.Field(fields::pcniv).toString().trimmed(),
+            plan.Field(fields::a2035)};
 }
 
 BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account, qint64 debit,
                       qint64 credit)
 {
     return {BalanceRow::Account, app::IndentedAccountNumber(),
-            plan.Field(QStringLiteral("pclib")).toString(), debit, credit, account,
+            plan.Field(fields::pclib).toString(), debit, credit, account,
             plan.Bookmark()};
 }
 
