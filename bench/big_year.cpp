@@ -203,20 +203,14 @@ void WriteReconciliation(Writer &w, const BigYear &year, const QList<EntryLine> 
 
 void WriteIdentityAndModels(Writer &w)
 {
-    w.insert("entete", {{fields::enr, 1},
-                        {fields::nom, QString("DUPONT")},
-                        {fields::nomc, QString("JEAN DUPONT")},
-                        {fields::ad1, QString("3 RUE DES LILAS")},
-                        {fields::ad3, QString("LYON")},
-                        {fields::cp, QString("69003")},
-                        {fields::tel, QString("04 78 00 00 00")},
-                        {fields::fax, QString("")},
-                        {fields::siren, QString("123 456 789")},
-                        {fields::ape, QString("8621Z")},
-                        {fields::notva, QString("FR00123456789")},
-                        {fields::lig1, QString("")},
-                        {fields::lig2, QString("")},
-                        {fields::lig3, QString("")}});
+    w.insert("entete",
+             {{fields::enr, 1}, {fields::nom, QString("DUPONT")},
+              {fields::nomc, QString("JEAN DUPONT")}, {fields::ad1, QString("3 RUE DES LILAS")},
+              {fields::ad3, QString("LYON")}, {fields::cp, QString("69003")},
+              {fields::tel, QString("04 78 00 00 00")}, {fields::fax, QString("")},
+              {fields::siren, QString("123 456 789")}, {fields::ape, QString("8621Z")},
+              {fields::notva, QString("FR00123456789")}, {fields::lig1, QString("")},
+              {fields::lig2, QString("")}, {fields::lig3, QString("")}});
     struct Model {
         const char *typec, *libec, *journal, *bank, *other;
         double amount;
