@@ -3,6 +3,7 @@
 
 #include "app/database_open.h"
 #include "app/dossier_code.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/schema.h"
 #include "app/state.h"
@@ -58,7 +59,7 @@ QStringList CopyDossiers(const QString &folder)
     if (dossiers.RecordCount() == 0)
         return failures;
     for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
-        const QString code = dossiers.Field(QStringLiteral("code")).toString();
+        const QString code = dossiers.Field(fields::code).toString();
         if (!IsValidDossierCode(code)) {
             failures << InvalidDossierCodeMessage(code)
                             + QString::fromUtf8(" => sauvegarde incomplète");
@@ -103,7 +104,7 @@ QString RememberedBackupFolder()
     if (sauv.RecordCount() == 0)
         return QString();
     sauv.MoveFirst();
-    return sauv.Field(QStringLiteral("chemin")).toString();
+    return sauv.Field(fields::chemin).toString();
 }
 
 bool SaveToFolder(const QString &typed)
@@ -118,7 +119,7 @@ bool SaveToFolder(const QString &typed)
     // sauv has exactly one row.
     s.RsSauv->MoveFirst();
     WaitEdit(*s.RsSauv);
-    s.RsSauv->SetField(QStringLiteral("chemin"), typed);
+    s.RsSauv->SetField(fields::chemin, typed);
     s.RsSauv->Update();
     BackupDatabases(folder);
     return true;

@@ -13,6 +13,24 @@ class Recordset;
 
 namespace app {
 
+// The reconciliation state of a line (banqt): of an entry line 0 to 3, of a bank-only line (ajb)
+// 4 or 5. Stored as its number.
+enum class BankState {
+    NotSeen = 0,
+    Seen = 1,
+    NotSeenMoved = 2,
+    SeenMoved = 3,
+    PreviousYear = 4,   // a statement line booked in the previous fiscal year
+    BankError = 5,
+};
+
+// The state held in banqt of the current row, and the write of one; a number out of 0..5 is
+// read as it is, for the caller to reject.
+BankState ReadBankState(const platform::db::Recordset &rs);
+void WriteBankState(platform::db::Recordset &rs, BankState state);
+// Seen by the user, moved or not.
+bool IsSeen(BankState state);
+
 // True when the account is under reconciliation in the fiscal year (a crab row). RsCrab moves.
 bool UnderReconciliation(int fiscalYear, const QString &account);
 

@@ -3,6 +3,7 @@
 
 #include "app/database_notices.h"
 #include "app/dossier_code.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/recalc.h"
 #include "app/schema.h"
@@ -166,7 +167,7 @@ void OpenControlTables()
     OpenSlot(Control, ControlPath());
     if (s.RsSauv->RecordCount() == 0) {
         WaitAddNew(*s.RsSauv);
-        s.RsSauv->SetField(QStringLiteral("chemin"), QString(""));
+        s.RsSauv->SetField(fields::chemin, QString(""));
         s.RsSauv->Update();
     }
 }
@@ -181,10 +182,11 @@ void OpenDossierTables()
         return;
     }
     WaitAddNew(entete);
-    entete.SetField(QStringLiteral("enr"), 1);
-    for (const char *field : {"nom", "nomc", "ad1", "ad3", "cp", "tel", "fax", "siren", "ape",
-                              "lig1", "lig2", "lig3", "notva"})
-        entete.SetField(QLatin1String(field), QString(""));
+    entete.SetField(fields::enr, 1);
+    for (const QString &field : {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp,
+                                 fields::tel, fields::fax, fields::siren, fields::ape,
+                                 fields::lig1, fields::lig2, fields::lig3, fields::notva})
+        entete.SetField(field, QString(""));
     entete.Update();
     entete.SetBookmark(entete.LastModified());
 }
@@ -268,7 +270,7 @@ void ApplyDossierTemplate()
     dossiers.SetIndex(QStringLiteral("dossier01"));
     if (dossiers.RecordCount() > 0) {
         for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
-            const QString code = dossiers.Field(QStringLiteral("code")).toString();
+            const QString code = dossiers.Field(fields::code).toString();
             if (!IsValidDossierCode(code)) {
                 platform::MsgBox(InvalidDossierCodeMessage(code));
                 continue;

@@ -1,6 +1,7 @@
 // The one-time upgrade of a dossier's entry lines.
 #include "app/entry_lines_upgrade.h"
 
+#include "app/fields.h"
 #include "platform/db/recordset.h"
 
 #include <QList>
@@ -24,8 +25,8 @@ QStringList PaymentMethodEntries(platform::db::Recordset &methods)
     if (methods.RecordCount() == 0)
         return entries;
     for (methods.MoveFirst(); !methods.Eof(); methods.MoveNext())
-        entries << QString::number(methods.Int(QStringLiteral("nor"))) + QLatin1Char(' ')
-                       + methods.Text(QStringLiteral("Lib"));
+        entries << QString::number(methods.Int(fields::nor)) + QLatin1Char(' ')
+                       + methods.Text(fields::Lib);
     return entries;
 }
 
@@ -82,9 +83,9 @@ void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, c
     QDate firstExpensePieceDate;
     for (qint64 bookmark : lines) {
         ecr.SetBookmark(bookmark);
-        const QString journal = ecr.Text(QStringLiteral("jocod"));
-        const qint64 piece = ecr.Int(QStringLiteral("pinum"));
-        const QDate entryDate = ecr.Date(QStringLiteral("ecdat"));
+        const QString journal = ecr.Text(fields::jocod);
+        const qint64 piece = ecr.Int(fields::pinum);
+        const QDate entryDate = ecr.Date(fields::ecdat);
         const bool expense = journal == QLatin1String("DP");
         if (expense && piece == 1)
             firstExpensePieceDate = entryDate;
@@ -92,11 +93,11 @@ void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, c
         QDate accounting;
         if (*c.estimatedDate) {
             QDate base = entryDate;
-            if (ecr.Text(QStringLiteral("eclib")).left(13) == QLatin1String("SOLDE INITIAL"))
+            if (ecr.Text(fields::eclib).left(13) == QLatin1String("SOLDE INITIAL"))
                 base = firstExpensePieceDate.isValid() ? firstExpensePieceDate : ZeroDate();
             accounting = EstimatedAccountingDate(base);
         } else {
-            accounting = ecr.Field(QStringLiteral("opdat")).toDate();
+            accounting = ecr.Field(fields::opdat).toDate();
         }
         // The accounting dates of each journal group never go down in walk order.
         QDate &journalDate = expense ? lastExpenseDate : lastOtherDate;
@@ -108,14 +109,14 @@ void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, c
         const bool receipt = journal == QLatin1String("RC");
         const int delay = receipt ? *c.receiptDelay : *c.expenseDelay;
         ecr.Edit();
-        ecr.SetField(QStringLiteral("opdat"), accounting);
-        ecr.SetField(QStringLiteral("datval"), *c.validateToday ? today : accounting);
-        ecr.SetField(QStringLiteral("refpi"),
+        ecr.SetField(fields::opdat, accounting);
+        ecr.SetField(fields::datval, *c.validateToday ? today : accounting);
+        ecr.SetField(fields::refpi,
                      QString(receipt ? QStringLiteral("R ") : QStringLiteral("D "))
                          + QString::number(piece));
-        ecr.SetField(QStringLiteral("mp"), receipt ? *c.receiptMethod : *c.expenseMethod);
-        ecr.SetField(QStringLiteral("datpi"), entryDate.addDays(-delay));
-        ecr.SetField(QStringLiteral("bval"), true);
+        ecr.SetField(fields::mp, receipt ? *c.receiptMethod : *c.expenseMethod);
+        ecr.SetField(fields::datpi, entryDate.addDays(-delay));
+        ecr.SetField(fields::bval, true);
         ecr.Update();
     }
     if (!lines.isEmpty()) {

@@ -6,6 +6,8 @@
 #include "app/recalc.h"
 
 #include "app/cents_sum.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/collation.h"
@@ -62,8 +64,8 @@ struct Replay {
     {
         YearCounters &c = years[numex];
         ++c.nbec;
-        const QVariant piece = ecr.Field(QStringLiteral("pinum"));
-        const QVariant journal = ecr.Field(QStringLiteral("jocod"));
+        const QVariant piece = ecr.Field(fields::pinum);
+        const QVariant journal = ecr.Field(fields::jocod);
         if (!piece.isValid() || !journal.isValid()) {
             c.unreadable = true;
             return;
@@ -78,9 +80,8 @@ struct Replay {
 
     void post(const Recordset &ecr, qint64 numex, qint64 cents)
     {
-        const QString account = ecr.Text(QStringLiteral("numcp"));
-        // Only "D" is a debit; any other side, a missing one included, is a credit.
-        const bool debit = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+        const QString account = ecr.Text(fields::numcp);
+        const bool debit = app::IsDebitSide(ecr.Field(fields::ecsdc));
         const QPair<qint64, QString> key{numex, platform::db::FoldedText(account)};
         auto it = totalAt.constFind(key);
         if (it == totalAt.constEnd()) {
@@ -98,10 +99,10 @@ void ReadLines(Recordset &ecr, Replay &replay, const std::function<void()> &adva
     if (ecr.RecordCount() == 0)
         return;
     for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(QStringLiteral("ecmon")).isValid()) {
-            const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
+        if (ecr.Field(fields::ecmon).isValid()) {
+            const qint64 cents = ecr.Cents(fields::ecmon);
             if (cents != 0) {
-                const qint64 numex = ecr.Int(QStringLiteral("numex"));
+                const qint64 numex = ecr.Int(fields::numex);
                 replay.post(ecr, numex, cents);
                 replay.count(ecr, numex);
             }
@@ -118,14 +119,14 @@ void WriteCounters(Recordset &exo, const Replay &replay)
     if (exo.RecordCount() == 0)
         return;
     for (exo.MoveFirst(); !exo.Eof(); exo.MoveNext()) {
-        const YearCounters c = replay.years.value(exo.Int(QStringLiteral("numex")));
+        const YearCounters c = replay.years.value(exo.Int(fields::numex));
         if (c.unreadable)
             throw DbError(QStringLiteral("ecr: a line with an amount has no journal or piece"));
         WaitEdit(exo);
-        exo.SetField(QStringLiteral("nbec"), c.nbec);
-        exo.SetField(QStringLiteral("nbpiece"), c.nbpiece);
-        exo.SetField(QStringLiteral("pinumd"), c.pinumd);
-        exo.SetField(QStringLiteral("pinumr"), c.pinumr);
+        exo.SetField(fields::nbec, c.nbec);
+        exo.SetField(fields::nbpiece, c.nbpiece);
+        exo.SetField(fields::pinumd, c.pinumd);
+        exo.SetField(fields::pinumr, c.pinumr);
         exo.Update();
     }
 }
@@ -135,10 +136,10 @@ void WriteTotals(Recordset &sold, const Replay &replay)
     sold.SetIndex(QStringLiteral("soldcpt01"));
     for (const AccountTotal &t : replay.totals) {
         WaitAddNew(sold);
-        sold.SetField(QStringLiteral("numex"), t.numex);
-        sold.SetField(QStringLiteral("numcp"), t.numcp);
-        sold.SetCents(QStringLiteral("debit"), t.debit);
-        sold.SetCents(QStringLiteral("credit"), t.credit);
+        sold.SetField(fields::numex, t.numex);
+        sold.SetField(fields::numcp, t.numcp);
+        sold.SetCents(fields::debit, t.debit);
+        sold.SetCents(fields::credit, t.credit);
         sold.Update();
     }
 }

@@ -8,6 +8,7 @@
 // texts, 0 in its numbers and the empty date in its dates, before and after it is written.
 #include "app/schema.h"
 
+#include "app/fields.h"
 #include "platform/db/values.h"
 
 namespace app {
@@ -47,150 +48,171 @@ TableDef Agent()
 {
     // The stored form of the password is a salted hash (e.g. "$y$j9T$...$..."), far longer than
     // the 6 characters a password has.
-    return TableDef{"agent", {Text("mpp", 128)}, {Index("agent01", {"mpp"})}};
+    return TableDef{"agent", {Text(fields::mpp, 128)}, {Index("agent01", {fields::mpp})}};
 }
 
 TableDef Dossier()
 {
-    return TableDef{"dossier",
-                    {Text("code", 4), Text("Lib", 30), Field("bcheck1", FieldKind::Bool),
-                     Field("bcheck2", FieldKind::Bool), Field("bcheck3", FieldKind::Bool)},
-                    {Index("dossier01", {"code"}, true)}};
+    return TableDef{
+        "dossier",
+        {Text(fields::code, 4), Text(fields::Lib, 30), Field(fields::bcheck1, FieldKind::Bool),
+         Field(fields::bcheck2, FieldKind::Bool), Field(fields::bcheck3, FieldKind::Bool)},
+        {Index("dossier01", {fields::code}, true)}};
 }
 
 TableDef Sauv()
 {
-    return TableDef{"sauv", {Text("chemin", 50)}, {Index("sauv01", {"chemin"})}};
+    return TableDef{"sauv", {Text(fields::chemin, 50)}, {Index("sauv01", {fields::chemin})}};
 }
 
 TableDef Ecr()
 {
     return TableDef{
         "ecr",
-        {Field("numex", FieldKind::Integer), Text("jocod", 2), Field("pinum", FieldKind::Integer),
-         Field("brnum", FieldKind::Integer), Text("numcp", AccountSize),
-         Field("ecdat", FieldKind::Date), Field("ecday", FieldKind::Integer),
-         Field("joan", FieldKind::Integer), Field("jomois", FieldKind::Integer),
-         Text("eclib", 30), Field("ecmon", FieldKind::Num2), Text("ecsdc", 1), Text("refpi", 10),
-         Field("mp", FieldKind::Integer), Field("datpi", FieldKind::Date),
-         Field("opdat", FieldKind::Date), Field("bval", FieldKind::Bool),
-         Field("datval", FieldKind::Date), Field("bbanq", FieldKind::Bool),
-         Field("banqd", FieldKind::Date), Field("banqt", FieldKind::Integer),
-         Field("numr", FieldKind::Integer)},
-        {Index("ecr01", {"numex", "jocod", "pinum", "brnum"}, true),
-         Index("ecr02", {"numex", "jocod", "ecdat", "pinum", "brnum"}),
-         Index("ecr03", {"numex", "numcp", "ecdat", "jocod", "pinum", "brnum"}),
-         Index("ecr04", {"numcp", "numex", "ecdat"}),
-         Index("ecr05", {"numex", "numcp", "banqd", "ecdat"}),
-         Index("ecr06", {"numex"})}};
+        {Field(fields::numex, FieldKind::Integer),
+         Text(fields::jocod, 2),
+         Field(fields::pinum, FieldKind::Integer),
+         Field(fields::brnum, FieldKind::Integer),
+         Text(fields::numcp, AccountSize),
+         Field(fields::ecdat, FieldKind::Date),
+         Field(fields::ecday, FieldKind::Integer),
+         Field(fields::joan, FieldKind::Integer),
+         Field(fields::jomois, FieldKind::Integer),
+         Text(fields::eclib, 30),
+         Field(fields::ecmon, FieldKind::Num2),
+         Text(fields::ecsdc, 1),
+         Text(fields::refpi, 10),
+         Field(fields::mp, FieldKind::Integer),
+         Field(fields::datpi, FieldKind::Date),
+         Field(fields::opdat, FieldKind::Date),
+         Field(fields::bval, FieldKind::Bool),
+         Field(fields::datval, FieldKind::Date),
+         Field(fields::bbanq, FieldKind::Bool),
+         Field(fields::banqd, FieldKind::Date),
+         Field(fields::banqt, FieldKind::Integer),
+         Field(fields::numr, FieldKind::Integer)},
+        {Index("ecr01", {fields::numex, fields::jocod, fields::pinum, fields::brnum}, true),
+         Index("ecr02",
+               {fields::numex, fields::jocod, fields::ecdat, fields::pinum, fields::brnum}),
+         Index("ecr03", {fields::numex, fields::numcp, fields::ecdat, fields::jocod, fields::pinum,
+                         fields::brnum}),
+         Index("ecr04", {fields::numcp, fields::numex, fields::ecdat}),
+         Index("ecr05", {fields::numex, fields::numcp, fields::banqd, fields::ecdat}),
+         Index("ecr06", {fields::numex})}};
 }
 
 TableDef Exo()
 {
     return TableDef{
         "exo",
-        {Field("numex", FieldKind::Integer), Text("Lib", 30), Field("And", FieldKind::Whole),
-         Field("moisd", FieldKind::Whole), Field("anf", FieldKind::Whole),
-         Field("moisf", FieldKind::Whole), Field("bclot", FieldKind::Bool),
-         Field("nbec", FieldKind::Integer), Field("nbpiece", FieldKind::Integer),
-         Field("pinumd", FieldKind::Integer), Field("pinumr", FieldKind::Integer),
-         Field("bfec", FieldKind::Bool), Field("datfic", FieldKind::Date), Text("nomfic", 24)},
-        {Index("exo01", {"numex"}, true)}};
+        {Field(fields::numex, FieldKind::Integer), Text(fields::Lib, 30),
+         Field(fields::And, FieldKind::Whole), Field(fields::moisd, FieldKind::Whole),
+         Field(fields::anf, FieldKind::Whole), Field(fields::moisf, FieldKind::Whole),
+         Field(fields::bclot, FieldKind::Bool), Field(fields::nbec, FieldKind::Integer),
+         Field(fields::nbpiece, FieldKind::Integer), Field(fields::pinumd, FieldKind::Integer),
+         Field(fields::pinumr, FieldKind::Integer), Field(fields::bfec, FieldKind::Bool),
+         Field(fields::datfic, FieldKind::Date), Text(fields::nomfic, 24)},
+        {Index("exo01", {fields::numex}, true)}};
 }
 
 TableDef Plancpt()
 {
     return TableDef{"plancpt",
-                    {Text("numcp", AccountSize), Text("pclib", 30), Text("pcniv", 1),
-                     Text("pcent", 1), Text("a2035", 4)},
-                    {Index("plancpt01", {"numcp", "pcniv"}, true),
-                     Index("plancpt02", {"a2035"})}};
+                    {Text(fields::numcp, AccountSize), Text(fields::pclib, 30),
+                     Text(fields::pcniv, 1), Text(fields::pcent, 1), Text(fields::a2035, 4)},
+                    {Index("plancpt01", {fields::numcp, fields::pcniv}, true),
+                     Index("plancpt02", {fields::a2035})}};
 }
 
 TableDef Soldcpt()
 {
     return TableDef{"soldcpt",
-                    {Field("numex", FieldKind::Integer), Text("numcp", AccountSize),
-                     Field("debit", FieldKind::Num2), Field("credit", FieldKind::Num2)},
-                    {Index("soldcpt01", {"numex", "numcp"}, true)}};
+                    {Field(fields::numex, FieldKind::Integer), Text(fields::numcp, AccountSize),
+                     Field(fields::debit, FieldKind::Num2), Field(fields::credit, FieldKind::Num2)},
+                    {Index("soldcpt01", {fields::numex, fields::numcp}, true)}};
 }
 
 TableDef Typecr()
 {
-    QList<FieldDef> fields{Text("typec", 6), Text("libec", 30), Text("journal", 2),
-                           Field("mp", FieldKind::Integer), Field("delai", FieldKind::Integer)};
-    for (int i = 1; i <= 6; ++i)
-        fields << Text(QStringLiteral("nocp%1").arg(i), AccountSize);
-    for (int i = 1; i <= 6; ++i)
-        fields << Text(QStringLiteral("sens%1").arg(i), 1);
-    for (int i = 1; i <= 6; ++i)
-        fields << Field(QStringLiteral("mont%1").arg(i), FieldKind::Num2);
-    return TableDef{"typecr", fields, {Index("typecr01", {"typec"}, true)}};
+    QList<FieldDef> defs{Text(fields::typec, 6), Text(fields::libec, 30), Text(fields::journal, 2),
+                         Field(fields::mp, FieldKind::Integer),
+                         Field(fields::delai, FieldKind::Integer)};
+    for (int i = 1; i <= fields::ModelLines; ++i)
+        defs << Text(fields::nocp(i), AccountSize);
+    for (int i = 1; i <= fields::ModelLines; ++i)
+        defs << Text(fields::sens(i), 1);
+    for (int i = 1; i <= fields::ModelLines; ++i)
+        defs << Field(fields::mont(i), FieldKind::Num2);
+    return TableDef{"typecr", defs, {Index("typecr01", {fields::typec}, true)}};
 }
 
 TableDef A2035()
 {
     return TableDef{"a2035",
-                    {Text("code", 4), Field("nol", FieldKind::Whole), Text("ref", 2),
-                     Text("Lib", 50), Field("brec", FieldKind::Bool),
-                     Field("badeduire", FieldKind::Bool), Text("soustot", 4)},
-                    {Index("a203501", {"code"}, true), Index("a203502", {"soustot"})}};
+                    {Text(fields::code, 4), Field(fields::nol, FieldKind::Whole),
+                     Text(fields::ref, 2), Text(fields::Lib, 50),
+                     Field(fields::brec, FieldKind::Bool),
+                     Field(fields::badeduire, FieldKind::Bool), Text(fields::soustot, 4)},
+                    {Index("a203501", {fields::code}, true), Index("a203502", {fields::soustot})}};
 }
 
 TableDef Crab()
 {
     return TableDef{"crab",
-                    {Field("numex", FieldKind::Integer), Text("numcp", AccountSize)},
-                    {Index("crab01", {"numex", "numcp"})}};
+                    {Field(fields::numex, FieldKind::Integer), Text(fields::numcp, AccountSize)},
+                    {Index("crab01", {fields::numex, fields::numcp})}};
 }
 
 TableDef Crabr()
 {
     return TableDef{"crabr",
-                    {Field("numex", FieldKind::Integer), Text("numcp", AccountSize),
-                     Field("numr", FieldKind::Integer), Field("datfin", FieldKind::Date),
-                     Field("ecmon", FieldKind::Num2), Text("ecsdc", 1)},
-                    {Index("crabr01", {"numex", "numcp", "numr"})}};
+                    {Field(fields::numex, FieldKind::Integer), Text(fields::numcp, AccountSize),
+                     Field(fields::numr, FieldKind::Integer),
+                     Field(fields::datfin, FieldKind::Date), Field(fields::ecmon, FieldKind::Num2),
+                     Text(fields::ecsdc, 1)},
+                    {Index("crabr01", {fields::numex, fields::numcp, fields::numr})}};
 }
 
 TableDef Ajb()
 {
     return TableDef{"ajb",
-                    {Field("numex", FieldKind::Integer), Text("numcp", AccountSize),
-                     Field("numpi", FieldKind::Integer), Field("ecdat", FieldKind::Date),
-                     Field("ecmon", FieldKind::Num2), Text("ecsdc", 1),
-                     Field("banqt", FieldKind::Integer), Field("numr", FieldKind::Integer)},
-                    {Index("ajb01", {"numex", "numcp", "ecdat"}),
-                     Index("ajb02", {"numex", "numcp"})}};
+                    {Field(fields::numex, FieldKind::Integer), Text(fields::numcp, AccountSize),
+                     Field(fields::numpi, FieldKind::Integer),
+                     Field(fields::ecdat, FieldKind::Date), Field(fields::ecmon, FieldKind::Num2),
+                     Text(fields::ecsdc, 1), Field(fields::banqt, FieldKind::Integer),
+                     Field(fields::numr, FieldKind::Integer)},
+                    {Index("ajb01", {fields::numex, fields::numcp, fields::ecdat}),
+                     Index("ajb02", {fields::numex, fields::numcp})}};
 }
 
 TableDef Moyenpaiement()
 {
     return TableDef{"Moyenpaiement",
-                    {Field("nor", FieldKind::Integer), Text("Lib", 17)},
-                    {Index("moyenpaiement1", {"nor"}, true)}};
+                    {Field(fields::nor, FieldKind::Integer), Text(fields::Lib, 17)},
+                    {Index("moyenpaiement1", {fields::nor}, true)}};
 }
 
 TableDef Entete()
 {
     return TableDef{"entete",
-                    {Field("enr", FieldKind::Integer), Text("nom", 30), Text("nomc", 40),
-                     Text("ad1", 30), Text("ad3", 24), Text("cp", 5), Text("tel", 20),
-                     Text("fax", 20), Text("siren", 30), Text("ape", 5), Text("notva", 35),
-                     Text("lig1", 50), Text("lig2", 50), Text("lig3", 50)},
-                    {Index("entete01", {"enr"})}};
+                    {Field(fields::enr, FieldKind::Integer), Text(fields::nom, 30),
+                     Text(fields::nomc, 40), Text(fields::ad1, 30), Text(fields::ad3, 24),
+                     Text(fields::cp, 5), Text(fields::tel, 20), Text(fields::fax, 20),
+                     Text(fields::siren, 30), Text(fields::ape, 5), Text(fields::notva, 35),
+                     Text(fields::lig1, 50), Text(fields::lig2, 50), Text(fields::lig3, 50)},
+                    {Index("entete01", {fields::enr})}};
 }
 
 TableDef Fic()
 {
-    QList<FieldDef> fields;
-    for (int i = 1; i <= 13; ++i)
-        fields << Field(QStringLiteral("c%1").arg(i), FieldKind::Integer);
-    for (int i = 1; i <= 9; ++i)
-        fields << Text(QStringLiteral("m%1").arg(i), 20);
-    fields << Field("nl", FieldKind::Integer) << Field("bcentimes", FieldKind::Bool)
-           << Field("nor", FieldKind::Integer);
-    return TableDef{"fic", fields, {Index("fic01", {"nor"})}};
+    QList<FieldDef> defs;
+    for (int i = 1; i <= fields::LayoutColumnCount; ++i)
+        defs << Field(fields::c(i), FieldKind::Integer);
+    for (int i = 1; i <= fields::LayoutCodeCount; ++i)
+        defs << Text(fields::m(i), 20);
+    defs << Field(fields::nl, FieldKind::Integer) << Field(fields::bcentimes, FieldKind::Bool)
+           << Field(fields::nor, FieldKind::Integer);
+    return TableDef{"fic", defs, {Index("fic01", {fields::nor})}};
 }
 
 } // namespace

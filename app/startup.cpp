@@ -2,6 +2,7 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "platform/system/component.h"
@@ -50,10 +51,10 @@ Fcpt *StartApplication()
     if (!OpenControlDatabase())
         platform::EndProgram(1);
 
-    ShowWindow(QStringLiteral("Accueil"));
+    ShowWindow(windows::Accueil);
     if (!s.DialogResult)
         return nullptr;
-    ShowWindow(QStringLiteral("frmdos"));
+    ShowWindow(windows::frmdos);
     if (!s.DialogResult)
         return nullptr;
     auto *main = new Fcpt;

@@ -1,6 +1,7 @@
 // Text and lookup helpers shared by the grids, labels and files of every part of the program.
 #include "app/text_helpers.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "platform/system/number_text.h"
@@ -57,8 +58,8 @@ QString AmountTextCents(qint64 cents)
 QString IndentedAccountNumber()
 {
     const platform::db::Recordset &rs = Rs(St().RsPlancpt);
-    const QString account = rs.Text(QStringLiteral("numcp"));
-    const int level = rs.Text(QStringLiteral("pcniv")).toInt();
+    const QString account = rs.Text(fields::numcp);
+    const int level = rs.Text(fields::pcniv).toInt();
     return QStringLiteral("- ").repeated(std::max(level, 0)) + account;
 }
 
@@ -76,7 +77,7 @@ QString PaymentMethodLabel(int code)
     rs.Seek(QStringLiteral("="), {code});
     if (rs.NoMatch())
         return QStringLiteral("Autre");
-    return rs.Text(QStringLiteral("Lib"));
+    return rs.Text(fields::Lib);
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 #include "app/totals.h"
 
 #include "app/cents_sum.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -13,8 +15,8 @@ using platform::db::Recordset;
 
 QString CounterField()
 {
-    return St().JournalCode == QLatin1String("DP") ? QStringLiteral("pinumd")
-                                                   : QStringLiteral("pinumr");
+    return St().JournalCode == QLatin1String("DP") ? fields::pinumd
+                                                   : fields::pinumr;
 }
 
 void MovePieceNumber(int step)
@@ -49,10 +51,9 @@ void PostEntryToBalance(int sign)
 {
     const Recordset &ecr = Rs(St().RsEcr);
 
-    const QString account = ecr.Text(QStringLiteral("numcp"));
-    const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
-    // Only "D" is a debit; any other side, a missing one included, is a credit.
-    const bool debitSide = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
+    const QString account = ecr.Text(fields::numcp);
+    const qint64 cents = ecr.Cents(fields::ecmon);
+    const bool debitSide = app::IsDebitSide(ecr.Field(fields::ecsdc));
     const qint64 signedCents = SignedCents(sign, cents);
     const qint64 debit = debitSide ? signedCents : 0;
     const qint64 credit = debitSide ? 0 : signedCents;
@@ -67,16 +68,16 @@ void PostToBalance(const QString &account, qint64 debit, qint64 credit)
     sold.Seek(QStringLiteral("="), {s.CurrentFiscalYear, account});
     if (sold.NoMatch()) {
         WaitAddNew(sold);
-        sold.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
-        sold.SetField(QStringLiteral("numcp"), account);
-        sold.SetCents(QStringLiteral("debit"), debit);
-        sold.SetCents(QStringLiteral("credit"), credit);
+        sold.SetField(fields::numex, s.CurrentFiscalYear);
+        sold.SetField(fields::numcp, account);
+        sold.SetCents(fields::debit, debit);
+        sold.SetCents(fields::credit, credit);
     } else {
-        const qint64 newCredit = SumCents(sold.Cents(QStringLiteral("credit")), credit);
-        const qint64 newDebit = SumCents(sold.Cents(QStringLiteral("debit")), debit);
+        const qint64 newCredit = SumCents(sold.Cents(fields::credit), credit);
+        const qint64 newDebit = SumCents(sold.Cents(fields::debit), debit);
         WaitEdit(sold);
-        sold.SetCents(QStringLiteral("credit"), newCredit);
-        sold.SetCents(QStringLiteral("debit"), newDebit);
+        sold.SetCents(fields::credit, newCredit);
+        sold.SetCents(fields::debit, newDebit);
     }
     sold.Update();
     sold.SetBookmark(sold.LastModified());

@@ -7,8 +7,10 @@
 // re-created from the template afterwards anyway.
 #include "app/upgrade.h"
 
+#include "app/fields.h"
 #include "app/schema.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -249,7 +251,7 @@ void Upgrade(const QString &templatePath, const QString &targetPath,
         if (s.UpgradingDossier) {
             s.RsEcr = target.OpenTable(QStringLiteral("ecr"));
             s.RsEcr->SetIndex(QStringLiteral("ecr01"));
-            ShowWindow(QStringLiteral("Mnorme"));
+            ShowWindow(windows::Mnorme);
         }
     }
     s.RsMoyenpaiement.reset();
@@ -280,8 +282,8 @@ void AddPaymentMethods(Recordset &rs)
 {
     for (const PaymentMethod &m : PaymentMethods()) {
         rs.AddNew();
-        rs.SetField(QStringLiteral("nor"), m.nor);
-        rs.SetField(QStringLiteral("Lib"), m.Lib);
+        rs.SetField(fields::nor, m.nor);
+        rs.SetField(fields::Lib, m.Lib);
         rs.Update();
     }
 }

@@ -1,5 +1,7 @@
 #include "app/window_registry.h"
 
+#include "platform/system/hooks.h"
+
 #include <QHash>
 
 namespace app {
@@ -30,8 +32,11 @@ QStringList RegisteredWindows()
 bool ShowWindow(const QString &name)
 {
     auto it = registry().constFind(name);
-    if (it == registry().constEnd())
+    if (it == registry().constEnd()) {
+        // A name no folder registered is a fault of the program, not of the user.
+        platform::ReportUnexpectedError(QStringLiteral("no window named %1").arg(name));
         return false;
+    }
     // A copy: the opener may register or unregister windows while it runs.
     WindowOpener opener = it.value();
     opener();

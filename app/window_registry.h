@@ -29,7 +29,7 @@ void UnregisterWindow(const QString &name);
 bool HasWindow(const QString &name);
 // The names of the registered windows, sorted.
 QStringList RegisteredWindows();
-// Shows the named window. False when no such window is registered.
+// Shows the named window (app/window_names.h). An unknown one: reported as unexpected, false.
 bool ShowWindow(const QString &name);
 
 // Registers the core's own windows (identity, backup, recalculation, ...).

@@ -2,6 +2,7 @@
 #include "bankrec/account_list.h"
 
 #include "app/bank_flags.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/grid_guards.h"
@@ -58,9 +59,9 @@ AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
         crab.SetIndex(QStringLiteral("crab01"));
         crab.Seek(QStringLiteral(">="), {s.CurrentFiscalYear});
         for (; !crab.NoMatch() && !crab.Eof(); crab.MoveNext()) {
-            if (crab.Field(QStringLiteral("numex")).toLongLong() != s.CurrentFiscalYear)
+            if (crab.Field(fields::numex).toLongLong() != s.CurrentFiscalYear)
                 break;
-            const QString account = crab.Field(QStringLiteral("numcp")).toString();
+            const QString account = crab.Field(fields::numcp).toString();
             const qint64 bookmark = crab.Bookmark();
             const int row = int(list.bookmarks.size()) + 1;
             if (row >= grid.Rows())
@@ -73,7 +74,7 @@ AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
             grid.SetCellFontBold(true);
             grid.SetTextMatrix(row, 0, account);
             if (refdata::SeekEntryAccount(plan, account))
-                grid.SetTextMatrix(row, 1, plan.Field(QStringLiteral("pclib")).toString());
+                grid.SetTextMatrix(row, 1, plan.Field(fields::pclib).toString());
             grid.SetTextMatrix(row, 2,
                                QLatin1Char(' ') + QString::number(StatementCount(account)));
             crab.SetBookmark(bookmark);
@@ -93,8 +94,8 @@ bool PutUnderReconciliation(const QString &account)
     Recordset &crab = app::Rs(s.RsCrab);
     platform::db::Transaction transaction(*s.DbDossier);
     app::WaitAddNew(crab);
-    crab.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
-    crab.SetField(QStringLiteral("numcp"), account);
+    crab.SetField(fields::numex, s.CurrentFiscalYear);
+    crab.SetField(fields::numcp, account);
     crab.Update();
     const qint64 added = crab.LastModified();
 
@@ -103,11 +104,11 @@ bool PutUnderReconciliation(const QString &account)
     std::vector<qint64> lines;
     ecr.Seek(QStringLiteral(">="), {s.CurrentFiscalYear, account});
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(QStringLiteral("numex")).toLongLong() != s.CurrentFiscalYear
-            || ecr.Field(QStringLiteral("numcp")).toString().compare(account, Qt::CaseInsensitive)
+        if (ecr.Field(fields::numex).toLongLong() != s.CurrentFiscalYear
+            || ecr.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive)
                    != 0)
             break;
-        if (!ecr.Field(QStringLiteral("bbanq")).toBool())
+        if (!ecr.Field(fields::bbanq).toBool())
             lines.push_back(ecr.Bookmark());
     }
     for (qint64 line : lines) {

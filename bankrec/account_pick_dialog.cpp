@@ -1,9 +1,11 @@
 // Frapb1i: an account put under reconciliation.
 #include "bankrec/account_pick_dialog.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/load_step.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "bankrec/account_list.h"
 #include "platform/db/recordset.h"
@@ -51,7 +53,7 @@ Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
 void Frapb1i::Form_Load()
 {
     QString year;
-    app::ui::LoadStep([&year] { year = app::Rs(app::St().RsExo).Text(QStringLiteral("Lib")); });
+    app::ui::LoadStep([&year] { year = app::Rs(app::St().RsExo).Text(fields::Lib); });
     SetCaption(QStringLiteral("Initialisation rapprochement bancaire [ exercice ") + year
                + QStringLiteral("]"));
     Command1->SetEnabled(false);
@@ -62,16 +64,16 @@ void Frapb1i::Command3_Click()
     app::AppState &s = app::St();
     s.PickMode = true;
     s.PickKey = QStringLiteral("51");
-    app::ShowWindow(QStringLiteral("Plancp"));
+    app::ShowWindow(app::windows::Plancp);
     s.PickMode = false;
     if (!s.DialogResult)
         return;
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
-    if (plan.Field(QStringLiteral("pcniv")).toString() != QLatin1String("9"))
+    if (plan.Field(fields::pcniv).toString() != QLatin1String("9"))
         return;
-    PickedAccount = plan.Text(QStringLiteral("numcp"));
+    PickedAccount = plan.Text(fields::numcp);
     Label4->SetCaption(PickedAccount + QLatin1Char(' ')
-                       + plan.Field(QStringLiteral("pclib")).toString());
+                       + plan.Field(fields::pclib).toString());
     Command1->SetEnabled(true);
 }
 

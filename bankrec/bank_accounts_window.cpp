@@ -1,6 +1,7 @@
 // Frapb1: the accounts under reconciliation.
 #include "bankrec/bank_accounts_window.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
@@ -96,7 +97,7 @@ void Frapb1::Form_Load()
     app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(QStringLiteral("Rapprochements bancaires ")
-                       + s.RsDossier->Field(QStringLiteral("Lib")).toString());
+                       + s.RsDossier->Field(fields::Lib).toString());
     });
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);
@@ -149,7 +150,7 @@ void Frapb1::ShowBankAccount()
     Command5->SetEnabled(true);
     app::ui::GridBusy busy(GridReady);
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
-    const QString account = app::Rs(s.RsCrab).Text(QStringLiteral("numcp"));
+    const QString account = app::Rs(s.RsCrab).Text(fields::numcp);
     plan.SetIndex(QStringLiteral("plancpt01"));
     plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
     if (!plan.NoMatch()) {
@@ -179,7 +180,7 @@ void Frapb1::Command1_Click()
     if (row < 1 || row > AccountRowBookmarks.size())
         return;
     app::Rs(s.RsCrab).SetBookmark(AccountRowBookmarks.at(row - 1));
-    const QString account = app::Rs(s.RsCrab).Text(QStringLiteral("numcp"));
+    const QString account = app::Rs(s.RsCrab).Text(fields::numcp);
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
     plan.SetIndex(QStringLiteral("plancpt01"));
     plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
@@ -208,7 +209,7 @@ void Frapb1::Command3_Click()
     app::AppState &s = app::St();
     if (!s.DialogResult)
         return;
-    ReselectAccount = app::Rs(s.RsCrab).Text(QStringLiteral("numcp"));
+    ReselectAccount = app::Rs(s.RsCrab).Text(fields::numcp);
     LoadBankAccountList();
     if (Mg->Row() > 0)
         Mg->SetTopRow(Mg->Row());

@@ -1,6 +1,7 @@
 // Frapb2m and Sdate: a bank-only line recorded, a statement date confirmed.
 #include "bankrec/bank_line_dialogs.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
@@ -70,12 +71,12 @@ void Frapb2m::Form_Load()
 {
     app::AppState &s = app::St();
     QString year;
-    app::ui::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
+    app::ui::LoadStep([&] { year = app::Rs(s.RsExo).Text(fields::Lib); });
     SetCaption(s.BankLineCaption + QStringLiteral(" [ exercice ") + year + QStringLiteral("]"));
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
-    LineAccount = plan.Text(QStringLiteral("numcp"));
+    LineAccount = plan.Text(fields::numcp);
     Label4->SetCaption(LineAccount + QLatin1Char(' ')
-                       + plan.Field(QStringLiteral("pclib")).toString());
+                       + plan.Field(fields::pclib).toString());
     Text2->SetText(Dtoc(s.DialogDate));
     Text3->SetText(QStringLiteral("0.00"));
 }

@@ -1,6 +1,8 @@
 // Frapb1m: a bank statement added or its balance changed.
 #include "bankrec/statement_dialog.h"
 
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -77,13 +79,13 @@ void Frapb1m::Form_Load()
     app::AppState &s = app::St();
     adding_ = s.AddMode;
     QString year;
-    app::ui::LoadStep([&] { year = app::Rs(s.RsExo).Text(QStringLiteral("Lib")); });
+    app::ui::LoadStep([&] { year = app::Rs(s.RsExo).Text(fields::Lib); });
     SetCaption(QStringLiteral("Initialisation relevé bancaire [ exercice ") + year
                + QStringLiteral("]"));
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
-    StatementAccount = plan.Text(QStringLiteral("numcp"));
+    StatementAccount = plan.Text(fields::numcp);
     Label4->SetCaption(StatementAccount + QLatin1Char(' ')
-                       + plan.Field(QStringLiteral("pclib")).toString());
+                       + plan.Field(fields::pclib).toString());
     StatementNumber = 0;
     const YearBounds year_ = WorkingYear();
     MaxStatementDate = year_.last;
@@ -110,11 +112,11 @@ void Frapb1m::Form_Load()
     } else {
         platform::db::Recordset &crabr = app::Rs(s.RsCrabr);
         dateShownOnly();
-        Text2->SetText(Dtoc(crabr.Field(QStringLiteral("datfin")).toDate()));
-        Text3->SetText(app::AmountTextCents(crabr.Field(QStringLiteral("ecmon")).isValid()
-                                                ? crabr.Cents(QStringLiteral("ecmon"))
+        Text2->SetText(Dtoc(crabr.Field(fields::datfin).toDate()));
+        Text3->SetText(app::AmountTextCents(crabr.Field(fields::ecmon).isValid()
+                                                ? crabr.Cents(fields::ecmon)
                                                 : 0));
-        if (crabr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("C"))
+        if (crabr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit))
             Option1[1]->SetValue(true);
         else
             Option1[0]->SetValue(true);

@@ -1,6 +1,9 @@
 // Bank statements, bank-only lines and the statement date: checks and writing.
 #include "bankrec/statement_rules.h"
 
+#include "app/bank_flags.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "bankrec/dates.h"
@@ -22,8 +25,8 @@ QString S(const char *text) { return QString::fromUtf8(text); }
 
 bool OfAccount(const Recordset &rs, const QString &account)
 {
-    return rs.Field(QStringLiteral("numex")).toLongLong() == app::St().CurrentFiscalYear
-        && rs.Field(QStringLiteral("numcp")).toString().compare(account, Qt::CaseInsensitive)
+    return rs.Field(fields::numex).toLongLong() == app::St().CurrentFiscalYear
+        && rs.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive)
                == 0;
 }
 
@@ -31,8 +34,8 @@ bool OfAccount(const Recordset &rs, const QString &account)
 std::pair<qint64, QString> Signed(qint64 cents, bool debit)
 {
     if (cents < 0)
-        return {-cents, debit ? QStringLiteral("C") : QStringLiteral("D")};
-    return {cents, debit ? QStringLiteral("D") : QStringLiteral("C")};
+        return {-cents, app::SideText(debit ? app::EntrySide::Credit : app::EntrySide::Debit)};
+    return {cents, app::SideText(debit ? app::EntrySide::Debit : app::EntrySide::Credit)};
 }
 
 } // namespace
@@ -57,7 +60,7 @@ int NextStatementNumber(const QString &account)
                                    std::numeric_limits<qint64>::max()});
     if (rs.NoMatch() || !OfAccount(rs, account))
         return 0;
-    return int(rs.Int(QStringLiteral("numr"))) + 1;
+    return int(rs.Int(fields::numr)) + 1;
 }
 
 QDate StatementDate(const QString &account, int number)
@@ -65,7 +68,7 @@ QDate StatementDate(const QString &account, int number)
     Recordset &rs = Crabr();
     rs.SetIndex(QStringLiteral("crabr01"));
     rs.Seek(QStringLiteral("="), {app::St().CurrentFiscalYear, account, number});
-    return rs.NoMatch() ? QDate() : rs.Field(QStringLiteral("datfin")).toDate();
+    return rs.NoMatch() ? QDate() : rs.Field(fields::datfin).toDate();
 }
 
 QString CheckStatement(const StatementInput &input, int number, const QDate &previous,
@@ -89,16 +92,16 @@ void SaveStatement(const StatementInput &input, const QString &account, int numb
     const auto [cents, side] = Signed(AmountCents(input.amount).value_or(0), input.debit);
     if (number >= 0) {
         app::WaitAddNew(rs);
-        rs.SetField(QStringLiteral("numex"), app::St().CurrentFiscalYear);
-        rs.SetField(QStringLiteral("numcp"), account);
-        rs.SetField(QStringLiteral("numr"), number);
-        rs.SetField(QStringLiteral("datfin"), number == 0 ? WorkingYear().first.addDays(-1)
+        rs.SetField(fields::numex, app::St().CurrentFiscalYear);
+        rs.SetField(fields::numcp, account);
+        rs.SetField(fields::numr, number);
+        rs.SetField(fields::datfin, number == 0 ? WorkingYear().first.addDays(-1)
                                                           : Ctod(input.date));
     } else {
         app::WaitEdit(rs);
     }
-    rs.SetCents(QStringLiteral("ecmon"), cents);
-    rs.SetField(QStringLiteral("ecsdc"), side);
+    rs.SetCents(fields::ecmon, cents);
+    rs.SetField(fields::ecsdc, side);
     rs.Update();
     rs.SetBookmark(rs.LastModified());
 }
@@ -123,9 +126,9 @@ int NextBankLineNumber(const QString &account, const QDate &date)
     rs.Seek(QStringLiteral(">="), {app::St().CurrentFiscalYear, account, date});
     int n = 0;
     for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
-        if (!OfAccount(rs, account) || rs.Field(QStringLiteral("ecdat")).toDate() != date)
+        if (!OfAccount(rs, account) || rs.Field(fields::ecdat).toDate() != date)
             break;
-        n = int(rs.Field(QStringLiteral("numpi")).toLongLong());
+        n = int(rs.Field(fields::numpi).toLongLong());
     }
     return n + 1;
 }
@@ -137,14 +140,14 @@ qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind
     const auto [cents, side] = Signed(AmountCents(input.amount).value_or(0), input.debit);
     Recordset &rs = Ajb();
     app::WaitAddNew(rs);
-    rs.SetField(QStringLiteral("numex"), app::St().CurrentFiscalYear);
-    rs.SetField(QStringLiteral("numcp"), account);
-    rs.SetField(QStringLiteral("numpi"), numpi);
-    rs.SetField(QStringLiteral("ecdat"), d);
-    rs.SetCents(QStringLiteral("ecmon"), cents);
-    rs.SetField(QStringLiteral("ecsdc"), side);
-    rs.SetField(QStringLiteral("banqt"), kind);
-    rs.SetField(QStringLiteral("numr"), -1);
+    rs.SetField(fields::numex, app::St().CurrentFiscalYear);
+    rs.SetField(fields::numcp, account);
+    rs.SetField(fields::numpi, numpi);
+    rs.SetField(fields::ecdat, d);
+    rs.SetCents(fields::ecmon, cents);
+    rs.SetField(fields::ecsdc, side);
+    app::WriteBankState(rs, app::BankState(kind));
+    rs.SetField(fields::numr, -1);
     rs.Update();
     rs.SetBookmark(rs.LastModified());
     return rs.Bookmark();

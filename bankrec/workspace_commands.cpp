@@ -2,6 +2,7 @@
 #include "bankrec/workspace_commands.h"
 
 #include "app/bank_flags.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "bankrec/workspace_grid.h"
@@ -25,11 +26,11 @@ bool ToggleSeen(Workspace &ws, int row)
         return false;
     Recordset &ecr = Ecr();
     ecr.SetBookmark(bookmark);
-    const int state = int(ecr.Field(QStringLiteral("banqt")).toLongLong());
-    if (state >= 4)
+    const app::BankState state = app::ReadBankState(ecr);
+    if (state >= app::BankState::PreviousYear)
         return false;
     app::WaitEdit(ecr);
-    ecr.SetField(QStringLiteral("banqt"), ToggledSeenState(state));
+    app::WriteBankState(ecr, ToggledSeenState(state));
     ecr.Update();
     ws.SetEntryState(row, ToggledSeenState(state));
     return true;
@@ -40,26 +41,26 @@ bool MoveLineToDate(Workspace &ws, int row, const QDate &date)
     if (const qint64 bookmark = ws.EntryBookmark(row)) {
         Recordset &ecr = Ecr();
         ecr.SetBookmark(bookmark);
-        ws.SelectJournal = ecr.Text(QStringLiteral("jocod"));
-        ws.SelectPiece = int(ecr.Int(QStringLiteral("pinum")));
-        ws.SelectLine = int(ecr.Int(QStringLiteral("brnum")));
+        ws.SelectJournal = ecr.Text(fields::jocod);
+        ws.SelectPiece = int(ecr.Int(fields::pinum));
+        ws.SelectLine = int(ecr.Int(fields::brnum));
         ws.SelectBankLine = 0;
         ws.SelectStatement = -1;
-        const bool moved = date != ecr.Field(QStringLiteral("ecdat")).toDate();
+        const bool moved = date != ecr.Field(fields::ecdat).toDate();
         app::WaitEdit(ecr);
-        ecr.SetField(QStringLiteral("banqd"), date);
-        ecr.SetField(QStringLiteral("banqt"), moved ? 2 : 0);
+        ecr.SetField(fields::banqd, date);
+        app::WriteBankState(ecr, moved ? app::BankState::NotSeenMoved : app::BankState::NotSeen);
         ecr.Update();
     } else if (const qint64 bankLine = ws.BankLineBookmark(row)) {
         Recordset &ajb = Ajb();
         ajb.SetBookmark(bankLine);
         ws.SelectJournal.clear();
-        ws.SelectPiece = int(ajb.Field(QStringLiteral("numpi")).toLongLong());
+        ws.SelectPiece = int(ajb.Field(fields::numpi).toLongLong());
         ws.SelectLine = 0;
         ws.SelectBankLine = bankLine;
         ws.SelectStatement = -1;
         app::WaitEdit(ajb);
-        ajb.SetField(QStringLiteral("ecdat"), date);
+        ajb.SetField(fields::ecdat, date);
         ajb.Update();
     } else {
         return false;
@@ -77,17 +78,17 @@ std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece)
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {s.CurrentFiscalYear, journal, piece});
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Int(QStringLiteral("numex")) != s.CurrentFiscalYear
-            || ecr.Text(QStringLiteral("jocod")) != journal
-            || ecr.Int(QStringLiteral("pinum")) != piece)
+        if (ecr.Int(fields::numex) != s.CurrentFiscalYear
+            || ecr.Text(fields::jocod) != journal
+            || ecr.Int(fields::pinum) != piece)
             break;
-        if (ecr.Text(QStringLiteral("numcp")).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
+        if (ecr.Text(fields::numcp).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
             lines.push_back(ecr.Bookmark());
     }
     std::vector<int> rows;
     for (qint64 bookmark : lines) {
         ecr.SetBookmark(bookmark);
-        if (!ecr.Field(QStringLiteral("bbanq")).toBool())
+        if (!ecr.Field(fields::bbanq).toBool())
             app::MarkBankLine(ecr);
         if (const int row = ws.PlaceNewPieceRow(bookmark))
             rows.push_back(row);
@@ -125,7 +126,7 @@ void StoreGridRows(Workspace &ws)
             continue;
         rs->SetBookmark(rows[i].bookmark);
         app::WaitEdit(*rs);
-        rs->SetField(QStringLiteral("numr"), i);
+        rs->SetField(fields::numr, i);
         rs->Update();
     }
     transaction.Commit();

@@ -3,6 +3,8 @@
 #include "bankrec/workspace_grid.h"
 
 #include "app/cents_sum.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -42,15 +44,15 @@ struct PendingBankLine {
 
 bool SameAccount(const Recordset &rs, int year, const QString &account)
 {
-    return rs.Field(QStringLiteral("numex")).toLongLong() == year
-        && rs.Field(QStringLiteral("numcp")).toString().compare(account, Qt::CaseInsensitive)
+    return rs.Field(fields::numex).toLongLong() == year
+        && rs.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive)
                == 0;
 }
 
 qint64 CentsOf(const Recordset &rs)
 {
-    const QVariant v = rs.Field(QStringLiteral("ecmon"));
-    return v.isValid() ? rs.Cents(QStringLiteral("ecmon")) : 0;
+    const QVariant v = rs.Field(fields::ecmon);
+    return v.isValid() ? rs.Cents(fields::ecmon) : 0;
 }
 
 // The entry line at the current row of ecr as a grid row (its block not yet known).
@@ -59,19 +61,19 @@ GridRow EntryRow(const Recordset &ecr)
     GridRow r;
     r.kind = RowKind::Entry;
     r.bookmark = ecr.Bookmark();
-    r.date = ecr.Field(QStringLiteral("banqd")).toDate();
+    r.date = ecr.Field(fields::banqd).toDate();
     const qint64 cents = CentsOf(ecr);
     // A credit of the bank account in the books is money going out of it.
-    if (ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("C"))
+    if (ecr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit))
         r.out = cents;
     else
         r.in = cents;
-    r.state = int(ecr.Field(QStringLiteral("banqt")).toLongLong());
-    const QVariant stored = ecr.Field(QStringLiteral("numr"));
+    r.state = app::ReadBankState(ecr);
+    const QVariant stored = ecr.Field(fields::numr);
     r.storedRow = stored.isValid() ? int(stored.toLongLong()) : -1;
-    r.label = PieceLabel(ecr.Field(QStringLiteral("jocod")).toString(),
-                         int(ecr.Field(QStringLiteral("pinum")).toLongLong()),
-                         int(ecr.Field(QStringLiteral("brnum")).toLongLong()));
+    r.label = PieceLabel(ecr.Field(fields::jocod).toString(),
+                         int(ecr.Field(fields::pinum).toLongLong()),
+                         int(ecr.Field(fields::brnum).toLongLong()));
     return r;
 }
 
@@ -81,18 +83,18 @@ GridRow BankLineRow(const Recordset &ajb)
     GridRow r;
     r.kind = RowKind::BankLine;
     r.bookmark = ajb.Bookmark();
-    r.date = ajb.Field(QStringLiteral("ecdat")).toDate();
+    r.date = ajb.Field(fields::ecdat).toDate();
     const qint64 cents = CentsOf(ajb);
-    if (ajb.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D"))
+    if (app::IsDebitSide(ajb.Field(fields::ecsdc)))
         r.out = cents;
     else
         r.in = cents;
-    r.bankKind = int(ajb.Field(QStringLiteral("banqt")).toLongLong());
-    const QVariant stored = ajb.Field(QStringLiteral("numr"));
+    r.bankKind = app::ReadBankState(ajb);
+    const QVariant stored = ajb.Field(fields::numr);
     r.storedRow = stored.isValid() ? int(stored.toLongLong()) : 0;
-    r.label = r.bankKind == 4   ? S("  EX - 1")
-              : r.bankKind == 5 ? S("  Err. Bque")
-                                : QString();
+    r.label = r.bankKind == app::BankState::PreviousYear ? S("  EX - 1")
+              : r.bankKind == app::BankState::BankError  ? S("  Err. Bque")
+                                                          : QString();
     return r;
 }
 
@@ -118,29 +120,34 @@ QString PieceLabel(const QString &journal, int piece, int line)
 
 QString EntryStatusText(int state)
 {
-    switch (state) {
-    case 0: return S("non vu ");
-    case 1: return S("vu ");
-    case 2: return S("non vu - déplacé");
-    case 3: return S("vu - déplacé");
-    case 4: return S("Ex.+ 1");
-    case 5: return S("Err Bque");
-    default: return QString();
+    using app::BankState;
+    switch (BankState(state)) {
+    case BankState::NotSeen: return S("non vu ");
+    case BankState::Seen: return S("vu ");
+    case BankState::NotSeenMoved: return S("non vu - déplacé");
+    case BankState::SeenMoved: return S("vu - déplacé");
+    case BankState::PreviousYear: return S("Ex.+ 1");
+    case BankState::BankError: return S("Err Bque");
     }
+    return QString();
 }
 
-int MovedState(int state)
+app::BankState MovedState(app::BankState state)
 {
-    return state == 0 ? 2 : state == 1 ? 3 : state;
+    using app::BankState;
+    return state == BankState::NotSeen ? BankState::NotSeenMoved
+           : state == BankState::Seen  ? BankState::SeenMoved
+                                       : state;
 }
 
-int ToggledSeenState(int state)
+app::BankState ToggledSeenState(app::BankState state)
 {
+    using app::BankState;
     switch (state) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 3;
-    case 3: return 2;
+    case BankState::NotSeen: return BankState::Seen;
+    case BankState::Seen: return BankState::NotSeen;
+    case BankState::NotSeenMoved: return BankState::SeenMoved;
+    case BankState::SeenMoved: return BankState::NotSeenMoved;
     default: return state;
     }
 }
@@ -178,8 +185,8 @@ namespace {
 Workspace::BalanceText Balance(qint64 debit, qint64 credit)
 {
     if (credit < debit)
-        return {app::AmountTextCents(debit - credit), QStringLiteral("D")};
-    return {app::AmountTextCents(credit - debit), QStringLiteral("C")};
+        return {app::AmountTextCents(debit - credit), app::SideText(app::EntrySide::Debit)};
+    return {app::AmountTextCents(credit - debit), app::SideText(app::EntrySide::Credit)};
 }
 
 } // namespace
@@ -246,7 +253,7 @@ void Workspace::buildRows()
     Recordset &plancpt = app::Rs(s.RsPlancpt);
     if (AccountBookmark != 0) {
         plancpt.SetBookmark(AccountBookmark);
-        BankAccount = plancpt.Text(QStringLiteral("numcp"));
+        BankAccount = plancpt.Text(fields::numcp);
     }
 
     // The statements, in number order.
@@ -257,9 +264,9 @@ void Workspace::buildRows()
     for (; !crabr.NoMatch() && !crabr.Eof() && SameAccount(crabr, year, BankAccount);
          crabr.MoveNext()) {
         const qint64 cents = CentsOf(crabr);
-        const bool debit = crabr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
-        statements.push_back({crabr.Bookmark(), int(crabr.Int(QStringLiteral("numr"))),
-                              crabr.Field(QStringLiteral("datfin")).toDate(),
+        const bool debit = app::IsDebitSide(crabr.Field(fields::ecsdc));
+        statements.push_back({crabr.Bookmark(), int(crabr.Int(fields::numr)),
+                              crabr.Field(fields::datfin).toDate(),
                               debit ? -cents : cents});
     }
 
@@ -269,7 +276,7 @@ void Workspace::buildRows()
     ajb.SetIndex(QStringLiteral("ajb02"));
     ajb.Seek(QStringLiteral(">="), {year, BankAccount});
     for (; !ajb.NoMatch() && !ajb.Eof() && SameAccount(ajb, year, BankAccount); ajb.MoveNext())
-        bankLines.push_back({BankLineRow(ajb), ajb.Field(QStringLiteral("numpi")).toLongLong()});
+        bankLines.push_back({BankLineRow(ajb), ajb.Field(fields::numpi).toLongLong()});
     std::stable_sort(bankLines.begin(), bankLines.end(),
                      [](const PendingBankLine &a, const PendingBankLine &b) {
                          if (a.row.date != b.row.date)
@@ -317,9 +324,9 @@ void Workspace::buildRows()
         GridRow r = EntryRow(ecr);
         r.statement = block;
         const bool chosen = ShowDetail && !SelectJournal.isEmpty()
-            && ecr.Field(QStringLiteral("jocod")).toString() == SelectJournal
-            && ecr.Field(QStringLiteral("pinum")).toLongLong() == SelectPiece
-            && ecr.Field(QStringLiteral("brnum")).toLongLong() == SelectLine;
+            && ecr.Field(fields::jocod).toString() == SelectJournal
+            && ecr.Field(fields::pinum).toLongLong() == SelectPiece
+            && ecr.Field(fields::brnum).toLongLong() == SelectLine;
         return std::pair{r, chosen};
     };
 
@@ -338,7 +345,7 @@ void Workspace::buildRows()
         } else {
             blockIn = blockOut = 0;
             // Lines dated on or before the opening statement lie in the first block.
-            while (onLine() && ecr.Field(QStringLiteral("banqd")).toDate() <= st.date) {
+            while (onLine() && ecr.Field(fields::banqd).toDate() <= st.date) {
                 auto [r, chosen] = entryRow(st.number);
                 placeBankLines(r.date, r.storedRow, st.number);
                 app::AddCents(blockIn, r.in);
@@ -478,7 +485,7 @@ void Workspace::renderRow(int row)
         g.SetCellAlignment(FlexGrid::AlignLeftCenter);
         g.SetTextMatrix(row, 4, r.label);
         if (r.kind == RowKind::Entry) {
-            ShowEntryStatus(row, r.state);
+            ShowEntryStatus(row, int(r.state));
         } else {
             g.SetCol(5);
             g.SetCellBackColor(Colours.bankLineBack);
@@ -533,28 +540,28 @@ void Workspace::ShowEntryStatus(int row, int state)
     FlexGrid &g = grid_;
     g.SetRow(row);
     g.SetCol(5);
-    const bool seen = state == 1 || state == 3;
+    const bool seen = app::IsSeen(app::BankState(state));
     g.SetCellBackColor(seen ? Colours.seenBack : Colours.unseenBack);
     g.SetCellForeColor(seen ? Colours.seenFore : Colours.unseenFore);
-    if (state >= 0 && state <= 5)
-        g.SetTextMatrix(row, 5, EntryStatusText(state));
+    if (const QString text = EntryStatusText(state); !text.isEmpty())
+        g.SetTextMatrix(row, 5, text);
 }
 
-void Workspace::SetEntryState(int row, int state)
+void Workspace::SetEntryState(int row, app::BankState state)
 {
     if (RowAt(row).kind != RowKind::Entry)
         return;
     rows_[row].state = state;
-    ShowEntryStatus(row, state);
+    ShowEntryStatus(row, int(state));
 }
 
 void Workspace::countBankLine(const GridRow &row, int sign)
 {
     qint64 *debit = nullptr, *credit = nullptr;
-    if (row.bankKind == 4) {
+    if (row.bankKind == app::BankState::PreviousYear) {
         debit = &bankTotals_.priorYearDebit;
         credit = &bankTotals_.priorYearCredit;
-    } else if (row.bankKind == 5) {
+    } else if (row.bankKind == app::BankState::BankError) {
         debit = &bankTotals_.bankErrorDebit;
         credit = &bankTotals_.bankErrorCredit;
     } else {
@@ -700,16 +707,15 @@ void Workspace::placeMovedRow(int index)
         Recordset &ecr = app::Rs(s.RsEcr);
         ecr.SetBookmark(row.bookmark);
         app::WaitEdit(ecr);
-        ecr.SetField(QStringLiteral("banqd"), date);
-        ecr.SetField(QStringLiteral("banqt"),
-                     MovedState(int(ecr.Field(QStringLiteral("banqt")).toLongLong())));
+        ecr.SetField(fields::banqd, date);
+        app::WriteBankState(ecr, MovedState(app::ReadBankState(ecr)));
         ecr.Update();
         row = EntryRow(ecr);
     } else if (row.kind == RowKind::BankLine) {
         Recordset &ajb = app::Rs(s.RsAjb);
         ajb.SetBookmark(row.bookmark);
         app::WaitEdit(ajb);
-        ajb.SetField(QStringLiteral("ecdat"), date);
+        ajb.SetField(fields::ecdat, date);
         ajb.Update();
         row = BankLineRow(ajb);
     }

@@ -11,6 +11,8 @@
 // fresh rebuild would show.
 #pragma once
 
+#include "app/bank_flags.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -37,8 +39,9 @@ struct GridRow {
     qint64 out = 0;         // ... and money out of it
     qint64 books = 0;       // Compta rows: books' balance, money in minus money out
     qint64 bank = 0;        // statement and Compta rows: the statement's balance, in credit > 0
-    int bankKind = 0;       // bank-only rows: 4 booked in the previous year, 5 bank error
-    int state = 0;          // entry rows: the reconciliation state (banqt)
+    app::BankState bankKind = app::BankState::NotSeen;   // bank-only rows: PreviousYear or
+                                                         // BankError
+    app::BankState state = app::BankState::NotSeen;      // entry rows: banqt
     int storedRow = -1;     // entry and bank-only rows: the grid row "Terminer" last stored
     QString label;          // entry and bank-only rows: column 4
 };
@@ -127,7 +130,7 @@ public:
     // The bank-only row at index leaves the grid and the totals (its line is being deleted).
     void RemoveBankLineRow(int index);
     // Sets the state of the entry row and rewrites its status cell.
-    void SetEntryState(int row, int state);
+    void SetEntryState(int row, app::BankState state);
     // A new entry line (ecr bookmark) saved on the account: with the detail shown its row is
     // inserted in the block its bank date belongs to, after the rows of the same date; the
     // balances below it follow. Returns the row inserted, 0 when none (detail hidden).
@@ -169,9 +172,10 @@ QString SignedNumber(qint64 n);
 QString PieceLabel(const QString &journal, int piece, int line);
 // Status cell text of a reconciliation state; empty for a state outside 0 to 5.
 QString EntryStatusText(int state);
-// The state a line takes when moved to another bank date: 0 -> 2, 1 -> 3, others stay.
-int MovedState(int state);
-// The state "Vu / Non vu" gives: 0 <-> 1, 2 <-> 3, others stay.
-int ToggledSeenState(int state);
+// The state a line takes when moved to another bank date: not seen -> not seen and moved, seen
+// -> seen and moved, others stay.
+app::BankState MovedState(app::BankState state);
+// The state "Vu / Non vu" gives: not seen <-> seen, moved or not; others stay.
+app::BankState ToggledSeenState(app::BankState state);
 
 } // namespace bankrec

@@ -1,6 +1,9 @@
 // Frapb2: the reconciliation workspace, its panels, commands and mouse moves.
 #include "bankrec/workspace_window.h"
 
+#include "app/bank_flags.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
@@ -9,6 +12,7 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/grid_wheel.h"
 #include "app/ui/load_step.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "bankrec/bank_line_dialogs.h"
 #include "bankrec/dates.h"
@@ -213,13 +217,13 @@ void Frapb2::Form_Load()
     app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(Caption() + QStringLiteral(" Exercice ")
-                       + s.RsDossier->Field(QStringLiteral("Lib")).toString());
+                       + s.RsDossier->Field(fields::Lib).toString());
     });
     app::ui::LoadStep([this, &s] {
         Recordset &plan = app::Rs(s.RsPlancpt);
-        Label8->SetCaption(plan.Text(QStringLiteral("numcp")) + QLatin1Char(' ')
-                           + plan.Field(QStringLiteral("pclib")).toString());
-        Ws.BankAccount = plan.Text(QStringLiteral("numcp"));
+        Label8->SetCaption(plan.Text(fields::numcp) + QLatin1Char(' ')
+                           + plan.Field(fields::pclib).toString());
+        Ws.BankAccount = plan.Text(fields::numcp);
         Ws.AccountBookmark = plan.Bookmark();
     });
     Command5->SetEnabled(false);
@@ -399,10 +403,10 @@ void Frapb2::ShowStatementPanel()
     app::ui::GridBusy busy(Ws.GridReady);
     Label16->setVisible(false);
     int r = Ws.CurrentRow;
-    const int number = int(crabr.Int(QStringLiteral("numr")));
+    const int number = int(crabr.Int(fields::numr));
     Ws.SelectStatement = number;
     Frame1->SetCaption(S("Relevé N° ") + SignedNumber(number));
-    afin->SetText(Dtoc(crabr.Field(QStringLiteral("datfin")).toDate()));
+    afin->SetText(Dtoc(crabr.Field(fields::datfin).toDate()));
     if (Ws.RowAt(r).kind == RowKind::Compta)
         --r;
     Text2->SetText(Mg->TextMatrix(r, 2));
@@ -435,8 +439,8 @@ void Frapb2::ShowLineAmount(bool debit, const Recordset &line)
         Label9->SetCaption((debit ? S("Montant passé au débit du relevé ")
                                   : S("Montant passé au crédit du relevé "))
                            + block);
-    Text1->SetText(app::AmountTextCents(line.Field(QStringLiteral("ecmon")).isValid()
-                                            ? line.Cents(QStringLiteral("ecmon"))
+    Text1->SetText(app::AmountTextCents(line.Field(fields::ecmon).isValid()
+                                            ? line.Cents(fields::ecmon)
                                             : 0));
 }
 
@@ -446,19 +450,20 @@ void Frapb2::ShowEntryPanel()
     Ws.DragAllowed = true;
     Label10->setVisible(true);
     Label12->setVisible(true);
-    Label12->SetCaption(Dtoc(ecr.Field(QStringLiteral("ecdat")).toDate()));
-    Label13->SetCaption(Dtoc(ecr.Field(QStringLiteral("banqd")).toDate()));
-    const bool expense = ecr.Field(QStringLiteral("jocod")).toString() == QLatin1String("DP");
+    Label12->SetCaption(Dtoc(ecr.Field(fields::ecdat).toDate()));
+    Label13->SetCaption(Dtoc(ecr.Field(fields::banqd).toDate()));
+    const bool expense = ecr.Field(fields::jocod).toString() == QLatin1String("DP");
     Label7->SetCaption((expense ? S("Journal: Dép. P.N°:") : S("Journal: Rec. P.N°:"))
-                       + SignedNumber(ecr.Field(QStringLiteral("pinum")).toLongLong())
-                       + S(" [") + SignedNumber(ecr.Field(QStringLiteral("brnum")).toLongLong())
+                       + SignedNumber(ecr.Field(fields::pinum).toLongLong())
+                       + S(" [") + SignedNumber(ecr.Field(fields::brnum).toLongLong())
                        + S(" ]"));
     // The bank sees the line on the other side.
-    const bool debit = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("C");
-    Label14->SetCaption(debit ? QStringLiteral("D") : QStringLiteral("C"));
+    const bool debit =
+        ecr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit);
+    Label14->SetCaption(app::SideText(debit ? app::EntrySide::Debit : app::EntrySide::Credit));
     ShowLineAmount(debit, ecr);
-    const int state = int(ecr.Field(QStringLiteral("banqt")).toLongLong());
-    const bool seen = state == 1 || state == 3;
+    const int state = int(app::ReadBankState(ecr));
+    const bool seen = app::IsSeen(app::BankState(state));
     Frame3->setStyleSheet(
         ColourStyle("QGroupBox", seen ? Ws.Colours.seenBack : Ws.Colours.unseenBack));
     static const char *const states[] = {"non vu", "vu ", "non - vu-dépl.", "vu - dépl.",
@@ -475,11 +480,12 @@ void Frapb2::ShowBankOnlyPanel()
     Ws.DragAllowed = true;
     Label12->setVisible(false);
     Label10->setVisible(false);
-    Label13->SetCaption(Dtoc(ajb.Field(QStringLiteral("ecdat")).toDate()));
-    const int kind = int(ajb.Field(QStringLiteral("banqt")).toLongLong());
-    Label7->SetCaption(kind == 5 ? S("ERREUR DE LA BANQUE") : S("COMPTABILISE EN EX - 1"));
-    const bool debit = ajb.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D");
-    Label14->SetCaption(debit ? QStringLiteral("D") : QStringLiteral("C"));
+    Label13->SetCaption(Dtoc(ajb.Field(fields::ecdat).toDate()));
+    const app::BankState kind = app::ReadBankState(ajb);
+    Label7->SetCaption(kind == app::BankState::BankError ? S("ERREUR DE LA BANQUE")
+                                                         : S("COMPTABILISE EN EX - 1"));
+    const bool debit = app::IsDebitSide(ajb.Field(fields::ecsdc));
+    Label14->SetCaption(app::SideText(debit ? app::EntrySide::Debit : app::EntrySide::Credit));
     ShowLineAmount(debit, ajb);
     Frame3->setStyleSheet(ColourStyle("QGroupBox", Ws.Colours.bankLineBack));
     Frame3->SetCaption(S("Ecriture  [hors compta]"));
@@ -584,7 +590,7 @@ void Frapb2::PutAccountBack()
     app::ui::LoadStep([this] {
         Recordset &plan = app::Rs(app::St().RsPlancpt);
         plan.SetBookmark(Ws.AccountBookmark);
-        Ws.BankAccount = plan.Text(QStringLiteral("numcp"));
+        Ws.BankAccount = plan.Text(fields::numcp);
     });
 }
 
@@ -598,27 +604,27 @@ void Frapb2::EnterNewPiece()
     if (const qint64 e = Ws.EntryBookmark(row)) {
         Recordset &ecr = app::Rs(s.RsEcr);
         ecr.SetBookmark(e);
-        month = ecr.Field(QStringLiteral("ecdat")).toDate();
+        month = ecr.Field(fields::ecdat).toDate();
     }
     if (!month.isValid())
         month = platform::Today();
     s.EntryMonth = month.month();
     s.EntryYear = month.year();
     s.DialogResult = false;
-    app::ShowWindow(QStringLiteral("Fsmb"));
+    app::ShowWindow(app::windows::Fsmb);
     s.AddMode = true;
     if (s.DialogResult) {
         s.DialogResult = false;
         app::ui::GridBusy busy(Ws.GridReady);
         app::ui::RedrawOff frozen(*Mg);
-        app::ShowWindow(QStringLiteral("Secr"));
+        app::ShowWindow(app::windows::Secr);
         Ws.BankAccount = account;
         if (s.DialogResult) {
             s.DialogResult = false;
             app::ui::LoadStep([&] {
                 Recordset &ecr = app::Rs(s.RsEcr);
-                const QString journal = ecr.Text(QStringLiteral("jocod"));
-                const int piece = int(ecr.Int(QStringLiteral("pinum")));
+                const QString journal = ecr.Text(fields::jocod);
+                const int piece = int(ecr.Int(fields::pinum));
                 const std::vector<int> rows = PlaceNewPiece(Ws, journal, piece);
                 if (!rows.empty()) {
                     row = rows.front();
@@ -647,18 +653,18 @@ void Frapb2::Command9_Click()
     app::AppState &s = app::St();
     Recordset &ecr = app::Rs(s.RsEcr);
     ecr.SetBookmark(line);
-    s.JournalCode = ecr.Text(QStringLiteral("jocod"));
-    const QDate date = ecr.Date(QStringLiteral("ecdat"));
+    s.JournalCode = ecr.Text(fields::jocod);
+    const QDate date = ecr.Date(fields::ecdat);
     s.EntryMonth = date.month();
     s.EntryYear = date.year();
     Ws.SelectJournal = s.JournalCode;
-    Ws.SelectPiece = int(ecr.Int(QStringLiteral("pinum")));
-    Ws.SelectLine = int(ecr.Int(QStringLiteral("brnum")));
+    Ws.SelectPiece = int(ecr.Int(fields::pinum));
+    Ws.SelectLine = int(ecr.Int(fields::brnum));
     Ws.SelectBankLine = 0;
     s.AddMode = false;
     s.DialogResult = false;
     const QString account = Ws.BankAccount;
-    app::ShowWindow(QStringLiteral("Secr"));
+    app::ShowWindow(app::windows::Secr);
     Ws.BankAccount = account;
     PutAccountBack();
     if (s.DialogResult)
@@ -673,11 +679,11 @@ void Frapb2::Command6_Click()
     if (const qint64 e = Ws.EntryBookmark(row)) {
         Recordset &ecr = app::Rs(s.RsEcr);
         ecr.SetBookmark(e);
-        s.DialogDate = ecr.Date(QStringLiteral("ecdat"));
+        s.DialogDate = ecr.Date(fields::ecdat);
     } else if (const qint64 a = Ws.BankLineBookmark(row)) {
         Recordset &ajb = app::Rs(s.RsAjb);
         ajb.SetBookmark(a);
-        s.DialogDate = ajb.Date(QStringLiteral("ecdat"));
+        s.DialogDate = ajb.Date(fields::ecdat);
     } else {
         return;
     }
@@ -713,7 +719,7 @@ void Frapb2::AddBankLine(const QString &caption, int kind)
     platform::WaitCursor wait;
     Ws.SelectBankLine = app::Rs(s.RsAjb).Bookmark();
     Ws.SelectJournal.clear();
-    Ws.SelectPiece = int(app::Rs(s.RsAjb).Int(QStringLiteral("numpi")));
+    Ws.SelectPiece = int(app::Rs(s.RsAjb).Int(fields::numpi));
     Ws.SelectLine = 0;
     Ws.SelectStatement = 0;
     RebuildGrid();
@@ -772,7 +778,7 @@ void Frapb2::OpenStatementDialog(bool adding)
     }
     if (!s.DialogResult)
         return;
-    Ws.SelectStatement = int(app::Rs(s.RsCrabr).Int(QStringLiteral("numr")));
+    Ws.SelectStatement = int(app::Rs(s.RsCrabr).Int(fields::numr));
     Ws.SelectJournal.clear();
     Ws.SelectBankLine = 0;
     RebuildGrid();
@@ -801,7 +807,7 @@ void Frapb2::Command5_Click()
     if (statement == 0)
         return;
     crabr.SetBookmark(statement);
-    const int number = int(crabr.Int(QStringLiteral("numr")));
+    const int number = int(crabr.Int(fields::numr));
     // Only the last statement goes, never the opening balance.
     if (number != Ws.LastStatement || number == 0)
         return;

@@ -3,6 +3,7 @@
 // ratio: the build must stay linear), and the search by number prefix.
 // Usage: bench_chart [accounts]   (QT_QPA_PLATFORM=offscreen on a machine with no display)
 #include "app/schema.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -34,8 +35,8 @@ void MakeDossier(const QString &path, int count)
     auto lines = db->OpenTable(QStringLiteral("a2035"));
     for (int i = 1; i <= 40; ++i) {
         lines->AddNew();
-        lines->SetField(QStringLiteral("code"), QStringLiteral("%1AA").arg(i, 2, 10, QChar('0')));
-        lines->SetField(QStringLiteral("Lib"), QStringLiteral("Ligne %1").arg(i));
+        lines->SetField(fields::code, QStringLiteral("%1AA").arg(i, 2, 10, QChar('0')));
+        lines->SetField(fields::Lib, QStringLiteral("Ligne %1").arg(i));
         lines->Update();
     }
     auto plan = db->OpenTable(QStringLiteral("plancpt"));
@@ -46,15 +47,15 @@ void MakeDossier(const QString &path, int count)
         for (int k = 0; k <= 10 && made < count; ++k, ++made) {
             const bool summary = k == 0;
             plan->AddNew();
-            plan->SetField(QStringLiteral("numcp"),
+            plan->SetField(fields::numcp,
                            summary ? prefix : prefix + QStringLiteral("%1").arg(k - 1, 2, 10,
                                                                                QChar('0')));
-            plan->SetField(QStringLiteral("pclib"), QStringLiteral("COMPTE %1").arg(made));
-            plan->SetField(QStringLiteral("pcniv"), summary ? QStringLiteral("2")
+            plan->SetField(fields::pclib, QStringLiteral("COMPTE %1").arg(made));
+            plan->SetField(fields::pcniv, summary ? QStringLiteral("2")
                                                             : QStringLiteral("9"));
-            plan->SetField(QStringLiteral("pcent"), QStringLiteral("N"));
+            plan->SetField(fields::pcent, QStringLiteral("N"));
             const bool linked = !summary && (cls == 6 || cls == 7);
-            plan->SetField(QStringLiteral("a2035"),
+            plan->SetField(fields::a2035,
                            linked ? QStringLiteral("%1AA").arg(1 + made % 40, 2, 10, QChar('0'))
                                   : QString());
             plan->Update();

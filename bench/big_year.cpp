@@ -1,6 +1,7 @@
 // The large generated dossier of the benchmarks.
 #include "bench/big_year.h"
 
+#include "app/fields.h"
 #include "app/schema.h"
 #include "platform/db/collation.h"
 #include "platform/db/values.h"
@@ -135,11 +136,20 @@ void WriteYear(Writer &w, const BigYear &year, const QList<EntryLine> &lines)
         qint64 &counter = l.jocod == QLatin1String("DP") ? pinumd : pinumr;
         counter = std::max(counter, l.pinum);
     }
-    w.insert("exo", {{"numex", year.numex}, {"Lib", QString::number(year.year)},
-                     {"And", year.year}, {"moisd", 1}, {"anf", year.year}, {"moisf", 12},
-                     {"bclot", false}, {"nbec", nbec}, {"nbpiece", qint64(pieces.size())},
-                     {"pinumd", pinumd}, {"pinumr", pinumr}, {"bfec", false},
-                     {"datfic", EmptyDate()}, {"nomfic", QString("")}});
+    w.insert("exo", {{fields::numex, year.numex},
+                     {fields::Lib, QString::number(year.year)},
+                     {fields::And, year.year},
+                     {fields::moisd, 1},
+                     {fields::anf, year.year},
+                     {fields::moisf, 12},
+                     {fields::bclot, false},
+                     {fields::nbec, nbec},
+                     {fields::nbpiece, qint64(pieces.size())},
+                     {fields::pinumd, pinumd},
+                     {fields::pinumr, pinumr},
+                     {fields::bfec, false},
+                     {fields::datfic, EmptyDate()},
+                     {fields::nomfic, QString("")}});
 }
 
 void WriteTotals(Writer &w, const QList<EntryLine> &lines)
@@ -157,9 +167,9 @@ void WriteTotals(Writer &w, const QList<EntryLine> &lines)
     const qint64 numex = lines.isEmpty() ? 0 : lines.first().numex;
     for (const QString &account : order) {
         const Totals &t = totals[account];
-        w.insert("soldcpt", {{"numex", numex}, {"numcp", account},
-                             {"debit", double(t.debit) / 100.0},
-                             {"credit", double(t.credit) / 100.0}});
+        w.insert("soldcpt", {{fields::numex, numex}, {fields::numcp, account},
+                             {fields::debit, double(t.debit) / 100.0},
+                             {fields::credit, double(t.credit) / 100.0}});
     }
 }
 
@@ -168,12 +178,15 @@ void WriteTotals(Writer &w, const QList<EntryLine> &lines)
 void WriteReconciliation(Writer &w, const BigYear &year, const QList<EntryLine> &lines)
 {
     for (const QString &account : ReconciledAccounts()) {
-        w.insert("crab", {{"numex", year.numex}, {"numcp", account}});
+        w.insert("crab", {{fields::numex, year.numex}, {fields::numcp, account}});
         qint64 balance = 500000;   // in credit at the bank: 5,000.00
         auto statement = [&](int numr, const QDate &end) {
-            w.insert("crabr", {{"numex", year.numex}, {"numcp", account}, {"numr", numr},
-                               {"datfin", end}, {"ecmon", double(std::abs(balance)) / 100.0},
-                               {"ecsdc", balance >= 0 ? QString("C") : QString("D")}});
+            w.insert("crabr", {{fields::numex, year.numex},
+                               {fields::numcp, account},
+                               {fields::numr, numr},
+                               {fields::datfin, end},
+                               {fields::ecmon, double(std::abs(balance)) / 100.0},
+                               {fields::ecsdc, balance >= 0 ? QString("C") : QString("D")}});
         };
         statement(0, QDate(year.year - 1, 12, 31));
         for (int month = 1; month <= 11; ++month) {
@@ -190,12 +203,14 @@ void WriteReconciliation(Writer &w, const BigYear &year, const QList<EntryLine> 
 
 void WriteIdentityAndModels(Writer &w)
 {
-    w.insert("entete", {{"enr", 1}, {"nom", QString("DUPONT")}, {"nomc", QString("JEAN DUPONT")},
-                        {"ad1", QString("3 RUE DES LILAS")}, {"ad3", QString("LYON")},
-                        {"cp", QString("69003")}, {"tel", QString("04 78 00 00 00")},
-                        {"fax", QString("")}, {"siren", QString("123 456 789")},
-                        {"ape", QString("8621Z")}, {"notva", QString("FR00123456789")},
-                        {"lig1", QString("")}, {"lig2", QString("")}, {"lig3", QString("")}});
+    w.insert("entete",
+             {{fields::enr, 1}, {fields::nom, QString("DUPONT")},
+              {fields::nomc, QString("JEAN DUPONT")}, {fields::ad1, QString("3 RUE DES LILAS")},
+              {fields::ad3, QString("LYON")}, {fields::cp, QString("69003")},
+              {fields::tel, QString("04 78 00 00 00")}, {fields::fax, QString("")},
+              {fields::siren, QString("123 456 789")}, {fields::ape, QString("8621Z")},
+              {fields::notva, QString("FR00123456789")}, {fields::lig1, QString("")},
+              {fields::lig2, QString("")}, {fields::lig3, QString("")}});
     struct Model {
         const char *typec, *libec, *journal, *bank, *other;
         double amount;
@@ -205,15 +220,18 @@ void WriteIdentityAndModels(Writer &w)
                             {"HONO", "HONORAIRES", "RC", "512100", "706100", 0.0}};
     for (const Model &m : models) {
         const bool dp = QLatin1String(m.journal) == QLatin1String("DP");
-        QVariantMap row{{"typec", m.typec}, {"libec", m.libec}, {"journal", m.journal},
-                        {"mp", 3}, {"delai", 0}};
+        QVariantMap row{{fields::typec, m.typec},
+                        {fields::libec, m.libec},
+                        {fields::journal, m.journal},
+                        {fields::mp, 3},
+                        {fields::delai, 0}};
         for (int i = 1; i <= 6; ++i) {
             const bool used = i <= 2;
-            row.insert(QStringLiteral("nocp%1").arg(i),
+            row.insert(fields::nocp(i),
                        !used ? QString("") : i == 1 ? QString(m.bank) : QString(m.other));
-            row.insert(QStringLiteral("sens%1").arg(i),
+            row.insert(fields::sens(i),
                        QString((i == 1) == dp ? "C" : "D"));
-            row.insert(QStringLiteral("mont%1").arg(i), used ? m.amount : 0.0);
+            row.insert(fields::mont(i), used ? m.amount : 0.0);
         }
         w.insert("typecr", row);
     }
@@ -303,9 +321,9 @@ QList<EntryLine> GenerateLines(const BigYear &year)
 
 QStringList EntryLineFields()
 {
-    return {"numex", "jocod", "pinum", "brnum", "numcp", "ecdat", "ecday", "joan",
-            "jomois", "eclib", "ecmon", "ecsdc", "refpi", "mp", "datpi", "opdat",
-            "bval", "datval", "bbanq", "banqd", "banqt", "numr"};
+    using namespace app::fields;
+    return {numex, jocod, pinum, brnum, numcp, ecdat, ecday, joan, jomois, eclib, ecmon,
+            ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, numr};
 }
 
 QVariantList EntryLineValues(const EntryLine &l)

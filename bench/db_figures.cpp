@@ -1,6 +1,7 @@
 // Table cursors against plain SQLite, and the recalculation of totals, on the big year.
 #include "bench/db_figures.h"
 
+#include "app/fields.h"
 #include "app/recalc.h"
 #include "app/schema.h"
 #include "app/state.h"
@@ -49,12 +50,12 @@ double CursorWrite(Database &db, const QList<EntryLine> &lines)
         sold->Seek(QStringLiteral("="), {l.numex, l.numcp});
         if (sold->NoMatch()) {
             sold->AddNew();
-            sold->SetField(QStringLiteral("numex"), l.numex);
-            sold->SetField(QStringLiteral("numcp"), l.numcp);
-            sold->SetCents(QStringLiteral("debit"), debit ? l.cents : 0);
-            sold->SetCents(QStringLiteral("credit"), debit ? 0 : l.cents);
+            sold->SetField(fields::numex, l.numex);
+            sold->SetField(fields::numcp, l.numcp);
+            sold->SetCents(fields::debit, debit ? l.cents : 0);
+            sold->SetCents(fields::credit, debit ? 0 : l.cents);
         } else {
-            const QString side = debit ? QStringLiteral("debit") : QStringLiteral("credit");
+            const QString side = debit ? fields::debit : fields::credit;
             const qint64 before = sold->Cents(side);
             sold->Edit();
             sold->SetCents(side, before + l.cents);
@@ -234,7 +235,7 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
     const double walkCursor = BestMs(1, [&] {
         ecr->SetIndex(QStringLiteral("ecr03"));
         for (ecr->MoveFirst(); !ecr->Eof(); ecr->MoveNext()) {
-            wcur.sum += ecr->Cents(QStringLiteral("ecmon")) + ecr->Text(QStringLiteral("numcp"))
+            wcur.sum += ecr->Cents(fields::ecmon) + ecr->Text(fields::numcp)
                                                                    .size();
             ++wcur.rows;
         }
@@ -243,8 +244,8 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
     const double accountCursor = BestMs(1, [&] {
         for (int rep = 0; rep < AccountRepeats; ++rep) {
             ecr->Seek(QStringLiteral("="), {year.numex, QLatin1String(Account)});
-            while (!ecr->Eof() && ecr->Text(QStringLiteral("numcp")) == QLatin1String(Account)) {
-                acur.sum += ecr->Cents(QStringLiteral("ecmon"));
+            while (!ecr->Eof() && ecr->Text(fields::numcp) == QLatin1String(Account)) {
+                acur.sum += ecr->Cents(fields::ecmon);
                 ++acur.rows;
                 ecr->MoveNext();
             }
@@ -260,7 +261,7 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
         for (int p : picks) {
             const EntryLine &l = lines[p];
             ecr->Seek(QStringLiteral("="), {l.numex, l.jocod, l.pinum, l.brnum});
-            seekSum += ecr->Cents(QStringLiteral("ecmon"));
+            seekSum += ecr->Cents(fields::ecmon);
         }
     });
     ecr.reset();

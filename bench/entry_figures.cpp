@@ -2,6 +2,7 @@
 // year.
 #include "bench/entry_figures.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "bench/measure.h"
 #include "bench/piece_figures.h"
@@ -83,7 +84,7 @@ QList<Figure> EntryFigures(BigYearSession &session)
     figures << PieceFigures(year);
 
     app::St().JournalCode = QStringLiteral("DP");
-    const int last = int(app::St().RsExo->Int(QStringLiteral("pinumd")));
+    const int last = int(app::St().RsExo->Int(fields::pinumd));
     auto start = Clock::now();
     const auto outcome = entry::DeleteLastPiece(last);
     figures << Alone(QStringLiteral("delete the last piece"), MsSince(start),

@@ -3,6 +3,7 @@
 // screen once per row.
 #include "bench/taxreturn_figures.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
 #include "bench/measure.h"
@@ -38,18 +39,18 @@ void GrowChart(int numex, int extra)
         const QString number = QStringLiteral("%1%2").arg(receipt ? 7 : 6).arg(80000 + i);
         const QStringList &codes = receipt ? receipts : expenses;
         s.RsPlancpt->AddNew();
-        s.RsPlancpt->SetField(QStringLiteral("numcp"), number);
-        s.RsPlancpt->SetField(QStringLiteral("pclib"), QStringLiteral("COMPTE %1").arg(i));
-        s.RsPlancpt->SetField(QStringLiteral("pcniv"), QStringLiteral("9"));
-        s.RsPlancpt->SetField(QStringLiteral("pcent"), QStringLiteral("N"));
-        s.RsPlancpt->SetField(QStringLiteral("a2035"),
+        s.RsPlancpt->SetField(fields::numcp, number);
+        s.RsPlancpt->SetField(fields::pclib, QStringLiteral("COMPTE %1").arg(i));
+        s.RsPlancpt->SetField(fields::pcniv, QStringLiteral("9"));
+        s.RsPlancpt->SetField(fields::pcent, QStringLiteral("N"));
+        s.RsPlancpt->SetField(fields::a2035,
                               i % 10 == 0 || codes.isEmpty() ? QString() : codes[i % codes.size()]);
         s.RsPlancpt->Update();
         s.RsSoldcpt->AddNew();
-        s.RsSoldcpt->SetField(QStringLiteral("numex"), numex);
-        s.RsSoldcpt->SetField(QStringLiteral("numcp"), number);
-        s.RsSoldcpt->SetCents(QStringLiteral("debit"), receipt ? 1000 : 100000 + i);
-        s.RsSoldcpt->SetCents(QStringLiteral("credit"), receipt ? 200000 + i : 500);
+        s.RsSoldcpt->SetField(fields::numex, numex);
+        s.RsSoldcpt->SetField(fields::numcp, number);
+        s.RsSoldcpt->SetCents(fields::debit, receipt ? 1000 : 100000 + i);
+        s.RsSoldcpt->SetCents(fields::credit, receipt ? 200000 + i : 500);
         s.RsSoldcpt->Update();
     }
     write.Commit();

@@ -1,8 +1,10 @@
 // Fsm and Fsmb: the month choosers.
 #include "entry/month_chooser.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "app/ui/controls.h"
@@ -63,7 +65,7 @@ void MonthChooser::LoadMonths()
     const auto &exo = app::Rs(s.RsExo);
     SetCaption((IsExpenses(s.JournalCode) ? QStringLiteral("Saisie des dépenses (")
                                           : QStringLiteral("Saisie des recettes (")) +
-               exo.Field(QStringLiteral("Lib")).toString() + QStringLiteral(") :"));
+               exo.Field(fields::Lib).toString() + QStringLiteral(") :"));
     ListMonths = YearMonths(exo);
     for (const JournalMonth &m : ListMonths)
         Combo1->AddItem(MonthEntryText(m));
@@ -91,7 +93,7 @@ bool JournalHasModels(const QString &journalCode)
 {
     auto &typecr = app::Rs(app::St().RsTypecr);
     for (typecr.MoveFirst(); !typecr.Eof(); typecr.MoveNext()) {
-        const QVariant journal = typecr.Field(QStringLiteral("journal"));
+        const QVariant journal = typecr.Field(fields::journal);
         if (!journal.isValid())
             continue;   // Null: a model of no journal at all
         const QString code = journal.toString().trimmed();
@@ -129,7 +131,7 @@ void Fsm::Command1_Click()
     app::AppState &s = app::St();
     s.PreferVoucherModels = Check1->Value() == 1;
     s.ShowValidated = Check2->Value() == 1;
-    app::ShowWindow(QStringLiteral("Fsais"));
+    app::ShowWindow(app::windows::Fsais);
 }
 
 Fsmb::Fsmb(QWidget *parent)

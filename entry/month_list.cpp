@@ -2,9 +2,11 @@
 #include "entry/month_list.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "entry/month_list_panels.h"
 #include "entry/piece_deletion.h"
@@ -44,7 +46,7 @@ platform::TextBox *ShownBox(QWidget *parent)
 
 QString CounterField(const QString &journal)
 {
-    return IsExpenses(journal) ? QStringLiteral("pinumd") : QStringLiteral("pinumr");
+    return IsExpenses(journal) ? fields::pinumd : fields::pinumr;
 }
 
 } // namespace
@@ -190,7 +192,7 @@ void Fsais::Form_Load()
     app::ui::LoadStep([this, &s] {
         SetCaption((IsExpenses(s.JournalCode) ? QStringLiteral("Saisie des Dépenses : Exercice ")
                                               : QStringLiteral("Saisie des Recettes : Exercice ")) +
-                   app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString());
+                   app::Rs(s.RsExo).Field(fields::Lib).toString());
     });
     Label4->SetCaption(MonthTitle(s.EntryMonth, s.EntryYear));
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
@@ -207,8 +209,8 @@ void Fsais::Form_Load()
     Frame3->setVisible(false);
     Frame4->setVisible(false);
     // The entry window and the account detail open once their folders are in the program.
-    Command2->SetEnabled(app::HasWindow(QStringLiteral("Secr")));
-    Command3->SetEnabled(app::HasWindow(QStringLiteral("Secr")));
+    Command2->SetEnabled(app::HasWindow(app::windows::Secr));
+    Command3->SetEnabled(app::HasWindow(app::windows::Secr));
     app::ui::LoadStep([this] { list_->InitGrid(); });
     Timer1->SetInterval(5);
 }
@@ -332,7 +334,7 @@ void Fsais::Mg_EnterCell()
                 app::DiffCents(account.totals.debit, account.totals.credit)));
         }
         // The account detail needs the account as the current row of the chart.
-        Command5->SetEnabled(account.found && app::HasWindow(QStringLiteral("Vcomptd")));
+        Command5->SetEnabled(account.found && app::HasWindow(app::windows::Vcomptd));
         Frame4->setVisible(true);
     } else {
         Frame4->setVisible(false);
@@ -345,14 +347,14 @@ void Fsais::Command2_Click()
     app::AppState &s = app::St();
     s.AddMode = true;
     s.DialogResult = false;
-    app::ShowWindow(QStringLiteral("Secr"));
+    app::ShowWindow(app::windows::Secr);
     if (s.DialogResult) {
         app::ui::GridBusy busy(GridReady);
         int first = -1;
         {
             app::ui::RedrawOff frozen(*Mg);
             platform::WaitCursor wait;
-            const int pinum = int(app::Rs(s.RsEcr).Int(QStringLiteral("pinum")));
+            const int pinum = int(app::Rs(s.RsEcr).Int(fields::pinum));
             first = list_->AppendPiece(pinum);
             ShowMonthTotals();
         }
@@ -376,7 +378,7 @@ void Fsais::Command3_Click()
     ecr.Seek(QStringLiteral(">="),
              {query_.fiscalYear, query_.journal, list_->RowPiece(row), list_->RowLine(row)});
     s.DialogResult = false;
-    app::ShowWindow(QStringLiteral("Secr"));
+    app::ShowWindow(app::windows::Secr);
     if (s.DialogResult) {
         app::ui::GridBusy busy(GridReady);
         app::ui::RedrawOff frozen(*Mg);
@@ -421,7 +423,7 @@ void Fsais::Command4_Click()
 void Fsais::Command1_Click()
 {
     if (MonthHasDrafts(query_.journal, JournalMonth{query_.month, query_.year}))
-        app::ShowWindow(QStringLiteral("Farrete"));
+        app::ShowWindow(app::windows::Farrete);
     Hide();
 }
 
@@ -434,7 +436,7 @@ void Fsais::Command5_Click()
                             list_->RowLine(row)))
         return;
     const QString journal = s.JournalCode;
-    app::ShowWindow(QStringLiteral("Vcomptd"));
+    app::ShowWindow(app::windows::Vcomptd);
     s.JournalCode = journal;
 }
 

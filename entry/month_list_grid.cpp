@@ -3,6 +3,7 @@
 
 #include "app/cents_sum.h"
 #include "app/ecr_fields.h"
+#include "app/entry_side.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -49,7 +50,7 @@ const ColumnSpec Columns[MonthListColumns] = {
 
 bool IsDebit(const Recordset &line, const app::EcrFields &f)
 {
-    return line.FieldAt(f.ecsdc).toString() == QLatin1String("D");
+    return app::IsDebitSide(line.FieldAt(f.ecsdc));
 }
 
 // Whether the build lists this line of the journal.

@@ -2,6 +2,8 @@
 #include "entry/month_list_panels.h"
 
 #include "app/cents_sum.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -16,9 +18,9 @@ namespace {
 // Whether RsEcr stands on a line of the piece.
 bool OnPiece(const platform::db::Recordset &ecr, int fiscalYear, const QString &journal, int pinum)
 {
-    return !ecr.NoMatch() && !ecr.Eof() && ecr.Field(QStringLiteral("numex")).toInt() == fiscalYear
-           && ecr.Field(QStringLiteral("jocod")).toString() == journal
-           && ecr.Field(QStringLiteral("pinum")).toInt() == pinum;
+    return !ecr.NoMatch() && !ecr.Eof() && ecr.Field(fields::numex).toInt() == fiscalYear
+           && ecr.Field(fields::jocod).toString() == journal
+           && ecr.Field(fields::pinum).toInt() == pinum;
 }
 
 // The account of line `line` of the piece, or of its first line after it; nothing when the piece
@@ -30,7 +32,7 @@ std::optional<QString> LineAccount(int fiscalYear, const QString &journal, int p
     ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum, line});
     if (!OnPiece(ecr, fiscalYear, journal, pinum))
         return std::nullopt;
-    return ecr.Field(QStringLiteral("numcp")).toString();
+    return ecr.Field(fields::numcp).toString();
 }
 
 } // namespace
@@ -46,17 +48,17 @@ PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int
     if (!samePiece())
         return panel;
     panel.found = true;
-    panel.validated = ecr.Field(QStringLiteral("bval")).toBool();
-    panel.validatedOn = app::DateText(ecr.Field(QStringLiteral("datval")));
-    panel.entryDate = app::DateText(ecr.Field(QStringLiteral("ecdat")));
-    panel.label = ecr.Field(QStringLiteral("eclib")).toString();
+    panel.validated = ecr.Field(fields::bval).toBool();
+    panel.validatedOn = app::DateText(ecr.Field(fields::datval));
+    panel.entryDate = app::DateText(ecr.Field(fields::ecdat));
+    panel.label = ecr.Field(fields::eclib).toString();
     for (; samePiece(); ecr.MoveNext()) {
-        const qint64 cents = ecr.Cents(QStringLiteral("ecmon"));
-        if (ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D"))
+        const qint64 cents = ecr.Cents(fields::ecmon);
+        if (app::IsDebitSide(ecr.Field(fields::ecsdc)))
             app::AddCents(panel.cents.debit, cents);
         else
             app::AddCents(panel.cents.credit, cents);
-        panel.anyValidated = panel.anyValidated || ecr.Field(QStringLiteral("bval")).toBool();
+        panel.anyValidated = panel.anyValidated || ecr.Field(fields::bval).toBool();
     }
     if (const std::optional<QString> account = LineAccount(fiscalYear, journal, pinum, line)) {
         panel.lineFound = true;
@@ -73,17 +75,17 @@ AccountPanel ReadAccountPanel(int fiscalYear, const QString &account)
     auto &plancpt = app::Rs(s.RsPlancpt);
     if (refdata::SeekEntryAccount(plancpt, account)) {
         panel.found = true;
-        panel.label = plancpt.Field(QStringLiteral("pclib")).toString();
+        panel.label = plancpt.Field(fields::pclib).toString();
     }
     auto &sold = app::Rs(s.RsSoldcpt);
     sold.SetIndex(QStringLiteral("soldcpt01"));
     sold.Seek(QStringLiteral("="), {fiscalYear, account});
     if (!sold.NoMatch()) {
         panel.hasTotals = true;
-        const QVariant debit = sold.Field(QStringLiteral("debit"));
-        const QVariant credit = sold.Field(QStringLiteral("credit"));
-        panel.totals.debit = debit.isValid() ? sold.Cents(QStringLiteral("debit")) : 0;
-        panel.totals.credit = credit.isValid() ? sold.Cents(QStringLiteral("credit")) : 0;
+        const QVariant debit = sold.Field(fields::debit);
+        const QVariant credit = sold.Field(fields::credit);
+        panel.totals.debit = debit.isValid() ? sold.Cents(fields::debit) : 0;
+        panel.totals.credit = credit.isValid() ? sold.Cents(fields::credit) : 0;
     }
     return panel;
 }

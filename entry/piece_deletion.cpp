@@ -1,6 +1,7 @@
 // Deletion of the last piece.
 #include "entry/piece_deletion.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "entry/piece_write.h"
@@ -16,7 +17,7 @@ PieceDeletion DeleteLastPiece(int pinum)
     platform::db::Recordset &ecr = app::Rs(s.RsEcr);
     for (qint64 row : PieceLineRows(pinum)) {
         ecr.SetBookmark(row);
-        if (ecr.Field(QStringLiteral("bval")).toBool())
+        if (ecr.Field(fields::bval).toBool())
             return PieceDeletion::Validated;
     }
 

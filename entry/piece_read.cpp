@@ -2,6 +2,8 @@
 #include "entry/piece_read.h"
 
 #include "app/ecr_fields.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "entry/piece_write.h"
 #include "platform/db/recordset.h"
@@ -15,8 +17,9 @@ namespace {
 QVariantList SharedFields(const platform::db::Recordset &ecr)
 {
     QVariantList values;
-    for (const char *field : {"eclib", "refpi", "datpi", "mp", "ecday", "jomois", "joan"})
-        values << ecr.Field(QString::fromLatin1(field));
+    for (const QString &field : {fields::eclib, fields::refpi, fields::datpi, fields::mp,
+                                 fields::ecday, fields::jomois, fields::joan})
+        values << ecr.Field(field);
     return values;
 }
 
@@ -30,18 +33,18 @@ StoredPiece ReadPiece(int number)
     for (qint64 row : PieceLineRows(number)) {
         ecr.SetBookmark(row);
         StoredLine line;
-        line.brnum = int(ecr.Field(QStringLiteral("brnum")).toLongLong());
-        line.account = ecr.Field(QStringLiteral("numcp")).toString();
-        line.cents = app::LineCents(ecr, ecr.FieldIndex(QStringLiteral("ecmon")));
-        line.side = ecr.Field(QStringLiteral("ecsdc")).toString() == QLatin1String("D")
+        line.brnum = int(ecr.Field(fields::brnum).toLongLong());
+        line.account = ecr.Field(fields::numcp).toString();
+        line.cents = app::LineCents(ecr, ecr.FieldIndex(fields::ecmon));
+        line.side = app::IsDebitSide(ecr.Field(fields::ecsdc))
                         ? QLatin1Char('D')
                         : QLatin1Char('C');
-        line.validated = ecr.Field(QStringLiteral("bval")).toBool();
+        line.validated = ecr.Field(fields::bval).toBool();
         piece.validated = piece.validated || line.validated;
-        const QVariantList fields = SharedFields(ecr);
+        const QVariantList values = SharedFields(ecr);
         if (piece.lines.isEmpty())
-            shared = fields;
-        else if (fields != shared)
+            shared = values;
+        else if (values != shared)
             piece.irregular = true;
         if (line.brnum < 1 || line.brnum > 6 || line.cents <= 0)
             piece.irregular = true;

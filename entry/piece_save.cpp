@@ -3,6 +3,7 @@
 
 #include "app/bank_flags.h"
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
@@ -51,30 +52,28 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
         const PlaceLine &line = lines[i];
         if (!line.writes)
             continue;
-        app::WaitAddNew(ecr);
-        ecr.SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
-        ecr.SetField(QStringLiteral("pinum"), pieceNumber);
-        ecr.SetField(QStringLiteral("brnum"), i + 1);
-        ecr.SetField(QStringLiteral("jocod"), s.JournalCode);
-        ecr.SetField(QStringLiteral("opdat"), today);
-        ecr.SetField(QStringLiteral("joan"), s.EntryYear);
-        ecr.SetField(QStringLiteral("jomois"), s.EntryMonth);
-        ecr.SetField(QStringLiteral("ecday"), day);
-        ecr.SetField(QStringLiteral("ecdat"), entryDate);
-        ecr.SetField(QStringLiteral("numcp"), line.account);
-        ecr.SetField(QStringLiteral("eclib"), boxes.label);
-        ecr.SetCents(QStringLiteral("ecmon"), line.cents);
-        ecr.SetField(QStringLiteral("ecsdc"), QString(line.side));
-        ecr.SetField(QStringLiteral("refpi"), boxes.reference);
-        ecr.SetField(QStringLiteral("mp"), payment);
-        ecr.SetField(QStringLiteral("datpi"), pieceDate);
-        ecr.SetField(QStringLiteral("datval"), today);
-        ecr.Update();
-        ecr.SetBookmark(ecr.LastModified());
+        NewEntryLine entry;
+        entry.numex = s.CurrentFiscalYear;
+        entry.jocod = s.JournalCode;
+        entry.pinum = pieceNumber;
+        entry.brnum = i + 1;
+        entry.opdat = today;
+        entry.joan = s.EntryYear;
+        entry.jomois = s.EntryMonth;
+        entry.ecday = day;
+        entry.ecdat = entryDate;
+        entry.numcp = line.account;
+        entry.eclib = boxes.label;
+        entry.cents = line.cents;
+        entry.side = line.side == QLatin1Char('D') ? app::EntrySide::Debit : app::EntrySide::Credit;
+        entry.refpi = boxes.reference;
+        entry.mp = payment;
+        entry.datpi = pieceDate;
+        entry.datval = today;
         // A line on an account under reconciliation in the working year starts its
         // reconciliation.
-        if (app::UnderReconciliation(s.CurrentFiscalYear, line.account))
-            app::MarkBankLine(ecr);
+        entry.bankLine = app::UnderReconciliation(s.CurrentFiscalYear, line.account);
+        ecr.SetBookmark(AddEntryLine(ecr, entry));
         if (first == 0)
             first = ecr.Bookmark();
         app::PostEntryToBalance(1);
@@ -101,13 +100,13 @@ void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pie
         // The piece is on screen in this one window: no edit can be pending on its lines.
         ecr.Edit();
         if (label)
-            ecr.SetField(QStringLiteral("eclib"), boxes.label);
+            ecr.SetField(fields::eclib, boxes.label);
         if (reference)
-            ecr.SetField(QStringLiteral("refpi"), boxes.reference);
+            ecr.SetField(fields::refpi, boxes.reference);
         if (payment)
-            ecr.SetField(QStringLiteral("mp"), PaymentCode(boxes.payment));
+            ecr.SetField(fields::mp, PaymentCode(boxes.payment));
         if (pieceDate)
-            ecr.SetField(QStringLiteral("datpi"), date);
+            ecr.SetField(fields::datpi, date);
         ecr.Update();
     }
     write.Commit();

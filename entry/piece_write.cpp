@@ -1,6 +1,8 @@
 // What the writes of pieces share.
 #include "entry/piece_write.h"
 
+#include "app/bank_flags.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/totals.h"
@@ -53,9 +55,9 @@ QList<qint64> PieceLineRows(int number)
     QList<qint64> rows;
     ecr.Seek(QStringLiteral("="), {s.CurrentFiscalYear, s.JournalCode, number});
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Int(QStringLiteral("numex")) != s.CurrentFiscalYear ||
-            ecr.Text(QStringLiteral("jocod")) != s.JournalCode ||
-            ecr.Int(QStringLiteral("pinum")) != number)
+        if (ecr.Int(fields::numex) != s.CurrentFiscalYear ||
+            ecr.Text(fields::jocod) != s.JournalCode ||
+            ecr.Int(fields::pinum) != number)
             break;
         rows << ecr.Bookmark();
     }
@@ -73,7 +75,7 @@ void RemovePieceLines(int number)
     const QList<qint64> rows = PieceLineRows(number);
     for (qint64 row : rows) {
         ecr.SetBookmark(row);
-        if (ecr.Field(QStringLiteral("bval")).toBool())
+        if (ecr.Field(fields::bval).toBool())
             throw platform::db::DbError(QStringLiteral("a validated line is never removed"));
     }
     for (qint64 row : rows) {
@@ -84,6 +86,33 @@ void RemovePieceLines(int number)
     // The lock wait leaves a failed deletion for the next write to meet; there is none here.
     if (PieceHasLines(number))
         throw platform::db::DbError(QStringLiteral("a line of the piece could not be deleted"));
+}
+
+qint64 AddEntryLine(Recordset &ecr, const NewEntryLine &line)
+{
+    app::WaitAddNew(ecr);
+    ecr.SetField(fields::numex, line.numex);
+    ecr.SetField(fields::pinum, line.pinum);
+    ecr.SetField(fields::brnum, line.brnum);
+    ecr.SetField(fields::jocod, line.jocod);
+    ecr.SetField(fields::opdat, line.opdat);
+    ecr.SetField(fields::joan, line.joan);
+    ecr.SetField(fields::jomois, line.jomois);
+    ecr.SetField(fields::ecday, line.ecday);
+    ecr.SetField(fields::ecdat, line.ecdat);
+    ecr.SetField(fields::numcp, line.numcp);
+    ecr.SetField(fields::eclib, line.eclib);
+    ecr.SetCents(fields::ecmon, line.cents);
+    ecr.SetField(fields::ecsdc, app::SideText(line.side));
+    ecr.SetField(fields::refpi, line.refpi);
+    ecr.SetField(fields::mp, line.mp);
+    ecr.SetField(fields::datpi, line.datpi);
+    if (line.datval)
+        ecr.SetField(fields::datval, *line.datval);
+    if (line.bankLine)
+        app::SetBankFields(ecr, line.ecdat);
+    ecr.Update();
+    return ecr.LastModified();
 }
 
 } // namespace entry

@@ -2,10 +2,16 @@
 // and the walk over every line of a piece.
 #pragma once
 
+#include "app/entry_side.h"
+
+#include <QDate>
 #include <QList>
+#include <QString>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
+class Recordset;
 class Transaction;
 }
 
@@ -26,6 +32,35 @@ private:
     std::unique_ptr<platform::db::Transaction> transaction_;
     bool committed_ = false;
 };
+
+// One entry line as the voucher entry and the receipts import write it.
+struct NewEntryLine {
+    int numex = 0;
+    QString jocod;
+    int pinum = 0;
+    int brnum = 0;
+    QDate opdat;
+    int joan = 0;
+    int jomois = 0;
+    int ecday = 0;
+    QDate ecdat;
+    QString numcp;
+    QString eclib;
+    qint64 cents = 0;
+    app::EntrySide side = app::EntrySide::Debit;
+    QString refpi;
+    int mp = 0;
+    QDate datpi;
+    // The voucher entry gives a draft its date of entry; the receipts import leaves it unwritten
+    // (the empty date) until the validation.
+    std::optional<QDate> datval;
+    // On an account under reconciliation in the year: written with its starting bank fields.
+    bool bankLine = false;
+};
+
+// Adds the line to `ecr` in one insert (lock-waiting); bval keeps its default, False. Returns
+// the new row's bookmark; the cursor's current row is not moved.
+qint64 AddEntryLine(platform::db::Recordset &ecr, const NewEntryLine &line);
 
 // Bookmarks of every line of piece `number` of JournalCode in the working year, in line order.
 // RsEcr is set to index ecr01 and moves.

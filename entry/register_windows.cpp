@@ -1,6 +1,7 @@
 // The voucher entry's windows in the window registry.
 #include "entry/register_windows.h"
 
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "entry/month_chooser.h"
 #include "entry/month_list.h"
@@ -11,12 +12,12 @@ namespace entry {
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("Fsm"), app::ModalOpener<Fsm>());
-    app::RegisterWindow(QStringLiteral("Fsmb"), app::ModalOpener<Fsmb>());
-    app::RegisterWindow(QStringLiteral("Fsais"), app::ModalOpener<Fsais>());
-    app::RegisterWindow(QStringLiteral("Secr"), app::ModalOpener<Secr>());
-    app::RegisterWindow(QStringLiteral("Farrete"), app::ModalOpener<Farrete>());
-    app::RegisterWindow(QStringLiteral("Farreteg"), app::ModalOpener<Farreteg>());
+    app::RegisterWindow(app::windows::Fsm, app::ModalOpener<Fsm>());
+    app::RegisterWindow(app::windows::Fsmb, app::ModalOpener<Fsmb>());
+    app::RegisterWindow(app::windows::Fsais, app::ModalOpener<Fsais>());
+    app::RegisterWindow(app::windows::Secr, app::ModalOpener<Secr>());
+    app::RegisterWindow(app::windows::Farrete, app::ModalOpener<Farrete>());
+    app::RegisterWindow(app::windows::Farreteg, app::ModalOpener<Farreteg>());
 }
 
 } // namespace entry

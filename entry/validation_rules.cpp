@@ -1,6 +1,7 @@
 // The validation of draft lines: draft months, date rules and marking.
 #include "entry/validation_rules.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "platform/db/database.h"
@@ -15,20 +16,14 @@ namespace {
 
 using platform::db::Recordset;
 
-const QString Numex = QStringLiteral("numex");
-const QString Jocod = QStringLiteral("jocod");
-const QString Jomois = QStringLiteral("jomois");
-const QString Joan = QStringLiteral("joan");
-const QString Bval = QStringLiteral("bval");
-
 JournalMonth LineMonth(const Recordset &ecr)
 {
-    return JournalMonth{ecr.Field(Jomois).toInt(), ecr.Field(Joan).toInt()};
+    return JournalMonth{ecr.Field(fields::jomois).toInt(), ecr.Field(fields::joan).toInt()};
 }
 
 bool IsDraft(const Recordset &ecr)
 {
-    return !ecr.Field(Bval).toBool();
+    return !ecr.Field(fields::bval).toBool();
 }
 
 // Calls `line` for each line of `journal` in the working year, in piece order, on RsEcr (index
@@ -41,7 +36,8 @@ void WalkJournal(const QString &journal, Line line)
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {year, journal});
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(Numex).toInt() != year || ecr.Field(Jocod).toString() != journal)
+        if (ecr.Field(fields::numex).toInt() != year
+            || ecr.Field(fields::jocod).toString() != journal)
             return;
         if (!line(ecr))
             return;
@@ -78,22 +74,22 @@ ReadMonthFacts(const QList<ValidationMonth> &months)
     ecr.SetIndex(QStringLiteral("ecr06"));
     ecr.Seek(QStringLiteral(">="), {year});
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(Numex).toInt() != year)
+        if (ecr.Field(fields::numex).toInt() != year)
             break;
-        const QString journal = ecr.Field(Jocod).toString();
+        const QString journal = ecr.Field(fields::jocod).toString();
         const JournalMonth month = LineMonth(ecr);
         Run &run = runs[journal];
         const auto it = facts.find({journal, month});
         if (it != facts.end()) {
             MonthFacts &f = it->second;
-            f.latestDay = std::max(f.latestDay, ecr.Field(QStringLiteral("ecday")).toInt());
+            f.latestDay = std::max(f.latestDay, ecr.Field(fields::ecday).toInt());
             f.limit = run.any && run.month != month ? run.lastDate : run.beforeRun;
         }
         if (run.any && run.month != month)
             run.beforeRun = run.lastDate;
         run.any = true;
         run.month = month;
-        const QDate date = ecr.Field(QStringLiteral("ecdat")).toDate();
+        const QDate date = ecr.Field(fields::ecdat).toDate();
         if (date.isValid())
             run.lastDate = date;
     }
@@ -175,23 +171,23 @@ qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date)
         if (!monthsOf.contains(m.journal))
             journals << m.journal;
         monthsOf[m.journal].append(
-            {Condition{Jomois, QStringLiteral("="), m.month.month},
-             Condition{Joan, QStringLiteral("="), m.month.year}});
+            {Condition{fields::jomois, QStringLiteral("="), m.month.month},
+             Condition{fields::joan, QStringLiteral("="), m.month.year}});
     }
     // Each journal's draft lines of its months in two statements: opdat lowered to the date
     // where it is later, then the lines marked.
     qint64 marked = 0;
     platform::db::Transaction transaction(db);
     for (const QString &journal : journals) {
-        const Conditions drafts{Condition{Numex, QStringLiteral("="), s.CurrentFiscalYear},
-                                Condition{Jocod, QStringLiteral("="), journal},
-                                Condition{Bval, QStringLiteral("="), false}};
+        const Conditions drafts{Condition{fields::numex, QStringLiteral("="), s.CurrentFiscalYear},
+                                Condition{fields::jocod, QStringLiteral("="), journal},
+                                Condition{fields::bval, QStringLiteral("="), false}};
         Conditions later = drafts;
-        later.append(Condition{QStringLiteral("opdat"), QStringLiteral(">"), date});
-        db.UpdateWhere(QStringLiteral("ecr"), {{QStringLiteral("opdat"), date}}, later,
+        later.append(Condition{fields::opdat, QStringLiteral(">"), date});
+        db.UpdateWhere(QStringLiteral("ecr"), {{fields::opdat, date}}, later,
                        monthsOf.value(journal));
         marked += db.UpdateWhere(QStringLiteral("ecr"),
-                                 {{Bval, true}, {QStringLiteral("datval"), date}}, drafts,
+                                 {{fields::bval, true}, {fields::datval, date}}, drafts,
                                  monthsOf.value(journal));
     }
     transaction.Commit();

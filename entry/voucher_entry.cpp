@@ -1,6 +1,7 @@
 // Secr: the voucher entry window, its controls, its opening and its closing.
 #include "entry/voucher_entry.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -61,7 +62,8 @@ Secr::Secr(QWidget *parent) : platform::Form(parent)
     SetCloseCommand(Command6);
     connect(Command7, &platform::CommandButton::Click, this, &Secr::Command7_Click);
     for (int i = 0; i < PlaceCount; ++i)
-        connect(Command3[i], &platform::CommandButton::Click, this, [this, i] { Command3_Click(i); });
+        connect(Command3[i], &platform::CommandButton::Click, this,
+                [this, i] { Command3_Click(i); });
 }
 
 void Secr::buildControls()
@@ -345,13 +347,13 @@ void Secr::Form_Load()
         Frame7->setEnabled(false);
     } else {
         const platform::db::Recordset &ecr = app::Rs(s.RsEcr);
-        PieceNumber = int(ecr.Int(QStringLiteral("pinum")));
+        PieceNumber = int(ecr.Int(fields::pinum));
         Text5->SetText(QString::number(PieceNumber));
-        Text6->SetText(ecr.Field(QStringLiteral("ecday")).toString());
-        Text4->SetText(ecr.Field(QStringLiteral("eclib")).toString());
-        Text8->SetText(TextOfDate(ecr.Field(QStringLiteral("datpi")).toDate()));
-        Text9->SetText(ecr.Field(QStringLiteral("refpi")).toString());
-        const int mp = int(ecr.Field(QStringLiteral("mp")).toLongLong());
+        Text6->SetText(ecr.Field(fields::ecday).toString());
+        Text4->SetText(ecr.Field(fields::eclib).toString());
+        Text8->SetText(TextOfDate(ecr.Field(fields::datpi).toDate()));
+        Text9->SetText(ecr.Field(fields::refpi).toString());
+        const int mp = int(ecr.Field(fields::mp).toLongLong());
         PaymentIndex = mp - 1;
         DayValid = true;
         loaded_ = Boxes();
@@ -426,7 +428,7 @@ void Secr::showAccountLabel(int i, const QString &account, const QString &missin
     app::ui::LoadStep([&] {
         platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
         Label2[i]->SetCaption(refdata::SeekEntryAccount(plancpt, account)
-                                  ? plancpt.Field(QStringLiteral("pclib")).toString()
+                                  ? plancpt.Field(fields::pclib).toString()
                                   : missing);
     });
 }

@@ -3,6 +3,7 @@
 #include "entry/voucher_entry.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
@@ -174,7 +175,7 @@ void Secr::AccountKeyPress(int i, short &key)
     bool found = false;
     try {
         found = refdata::SeekEntryAccount(plancpt, account);
-        Label2[i]->SetCaption(found ? plancpt.Field(QStringLiteral("pclib")).toString()
+        Label2[i]->SetCaption(found ? plancpt.Field(fields::pclib).toString()
                                     : QString());
     } catch (const platform::db::DbError &) {
         Label2[i]->SetCaption(QString());

@@ -2,8 +2,11 @@
 // the account search of a line and the reset of the line boxes.
 #include "entry/voucher_entry.h"
 
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
@@ -15,11 +18,6 @@
 namespace entry {
 namespace {
 
-QString Numbered(const char *field, int n)
-{
-    return QString::fromLatin1(field) + QString::number(n);
-}
-
 } // namespace
 
 void Secr::ApplyLabel(const QString &modelLabel)
@@ -27,8 +25,9 @@ void Secr::ApplyLabel(const QString &modelLabel)
     if (Text4->Text().isEmpty())
         Text4->SetText(modelLabel);
     else
-        Text4->SetText((TypedLabel + QStringLiteral("  ") + modelLabel + QString(30, QLatin1Char(' ')))
-                           .left(30));
+        Text4->SetText(
+            (TypedLabel + QStringLiteral("  ") + modelLabel + QString(30, QLatin1Char(' ')))
+                .left(30));
 }
 
 void Secr::ApplyModelLine(const QVariant &account, const QVariant &side, const QVariant &amount,
@@ -45,7 +44,7 @@ void Secr::ApplyModelLine(const QVariant &account, const QVariant &side, const Q
     Text1[i]->SetText(number);
     setLocked(Text1[i], false);
     showAccountLabel(i, number, QString());
-    const bool debit = side.toString() == QLatin1String("D");
+    const bool debit = app::IsDebitSide(side);
     platform::TextBox *open = debit ? Text2[i] : Text3[i];
     platform::TextBox *closed = debit ? Text3[i] : Text2[i];
     open->SetText(QStringLiteral("0.00"));
@@ -63,11 +62,11 @@ void Secr::ApplyModel(bool picked)
     const platform::db::Recordset &typecr = app::Rs(app::St().RsTypecr);
     BalanceLive = false;
     PieceLoaded = 1;
-    app::ui::LoadStep([&] { ApplyLabel(typecr.Field(QStringLiteral("libec")).toString()); });
+    app::ui::LoadStep([&] { ApplyLabel(typecr.Field(fields::libec).toString()); });
     for (int n = 1; n <= PlaceCount; ++n) {
         app::ui::LoadStep([&] {
-            ApplyModelLine(typecr.Field(Numbered("nocp", n)), typecr.Field(Numbered("sens", n)),
-                           typecr.Field(Numbered("mont", n)), n - 1);
+            ApplyModelLine(typecr.Field(fields::nocp(n)), typecr.Field(fields::sens(n)),
+                           typecr.Field(fields::mont(n)), n - 1);
         });
     }
     BalanceLive = true;
@@ -86,15 +85,15 @@ void Secr::Command1_Click()
     s.PickKey = Text7->Text();
     s.PickMode = true;
     const bool addMode = s.AddMode;
-    const bool shown = app::ShowWindow(QStringLiteral("Lect"));
+    const bool shown = app::ShowWindow(app::windows::Lect);
     s.AddMode = addMode;
     if (shown && s.DialogResult) {
         app::ui::LoadStep([&] {
             const platform::db::Recordset &typecr = app::Rs(s.RsTypecr);
             BalanceLive = false;
-            Text7->SetText(typecr.Field(QStringLiteral("typec")).toString());
-            ModelDelay = int(typecr.Field(QStringLiteral("delai")).toLongLong());
-            const int mp = int(typecr.Field(QStringLiteral("mp")).toLongLong());
+            Text7->SetText(typecr.Field(fields::typec).toString());
+            ModelDelay = int(typecr.Field(fields::delai).toLongLong());
+            const int mp = int(typecr.Field(fields::mp).toLongLong());
             Combo1->SetListIndex(mp > 0 ? mp - 1 : -1);
             PaymentIndex = mp > 0 ? mp - 1 : -1;
             ApplyModel(true);
@@ -161,13 +160,13 @@ void Secr::Command3_Click(int i)
     const QString key = Text1[i]->Text().trimmed();
     s.PickKey = key == NoAmountText() || key == refdata::UnusedAccount() ? QString() : key;
     const bool addMode = s.AddMode;
-    const bool shown = app::ShowWindow(QStringLiteral("Plancp"));
+    const bool shown = app::ShowWindow(app::windows::Plancp);
     s.AddMode = addMode;
     if (shown && s.DialogResult) {
         app::ui::LoadStep([&] {
             const platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
-            Text1[i]->SetText(plancpt.Field(QStringLiteral("numcp")).toString());
-            Label2[i]->SetCaption(plancpt.Field(QStringLiteral("pclib")).toString());
+            Text1[i]->SetText(plancpt.Field(fields::numcp).toString());
+            Label2[i]->SetCaption(plancpt.Field(fields::pclib).toString());
         });
         setLineLocked(i, false);
     } else {

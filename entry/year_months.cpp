@@ -1,6 +1,7 @@
 // The months of a fiscal year.
 #include "entry/year_months.h"
 
+#include "app/fields.h"
 #include "platform/db/recordset.h"
 
 namespace entry {
@@ -24,8 +25,8 @@ QList<JournalMonth> YearMonths(int firstMonth, int firstYear, int lastMonth, int
 
 QList<JournalMonth> YearMonths(const platform::db::Recordset &exo)
 {
-    return YearMonths(int(exo.Int(QStringLiteral("moisd"))), int(exo.Int(QStringLiteral("And"))),
-                      int(exo.Int(QStringLiteral("moisf"))), int(exo.Int(QStringLiteral("anf"))));
+    return YearMonths(int(exo.Int(fields::moisd)), int(exo.Int(fields::And)),
+                      int(exo.Int(fields::moisf)), int(exo.Int(fields::anf)));
 }
 
 QString MonthEntryText(const JournalMonth &m)

@@ -1,6 +1,8 @@
 #include "exchange/fec_file.h"
 
 #include "app/ecr_fields.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "entry/piece_rules.h"
@@ -68,7 +70,7 @@ public:
         Recordset &plan = *app::St().RsPlancpt;
         QByteArray field;
         if (refdata::SeekEntryAccount(plan, numcp))
-            AppendFecField(field, plan.Field(QStringLiteral("pclib")).toString());
+            AppendFecField(field, plan.Field(fields::pclib).toString());
         return *labels_.insert(numcp, field);
     }
 
@@ -82,7 +84,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
 {
     Recordset &ecr = *app::St().RsEcr;
     const app::EcrFields f(ecr);
-    const int opdat = ecr.FieldIndex(QStringLiteral("opdat"));
+    const int opdat = ecr.FieldIndex(fields::opdat);
     AccountLabels labels;
     // A year holds few distinct dates: each is written once.
     QHash<QDate, QByteArray> dateTexts;
@@ -112,7 +114,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
             text += bar;
         };
         const qint64 cents = app::LineCents(ecr, f.ecmon);
-        const bool debit = ecr.TextAt(f.ecsdc) == QLatin1String("D");
+        const bool debit = app::IsDebitSide(ecr.FieldAt(f.ecsdc));
         text.resize(0);   // keeps the buffer
         AppendFecField(text, jocod);
         text += bar;
@@ -254,12 +256,15 @@ QStringList FecNoticeLines(const QString &fecFileName)
         QStringLiteral("Les 22 champs sonts les suivants:"),
         in + QStringLiteral("1 - code journal RC ou DP"),
         in + QStringLiteral("2 - libellé journal"),
-        in + QStringLiteral("3 - n° incrémenté de 1 en 1 à chaque écriture dans l'ordre de leur "
-                            "saisie"),
+        in
+            + QStringLiteral("3 - n° incrémenté de 1 en 1 à chaque écriture dans l'ordre de leur "
+                             "saisie"),
         in + QStringLiteral("4 - date de comptabilisation - date du jour de saisie"),
         in + QStringLiteral("5 - numéro du compte de l'écriture, sans blanc au début ni à la fin"),
-        in + QStringLiteral("6 - libellé du compte - non nécessairement en adéquation avec le plan "
-                            "comptable commercial"),
+        in
+            + QStringLiteral(
+                "6 - libellé du compte - non nécessairement en adéquation avec le plan "
+                "comptable commercial"),
         in + QStringLiteral("7 - 8 comptes auxiliaires: inexistants - champs vides "),
         in + QStringLiteral("9 - références pièces justificatives"),
         in + QStringLiteral("10 - AAAAMMJJ date de la pièce justificative"),
@@ -267,8 +272,9 @@ QStringList FecNoticeLines(const QString &fecFileName)
         in + QStringLiteral("12 - montant au débit (vide si crédit)"),
         in + QStringLiteral("13 - montant au crédit (vide si débit)"),
         in + QStringLiteral("14 - 15 - lettrage à blanc: champs vides"),
-        in + QStringLiteral("16 - date de validation de l'écriture: date de validation des "
-                            "brouillards de saisie"),
+        in
+            + QStringLiteral("16 - date de validation de l'écriture: date de validation des "
+                             "brouillards de saisie"),
         in + QStringLiteral("17 - 18 - devises à blanc: champs vides - l'euro est présumé"),
         in + QStringLiteral("19 - AAAMMJJ du règlement"),
         in + QStringLiteral("20 - mode de règlement: code - 0 non retrouvé"),
@@ -278,8 +284,8 @@ QStringList FecNoticeLines(const QString &fecFileName)
     if (methods.RecordCount() > 0) {
         for (methods.MoveFirst(); !methods.Eof(); methods.MoveNext())
             lines << QStringLiteral("       ") +
-                         QString::number(methods.Field(QStringLiteral("nor")).toLongLong()) +
-                         QLatin1Char(' ') + methods.Field(QStringLiteral("Lib")).toString();
+                         QString::number(methods.Field(fields::nor).toLongLong()) +
+                         QLatin1Char(' ') + methods.Field(fields::Lib).toString();
     }
     lines << in + QStringLiteral("21 - nature opération à blanc: champ vide")
           << in + QStringLiteral("22 - identification du client à blanc: champ vide");
@@ -292,9 +298,9 @@ bool YearHasDrafts(int numex)
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {numex});
     for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(QStringLiteral("numex")).toLongLong() != numex)
+        if (ecr.Field(fields::numex).toLongLong() != numex)
             return false;
-        if (!ecr.Field(QStringLiteral("bval")).toBool())
+        if (!ecr.Field(fields::bval).toBool())
             return true;
     }
     return false;

@@ -3,6 +3,8 @@
 
 #include "app/bank_flags.h"
 #include "app/cents_sum.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/totals.h"
@@ -68,28 +70,26 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
 {
     const QDate paid = *r.paymentDate;
     const bool credit = r.creditCents != 0;
-    app::WaitAddNew(ecr);
-    ecr.SetField(QStringLiteral("numex"), year);
-    ecr.SetField(QStringLiteral("pinum"), pinum);
-    ecr.SetField(QStringLiteral("brnum"), r.lineNumber);
-    ecr.SetField(QStringLiteral("jocod"), QStringLiteral("RC"));
-    ecr.SetField(QStringLiteral("opdat"), r.extractionDate.value_or(today));
-    ecr.SetField(QStringLiteral("joan"), paid.year());
-    ecr.SetField(QStringLiteral("jomois"), paid.month());
-    ecr.SetField(QStringLiteral("ecday"), paid.day());
-    ecr.SetField(QStringLiteral("ecdat"), paid);
-    ecr.SetField(QStringLiteral("numcp"), r.account);
-    ecr.SetField(QStringLiteral("eclib"), r.label);
-    ecr.SetCents(QStringLiteral("ecmon"), credit ? r.creditCents : r.debitCents);
-    ecr.SetField(QStringLiteral("ecsdc"), credit ? QStringLiteral("C") : QStringLiteral("D"));
-    ecr.SetField(QStringLiteral("refpi"), r.reference);
-    ecr.SetField(QStringLiteral("mp"), r.method);
-    ecr.SetField(QStringLiteral("datpi"), r.invoiceDate.value_or(paid));
-    // A draft: bval keeps its default (False) and datval stays unwritten until validation.
-    // A line of an account under reconciliation is written with its bank fields.
-    if (reconciled.Has(r.account))
-        app::SetBankFields(ecr, paid);
-    ecr.Update();
+    entry::NewEntryLine line;
+    line.numex = year;
+    line.jocod = QStringLiteral("RC");
+    line.pinum = pinum;
+    line.brnum = r.lineNumber;
+    line.opdat = r.extractionDate.value_or(today);
+    line.joan = paid.year();
+    line.jomois = paid.month();
+    line.ecday = paid.day();
+    line.ecdat = paid;
+    line.numcp = r.account;
+    line.eclib = r.label;
+    line.cents = credit ? r.creditCents : r.debitCents;
+    line.side = credit ? app::EntrySide::Credit : app::EntrySide::Debit;
+    line.refpi = r.reference;
+    line.mp = r.method;
+    line.datpi = r.invoiceDate.value_or(paid);
+    // A draft: datval stays unwritten until validation.
+    line.bankLine = reconciled.Has(r.account);
+    entry::AddEntryLine(ecr, line);
     sums.Add(r.account, credit ? 0 : r.debitCents, credit ? r.creditCents : 0);
 }
 
@@ -140,7 +140,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     const QDate today = platform::Today();
     try {
         entry::PieceWrite write;   // all or nothing
-        int last = int(exo.Int(QStringLiteral("pinumr")));
+        int last = int(exo.Int(fields::pinumr));
         for (const CheckedPiece &piece : check.pieces) {
             // One payment-date text on every line of a passed piece: the first line tells.
             if (check.lines[piece.firstLine].faults & OutsideYear)
@@ -164,7 +164,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         result.lastPiece = result.pieces ? last : 0;
         exo.SetBookmark(yearRow);
         app::WaitEdit(exo);
-        exo.SetField(QStringLiteral("pinumr"), last);
+        exo.SetField(fields::pinumr, last);
         exo.Update();
         stage = Stage::Commit;
         write.Commit();

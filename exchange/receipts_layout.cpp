@@ -2,6 +2,7 @@
 #include "exchange/receipts_layout.h"
 
 #include "app/dossier_code.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "platform/system/number_text.h"
@@ -18,18 +19,15 @@ using platform::db::Recordset;
 
 Recordset &Fic() { return app::Rs(app::St().RsFic); }
 
-QString ColumnField(int k) { return QStringLiteral("c%1").arg(k); }
-QString CodeField(int k) { return QStringLiteral("m%1").arg(k); }
-
 void WriteFields(Recordset &fic, ReceiptsLayout layout)
 {
     const auto columns = LayoutColumns(layout);
     for (int k = 1; k <= 13; ++k)
-        fic.SetField(ColumnField(k), *columns[std::size_t(k - 1)]);
+        fic.SetField(fields::c(k), *columns[std::size_t(k - 1)]);
     for (int k = 1; k <= 9; ++k)
-        fic.SetField(CodeField(k), layout.methodCodes[std::size_t(k - 1)]);
-    fic.SetField(QStringLiteral("nl"), layout.titleLines);
-    fic.SetField(QStringLiteral("bcentimes"), layout.amountsInCents);
+        fic.SetField(fields::m(k), layout.methodCodes[std::size_t(k - 1)]);
+    fic.SetField(fields::nl, layout.titleLines);
+    fic.SetField(fields::bcentimes, layout.amountsInCents);
 }
 
 } // namespace
@@ -43,11 +41,11 @@ std::optional<ReceiptsLayout> ReadLayoutRow()
     ReceiptsLayout layout;
     const auto columns = LayoutColumns(layout);
     for (int k = 1; k <= 13; ++k)
-        *columns[std::size_t(k - 1)] = int(fic.Field(ColumnField(k)).toLongLong());
+        *columns[std::size_t(k - 1)] = int(fic.Field(fields::c(k)).toLongLong());
     for (int k = 1; k <= 9; ++k)
-        layout.methodCodes[std::size_t(k - 1)] = fic.Field(CodeField(k)).toString();
-    layout.titleLines = int(fic.Field(QStringLiteral("nl")).toLongLong());
-    layout.amountsInCents = fic.Field(QStringLiteral("bcentimes")).toBool();
+        layout.methodCodes[std::size_t(k - 1)] = fic.Field(fields::m(k)).toString();
+    layout.titleLines = int(fic.Field(fields::nl).toLongLong());
+    layout.amountsInCents = fic.Field(fields::bcentimes).toBool();
     return layout;
 }
 
@@ -56,7 +54,7 @@ void AddLayoutRow()
     Recordset &fic = Fic();
     fic.AddNew();
     WriteFields(fic, ReceiptsLayout{});
-    fic.SetField(QStringLiteral("nor"), 1);
+    fic.SetField(fields::nor, 1);
     fic.Update();
     fic.SetBookmark(fic.LastModified());
 }

@@ -1,5 +1,6 @@
 #include "exchange/register_windows.h"
 
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "exchange/fec_window.h"
 #include "exchange/receipts_window.h"
@@ -8,8 +9,8 @@ namespace exchange {
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("Fecgen"), app::ModalOpener<Fecgen>());
-    app::RegisterWindow(QStringLiteral("Fimportr"), app::ModalOpener<Fimportr>());
+    app::RegisterWindow(app::windows::Fecgen, app::ModalOpener<Fecgen>());
+    app::RegisterWindow(app::windows::Fimportr, app::ModalOpener<Fimportr>());
 }
 
 } // namespace exchange

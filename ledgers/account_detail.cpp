@@ -1,6 +1,7 @@
 // Vcomptd: the account detail window.
 #include "ledgers/account_detail.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/screen_growth.h"
@@ -74,16 +75,16 @@ void Vcomptd::Form_Load()
     s.HelpPage.clear();
     HookWheel(*Mg);
     app::ui::LoadStep([this, &s] {
-        const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
+        const QString label = app::Rs(s.RsExo).Field(fields::Lib).toString();
         SetCaption(QStringLiteral("Détail d'un compte : Exercice ") + label);
     });
     app::ui::LoadStep([this, &s] {
         const platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
         if (!app::CurrentRow(plan))
             return;
-        const QString account = plan.Field(QStringLiteral("numcp")).toString();
+        const QString account = plan.Field(fields::numcp).toString();
         Label1->SetCaption(account + QStringLiteral("  ")
-                           + plan.Field(QStringLiteral("pclib")).toString());
+                           + plan.Field(fields::pclib).toString());
         DetailAccount = account;
     });
     app::ui::LoadStep([this] {
@@ -106,8 +107,8 @@ void Vcomptd::Mg_EnterCell()
     if (!EnterLine())
         return;
     const platform::db::Recordset &lines = app::Rs(app::St().RsEcr);
-    Label2->SetCaption(SignedNumberText(IntField(lines, ecr::pinum)));
-    Label4->SetCaption(TextField(lines, ecr::eclib));
+    Label2->SetCaption(SignedNumberText(IntField(lines, fields::pinum)));
+    Label4->SetCaption(TextField(lines, fields::eclib));
 }
 
 } // namespace ledgers

@@ -2,6 +2,7 @@
 #include "ledgers/journal_panels.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "ledgers/line_texts.h"
@@ -22,13 +23,13 @@ PieceSummary ReadPiece(int fiscalYear, const QString &journal, int piece)
         return summary;
     DateTexts dates;
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::jocod) != journal
-            || IntField(rs, ecr::pinum) != piece)
+        if (IntField(rs, fields::numex) != fiscalYear || TextField(rs, fields::jocod) != journal
+            || IntField(rs, fields::pinum) != piece)
             break;
         if (!summary.found) {
             summary.found = true;
-            summary.dateText = dates(rs.Field(ecr::ecdat));
-            summary.label = TextField(rs, ecr::eclib);
+            summary.dateText = dates(rs.Field(fields::ecdat));
+            summary.label = TextField(rs, fields::eclib);
         }
         app::AddCents(IsDebit(rs) ? summary.debitCents : summary.creditCents, AmountCents(rs));
     }
@@ -44,7 +45,7 @@ QString EntryAccountLabel(const QString &account, bool *found)
         *found = !plan.NoMatch();
     if (plan.NoMatch())
         return QStringLiteral("non retrouvé");
-    return plan.Field(QStringLiteral("pclib")).toString();
+    return plan.Field(fields::pclib).toString();
 }
 
 LineAccount ReadLineAccount(int fiscalYear, const QString &journal, int piece, int line)
@@ -56,7 +57,7 @@ LineAccount ReadLineAccount(int fiscalYear, const QString &journal, int piece, i
     if (rs.NoMatch())
         return result;
     result.found = true;
-    result.account = TextField(rs, ecr::numcp);
+    result.account = TextField(rs, fields::numcp);
     result.label = EntryAccountLabel(result.account);
     return result;
 }

@@ -1,9 +1,11 @@
 // Vjour: the journal window.
 #include "ledgers/journal_window.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/journal_panels.h"
@@ -143,7 +145,7 @@ void Vjour::Form_Load()
     HookWheel(*Mg);
     MarkedRow = 0;
     app::ui::LoadStep([this, &s] {
-        const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
+        const QString label = app::Rs(s.RsExo).Field(fields::Lib).toString();
         SetCaption((s.JournalCode == QLatin1String("DP") ? QStringLiteral("Dépenses : Exercice ")
                                                          : QStringLiteral("Recettes : Exercice "))
                    + label);
@@ -157,10 +159,10 @@ void Vjour::Form_Load()
     Command2->SetEnabled(false);
     app::ui::LoadStep([this, &s] {
         const platform::db::Recordset &exo = app::Rs(s.RsExo);
-        Periods = JournalPeriods(exo.Field(QStringLiteral("And")).toInt(),
-                                 exo.Field(QStringLiteral("moisd")).toInt(),
-                                 exo.Field(QStringLiteral("anf")).toInt(),
-                                 exo.Field(QStringLiteral("moisf")).toInt());
+        Periods = JournalPeriods(exo.Field(fields::And).toInt(),
+                                 exo.Field(fields::moisd).toInt(),
+                                 exo.Field(fields::anf).toInt(),
+                                 exo.Field(fields::moisf).toInt());
     });
     if (Periods.isEmpty())
         Periods.append({QStringLiteral("Tout l'exercice"), 0, 0});
@@ -335,7 +337,7 @@ void Vjour::Command4_Click()
     if (!line.found)
         return;
     const QString journal = s.JournalCode;
-    app::ShowWindow(QStringLiteral("Vcomptd"));
+    app::ShowWindow(app::windows::Vcomptd);
     app::St().JournalCode = journal;
 }
 

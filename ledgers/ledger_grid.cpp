@@ -2,6 +2,7 @@
 #include "ledgers/ledger_grid.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/build_progress.h"
@@ -181,8 +182,8 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
     const EcrFields f(rs);
     LedgerBuild build(grid, rows, f);
     rs.SetIndex(QStringLiteral("ecr03"));
-    const QString numcp = QStringLiteral("numcp"), pcniv = QStringLiteral("pcniv"),
-                  pclib = QStringLiteral("pclib");
+    const QString numcp = fields::numcp, pcniv = fields::pcniv,
+                  pclib = fields::pclib;
     const int accounts = int(plan.RecordCount());
     int done = 0;
     if (accounts > 0) {

@@ -1,8 +1,10 @@
 // Vgl and Vglm: the general ledger windows.
 #include "ledgers/ledger_window.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/screen_growth.h"
@@ -67,7 +69,7 @@ void LedgerWindow::Form_Load()
     s.HelpPage.clear();
     HookWheel(*Mg);
     app::ui::LoadStep([this, &s] {
-        const QString label = app::Rs(s.RsExo).Field(QStringLiteral("Lib")).toString();
+        const QString label = app::Rs(s.RsExo).Field(fields::Lib).toString();
         SetCaption(QStringLiteral("Détail des comptes : Exercice ") + label);
         Label1->SetCaption(QStringLiteral("Grand Livre : Exercice ") + label);
     });
@@ -88,14 +90,14 @@ void LedgerWindow::Mg_EnterCell()
 {
     if (!EnterLine())
         return;
-    Label2->SetCaption(QString::number(IntField(app::Rs(app::St().RsEcr), ecr::pinum)));
+    Label2->SetCaption(QString::number(IntField(app::Rs(app::St().RsEcr), fields::pinum)));
 }
 
 void LedgerWindow::Command3_Click()
 {
     app::AppState &s = app::St();
     s.DialogResult = false;
-    app::ShowWindow(QStringLiteral("Fpl"));
+    app::ShowWindow(app::windows::Fpl);
     if (!s.DialogResult)
         return;
     const bool portrait = s.PrintPortrait;

@@ -3,6 +3,7 @@
 
 #include "app/cents_sum.h"
 #include "app/ecr_fields.h"
+#include "app/entry_side.h"
 #include "app/library.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
@@ -33,14 +34,14 @@ namespace {
 
 bool DebitSide(const QVariant &ecsdc)
 {
-    return ecsdc.toString() == QLatin1String("D");
+    return app::IsDebitSide(ecsdc);
 }
 
 } // namespace
 
 qint64 AmountCents(const platform::db::Recordset &rs)
 {
-    return app::LineCents(rs, rs.FieldIndex(ecr::ecmon));
+    return app::LineCents(rs, rs.FieldIndex(fields::ecmon));
 }
 
 qint64 AmountCents(const platform::db::Recordset &rs, const EcrFields &f)
@@ -50,7 +51,7 @@ qint64 AmountCents(const platform::db::Recordset &rs, const EcrFields &f)
 
 bool IsDebit(const platform::db::Recordset &rs)
 {
-    return DebitSide(rs.Field(ecr::ecsdc));
+    return DebitSide(rs.Field(fields::ecsdc));
 }
 
 bool IsDebit(const platform::db::Recordset &rs, const EcrFields &f)

@@ -1,10 +1,11 @@
 // What the journal, the general ledgers and the account detail write from an entry line: the
-// names of the ecr fields they read, the date and payment-method texts (each converted once per
-// build, since lines come in date order and a dossier has few payment methods), the balance text
-// of a pair of totals and the journal's short mark.
+// date and payment-method texts (each converted once per build, since lines come in date order
+// and a dossier has few payment methods), the balance text of a pair of totals and the
+// journal's short mark. The ecr field names are those of app/fields.h.
 #pragma once
 
 #include "app/ecr_fields.h"
+#include "app/fields.h"
 
 #include <QDate>
 #include <QHash>
@@ -16,25 +17,6 @@ class Recordset;
 }
 
 namespace ledgers {
-
-// Field names of ecr, made once.
-namespace ecr {
-inline const QString numex = QStringLiteral("numex");
-inline const QString jocod = QStringLiteral("jocod");
-inline const QString pinum = QStringLiteral("pinum");
-inline const QString brnum = QStringLiteral("brnum");
-inline const QString numcp = QStringLiteral("numcp");
-inline const QString ecdat = QStringLiteral("ecdat");
-inline const QString ecday = QStringLiteral("ecday");
-inline const QString joan = QStringLiteral("joan");
-inline const QString jomois = QStringLiteral("jomois");
-inline const QString eclib = QStringLiteral("eclib");
-inline const QString ecmon = QStringLiteral("ecmon");
-inline const QString ecsdc = QStringLiteral("ecsdc");
-inline const QString refpi = QStringLiteral("refpi");
-inline const QString mp = QStringLiteral("mp");
-inline const QString datpi = QStringLiteral("datpi");
-} // namespace ecr
 
 using app::EcrFields;
 

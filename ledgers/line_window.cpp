@@ -73,7 +73,7 @@ bool LineWindow::EnterLine()
     }
     platform::db::Recordset &lines = app::Rs(app::St().RsEcr);
     lines.SetBookmark(bookmark);
-    Label3->SetCaption(TextField(lines, ecr::jocod) == QLatin1String("DP")
+    Label3->SetCaption(TextField(lines, fields::jocod) == QLatin1String("DP")
                            ? QStringLiteral("DEPENSES")
                            : QStringLiteral("RECETTES"));
     Frame3->setVisible(true);
@@ -90,7 +90,7 @@ void LineWindow::ShowPiece(bool keepJournal)
     lines.SetIndex(QStringLiteral("ecr02"));
     lines.SetBookmark(bookmark);
     const QString journal = s.JournalCode;
-    s.JournalCode = TextField(lines, ecr::jocod) == QLatin1String("DP") ? QStringLiteral("DP")
+    s.JournalCode = TextField(lines, fields::jocod) == QLatin1String("DP") ? QStringLiteral("DP")
                                                                         : QStringLiteral("RC");
     {
         Vjourd viewer(this);

@@ -24,27 +24,27 @@ PieceView ReadPieceView(const QString &journal, int fiscalYear)
     if (!app::CurrentRow(rs))
         return view;
     view.found = true;
-    const QDate date = rs.Field(ecr::ecdat).toDate();
+    const QDate date = rs.Field(fields::ecdat).toDate();
     view.title = (journal == QLatin1String("DP") ? QStringLiteral("Journal des Dépenses Mois :")
                                                  : QStringLiteral("Journal des Recettes Mois :"))
                  + SignedNumberText(date.month()) + QStringLiteral(" /")
                  + SignedNumberText(date.year());
-    view.piece = IntField(rs, ecr::pinum);
-    view.day = QString::number(IntField(rs, ecr::ecday));
-    view.label = TextField(rs, ecr::eclib);
-    view.payment = PaymentLabels()(rs.Field(ecr::mp));
-    view.pieceDate = DateTexts()(rs.Field(ecr::datpi));
-    view.reference = TextField(rs, ecr::refpi);
+    view.piece = IntField(rs, fields::pinum);
+    view.day = QString::number(IntField(rs, fields::ecday));
+    view.label = TextField(rs, fields::eclib);
+    view.payment = PaymentLabels()(rs.Field(fields::mp));
+    view.pieceDate = DateTexts()(rs.Field(fields::datpi));
+    view.reference = TextField(rs, fields::refpi);
 
     rs.SetIndex(QStringLiteral("ecr01"));
     rs.Seek(QStringLiteral(">="), {fiscalYear, journal, view.piece});
     for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, ecr::numex) != fiscalYear || TextField(rs, ecr::jocod) != journal
-            || IntField(rs, ecr::pinum) != view.piece)
+        if (IntField(rs, fields::numex) != fiscalYear || TextField(rs, fields::jocod) != journal
+            || IntField(rs, fields::pinum) != view.piece)
             break;
         PieceViewLine line;
-        line.number = IntField(rs, ecr::brnum);
-        line.account = TextField(rs, ecr::numcp);
+        line.number = IntField(rs, fields::brnum);
+        line.account = TextField(rs, fields::numcp);
         line.accountLabel = EntryAccountLabel(line.account);
         line.debit = IsDebit(rs);
         line.cents = AmountCents(rs);

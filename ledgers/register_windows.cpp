@@ -1,6 +1,7 @@
 // The journals' and ledgers' windows in the window registry.
 #include "ledgers/register_windows.h"
 
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "ledgers/account_detail.h"
 #include "ledgers/journal_window.h"
@@ -11,11 +12,11 @@ namespace ledgers {
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("Vjour"), app::ModalOpener<Vjour>());
-    app::RegisterWindow(QStringLiteral("Vjourd"), app::ModalOpener<Vjourd>());
-    app::RegisterWindow(QStringLiteral("Vgl"), app::ModalOpener<Vgl>());
-    app::RegisterWindow(QStringLiteral("Vglm"), app::ModalOpener<Vglm>());
-    app::RegisterWindow(QStringLiteral("Vcomptd"), app::ModalOpener<Vcomptd>());
+    app::RegisterWindow(app::windows::Vjour, app::ModalOpener<Vjour>());
+    app::RegisterWindow(app::windows::Vjourd, app::ModalOpener<Vjourd>());
+    app::RegisterWindow(app::windows::Vgl, app::ModalOpener<Vgl>());
+    app::RegisterWindow(app::windows::Vglm, app::ModalOpener<Vglm>());
+    app::RegisterWindow(app::windows::Vcomptd, app::ModalOpener<Vcomptd>());
 }
 
 } // namespace ledgers

@@ -1,9 +1,11 @@
 // plancpm: the account dialog.
 #include "refdata/account_dialog.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
@@ -17,7 +19,6 @@
 namespace refdata {
 namespace {
 
-const QString kL2035 = QStringLiteral("L2035");
 const QString kNoLink = QStringLiteral("Pb: pas de liaison avec la 2035 !");
 
 // The dialog's inside, in twips.
@@ -125,16 +126,16 @@ void plancpm::Form_Load()
     Text3->SetText(QString());
     Frame3->setVisible(false);
     // The 2035-A lines are picked in their own list, when the program has it.
-    Command4->SetEnabled(app::HasWindow(kL2035));
+    Command4->SetEnabled(app::HasWindow(app::windows::L2035));
     if (!adding_) {
         platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
-        const QString number = plancpt.Field(QStringLiteral("numcp")).toString();
+        const QString number = plancpt.Field(fields::numcp).toString();
         Text1->SetEnabled(false);
         Text1->SetText(number);
-        Text3->SetText(plancpt.Field(QStringLiteral("pclib")).toString());
+        Text3->SetText(plancpt.Field(fields::pclib).toString());
         if (FeedsTaxReturn(number)) {
             ShowNoLink();
-            const QString code = plancpt.Field(QStringLiteral("a2035")).toString();
+            const QString code = plancpt.Field(fields::a2035).toString();
             if (!code.isEmpty()) {
                 // The stored link is kept, even when its line is gone.
                 Label2->SetCaption(code);
@@ -142,7 +143,7 @@ void plancpm::Form_Load()
                 a2035.SetIndex(QStringLiteral("a203501"));
                 a2035.Seek(QStringLiteral("="), {code});
                 if (!a2035.NoMatch())
-                    Label4->SetCaption(a2035.Field(QStringLiteral("Lib")).toString());
+                    Label4->SetCaption(a2035.Field(fields::Lib).toString());
             }
         }
     }
@@ -165,12 +166,12 @@ void plancpm::Command4_Click()
         bookmark = plancpt.Bookmark();
     const bool mode = s.AddMode;
     s.PickMode = true;
-    app::ShowWindow(kL2035);
+    app::ShowWindow(app::windows::L2035);
     s.AddMode = mode;
     if (s.DialogResult) {
         platform::db::Recordset &a2035 = app::Rs(s.RsA2035);
-        Label2->SetCaption(a2035.Field(QStringLiteral("code")).toString());
-        Label4->SetCaption(a2035.Field(QStringLiteral("Lib")).toString());
+        Label2->SetCaption(a2035.Field(fields::code).toString());
+        Label4->SetCaption(a2035.Field(fields::Lib).toString());
     }
     plancpt.SetIndex(QStringLiteral("plancpt01"));
     if (!adding_)

@@ -1,6 +1,7 @@
 // Rules of the chart of accounts' rows.
 #include "refdata/account_rules.h"
 
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -36,15 +37,15 @@ void SaveAccount(bool adding, const AccountEntry &entry)
     if (adding) {
         number = entry.number.trimmed();
         app::WaitAddNew(plancpt);
-        plancpt.SetField(QStringLiteral("numcp"), number);
-        plancpt.SetField(QStringLiteral("pcniv"), QStringLiteral("9"));
-        plancpt.SetField(QStringLiteral("pcent"), QStringLiteral("N"));
+        plancpt.SetField(fields::numcp, number);
+        plancpt.SetField(fields::pcniv, QStringLiteral("9"));
+        plancpt.SetField(fields::pcent, QStringLiteral("N"));
     } else {
-        number = plancpt.Field(QStringLiteral("numcp")).toString();
+        number = plancpt.Field(fields::numcp).toString();
         app::WaitEdit(plancpt);
     }
-    plancpt.SetField(QStringLiteral("pclib"), entry.label);
-    plancpt.SetField(QStringLiteral("a2035"), FeedsTaxReturn(number) ? entry.link : QString());
+    plancpt.SetField(fields::pclib, entry.label);
+    plancpt.SetField(fields::a2035, FeedsTaxReturn(number) ? entry.link : QString());
     try {
         plancpt.Update();
     } catch (...) {
@@ -60,7 +61,7 @@ bool AccountInUse(const QString &number)
     ecr.SetIndex(QStringLiteral("ecr04"));
     ecr.Seek(QStringLiteral(">="), {number});
     return !ecr.NoMatch()
-        && ecr.Field(QStringLiteral("numcp")).toString().compare(number, Qt::CaseInsensitive) == 0;
+        && ecr.Field(fields::numcp).toString().compare(number, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace refdata

@@ -1,12 +1,14 @@
 // Plancp: the chart of accounts list and the account picker.
 #include "refdata/chart_of_accounts.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
+#include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
@@ -29,9 +31,9 @@ void SetColour(QWidget *w, const char *css)
     w->setStyleSheet(QString::fromLatin1(css));
 }
 
-bool OptionField(const char *field)
+bool OptionField(const QString &field)
 {
-    const QVariant v = app::Rs(app::St().RsDossier).Field(QString::fromLatin1(field));
+    const QVariant v = app::Rs(app::St().RsDossier).Field(field);
     return v.isValid() && v.toBool();
 }
 
@@ -189,9 +191,9 @@ void Plancp::Form_Load()
         Check1->SetValue(0);
         Check2->SetValue(0);
         Check3->SetValue(0);
-        Check1->SetValue(OptionField("bcheck1") ? 1 : 0);
-        Check2->SetValue(OptionField("bcheck2") ? 1 : 0);
-        Check3->SetValue(OptionField("bcheck3") ? 1 : 0);
+        Check1->SetValue(OptionField(fields::bcheck1) ? 1 : 0);
+        Check2->SetValue(OptionField(fields::bcheck2) ? 1 : 0);
+        Check3->SetValue(OptionField(fields::bcheck3) ? 1 : 0);
     });
     int grown = 0;
     app::ui::LoadStep([this, &grown] {
@@ -221,13 +223,7 @@ void Plancp::LoadAccountList()
         Rows = ChartList();
         Rows = refdata::LoadAccountList(*Mg, Options(), CurrentAccount);
     }
-    if (Rows.selectedRow > 0) {
-        Mg->SetRow(Rows.selectedRow);
-        Mg->SetTopRow(Rows.selectedRow);
-    } else {
-        Mg->SetRow(1);
-    }
-    Mg->SetCol(0);
+    app::ui::SelectRebuiltRow(*Mg, Rows.selectedRow);
     Mg_Click();
 }
 
@@ -258,11 +254,11 @@ void Plancp::ShowAccount()
     app::AppState &s = app::St();
     platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
     app::ui::GridBusy busy(GridReady);
-    const QString number = plancpt.Field(QStringLiteral("numcp")).toString();
-    const QString level = plancpt.Field(QStringLiteral("pcniv")).toString();
-    const QString link = plancpt.Field(QStringLiteral("a2035")).toString();
+    const QString number = plancpt.Field(fields::numcp).toString();
+    const QString level = plancpt.Field(fields::pcniv).toString();
+    const QString link = plancpt.Field(fields::a2035).toString();
     CurrentAccount = number;
-    const QString label = plancpt.Field(QStringLiteral("pclib")).toString();
+    const QString label = plancpt.Field(fields::pclib).toString();
     Label2->SetCaption(number + QLatin1Char(' ') + label);
     const bool entry = level == QLatin1String("9");
     if (entry) {
@@ -333,7 +329,7 @@ void Plancp::Command3_Click()
         dialog.Show(platform::Form::Modal);
     }
     if (s.DialogResult) {
-        CurrentAccount = app::Rs(s.RsPlancpt).Field(QStringLiteral("numcp")).toString();
+        CurrentAccount = app::Rs(s.RsPlancpt).Field(fields::numcp).toString();
         LoadAccountList();
     }
     Mg_Click();
@@ -352,8 +348,8 @@ void Plancp::Command4_Click()
         dialog.Show(platform::Form::Modal);
     }
     if (s.DialogResult) {
-        Mg->SetTextMatrix(CurrentRow, 1, plancpt.Field(QStringLiteral("pclib")).toString());
-        const QString link = plancpt.Field(QStringLiteral("a2035")).toString();
+        Mg->SetTextMatrix(CurrentRow, 1, plancpt.Field(fields::pclib).toString());
+        const QString link = plancpt.Field(fields::a2035).toString();
         if (link.isEmpty()) {
             Mg->SetTextMatrix(CurrentRow, 2, QString());
             Mg->SetTextMatrix(CurrentRow, 3, QString());
@@ -364,7 +360,7 @@ void Plancp::Command4_Click()
             a2035.Seek(QStringLiteral("="), {link});
             Mg->SetTextMatrix(CurrentRow, 3, a2035.NoMatch()
                                                  ? QString()
-                                                 : a2035.Field(QStringLiteral("Lib")).toString());
+                                                 : a2035.Field(fields::Lib).toString());
         }
     }
     Mg_Click();
@@ -379,8 +375,8 @@ void Plancp::Command5_Click()
         platform::WaitCursor wait;
         platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
         // Only an entry account that no entry line names may go, whatever the button showed.
-        const QString number = plancpt.Field(QStringLiteral("numcp")).toString();
-        if (plancpt.Field(QStringLiteral("pcniv")).toString() == QLatin1String("9")
+        const QString number = plancpt.Field(fields::numcp).toString();
+        if (plancpt.Field(fields::pcniv).toString() == QLatin1String("9")
             && !AccountInUse(number)) {
             app::WaitDelete(plancpt);
             CurrentAccount = QStringLiteral("0");
@@ -402,9 +398,9 @@ void Plancp::SaveDisplayOptions()
         return;
     platform::db::Recordset &dossier = app::Rs(app::St().RsDossier);
     app::WaitEdit(dossier);
-    dossier.SetField(QStringLiteral("bcheck1"), Check1->Value() != 0);
-    dossier.SetField(QStringLiteral("bcheck2"), Check2->Value() != 0);
-    dossier.SetField(QStringLiteral("bcheck3"), Check3->Value() != 0);
+    dossier.SetField(fields::bcheck1, Check1->Value() != 0);
+    dossier.SetField(fields::bcheck2, Check2->Value() != 0);
+    dossier.SetField(fields::bcheck3, Check3->Value() != 0);
     dossier.Update();
     OptionsChanged = false;
 }

@@ -1,6 +1,7 @@
 // The chart of accounts' list: grid layout, build and search.
 #include "refdata/chart_of_accounts_grid.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/grid_columns.h"
@@ -36,7 +37,7 @@ public:
         a2035_.Seek(QStringLiteral("="), {code});
         QString label;
         if (!a2035_.NoMatch())
-            label = a2035_.Field(QStringLiteral("Lib")).toString();
+            label = a2035_.Field(fields::Lib).toString();
         cache_.insert(code, label);
         return label;
     }
@@ -82,8 +83,8 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
         grid.SetTextMatrix(1, c, QString());
     grid.SetColWidth(0, options.entryAccountsOnly ? BareNumberColWidth : NumberColWidth);
 
-    const QString numcp = QStringLiteral("numcp"), pcniv = QStringLiteral("pcniv"),
-                  pclib = QStringLiteral("pclib"), link = QStringLiteral("a2035");
+    const QString numcp = fields::numcp, pcniv = fields::pcniv,
+                  pclib = fields::pclib, link = fields::a2035;
     LineLabels labels(a2035);
     int row = 0;
     if (plancpt.RecordCount() > 0) {

@@ -1,6 +1,7 @@
 // Lexon: the fiscal-year dialog.
 #include "refdata/fiscal_year_dialog.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_years.h"
@@ -86,14 +87,14 @@ void Lexon::Form_Load()
         return;
     }
     const auto &exo = app::Rs(s.RsExo);
-    auto field = [&exo](const char *name) { return exo.Field(QString::fromLatin1(name)); };
-    Text1->SetText(field("moisd").toString());
-    Text2->SetText(field("And").toString());
-    Text3->SetText(field("moisf").toString());
-    Text4->SetText(field("anf").toString());
-    Text5->SetText(field("Lib").toString().trimmed());
-    Check1->SetValue(field("bclot").toBool() ? 1 : 0);
-    ChangedYear = int(field("numex").toLongLong());
+    auto field = [&exo](const QString &name) { return exo.Field(name); };
+    Text1->SetText(field(fields::moisd).toString());
+    Text2->SetText(field(fields::And).toString());
+    Text3->SetText(field(fields::moisf).toString());
+    Text4->SetText(field(fields::anf).toString());
+    Text5->SetText(field(fields::Lib).toString().trimmed());
+    Check1->SetValue(field(fields::bclot).toBool() ? 1 : 0);
+    ChangedYear = int(field(fields::numex).toLongLong());
 }
 
 FiscalYearInput Lexon::Input() const

@@ -1,6 +1,7 @@
 // Building the grid of the fiscal-year list.
 #include "refdata/fiscal_year_grid.h"
 
+#include "app/fields.h"
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
@@ -36,17 +37,15 @@ void WriteYearRow(FlexGrid &grid, int row, const platform::db::Recordset &exo)
     grid.SetRow(row);
     grid.SetCol(0);
     grid.SetCellFontBold(true);
-    auto text = [&exo](const char *field) {
-        return exo.Field(QString::fromLatin1(field)).toString();
-    };
-    grid.SetTextMatrix(row, 0, text("Lib"));
-    grid.SetTextMatrix(row, 1, text("And"));
-    grid.SetTextMatrix(row, 2, text("moisd"));
-    grid.SetTextMatrix(row, 3, text("anf"));
-    grid.SetTextMatrix(row, 4, text("moisf"));
-    const bool closed = exo.Field(QStringLiteral("bclot")).toBool();
+    auto text = [&exo](const QString &field) { return exo.Field(field).toString(); };
+    grid.SetTextMatrix(row, 0, text(fields::Lib));
+    grid.SetTextMatrix(row, 1, text(fields::And));
+    grid.SetTextMatrix(row, 2, text(fields::moisd));
+    grid.SetTextMatrix(row, 3, text(fields::anf));
+    grid.SetTextMatrix(row, 4, text(fields::moisf));
+    const bool closed = exo.Field(fields::bclot).toBool();
     grid.SetTextMatrix(row, 5, closed ? QStringLiteral("OUI") : QStringLiteral("non"));
-    grid.SetTextMatrix(row, 6, text("nbec"));
+    grid.SetTextMatrix(row, 6, text(fields::nbec));
 }
 
 YearList FillYearGrid(FlexGrid &grid, platform::db::Recordset &exo, int selectYear)
@@ -65,10 +64,10 @@ YearList FillYearGrid(FlexGrid &grid, platform::db::Recordset &exo, int selectYe
             if (row >= grid.Rows())
                 grid.SetRows(row + 1);
             WriteYearRow(grid, row, exo);
-            if (selectYear != 0 && exo.Int(QStringLiteral("numex")) == selectYear)
+            if (selectYear != 0 && exo.Int(fields::numex) == selectYear)
                 rowToSelect = row;
             list.bookmarks << exo.Bookmark();
-            if (!exo.Field(QStringLiteral("bclot")).toBool())
+            if (!exo.Field(fields::bclot).toBool())
                 ++list.openYearCount;
         }
     }

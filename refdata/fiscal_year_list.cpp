@@ -1,11 +1,13 @@
 // Lexo: the fiscal-year list and the choice of the working year.
 #include "refdata/fiscal_year_list.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
+#include "app/window_names.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_year_dialog.h"
@@ -75,7 +77,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     Label8->setMinimumHeight(3 * Label8->fontMetrics().lineSpacing() + 2);
     Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
                                            Frame3);
-    Command6->SetEnabled(app::HasWindow(QStringLiteral("Fecgen")));
+    Command6->SetEnabled(app::HasWindow(app::windows::Fecgen));
     Command8 = new platform::CommandButton(QStringLiteral("Marquer l'exercice"), Frame3);
 
     Command3 = new platform::CommandButton(QStringLiteral("Nouveau"), this);
@@ -154,7 +156,7 @@ void Lexo::Form_Load()
     app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(Caption() + QLatin1Char(' ') +
-                       s.RsDossier->Field(QStringLiteral("Lib")).toString());
+                       s.RsDossier->Field(fields::Lib).toString());
     });
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
@@ -215,32 +217,30 @@ void Lexo::ShowYearDetail()
     Command5->SetEnabled(false);
     app::ui::GridBusy busy(GridReady);
     Label16->setVisible(false);
-    auto text = [&exo](const char *field) {
-        return exo.Field(QString::fromLatin1(field)).toString();
-    };
-    Label2->SetCaption(text("Lib"));
-    Label16->setVisible(exo.Field(QStringLiteral("bclot")).toBool());
-    adeb->SetText(text("And"));
-    mdeb->SetText(text("moisd"));
-    afin->SetText(text("anf"));
-    mfin->SetText(text("moisf"));
-    Label5->SetCaption(QStringLiteral("nombre d'écritures : ") + text("nbec"));
-    Label6->SetCaption(QStringLiteral("nombre de pièces (Dépenses) : ") + text("pinumd"));
-    Label7->SetCaption(QStringLiteral("nombre de pièces (Recettes) : ") + text("pinumr"));
+    auto text = [&exo](const QString &field) { return exo.Field(field).toString(); };
+    Label2->SetCaption(text(fields::Lib));
+    Label16->setVisible(exo.Field(fields::bclot).toBool());
+    adeb->SetText(text(fields::And));
+    mdeb->SetText(text(fields::moisd));
+    afin->SetText(text(fields::anf));
+    mfin->SetText(text(fields::moisf));
+    Label5->SetCaption(QStringLiteral("nombre d'écritures : ") + text(fields::nbec));
+    Label6->SetCaption(QStringLiteral("nombre de pièces (Dépenses) : ") + text(fields::pinumd));
+    Label7->SetCaption(QStringLiteral("nombre de pièces (Recettes) : ") + text(fields::pinumr));
     ShowFecLine();
     Frame1->setVisible(true);
     busy.Done();
     Command1->SetEnabled(true);
     Command4->SetEnabled(true);
-    const int numex = int(exo.Field(QStringLiteral("numex")).toLongLong());
-    Command5->SetEnabled(exo.Field(QStringLiteral("nbec")).toLongLong() == 0 &&
+    const int numex = int(exo.Field(fields::numex).toLongLong());
+    Command5->SetEnabled(exo.Field(fields::nbec).toLongLong() == 0 &&
                          !YearHasEntries(numex));
 }
 
 void Lexo::Command1_Click()
 {
     app::AppState &s = app::St();
-    s.CurrentFiscalYear = int(app::Rs(s.RsExo).Int(QStringLiteral("numex")));
+    s.CurrentFiscalYear = int(app::Rs(s.RsExo).Int(fields::numex));
     Leave(true);
 }
 
@@ -259,7 +259,7 @@ void Lexo::Command3_Click()
     }
     if (!s.DialogResult)
         return;
-    LastCreatedYear = int(app::Rs(s.RsExo).Int(QStringLiteral("numex")));
+    LastCreatedYear = int(app::Rs(s.RsExo).Int(fields::numex));
     FillYearList();
     if (Mg->Row() > 0)
         Mg->SetTopRow(Mg->Row());
@@ -270,7 +270,7 @@ void Lexo::Command4_Click()
 {
     app::AppState &s = app::St();
     const int row = Mg->Row();
-    const bool wasClosed = app::Rs(s.RsExo).Field(QStringLiteral("bclot")).toBool();
+    const bool wasClosed = app::Rs(s.RsExo).Field(fields::bclot).toBool();
     s.AddMode = false;
     {
         Lexon dialog;
@@ -283,7 +283,7 @@ void Lexo::Command4_Click()
             WriteYearRow(*Mg, row, exo);
             Mg->SetColSel(LastColumn);
         }
-        const bool closed = exo.Field(QStringLiteral("bclot")).toBool();
+        const bool closed = exo.Field(fields::bclot).toBool();
         if (closed != wasClosed)
             OpenYearCount += closed ? -1 : 1;
         FollowOpenYears();
@@ -319,7 +319,7 @@ void Lexo::Command6_Click()
     QString siren = CleanSiren();
     if (!IsValidSiren(siren)) {
         platform::MsgBox(QStringLiteral("Vous devez saisir votre SIREN 9 caractères"));
-        app::ShowWindow(QStringLiteral("Frs"));
+        app::ShowWindow(app::windows::Frs);
         siren = CleanSiren();
         if (!IsValidSiren(siren)) {
             platform::MsgBox(QStringLiteral("SIREN toujours invalide"));
@@ -333,16 +333,16 @@ void Lexo::LaunchFecGeneration(const QString &siren)
 {
     app::AppState &s = app::St();
     const auto &exo = app::Rs(s.RsExo);
-    s.FecFiscalYear = int(exo.Field(QStringLiteral("numex")).toLongLong());
+    s.FecFiscalYear = int(exo.Field(fields::numex).toLongLong());
     s.FecFileName = FecFileNameFor(siren, exo);
     s.RmeFileName = NoticeFileNameFor(siren, exo);
     s.DialogResult = false;
-    app::ShowWindow(QStringLiteral("Fecgen"));
+    app::ShowWindow(app::windows::Fecgen);
     // Files may be written even when the year could not be marked: the line tells.
     ShowFecLine();
     if (!s.DialogResult)
         return;
-    Label16->setVisible(exo.Field(QStringLiteral("bclot")).toBool());
+    Label16->setVisible(exo.Field(fields::bclot).toBool());
 }
 
 // The FEC line of the selected year, and the offer to mark a year whose files are written.

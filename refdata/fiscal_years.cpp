@@ -1,6 +1,7 @@
 // Fiscal years: periods, checks, saving and deletion of the rows of exo.
 #include "refdata/fiscal_years.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
@@ -47,9 +48,9 @@ std::optional<int> WholeIn(double value, int low, int high)
     return int(value);
 }
 
-int IntField(const Recordset &rs, const char *name)
+int IntField(const Recordset &rs, const QString &name)
 {
-    return int(rs.Field(QString::fromLatin1(name)).toLongLong());
+    return int(rs.Field(name).toLongLong());
 }
 
 // A cursor of its own on a dossier table, so that reading never moves the shared ones.
@@ -65,7 +66,7 @@ bool OverlapsAnotherYear(const FiscalPeriod &period, int changedYear)
 {
     auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
     for (exo->MoveFirst(); !exo->Eof(); exo->MoveNext()) {
-        if (changedYear != 0 && IntField(*exo, "numex") == changedYear)
+        if (changedYear != 0 && IntField(*exo, fields::numex) == changedYear)
             continue;
         const FiscalPeriod other = PeriodOfRow(*exo);
         if (other.IsValid() && other.first <= period.last && period.first <= other.last)
@@ -79,9 +80,9 @@ int OpenYearsBesides(int changedYear)
     auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
     int open = 0;
     for (exo->MoveFirst(); !exo->Eof(); exo->MoveNext()) {
-        if (changedYear != 0 && IntField(*exo, "numex") == changedYear)
+        if (changedYear != 0 && IntField(*exo, fields::numex) == changedYear)
             continue;
-        if (!exo->Field(QStringLiteral("bclot")).toBool())
+        if (!exo->Field(fields::bclot).toBool())
             ++open;
     }
     return open;
@@ -93,9 +94,9 @@ bool HasEntriesOutside(int numex, const FiscalPeriod &period)
     auto ecr = PrivateCursor(QStringLiteral("ecr"), QStringLiteral("ecr06"));
     ecr->Seek(QStringLiteral("="), {numex});
     for (; !ecr->NoMatch() && !ecr->Eof(); ecr->MoveNext()) {
-        if (IntField(*ecr, "numex") != numex)
+        if (IntField(*ecr, fields::numex) != numex)
             break;
-        const QDate d = ecr->Field(QStringLiteral("ecdat")).toDate();
+        const QDate d = ecr->Field(fields::ecdat).toDate();
         if (d.isValid() && (d < period.first || d > period.last))
             return true;
     }
@@ -129,8 +130,8 @@ FiscalPeriod PeriodOf(int startMonth, int startYear, int endMonth, int endYear)
 
 FiscalPeriod PeriodOfRow(const Recordset &exo)
 {
-    return PeriodOf(IntField(exo, "moisd"), IntField(exo, "And"), IntField(exo, "moisf"),
-                    IntField(exo, "anf"));
+    return PeriodOf(IntField(exo, fields::moisd), IntField(exo, fields::And),
+                    IntField(exo, fields::moisf), IntField(exo, fields::anf));
 }
 
 double BoxValue(const QString &text)
@@ -210,7 +211,7 @@ int FiscalYearLabelSize()
     if (!exo)
         return 0;
     const platform::db::TableDef &table = exo->Definition();
-    const int index = table.FieldIndex(QStringLiteral("Lib"));
+    const int index = table.FieldIndex(fields::Lib);
     return index < 0 ? 0 : table.fields.at(index).size;
 }
 
@@ -222,24 +223,25 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
         qint64 numex = 1;
         if (exo.RecordCount() > 0) {
             exo.MoveLast();
-            numex = exo.Int(QStringLiteral("numex")) + 1;
+            numex = exo.Int(fields::numex) + 1;
         }
         app::WaitAddNew(exo);
-        exo.SetField(QStringLiteral("numex"), numex);
-        for (const char *counter : {"nbec", "nbpiece", "pinumd", "pinumr"})
-            exo.SetField(QString::fromLatin1(counter), 0);
+        exo.SetField(fields::numex, numex);
+        for (const QString &counter :
+             {fields::nbec, fields::nbpiece, fields::pinumd, fields::pinumr})
+            exo.SetField(counter, 0);
     } else {
         exo.Seek(QStringLiteral("="), {changedYear});
         app::WaitEdit(exo);
     }
     // The label is cut to what the field holds; the box already stops there.
     const int labelSize = FiscalYearLabelSize();
-    exo.SetField(QStringLiteral("Lib"), labelSize > 0 ? input.label.left(labelSize) : input.label);
-    exo.SetField(QStringLiteral("And"), qint64(BoxValue(input.startYear)));
-    exo.SetField(QStringLiteral("moisd"), qint64(BoxValue(input.startMonth)));
-    exo.SetField(QStringLiteral("anf"), qint64(BoxValue(input.endYear)));
-    exo.SetField(QStringLiteral("moisf"), qint64(BoxValue(input.endMonth)));
-    exo.SetField(QStringLiteral("bclot"), input.closed);
+    exo.SetField(fields::Lib, labelSize > 0 ? input.label.left(labelSize) : input.label);
+    exo.SetField(fields::And, qint64(BoxValue(input.startYear)));
+    exo.SetField(fields::moisd, qint64(BoxValue(input.startMonth)));
+    exo.SetField(fields::anf, qint64(BoxValue(input.endYear)));
+    exo.SetField(fields::moisf, qint64(BoxValue(input.endMonth)));
+    exo.SetField(fields::bclot, input.closed);
     exo.Update();
     exo.SetBookmark(exo.LastModified());
 }
@@ -256,7 +258,7 @@ bool DeleteFiscalYear()
     app::AppState &s = app::St();
     Recordset &exo = app::Rs(s.RsExo);
     try {
-        const int numex = int(exo.Int(QStringLiteral("numex")));
+        const int numex = int(exo.Int(fields::numex));
         platform::db::Transaction transaction(*s.DbDossier);
         app::WaitDelete(exo);
         // The lock wait reports no failure of the delete itself: make sure the row went.
@@ -282,10 +284,10 @@ QString FecLine(const Recordset &exo)
     if (const QString unstamped = UnstampedFecFile(exo); !unstamped.isEmpty())
         return QStringLiteral("Fichier : ") + unstamped
              + QStringLiteral("\n écrit, mais l'exercice n'a pas été marqué");
-    if (!exo.Field(QStringLiteral("bfec")).toBool())
+    if (!exo.Field(fields::bfec).toBool())
         return QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC");
-    const QString name = exo.Field(QStringLiteral("nomfic")).toString();
-    QVariant stamp = exo.Field(QStringLiteral("datfic"));
+    const QString name = exo.Field(fields::nomfic).toString();
+    QVariant stamp = exo.Field(fields::datfic);
     QString date;
     if (genlib::_gen *gen = app::GenLibrary())
         date = gen->dtoc(stamp);
@@ -303,7 +305,7 @@ QString CleanSiren()
     if (entete.RecordCount() == 0)
         return QString();
     entete.MoveFirst();
-    QString siren = entete.Field(QStringLiteral("siren")).toString();
+    QString siren = entete.Field(fields::siren).toString();
     siren.remove(QLatin1Char(' '));
     return siren;
 }
@@ -344,11 +346,11 @@ bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QStrin
     try {
         platform::db::Transaction transaction(*s.DbDossier);
         app::WaitEdit(exo);
-        exo.SetField(QStringLiteral("bfec"), true);
-        exo.SetField(QStringLiteral("datfic"), date);
-        exo.SetField(QStringLiteral("nomfic"), fileName);
+        exo.SetField(fields::bfec, true);
+        exo.SetField(fields::datfic, date);
+        exo.SetField(fields::nomfic, fileName);
         if (closeYear)
-            exo.SetField(QStringLiteral("bclot"), true);
+            exo.SetField(fields::bclot, true);
         exo.Update();
         transaction.Commit();
         return true;
@@ -366,7 +368,7 @@ bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QStrin
 QString UnstampedFecFile(const Recordset &exo)
 {
     const QString siren = CleanSiren();
-    if (exo.Field(QStringLiteral("bfec")).toBool() || !IsValidSiren(siren))
+    if (exo.Field(fields::bfec).toBool() || !IsValidSiren(siren))
         return QString();
     const QDir base(platform::NativePath(app::St().BaseFolder));
     const QString name = FecFileNameFor(siren, exo);

@@ -1,6 +1,7 @@
 // The reference data's windows in the window registry.
 #include "refdata/register_windows.h"
 
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "refdata/chart_of_accounts.h"
 #include "refdata/fiscal_year_list.h"
@@ -10,9 +11,9 @@ namespace refdata {
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("Lexo"), app::ModalOpener<Lexo>());
-    app::RegisterWindow(QStringLiteral("Plancp"), app::ModalOpener<Plancp>());
-    app::RegisterWindow(QStringLiteral("Lect"), app::ModalOpener<Lect>());
+    app::RegisterWindow(app::windows::Lexo, app::ModalOpener<Lexo>());
+    app::RegisterWindow(app::windows::Plancp, app::ModalOpener<Plancp>());
+    app::RegisterWindow(app::windows::Lect, app::ModalOpener<Lect>());
 }
 
 } // namespace refdata

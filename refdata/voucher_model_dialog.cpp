@@ -1,8 +1,10 @@
 // Lects: the voucher model dialog.
 #include "refdata/voucher_model_dialog.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
@@ -271,7 +273,7 @@ void Lects::AccountKeyPress(int line)
 {
     platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
     Label2[line]->SetCaption(SeekEntryAccount(plancpt, Text1[line]->Text())
-                                 ? plancpt.Field(QStringLiteral("pclib")).toString()
+                                 ? plancpt.Field(fields::pclib).toString()
                                  : QString());
 }
 
@@ -295,12 +297,12 @@ void Lects::Command3_Click(int line)
     const QString account = Text1[line]->Text();
     s.PickKey = account == UnusedAccount() || account == NoAmount() ? QString() : account;
     const bool addMode = s.AddMode;
-    const bool shown = app::ShowWindow(QStringLiteral("Plancp"));
+    const bool shown = app::ShowWindow(app::windows::Plancp);
     s.AddMode = addMode;
     if (shown && s.DialogResult) {
         const platform::db::Recordset &plancpt = app::Rs(s.RsPlancpt);
-        Text1[line]->SetText(plancpt.Field(QStringLiteral("numcp")).toString());
-        Label2[line]->SetCaption(plancpt.Field(QStringLiteral("pclib")).toString());
+        Text1[line]->SetText(plancpt.Field(fields::numcp).toString());
+        Label2[line]->SetCaption(plancpt.Field(fields::pclib).toString());
     } else {
         Label2[line]->SetCaption(QString());
     }

@@ -1,6 +1,7 @@
 // Building the grids of the voucher model list.
 #include "refdata/voucher_model_grid.h"
 
+#include "app/fields.h"
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
@@ -17,7 +18,7 @@ bool Listed(const platform::db::Recordset &typecr, bool listAll, const QString &
 {
     if (listAll)
         return true;
-    const QVariant journal = typecr.Field(QStringLiteral("journal"));
+    const QVariant journal = typecr.Field(fields::journal);
     return !journal.isValid() || journal.toString().trimmed().isEmpty() ||
            journal.toString() == journalCode;
 }
@@ -61,7 +62,7 @@ ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool list
             const int n = list.count + 1;
             if (mg.Rows() <= n)
                 mg.SetRows(n + 1);
-            const QString code = typecr.Field(QStringLiteral("typec")).toString();
+            const QString code = typecr.Field(fields::typec).toString();
             mg.SetRow(n);
             mg.SetCol(0);
             mg.SetCellFontBold(true);
@@ -69,7 +70,7 @@ ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool list
             if (code == selectCode)
                 list.selectRow = n;
             list.bookmarks << typecr.Bookmark();
-            mg.SetTextMatrix(n, 1, typecr.Field(QStringLiteral("libec")).toString());
+            mg.SetTextMatrix(n, 1, typecr.Field(fields::libec).toString());
             list.count = n;
         }
     }
@@ -90,7 +91,7 @@ QString ShowModelLines(FlexGrid &mge, const platform::db::Recordset &typecr,
             continue;   // a line not used
         mge.SetTextMatrix(k, 0, line.account);
         if (SeekEntryAccount(plancpt, line.account))
-            mge.SetTextMatrix(k, 1, plancpt.Field(QStringLiteral("pclib")).toString());
+            mge.SetTextMatrix(k, 1, plancpt.Field(fields::pclib).toString());
         if (line.side == Side::Debit)
             mge.SetTextMatrix(k, 2, line.debit);
         else

@@ -1,6 +1,7 @@
 // Lect: the voucher model list and model picker.
 #include "refdata/voucher_model_list.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
@@ -230,7 +231,7 @@ void Lect::Command3_Click()
     }
     if (!s.DialogResult)
         return;
-    SelectCode = app::Rs(s.RsTypecr).Field(QStringLiteral("typec")).toString();
+    SelectCode = app::Rs(s.RsTypecr).Field(fields::typec).toString();
     LoadModelList();
     if (Mg->Row() > 0)
         Mg->SetTopRow(Mg->Row());
@@ -250,7 +251,7 @@ void Lect::Command4_Click()
     if (!s.DialogResult)
         return;
     Mg->SetTextMatrix(CurrentRow, 1,
-                      app::Rs(s.RsTypecr).Field(QStringLiteral("libec")).toString());
+                      app::Rs(s.RsTypecr).Field(fields::libec).toString());
     RowEntry();
 }
 

@@ -1,6 +1,8 @@
 // Voucher models: reading, checking and writing a typecr row, and the dialog's list texts.
 #include "refdata/voucher_models.h"
 
+#include "app/entry_side.h"
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -13,11 +15,6 @@ namespace refdata {
 namespace {
 
 using platform::db::Recordset;
-
-QString Numbered(const char *field, int line)
-{
-    return QString::fromLatin1(field) + QString::number(line);
-}
 
 bool CodeExists(Recordset &typecr, const QString &code)
 {
@@ -37,6 +34,13 @@ bool NamesNoAccount(const QString &account)
     return account.trimmed().isEmpty() || account == UnusedAccount() || account == NoAmount();
 }
 
+// The amount of a model's debit or credit box: the leading number read as an exact decimal,
+// up to the first character that is not part of it, the third decimal rounding the cents. The
+// program's two other readers of typed amounts differ on purpose: the statement and bank-line
+// dialogs (bankrec/statement_rules.cpp) take the whole text as a number or refuse it, since they
+// tell the user the amount is wrong; the journal's amount search (ledgers/journal_panels.cpp)
+// reads the library's leading number (blanks skipped, an exponent allowed) and rounds it as the
+// grid's cells were rounded, so that what is typed finds what is shown.
 qint64 AmountBoxCents(const QString &text)
 {
     int i = 0;
@@ -73,21 +77,21 @@ QString AmountBoxText(qint64 cents)
 ModelForm ReadModel(const Recordset &typecr)
 {
     ModelForm m;
-    m.code = typecr.Field(QStringLiteral("typec")).toString();
-    m.label = typecr.Field(QStringLiteral("libec")).toString();
-    m.journal = typecr.Field(QStringLiteral("journal")).toString();
-    m.mp = int(typecr.Field(QStringLiteral("mp")).toLongLong());
-    m.delay = int(typecr.Field(QStringLiteral("delai")).toLongLong());
+    m.code = typecr.Field(fields::typec).toString();
+    m.label = typecr.Field(fields::libec).toString();
+    m.journal = typecr.Field(fields::journal).toString();
+    m.mp = int(typecr.Field(fields::mp).toLongLong());
+    m.delay = int(typecr.Field(fields::delai).toLongLong());
     for (int k = 1; k <= 6; ++k) {
-        const QString account = typecr.Field(Numbered("nocp", k)).toString();
+        const QString account = typecr.Field(fields::nocp(k)).toString();
         if (account.isEmpty())
             continue;
         ModelLine &line = m.lines[k - 1];
         line.account = account;
-        const QVariant amount = typecr.Field(Numbered("mont", k));
-        const QString text = AmountBoxText(amount.isValid() ? typecr.Cents(Numbered("mont", k))
+        const QVariant amount = typecr.Field(fields::mont(k));
+        const QString text = AmountBoxText(amount.isValid() ? typecr.Cents(fields::mont(k))
                                                             : 0);
-        if (typecr.Field(Numbered("sens", k)).toString() == QLatin1String("D")) {
+        if (app::IsDebitSide(typecr.Field(fields::sens(k)))) {
             line.side = Side::Debit;
             line.debit = text;
         } else {
@@ -156,27 +160,27 @@ void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &
     }
     try {
         if (adding)
-            typecr.SetField(QStringLiteral("typec"), model.code.trimmed());
-        typecr.SetField(QStringLiteral("journal"), model.journal);
-        typecr.SetField(QStringLiteral("mp"), model.mp);
-        typecr.SetField(QStringLiteral("delai"), model.delay);
-        typecr.SetField(QStringLiteral("libec"), model.label.trimmed());
-        for (int k = 1; k <= 6; ++k) {
+            typecr.SetField(fields::typec, model.code.trimmed());
+        typecr.SetField(fields::journal, model.journal);
+        typecr.SetField(fields::mp, model.mp);
+        typecr.SetField(fields::delai, model.delay);
+        typecr.SetField(fields::libec, model.label.trimmed());
+        for (int k = 1; k <= fields::ModelLines; ++k) {
             const ModelLine &line = model.lines[k - 1];
-            typecr.SetField(Numbered("nocp", k),
+            typecr.SetField(fields::nocp(k),
                             line.account == UnusedAccount() || line.account == NoAmount()
                                 ? QString()
                                 : line.account);
             qint64 cents = 0;
-            QString side = QStringLiteral("D");
+            app::EntrySide side = app::EntrySide::Debit;
             if (line.side == Side::Credit) {
-                side = QStringLiteral("C");
+                side = app::EntrySide::Credit;
                 cents = AmountBoxCents(line.credit);
             } else if (line.side == Side::Debit) {
                 cents = AmountBoxCents(line.debit);
             }
-            typecr.SetField(Numbered("sens", k), side);
-            typecr.SetCents(Numbered("mont", k), cents);
+            typecr.SetField(fields::sens(k), app::SideText(side));
+            typecr.SetCents(fields::mont(k), cents);
         }
         typecr.Update();
     } catch (...) {
@@ -203,8 +207,8 @@ QStringList PaymentEntries(Recordset &moyenpaiement)
     if (moyenpaiement.RecordCount() == 0)
         return entries;
     for (moyenpaiement.MoveFirst(); !moyenpaiement.Eof(); moyenpaiement.MoveNext())
-        entries << moyenpaiement.Field(QStringLiteral("nor")).toString().trimmed() +
-                       QLatin1Char(' ') + moyenpaiement.Field(QStringLiteral("Lib")).toString();
+        entries << moyenpaiement.Field(fields::nor).toString().trimmed() +
+                       QLatin1Char(' ') + moyenpaiement.Field(fields::Lib).toString();
     return entries;
 }
 

@@ -2,6 +2,7 @@
 #include "taxreturn/account_totals.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 
@@ -14,14 +15,14 @@ YearTotalsTable YearTotalsTable::Read(int year)
     rs.SetIndex(QStringLiteral("soldcpt01"));
     rs.Seek(QStringLiteral(">="), {year});
     for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
-        if (rs.Field(QStringLiteral("numex")).toLongLong() != year)
+        if (rs.Field(fields::numex).toLongLong() != year)
             break;
         YearTotals totals;
-        if (rs.Field(QStringLiteral("debit")).isValid())
-            totals.debit = rs.Cents(QStringLiteral("debit"));
-        if (rs.Field(QStringLiteral("credit")).isValid())
-            totals.credit = rs.Cents(QStringLiteral("credit"));
-        table.totals_.insert(rs.Field(QStringLiteral("numcp")).toString().toUpper(), totals);
+        if (rs.Field(fields::debit).isValid())
+            totals.debit = rs.Cents(fields::debit);
+        if (rs.Field(fields::credit).isValid())
+            totals.credit = rs.Cents(fields::credit);
+        table.totals_.insert(rs.Field(fields::numcp).toString().toUpper(), totals);
     }
     return table;
 }

@@ -2,6 +2,7 @@
 #include "taxreturn/balance.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/build_progress.h"
@@ -41,16 +42,16 @@ struct PlanRow {
 
 PlanRow ReadPlanRow(const platform::db::Recordset &plan)
 {
-    return {plan.Field(QStringLiteral("numcp")).toString(),
-            plan.Field(QStringLiteral("pcniv")).toString().trimmed(),
-            plan.Field(QStringLiteral("a2035"))};
+    return {plan.Field(fields::numcp).toString(),
+            plan.Field(fields::pcniv).toString().trimmed(),
+            plan.Field(fields::a2035)};
 }
 
 BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account, qint64 debit,
                       qint64 credit)
 {
     return {BalanceRow::Account, app::IndentedAccountNumber(),
-            plan.Field(QStringLiteral("pclib")).toString(), debit, credit, account,
+            plan.Field(fields::pclib).toString(), debit, credit, account,
             plan.Bookmark()};
 }
 

@@ -1,12 +1,14 @@
 // The balance windows' frame, and Vbal.
 #include "taxreturn/balance_window.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
@@ -28,7 +30,7 @@ constexpr int LastCol = 5;
 
 QString WorkingYearLabel()
 {
-    return app::Rs(app::St().RsExo).Field(QStringLiteral("Lib")).toString();
+    return app::Rs(app::St().RsExo).Field(fields::Lib).toString();
 }
 
 int ScreenGrowth()
@@ -167,15 +169,15 @@ void BalanceWindow::Mg_EnterCell()
     }
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
     plan.SetBookmark(bookmark);
-    Label1->SetCaption(plan.Field(QStringLiteral("numcp")).toString());
-    Label2->SetCaption(plan.Field(QStringLiteral("pclib")).toString().toLower());
-    Command2->SetEnabled(IsDetailLevel(plan.Field(QStringLiteral("pcniv")).toString()));
+    Label1->SetCaption(plan.Field(fields::numcp).toString());
+    Label2->SetCaption(plan.Field(fields::pclib).toString().toLower());
+    Command2->SetEnabled(IsDetailLevel(plan.Field(fields::pcniv).toString()));
     Frame3->setVisible(true);
 }
 
 void BalanceWindow::Command2_Click()
 {
-    app::ShowWindow(QStringLiteral("Vcomptd"));
+    app::ShowWindow(app::windows::Vcomptd);
 }
 
 void BalanceWindow::Command3_Click()

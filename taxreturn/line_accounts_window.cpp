@@ -1,6 +1,7 @@
 // Vbali: the accounts of one 2035-A line.
 #include "taxreturn/line_accounts_window.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/load_step.h"
@@ -36,10 +37,10 @@ QString Vbali::LoadCaption()
                                : QString::fromUtf8("Comptes de recettes non imputés en 2035"));
     } else {
         const platform::db::Recordset &line = app::Rs(s.RsA2035);
-        LineCode = line.Field(QStringLiteral("code")).toString();
+        LineCode = line.Field(fields::code).toString();
         choice_.lineCode = LineCode;
         Label3->SetCaption(LineCode + QLatin1Char(' ')
-                           + line.Field(QStringLiteral("Lib")).toString());
+                           + line.Field(fields::Lib).toString());
     }
     return QStringLiteral("Exercice ") + WorkingYearLabel() + QLatin1Char(' ')
          + QString::fromUtf8("Comptes totalisés en 2035 dans la rubrique :");

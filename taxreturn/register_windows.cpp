@@ -1,6 +1,7 @@
 // The 2035-A and balance windows in the window registry.
 #include "taxreturn/register_windows.h"
 
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "taxreturn/balance_window.h"
 #include "taxreturn/line_accounts_window.h"
@@ -11,10 +12,10 @@ namespace taxreturn {
 
 void RegisterWindows()
 {
-    app::RegisterWindow(QStringLiteral("L2035"), app::ModalOpener<L2035>());
-    app::RegisterWindow(QStringLiteral("V2035"), app::ModalOpener<V2035>());
-    app::RegisterWindow(QStringLiteral("Vbal"), app::ModalOpener<Vbal>());
-    app::RegisterWindow(QStringLiteral("Vbali"), app::ModalOpener<Vbali>());
+    app::RegisterWindow(app::windows::L2035, app::ModalOpener<L2035>());
+    app::RegisterWindow(app::windows::V2035, app::ModalOpener<V2035>());
+    app::RegisterWindow(app::windows::Vbal, app::ModalOpener<Vbal>());
+    app::RegisterWindow(app::windows::Vbali, app::ModalOpener<Vbali>());
 }
 
 } // namespace taxreturn

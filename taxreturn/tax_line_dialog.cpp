@@ -1,6 +1,7 @@
 // F2035m: the 2035-A line dialog.
 #include "taxreturn/tax_line_dialog.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/state.h"
@@ -112,17 +113,17 @@ void F2035m::Form_Load()
     if (!adding_) {
         platform::db::Recordset &rs = Lines();
         LineBookmark = rs.Bookmark();
-        Text1->SetText(rs.Field(QStringLiteral("ref")).toString());
+        Text1->SetText(rs.Field(fields::ref).toString());
         Text1->SetEnabled(false);
-        Text2->SetText(QString::number(rs.Field(QStringLiteral("nol")).toLongLong()));
+        Text2->SetText(QString::number(rs.Field(fields::nol).toLongLong()));
         Text2->SetEnabled(false);
-        Text3->SetText(rs.Field(QStringLiteral("Lib")).toString());
-        if (rs.Field(QStringLiteral("brec")).toBool())
+        Text3->SetText(rs.Field(fields::Lib).toString());
+        if (rs.Field(fields::brec).toBool())
             Option1_1->SetValue(true);
         else
             Option1_0->SetValue(true);
-        Check1->SetValue(rs.Field(QStringLiteral("badeduire")).toBool() ? 1 : 0);
-        LineSoustot = rs.Field(QStringLiteral("soustot")).toString();
+        Check1->SetValue(rs.Field(fields::badeduire).toBool() ? 1 : 0);
+        LineSoustot = rs.Field(fields::soustot).toString();
     }
     Timer1->SetInterval(5);
 }
@@ -174,7 +175,7 @@ bool F2035m::CheckTaxLine()
     const QString target = index >= 0 && index < TotalisationCodes.size()
                                ? TotalisationCodes[index]
                                : QString();
-    const QString refusal = CheckTarget(rs.Text(QStringLiteral("code")), target);
+    const QString refusal = CheckTarget(rs.Text(fields::code), target);
     rs.SetBookmark(LineBookmark);
     if (!refusal.isEmpty()) {
         platform::MsgBox(refusal, platform::MsgButtons::OK, kTavrin);

@@ -1,6 +1,7 @@
 // The 2035-A line list: grid layout and build.
 #include "taxreturn/tax_line_grid.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
@@ -74,10 +75,10 @@ void WriteTaxLineColumns(FlexGrid &grid, int row)
 {
     const platform::db::Recordset &rs = app::Rs(app::St().RsA2035);
     TaxLine line;
-    line.lib = rs.Field(QStringLiteral("Lib")).toString();
-    line.brec = rs.Field(QStringLiteral("brec")).toBool();
-    line.badeduire = rs.Field(QStringLiteral("badeduire")).toBool();
-    line.soustot = rs.Field(QStringLiteral("soustot")).toString();
+    line.lib = rs.Field(fields::Lib).toString();
+    line.brec = rs.Field(fields::brec).toBool();
+    line.badeduire = rs.Field(fields::badeduire).toBool();
+    line.soustot = rs.Field(fields::soustot).toString();
     WriteColumns(grid, row, line);
 }
 

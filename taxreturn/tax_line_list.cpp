@@ -1,11 +1,13 @@
 // L2035: the 2035-A line list and the line picker.
 #include "taxreturn/tax_line_list.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
+#include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
@@ -116,13 +118,7 @@ void L2035::LoadTaxLineList()
         app::ui::GridBusy busy(GridReady);
         Rows = taxreturn::LoadTaxLineList(*Mg, SelectCode);
     }
-    if (Rows.selectRow >= 1) {
-        Mg->SetRow(Rows.selectRow);
-        Mg->SetTopRow(Rows.selectRow);
-    } else {
-        Mg->SetRow(1);
-    }
-    Mg->SetCol(0);
+    app::ui::SelectRebuiltRow(*Mg, Rows.selectRow);
     Mg->SetColSel(3);
     Mg_EnterCell();
 }
@@ -154,16 +150,16 @@ void L2035::ShowTaxLine()
     platform::db::Recordset &rs = Lines();
     app::ui::GridBusy busy(GridReady);
     Command5->SetEnabled(true);
-    const QString code = rs.Text(QStringLiteral("code"));
-    const QString soustot = rs.Field(QStringLiteral("soustot")).toString();
+    const QString code = rs.Text(fields::code);
+    const QString soustot = rs.Field(fields::soustot).toString();
     SelectCode = code;
     Frame1->SetCaption(QStringLiteral("Ligne :")
-                       + QString::number(rs.Field(QStringLiteral("nol")).toLongLong()));
-    Label2->SetCaption(code + QLatin1Char(' ') + rs.Field(QStringLiteral("Lib")).toString());
+                       + QString::number(rs.Field(fields::nol).toLongLong()));
+    Label2->SetCaption(code + QLatin1Char(' ') + rs.Field(fields::Lib).toString());
     Label3->SetCaption(
-        (rs.Field(QStringLiteral("badeduire")).toBool() ? QStringLiteral("A déduire ")
+        (rs.Field(fields::badeduire).toBool() ? QStringLiteral("A déduire ")
                                                          : QString())
-        + (rs.Field(QStringLiteral("brec")).toBool() ? QStringLiteral("(Recettes)")
+        + (rs.Field(fields::brec).toBool() ? QStringLiteral("(Recettes)")
                                                       : QStringLiteral("(Dépenses)")));
     const qint64 bookmark = rs.Bookmark();
     Label1->SetCaption(QString());
@@ -172,7 +168,7 @@ void L2035::ShowTaxLine()
         rs.Seek(QStringLiteral("="), {soustot});
         if (!rs.NoMatch())
             Label1->SetCaption(QStringLiteral("Cumul en ") + soustot + QLatin1Char(' ')
-                               + rs.Field(QStringLiteral("Lib")).toString());
+                               + rs.Field(fields::Lib).toString());
     }
     rs.SetBookmark(bookmark);
     if (LineInUse(code))
@@ -206,7 +202,7 @@ void L2035::Command3_Click()
 {
     EditLine(true);
     if (app::St().DialogResult) {
-        SelectCode = Lines().Text(QStringLiteral("code"));
+        SelectCode = Lines().Text(fields::code);
         LoadTaxLineList();
     }
     Mg_EnterCell();
@@ -233,7 +229,7 @@ void L2035::Command5_Click()
             platform::db::Recordset &rs = Lines();
             rs.SetBookmark(Rows.bookmarks[CurrentRow]);
             // Only a line that nothing uses may go, whatever the button showed.
-            if (!LineInUse(rs.Text(QStringLiteral("code")))) {
+            if (!LineInUse(rs.Text(fields::code))) {
                 app::WaitDelete(rs);
                 SelectCode.clear();
                 LoadTaxLineList();

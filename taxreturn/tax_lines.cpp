@@ -1,6 +1,7 @@
 // The 2035-A lines: codes, levels, use, checks and writes.
 #include "taxreturn/tax_lines.h"
 
+#include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
@@ -62,13 +63,13 @@ QList<TaxLine> ReadTaxLines()
         return lines;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         TaxLine line;
-        line.code = TextOf(rs, QStringLiteral("code"));
-        line.nol = int(rs.Field(QStringLiteral("nol")).toLongLong());
-        line.ref = TextOf(rs, QStringLiteral("ref"));
-        line.lib = TextOf(rs, QStringLiteral("Lib"));
-        line.brec = rs.Field(QStringLiteral("brec")).toBool();
-        line.badeduire = rs.Field(QStringLiteral("badeduire")).toBool();
-        line.soustot = TextOf(rs, QStringLiteral("soustot"));
+        line.code = TextOf(rs, fields::code);
+        line.nol = int(rs.Field(fields::nol).toLongLong());
+        line.ref = TextOf(rs, fields::ref);
+        line.lib = TextOf(rs, fields::Lib);
+        line.brec = rs.Field(fields::brec).toBool();
+        line.badeduire = rs.Field(fields::badeduire).toBool();
+        line.soustot = TextOf(rs, fields::soustot);
         line.bookmark = rs.Bookmark();
         lines.push_back(std::move(line));
     }
@@ -143,7 +144,7 @@ bool HasSubLines(const QString &code)
     platform::db::Recordset &rs = Lines();
     const std::optional<qint64> kept = app::CurrentRow(rs);
     rs.SetIndex(kA203502);
-    const bool found = StartsWithCode(rs, QStringLiteral("soustot"), code);
+    const bool found = StartsWithCode(rs, fields::soustot, code);
     rs.SetIndex(kA203501);
     if (kept)
         rs.SetBookmark(*kept);
@@ -156,7 +157,7 @@ bool LineInUse(const QString &code)
         return true;
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
     plan.SetIndex(kPlancpt02);
-    const bool linked = StartsWithCode(plan, QStringLiteral("a2035"), code);
+    const bool linked = StartsWithCode(plan, fields::a2035, code);
     plan.SetIndex(kPlancpt01);
     return linked;
 }
@@ -203,16 +204,16 @@ void SaveTaxLine(bool adding, const LineEntry &entry)
     if (adding) {
         const LineKey key = ComposeLineKey(entry.number, entry.rubric);
         app::WaitAddNew(rs);
-        rs.SetField(QStringLiteral("code"), key.code);
-        rs.SetField(QStringLiteral("nol"), key.nol);
-        rs.SetField(QStringLiteral("ref"), key.ref);
+        rs.SetField(fields::code, key.code);
+        rs.SetField(fields::nol, key.nol);
+        rs.SetField(fields::ref, key.ref);
     } else {
         app::WaitEdit(rs);
     }
-    rs.SetField(QStringLiteral("Lib"), entry.lib);
-    rs.SetField(QStringLiteral("soustot"), entry.soustot);
-    rs.SetField(QStringLiteral("brec"), entry.brec);
-    rs.SetField(QStringLiteral("badeduire"), entry.badeduire);
+    rs.SetField(fields::Lib, entry.lib);
+    rs.SetField(fields::soustot, entry.soustot);
+    rs.SetField(fields::brec, entry.brec);
+    rs.SetField(fields::badeduire, entry.badeduire);
     rs.Update();
     rs.SetBookmark(rs.LastModified());
 }

@@ -2,6 +2,7 @@
 #include "taxreturn/tax_return.h"
 
 #include "app/cents_sum.h"
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/build_progress.h"
 #include "app/ui/grid_columns.h"
@@ -38,10 +39,10 @@ Sums SumAccounts(int fiscalYear, const TaxLineSet &lines)
     if (plan.RecordCount() == 0)
         return sums;
     for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
-        if (!IsDetailLevel(plan.Field(QStringLiteral("pcniv")).toString()))
+        if (!IsDetailLevel(plan.Field(fields::pcniv).toString()))
             continue;
-        const QString account = plan.Field(QStringLiteral("numcp")).toString();
-        const TaxLine *line = lines.CountingLine(plan.Field(QStringLiteral("a2035")));
+        const QString account = plan.Field(fields::numcp).toString();
+        const TaxLine *line = lines.CountingLine(plan.Field(fields::a2035));
         const bool receipts = account.startsWith(QLatin1Char('7'));
         if (!line && !receipts && !account.startsWith(QLatin1Char('6')))
             continue;

@@ -1,10 +1,12 @@
 // V2035: the 2035-A return window.
 #include "taxreturn/tax_return_window.h"
 
+#include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
 #include "app/ui/controls.h"
 #include "app/ui/load_step.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
@@ -73,7 +75,7 @@ V2035::V2035(QWidget *parent) : GridWindow(parent)
     connect(Mg, &platform::FlexGrid::EnterCell, this, &V2035::Mg_EnterCell);
     connect(Mg, &platform::FlexGrid::Click, this, &V2035::Mg_EnterCell);
     connect(Command2, &platform::CommandButton::Click, this,
-            [] { app::ShowWindow(QStringLiteral("Vbali")); });
+            [] { app::ShowWindow(app::windows::Vbali); });
     connect(Command3, &platform::CommandButton::Click, this, &V2035::Command3_Click);
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
 }
@@ -140,8 +142,8 @@ void V2035::Mg_EnterCell()
     if (bookmark != 0) {
         platform::db::Recordset &line = app::Rs(s.RsA2035);
         line.SetBookmark(bookmark);
-        Label1->SetCaption(line.Field(QStringLiteral("code")).toString());
-        Label2->SetCaption(line.Field(QStringLiteral("Lib")).toString());
+        Label1->SetCaption(line.Field(fields::code).toString());
+        Label2->SetCaption(line.Field(fields::Lib).toString());
         s.PickKey.clear();
         Frame3->setVisible(true);
         return;

@@ -1,6 +1,7 @@
 // The shared wiring of the grid windows.
 #include "app/ui/grid_window.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/grid_guards.h"
@@ -47,7 +48,7 @@ void GridWindow::PrintList(platform::FlexGrid &grid, const QString &title1, cons
                 QVariant code = orientation, first = title1, second = title2;
                 QVariant dossier;
                 try {
-                    dossier = app::Rs(app::St().RsDossier).Field(QStringLiteral("Lib"));
+                    dossier = app::Rs(app::St().RsDossier).Field(fields::Lib);
                 } catch (const std::exception &) {
                     // No dossier name on the print.
                 }

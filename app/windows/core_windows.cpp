@@ -1,5 +1,6 @@
 // The core's windows in the registry the menus and the start-up open them through.
 #include "app/window_registry.h"
+#include "app/window_names.h"
 #include "app/windows/backup_window.h"
 #include "app/windows/dossiers.h"
 #include "app/windows/entry_lines_upgrade_window.h"
@@ -12,13 +13,13 @@ namespace app {
 
 void RegisterCoreWindows()
 {
-    RegisterWindow(QStringLiteral("Accueil"), ModalOpener<Accueil>());
-    RegisterWindow(QStringLiteral("frmdos"), ModalOpener<frmdos>());
-    RegisterWindow(QStringLiteral("Frs"), ModalOpener<Frs>());
-    RegisterWindow(QStringLiteral("Fpl"), ModalOpener<Fpl>());
-    RegisterWindow(QStringLiteral("Fsauv"), ModalOpener<Fsauv>());
-    RegisterWindow(QStringLiteral("Csold"), ModalOpener<Csold>());
-    RegisterWindow(QStringLiteral("Mnorme"), ShowMnorme);
+    RegisterWindow(windows::Accueil, ModalOpener<Accueil>());
+    RegisterWindow(windows::frmdos, ModalOpener<frmdos>());
+    RegisterWindow(windows::Frs, ModalOpener<Frs>());
+    RegisterWindow(windows::Fpl, ModalOpener<Fpl>());
+    RegisterWindow(windows::Fsauv, ModalOpener<Fsauv>());
+    RegisterWindow(windows::Csold, ModalOpener<Csold>());
+    RegisterWindow(windows::Mnorme, ShowMnorme);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/windows/dossiers.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
@@ -156,8 +157,8 @@ void frmdos::FillDossierList()
     List1->Clear();
     dossier.MoveFirst();
     while (!dossier.Eof()) {
-        List1->AddItem(DossierRowText(dossier.Text(QStringLiteral("code")),
-                                      dossier.Field(QStringLiteral("Lib")).toString()));
+        List1->AddItem(DossierRowText(dossier.Text(fields::code),
+                                      dossier.Field(fields::Lib).toString()));
         dossier.MoveNext();
     }
 }
@@ -185,8 +186,8 @@ void frmdos::SelectionChanged()
 void frmdos::ShowSelectedDossier()
 {
     auto &dossier = *St().RsDossier;
-    mcode->SetText(dossier.Field(QStringLiteral("code")).toString());
-    mlibel->SetText(dossier.Field(QStringLiteral("Lib")).toString());
+    mcode->SetText(dossier.Field(fields::code).toString());
+    mlibel->SetText(dossier.Field(fields::Lib).toString());
     Frame1->setVisible(true);
     Command1->SetEnabled(true);
     Command4->SetEnabled(true);
@@ -196,7 +197,7 @@ void frmdos::ShowSelectedDossier()
 void frmdos::Command1_Click()
 {
     AppState &s = St();
-    const QString code = s.RsDossier->Field(QStringLiteral("code")).toString();
+    const QString code = s.RsDossier->Field(fields::code).toString();
     // A code that is no folder name is never joined to the base folder: choose another dossier.
     if (!IsValidDossierCode(code)) {
         platform::MsgBox(InvalidDossierCodeMessage(code));
@@ -219,7 +220,7 @@ void frmdos::Command1_Click()
 bool frmdos::PrepareDossierFolder()
 {
     AppState &s = St();
-    const QString code = s.RsDossier->Text(QStringLiteral("code"));
+    const QString code = s.RsDossier->Text(fields::code);
     const QString folder = nativeBase() + code;
     const bool created = !QFileInfo::exists(folder);
     if (created && !QDir().mkpath(folder))
@@ -259,7 +260,7 @@ void frmdos::Command3_Click()
         SelectionChanged();
         return;
     }
-    s.DossierCode = s.RsDossier->Text(QStringLiteral("code"));
+    s.DossierCode = s.RsDossier->Text(fields::code);
     if (!PrepareDossierFolder()) {
         // The dossier would have no database: its row goes too.
         const QString folder = s.BaseFolder + s.DossierCode + QStringLiteral("\\");
@@ -287,8 +288,8 @@ void frmdos::Command4_Click()
     if (!s.DialogResult)
         return;
     if (QListWidgetItem *item = List1->currentItem())
-        item->setText(DossierRowText(s.RsDossier->Text(QStringLiteral("code")),
-                                     s.RsDossier->Field(QStringLiteral("Lib")).toString()));
+        item->setText(DossierRowText(s.RsDossier->Text(fields::code),
+                                     s.RsDossier->Field(fields::Lib).toString()));
     SelectionChanged();
 }
 
@@ -369,8 +370,8 @@ void frmdosm::Form_Load()
     Text3->SetText(QString());
     if (!St().AddMode) {
         Text1->SetEnabled(false);
-        Text1->SetText(St().RsDossier->Field(QStringLiteral("code")).toString());
-        Text3->SetText(St().RsDossier->Field(QStringLiteral("Lib")).toString());
+        Text1->SetText(St().RsDossier->Field(fields::code).toString());
+        Text3->SetText(St().RsDossier->Field(fields::Lib).toString());
     }
     Timer1->SetInterval(5);
 }
@@ -404,13 +405,13 @@ void frmdosm::Command1_Click()
         if (!CheckDossierEntry())
             return;
         WaitAddNew(dossier);
-        dossier.SetField(QStringLiteral("code"), Text1->Text().trimmed());
-        for (const char *option : {"bcheck1", "bcheck2", "bcheck3"})
-            dossier.SetField(QString::fromLatin1(option), false);
+        dossier.SetField(fields::code, Text1->Text().trimmed());
+        for (const QString &option : {fields::bcheck1, fields::bcheck2, fields::bcheck3})
+            dossier.SetField(option, false);
     } else {
         WaitEdit(dossier);
     }
-    dossier.SetField(QStringLiteral("Lib"), Text3->Text());
+    dossier.SetField(fields::Lib, Text3->Text());
     dossier.Update();
     dossier.SetBookmark(dossier.LastModified());
     St().DialogResult = true;

@@ -1,5 +1,6 @@
 #include "app/windows/identity.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
@@ -18,12 +19,13 @@ namespace {
 // Field of each box, in the order the window fills them.
 struct Binding {
     platform::TextBox *Frs::*box;
-    const char *field;
+    const QString *field;
 };
 const Binding kBindings[] = {
-    {&Frs::nom, "nom"},     {&Frs::nomc, "nomc"},  {&Frs::Text1, "tel"}, {&Frs::Text2, "fax"},
-    {&Frs::Adr1, "ad1"},    {&Frs::Adr3, "ad3"},   {&Frs::Cpost, "cp"},  {&Frs::Text3, "siren"},
-    {&Frs::Text4, "ape"},   {&Frs::Text5, "notva"},
+    {&Frs::nom, &fields::nom},     {&Frs::nomc, &fields::nomc},   {&Frs::Text1, &fields::tel},
+    {&Frs::Text2, &fields::fax},   {&Frs::Adr1, &fields::ad1},    {&Frs::Adr3, &fields::ad3},
+    {&Frs::Cpost, &fields::cp},    {&Frs::Text3, &fields::siren}, {&Frs::Text4, &fields::ape},
+    {&Frs::Text5, &fields::notva},
 };
 
 } // namespace
@@ -105,7 +107,7 @@ void Frs::Form_Load()
     auto &entete = *St().RsEntete;
     entete.MoveFirst();
     for (const Binding &b : kBindings)
-        (this->*b.box)->SetText(entete.Field(QString::fromLatin1(b.field)).toString());
+        (this->*b.box)->SetText(entete.Field(*b.field).toString());
 }
 
 void Frs::Command1_Click()
@@ -122,7 +124,7 @@ void Frs::Command1_Click()
         // Both names are stored without surrounding blanks.
         if (b.box == &Frs::nom || b.box == &Frs::nomc)
             text = text.trimmed();
-        entete.SetField(QString::fromLatin1(b.field), text);
+        entete.SetField(*b.field, text);
     }
     entete.Update();
     St().DialogResult = true;

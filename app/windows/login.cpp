@@ -1,5 +1,6 @@
 #include "app/windows/login.h"
 
+#include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/password.h"
@@ -83,12 +84,12 @@ bool frmLogin::CheckPassword(const QString &entry)
     auto &agent = Rs(St().RsAgent);
     agent.MoveFirst();
     while (!agent.Eof()) {
-        const QString stored = agent.Field(QStringLiteral("mpp")).toString();
+        const QString stored = agent.Field(fields::mpp).toString();
         if (PasswordMatches(stored, entry)) {
             // A password an older database kept in clear is replaced by its hash.
             if (IsClearPassword(stored)) {
                 WaitEdit(agent);
-                agent.SetField(QStringLiteral("mpp"), HashPassword(entry));
+                agent.SetField(fields::mpp, HashPassword(entry));
                 agent.Update();
             }
             return true;
@@ -178,7 +179,7 @@ void Frmmp::Command1_Click()
     } else {
         WaitAddNew(agent);
     }
-    agent.SetField(QStringLiteral("mpp"), HashPassword(password));
+    agent.SetField(fields::mpp, HashPassword(password));
     agent.Update();
     St().DialogResult = true;
     Hide();

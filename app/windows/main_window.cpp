@@ -2,8 +2,10 @@
 // the choice and the closing of the working fiscal year, and the end of the program.
 #include "app/windows/main_window.h"
 
+#include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/system/hooks.h"
 
@@ -30,59 +32,59 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     QMenuBar *bar = menuBar();
     mnufic = bar->addMenu(QStringLiteral("&Fichier"));
     mnuexo = mnufic->addAction(QStringLiteral("Choix de l'exercice"));
-    windowAction(mnuexo, QStringLiteral("Lexo"));
+    windowAction(mnuexo, windows::Lexo);
     connect(mnuexo, &QAction::triggered, this, &Fcpt::ChooseFiscalYear);
     mnufic->addSeparator();
     mnusave = mnufic->addAction(QStringLiteral("Sauvegarder la base de données"));
-    windowAction(mnusave, QStringLiteral("Fsauv"));
+    windowAction(mnusave, windows::Fsauv);
     connect(mnusave, &QAction::triggered, this, &Fcpt::Backup);
     mnufic->addSeparator();
 
     mnusais = bar->addMenu(QStringLiteral("   &Saisie"));
-    mnusaisd = addItem(mnusais, QStringLiteral("Saisie des dépenses"), QStringLiteral("Fsm"),
+    mnusaisd = addItem(mnusais, QStringLiteral("Saisie des dépenses"), windows::Fsm,
                        [] { St().JournalCode = QStringLiteral("DP"); });
     mnusais->addSeparator();
-    mnusaisr = addItem(mnusais, QStringLiteral("Saisie des recettes"), QStringLiteral("Fsm"),
+    mnusaisr = addItem(mnusais, QStringLiteral("Saisie des recettes"), windows::Fsm,
                        [] { St().JournalCode = QStringLiteral("RC"); });
     mnusais->addSeparator();
     mnuvb = addItem(mnusais, QStringLiteral("Validation des écritures en brouillard"),
-                    QStringLiteral("Farreteg"));
+                    windows::Farreteg);
     mnusais->addSeparator();
     mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"),
-                       QStringLiteral("Frapb1"));
+                       windows::Frapb1);
 
     mnuvoir = bar->addMenu(QStringLiteral("   &Voir"));
-    mnubal = addItem(mnuvoir, QStringLiteral("Balance des comptes"), QStringLiteral("Vbal"));
-    mnugl = addItem(mnuvoir, QStringLiteral("Grand Livre"), QStringLiteral("Vgl"));
+    mnubal = addItem(mnuvoir, QStringLiteral("Balance des comptes"), windows::Vbal);
+    mnugl = addItem(mnuvoir, QStringLiteral("Grand Livre"), windows::Vgl);
     mnuglvm = addItem(mnuvoir, QStringLiteral("Grand Livre (Totalisation / Mois)"),
-                      QStringLiteral("Vglm"));
+                      windows::Vglm);
     mnuvoir->addSeparator();
     mnuvdep = addItem(mnuvoir, QStringLiteral("Voir les dépenses (journal)"),
-                      QStringLiteral("Vjour"), [] { St().JournalCode = QStringLiteral("DP"); });
+                      windows::Vjour, [] { St().JournalCode = QStringLiteral("DP"); });
     mnuvrec = addItem(mnuvoir, QStringLiteral("Voir les recettes (journal)"),
-                      QStringLiteral("Vjour"), [] { St().JournalCode = QStringLiteral("RC"); });
+                      windows::Vjour, [] { St().JournalCode = QStringLiteral("RC"); });
     mnuvoir->addSeparator();
-    mnuv2035 = addItem(mnuvoir, QStringLiteral("Voir la 2035"), QStringLiteral("V2035"));
+    mnuv2035 = addItem(mnuvoir, QStringLiteral("Voir la 2035"), windows::V2035);
 
     // A menu title that acts by itself.
     mnuimport = bar->addAction(QStringLiteral("    &Importer (Recettes)"));
-    windowAction(mnuimport, QStringLiteral("Fimportr"));
-    connect(mnuimport, &QAction::triggered, this, [] { ShowWindow(QStringLiteral("Fimportr")); });
+    windowAction(mnuimport, windows::Fimportr);
+    connect(mnuimport, &QAction::triggered, this, [] { ShowWindow(windows::Fimportr); });
 
     mnuparam = bar->addMenu(QStringLiteral("    &Paramétrage"));
     auto notPicking = [] { St().PickMode = false; };
-    mnu2035 = addItem(mnuparam, QStringLiteral("La 2035"), QStringLiteral("L2035"), notPicking);
+    mnu2035 = addItem(mnuparam, QStringLiteral("La 2035"), windows::L2035, notPicking);
     mnuparam->addSeparator();
-    mnuplanc = addItem(mnuparam, QStringLiteral("Plan comptable"), QStringLiteral("Plancp"),
+    mnuplanc = addItem(mnuparam, QStringLiteral("Plan comptable"), windows::Plancp,
                        notPicking);
     mnuparam->addSeparator();
-    mnuect = addItem(mnuparam, QStringLiteral("Ecritures type"), QStringLiteral("Lect"),
+    mnuect = addItem(mnuparam, QStringLiteral("Ecritures type"), windows::Lect,
                      notPicking);
 
     mnuenv = bar->addMenu(QStringLiteral("    &Environnement"));
-    mnusold = addItem(mnuenv, QStringLiteral("Recalculer les soldes"), QStringLiteral("Csold"));
+    mnusold = addItem(mnuenv, QStringLiteral("Recalculer les soldes"), windows::Csold);
     mnuenv->addSeparator();
-    mnurs = addItem(mnuenv, QStringLiteral("Raison sociale"), QStringLiteral("Frs"));
+    mnurs = addItem(mnuenv, QStringLiteral("Raison sociale"), windows::Frs);
 
     mnupi = bar->addMenu(QStringLiteral("     &?   "));
     mnuaide = mnupi->addAction(QStringLiteral("Aide en ligne"));
@@ -153,7 +155,7 @@ void Fcpt::Form_Load()
 {
     QString lib;
     if (St().RsDossier)
-        lib = St().RsDossier->Field(QStringLiteral("Lib")).toString();
+        lib = St().RsDossier->Field(fields::Lib).toString();
     setWindowTitle(QStringLiteral("Comptabilité Tavrin : ") + lib);
     ApplyState();
 }
@@ -166,7 +168,7 @@ void Fcpt::ApplyState()
     tlbRTF->setVisible(!open);
     mnuvoir->menuAction()->setEnabled(open);
     mnusais->menuAction()->setEnabled(open && !yearClosed_);
-    mnuimport->setEnabled(open && !yearClosed_ && HasWindow(QStringLiteral("Fimportr")));
+    mnuimport->setEnabled(open && !yearClosed_ && HasWindow(windows::Fimportr));
 }
 
 void Fcpt::ChooseFiscalYear()
@@ -174,16 +176,16 @@ void Fcpt::ChooseFiscalYear()
     if (St().FiscalYearOpen)
         return;
     St().DialogResult = false;
-    if (!ShowWindow(QStringLiteral("Lexo")) || !St().DialogResult)
+    if (!ShowWindow(windows::Lexo) || !St().DialogResult)
         return;
     auto &exo = *St().RsExo;
-    yearClosed_ = exo.Field(QStringLiteral("bclot")).toBool();
+    yearClosed_ = exo.Field(fields::bclot).toBool();
     St().FiscalYearOpen = true;
     ApplyState();
     if (yearClosed_)
         platform::MsgBox(QStringLiteral("Attention : exercice clôturé !"));
     setWindowTitle(QStringLiteral("Comptabilité : exercice ") +
-                   exo.Field(QStringLiteral("Lib")).toString());
+                   exo.Field(fields::Lib).toString());
 }
 
 void Fcpt::Backup()
@@ -191,7 +193,7 @@ void Fcpt::Backup()
     if (St().FiscalYearOpen)
         return;
     St().CloseAfterBackup = false;
-    if (!ShowWindow(QStringLiteral("Fsauv")))
+    if (!ShowWindow(windows::Fsauv))
         return;
     if (St().CloseAfterBackup && St().DialogResult)
         close();
@@ -203,9 +205,9 @@ bool Fcpt::DraftsRemain()
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {St().CurrentFiscalYear});
     while (!ecr.NoMatch() && !ecr.Eof()) {
-        if (ecr.Field(QStringLiteral("numex")).toLongLong() != St().CurrentFiscalYear)
+        if (ecr.Field(fields::numex).toLongLong() != St().CurrentFiscalYear)
             return false;
-        if (!ecr.Field(QStringLiteral("bval")).toBool())
+        if (!ecr.Field(fields::bval).toBool())
             return true;
         ecr.MoveNext();
     }
@@ -223,7 +225,7 @@ bool Fcpt::CloseRequest()
         && platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
                                            "brouillards de saisie !\nVoulez vous les valider ?"),
                             platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes)
-        ShowWindow(QStringLiteral("Farreteg"));
+        ShowWindow(windows::Farreteg);
     St().FiscalYearOpen = false;
     yearClosed_ = false;
     setWindowTitle(QStringLiteral("Comptabilité"));

@@ -1,3 +1,4 @@
+#include "app/fields.h"
 #include "app/password.h"
 #include "app/schema.h"
 #include "support/app_fixture.h"
@@ -31,6 +32,27 @@ void ExpectStructure(Database &db, const QList<TableDef> &schema)
         EXPECT_EQ(read.fields, t.fields) << t.name.toStdString();
         EXPECT_EQ(read.indexes, t.indexes) << t.name.toStdString();
     }
+}
+
+// Every field name the program reads and writes by constant is a field of some table, so a
+// constant cannot name a field the databases lack.
+TEST(Schema, EveryFieldConstantIsInTheSchema)
+{
+    QSet<QString> declared;
+    for (const auto &schema : {app::ControlSchema(), app::DossierSchema()})
+        for (const TableDef &t : schema)
+            for (const auto &f : t.fields)
+                declared << f.name;
+#define EXPECT_DECLARED(name) EXPECT_TRUE(declared.contains(app::fields::name)) << #name;
+    APP_FIELD_NAMES(EXPECT_DECLARED)
+#undef EXPECT_DECLARED
+    for (int k = 1; k <= app::fields::ModelLines; ++k)
+        for (const QString &f : {app::fields::nocp(k), app::fields::sens(k), app::fields::mont(k)})
+            EXPECT_TRUE(declared.contains(f)) << f.toStdString();
+    for (int k = 1; k <= app::fields::LayoutColumnCount; ++k)
+        EXPECT_TRUE(declared.contains(app::fields::c(k))) << k;
+    for (int k = 1; k <= app::fields::LayoutCodeCount; ++k)
+        EXPECT_TRUE(declared.contains(app::fields::m(k))) << k;
 }
 
 TEST(Schema, TemplatesHoldTheSchema)
