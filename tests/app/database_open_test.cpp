@@ -6,6 +6,7 @@
 #include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/system/paths.h"
 #include "support/damaged_files.h"
 #include "support/other_process_lock.h"
 
@@ -171,9 +172,7 @@ TEST_F(DatabaseOpen, TheFileHeldByAnotherRunningCopyIsNamed)
         testsupport::OtherProcessLock other(Base(held));
         ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenControlDatabase());
-        const QString shown =
-            QStringLiteral("c:\\Tavrin-cpt\\") + QString(held).replace('/', '\\');
-        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(shown)});
+        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(platform::ShownPath(Base(held)))});
         EXPECT_FALSE(St().ControlDbOpen);
     }
 }
@@ -369,7 +368,7 @@ TEST_F(DatabaseOpen, DossierIndexDamageIsToldWhileOpenAndRepairedAtTheNextOpenin
         QCoreApplication::sendPostedEvents();
     };
     openAndCheck();
-    const QString file = QStringLiteral("c:\\Tavrin-cpt\\D1\\tavcptdb.mdb");
+    const QString file = platform::ShownPath(Base(QStringLiteral("D1/tavcptdb.mdb")));
     EXPECT_EQ(messages, QStringList{app::DamageFoundNotice(file)});
 
     app::CloseDossierDatabase();
