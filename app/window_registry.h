@@ -1,6 +1,5 @@
 // The windows that the main window and the dialogs open by name. Each folder registers the windows
-// it builds (refdata::RegisterWindows() and so on, called by program/main.cpp); a menu whose
-// window is not registered stays disabled.
+// it builds (refdata::RegisterWindows() and so on, called by program/main.cpp).
 #pragma once
 
 #include <QString>

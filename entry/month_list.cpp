@@ -208,7 +208,7 @@ void Fsais::Form_Load()
     });
     Frame3->setVisible(false);
     Frame4->setVisible(false);
-    // The entry window and the account detail open once their folders are in the program.
+    // A program that leaves the entry window out (a test of this folder alone) keeps these off.
     Command2->SetEnabled(app::HasWindow(app::windows::Secr));
     Command3->SetEnabled(app::HasWindow(app::windows::Secr));
     app::ui::LoadStep([this] { list_->InitGrid(); });
