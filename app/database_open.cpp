@@ -110,7 +110,7 @@ void CloseSlot(const DatabaseSlot &slot)
 void TellDamageFound(const QString &nativePath)
 {
     RememberDamageFound(nativePath);
-    platform::MsgBox(DamageFoundNotice(platform::WindowsPath(nativePath)));
+    platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath)));
 }
 
 // Replaces what the slot holds: a handle still open on the file would hold its lock against
