@@ -13,15 +13,19 @@ YearTotalsTable YearTotalsTable::Read(int year)
     platform::db::Recordset &rs = app::Rs(app::St().RsSoldcpt);
     rs.SetIndex(QStringLiteral("soldcpt01"));
     rs.Seek(QStringLiteral(">="), {year});
+    const int numex = rs.FieldIndex(QStringLiteral("numex"));
+    const int numcp = rs.FieldIndex(QStringLiteral("numcp"));
+    const int debit = rs.FieldIndex(QStringLiteral("debit"));
+    const int credit = rs.FieldIndex(QStringLiteral("credit"));
     for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
-        if (rs.Field(QStringLiteral("numex")).toLongLong() != year)
+        if (rs.FieldAt(numex).toLongLong() != year)
             break;
         YearTotals totals;
-        if (rs.Field(QStringLiteral("debit")).isValid())
-            totals.debit = rs.Cents(QStringLiteral("debit"));
-        if (rs.Field(QStringLiteral("credit")).isValid())
-            totals.credit = rs.Cents(QStringLiteral("credit"));
-        table.totals_.insert(rs.Field(QStringLiteral("numcp")).toString().toUpper(), totals);
+        if (rs.FieldAt(debit).isValid())
+            totals.debit = rs.CentsAt(debit);
+        if (rs.FieldAt(credit).isValid())
+            totals.credit = rs.CentsAt(credit);
+        table.totals_.insert(rs.TextAt(numcp).toUpper(), totals);
     }
     return table;
 }

@@ -39,20 +39,30 @@ struct PlanRow {
     QVariant link;
 };
 
-PlanRow ReadPlanRow(const platform::db::Recordset &plan)
-{
-    return {plan.Field(QStringLiteral("numcp")).toString(),
-            plan.Field(QStringLiteral("pcniv")).toString().trimmed(),
-            plan.Field(QStringLiteral("a2035"))};
-}
+// The places of the chart's fields a build reads on every row, looked up once.
+struct PlanFields {
+    int numcp, pcniv, a2035, pclib;
 
-BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account, qint64 debit,
-                      qint64 credit)
-{
-    return {BalanceRow::Account, app::IndentedAccountNumber(),
-            plan.Field(QStringLiteral("pclib")).toString(), debit, credit, account,
-            plan.Bookmark()};
-}
+    explicit PlanFields(const platform::db::Recordset &plan)
+        : numcp(plan.FieldIndex(QStringLiteral("numcp"))),
+          pcniv(plan.FieldIndex(QStringLiteral("pcniv"))),
+          a2035(plan.FieldIndex(QStringLiteral("a2035"))),
+          pclib(plan.FieldIndex(QStringLiteral("pclib")))
+    {
+    }
+
+    PlanRow Read(const platform::db::Recordset &plan) const
+    {
+        return {plan.TextAt(numcp), plan.TextAt(pcniv).trimmed(), plan.FieldAt(a2035)};
+    }
+
+    BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account,
+                          qint64 debit, qint64 credit) const
+    {
+        return {BalanceRow::Account, app::IndentedAccountNumber(), plan.TextAt(pclib), debit,
+                credit, account, plan.Bookmark()};
+    }
+};
 
 bool IsResultAccount(const QString &account)
 {
@@ -129,17 +139,18 @@ public:
     std::vector<BalanceRow> Run(app::ui::BuildProgress *progress)
     {
         platform::db::Recordset &plan = PlanAtFirstRow(progress);
+        const PlanFields fields(plan);
         for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
-            const PlanRow row = ReadPlanRow(plan);
+            const PlanRow row = fields.Read(plan);
             if (IsDetailLevel(row.level)) {
-                Detail(plan, row.account);
+                Detail(plan, fields, row.account);
                 continue;
             }
             const int level = row.level.toInt();
             if (level < 1 || level > Levels)
                 continue;
             CloseGroups(level);
-            groups_[level].summary = AccountRow(plan, row.account, 0, 0);
+            groups_[level].summary = fields.AccountRow(plan, row.account, 0, 0);
             groups_[level].summary->kind = BalanceRow::Subtotal;
         }
         CloseGroups(1);
@@ -147,7 +158,8 @@ public:
     }
 
 private:
-    void Detail(const platform::db::Recordset &plan, const QString &account)
+    void Detail(const platform::db::Recordset &plan, const PlanFields &fields,
+                const QString &account)
     {
         const std::optional<YearTotals> totals = ShownTotals(year_, account, sums_);
         if (!totals)
@@ -155,7 +167,7 @@ private:
         if (inRun_)
             rows_.push_back(Separator());
         inRun_ = false;
-        rows_.push_back(AccountRow(plan, account, totals->debit, totals->credit));
+        rows_.push_back(fields.AccountRow(plan, account, totals->debit, totals->credit));
         // The result repeats the class 6 and 7 totals: no group counts it again.
         if (!IsResultAccount(account)) {
             for (int k = 1; k <= Levels; ++k) {
@@ -209,8 +221,9 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
     std::vector<BalanceRow> rows;
     ClassSums sums;
     platform::db::Recordset &plan = PlanAtFirstRow(progress);
+    const PlanFields fields(plan);
     for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
-        const PlanRow row = ReadPlanRow(plan);
+        const PlanRow row = fields.Read(plan);
         if (!IsDetailLevel(row.level))
             continue;
         bool listed;
@@ -227,7 +240,7 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
         const std::optional<YearTotals> totals = ShownTotals(totalsOfYear, row.account, sums);
         if (!totals)
             continue;
-        rows.push_back(AccountRow(plan, row.account, totals->debit, totals->credit));
+        rows.push_back(fields.AccountRow(plan, row.account, totals->debit, totals->credit));
         sums.Add(row.account, totals->debit, totals->credit);
     }
     return rows;
