@@ -63,8 +63,12 @@ QString AmountTextCents(qint64 cents)
 QString IndentedAccountNumber()
 {
     const platform::db::Recordset &rs = Rs(St().RsPlancpt);
-    const QString account = rs.Text(QStringLiteral("numcp"));
-    const int level = rs.Text(QStringLiteral("pcniv")).toInt();
+    return IndentedAccountNumber(rs.Text(QStringLiteral("numcp")),
+                                 rs.Text(QStringLiteral("pcniv")).toInt());
+}
+
+QString IndentedAccountNumber(const QString &account, int level)
+{
     return QStringLiteral("- ").repeated(std::max(level, 0)) + account;
 }
 

@@ -56,11 +56,12 @@ struct PlanFields {
         return {plan.TextAt(numcp), plan.TextAt(pcniv).trimmed(), plan.FieldAt(a2035)};
     }
 
-    BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account,
-                          qint64 debit, qint64 credit) const
+    // `row` is the current row as Read gave it.
+    BalanceRow AccountRow(const platform::db::Recordset &plan, const PlanRow &row, qint64 debit,
+                          qint64 credit) const
     {
-        return {BalanceRow::Account, app::IndentedAccountNumber(), plan.TextAt(pclib), debit,
-                credit, account, plan.Bookmark()};
+        return {BalanceRow::Account, app::IndentedAccountNumber(row.account, row.level.toInt()),
+                plan.TextAt(pclib), debit, credit, row.account, plan.Bookmark()};
     }
 };
 
@@ -143,14 +144,14 @@ public:
         for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
             const PlanRow row = fields.Read(plan);
             if (IsDetailLevel(row.level)) {
-                Detail(plan, fields, row.account);
+                Detail(plan, fields, row);
                 continue;
             }
             const int level = row.level.toInt();
             if (level < 1 || level > Levels)
                 continue;
             CloseGroups(level);
-            groups_[level].summary = fields.AccountRow(plan, row.account, 0, 0);
+            groups_[level].summary = fields.AccountRow(plan, row, 0, 0);
             groups_[level].summary->kind = BalanceRow::Subtotal;
         }
         CloseGroups(1);
@@ -158,16 +159,16 @@ public:
     }
 
 private:
-    void Detail(const platform::db::Recordset &plan, const PlanFields &fields,
-                const QString &account)
+    void Detail(const platform::db::Recordset &plan, const PlanFields &fields, const PlanRow &row)
     {
+        const QString &account = row.account;
         const std::optional<YearTotals> totals = ShownTotals(year_, account, sums_);
         if (!totals)
             return;
         if (inRun_)
             rows_.push_back(Separator());
         inRun_ = false;
-        rows_.push_back(fields.AccountRow(plan, account, totals->debit, totals->credit));
+        rows_.push_back(fields.AccountRow(plan, row, totals->debit, totals->credit));
         // The result repeats the class 6 and 7 totals: no group counts it again.
         if (!IsResultAccount(account)) {
             for (int k = 1; k <= Levels; ++k) {
@@ -240,7 +241,7 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
         const std::optional<YearTotals> totals = ShownTotals(totalsOfYear, row.account, sums);
         if (!totals)
             continue;
-        rows.push_back(fields.AccountRow(plan, row.account, totals->debit, totals->credit));
+        rows.push_back(fields.AccountRow(plan, row, totals->debit, totals->credit));
         sums.Add(row.account, totals->debit, totals->credit);
     }
     return rows;
