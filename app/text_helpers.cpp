@@ -48,18 +48,28 @@ QString AmountTextCents(qint64 cents)
         return QString();
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
     const quint64 units = magnitude / 100;
-    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    const int hundredths = int(magnitude % 100);
+    QString text;
+    text.reserve(24);
+    if (cents < 0)
+        text += QLatin1Char('-');
     if (units != 0)
         text += QString::number(units);
-    return text + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10,
-                                                               QLatin1Char('0'));
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + hundredths / 10));
+    text += QLatin1Char(char('0' + hundredths % 10));
+    return text;
 }
 
 QString IndentedAccountNumber()
 {
     const platform::db::Recordset &rs = Rs(St().RsPlancpt);
-    const QString account = rs.Text(fields::numcp);
-    const int level = rs.Text(fields::pcniv).toInt();
+    return IndentedAccountNumber(rs.Text(fields::numcp),
+                                 rs.Text(fields::pcniv).toInt());
+}
+
+QString IndentedAccountNumber(const QString &account, int level)
+{
     return QStringLiteral("- ").repeated(std::max(level, 0)) + account;
 }
 

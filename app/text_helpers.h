@@ -17,6 +17,8 @@ QString AmountTextCents(qint64 cents);
 // Current row of RsPlancpt: "- " once per level, then the account number ("- - - 606").
 // A missing number or level is an error (platform::db::DbError).
 QString IndentedAccountNumber();
+// The same from a number and a level already read.
+QString IndentedAccountNumber(const QString &account, int level);
 
 // "yyyymmdd". A missing date is an error (std::invalid_argument).
 QString DateKeyText(const QDate &date);

@@ -14,15 +14,19 @@ YearTotalsTable YearTotalsTable::Read(int year)
     platform::db::Recordset &rs = app::Rs(app::St().RsSoldcpt);
     rs.SetIndex(QStringLiteral("soldcpt01"));
     rs.Seek(QStringLiteral(">="), {year});
+    const int numex = rs.FieldIndex(fields::numex);
+    const int numcp = rs.FieldIndex(fields::numcp);
+    const int debit = rs.FieldIndex(fields::debit);
+    const int credit = rs.FieldIndex(fields::credit);
     for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
-        if (rs.Field(fields::numex).toLongLong() != year)
+        if (rs.FieldAt(numex).toLongLong() != year)
             break;
         YearTotals totals;
-        if (rs.Field(fields::debit).isValid())
-            totals.debit = rs.Cents(fields::debit);
-        if (rs.Field(fields::credit).isValid())
-            totals.credit = rs.Cents(fields::credit);
-        table.totals_.insert(rs.Field(fields::numcp).toString().toUpper(), totals);
+        if (rs.FieldAt(debit).isValid())
+            totals.debit = rs.CentsAt(debit);
+        if (rs.FieldAt(credit).isValid())
+            totals.credit = rs.CentsAt(credit);
+        table.totals_.insert(rs.TextAt(numcp).toUpper(), totals);
     }
     return table;
 }

@@ -40,20 +40,31 @@ struct PlanRow {
     QVariant link;
 };
 
-PlanRow ReadPlanRow(const platform::db::Recordset &plan)
-{
-    return {plan.Field(fields::numcp).toString(),
-            plan.Field(fields::pcniv).toString().trimmed(),
-            plan.Field(fields::a2035)};
-}
+// The places of the chart's fields a build reads on every row, looked up once.
+struct PlanFields {
+    int numcp, pcniv, a2035, pclib;
 
-BalanceRow AccountRow(const platform::db::Recordset &plan, const QString &account, qint64 debit,
-                      qint64 credit)
-{
-    return {BalanceRow::Account, app::IndentedAccountNumber(),
-            plan.Field(fields::pclib).toString(), debit, credit, account,
-            plan.Bookmark()};
-}
+    explicit PlanFields(const platform::db::Recordset &plan)
+        : numcp(plan.FieldIndex(fields::numcp)),
+          pcniv(plan.FieldIndex(fields::pcniv)),
+          a2035(plan.FieldIndex(fields::a2035)),
+          pclib(plan.FieldIndex(fields::pclib))
+    {
+    }
+
+    PlanRow Read(const platform::db::Recordset &plan) const
+    {
+        return {plan.TextAt(numcp), plan.TextAt(pcniv).trimmed(), plan.FieldAt(a2035)};
+    }
+
+    // `row` is the current row as Read gave it.
+    BalanceRow AccountRow(const platform::db::Recordset &plan, const PlanRow &row, qint64 debit,
+                          qint64 credit) const
+    {
+        return {BalanceRow::Account, app::IndentedAccountNumber(row.account, row.level.toInt()),
+                plan.TextAt(pclib), debit, credit, row.account, plan.Bookmark()};
+    }
+};
 
 bool IsResultAccount(const QString &account)
 {
@@ -130,17 +141,18 @@ public:
     std::vector<BalanceRow> Run(app::ui::BuildProgress *progress)
     {
         platform::db::Recordset &plan = PlanAtFirstRow(progress);
+        const PlanFields fields(plan);
         for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
-            const PlanRow row = ReadPlanRow(plan);
+            const PlanRow row = fields.Read(plan);
             if (IsDetailLevel(row.level)) {
-                Detail(plan, row.account);
+                Detail(plan, fields, row);
                 continue;
             }
             const int level = row.level.toInt();
             if (level < 1 || level > Levels)
                 continue;
             CloseGroups(level);
-            groups_[level].summary = AccountRow(plan, row.account, 0, 0);
+            groups_[level].summary = fields.AccountRow(plan, row, 0, 0);
             groups_[level].summary->kind = BalanceRow::Subtotal;
         }
         CloseGroups(1);
@@ -148,15 +160,16 @@ public:
     }
 
 private:
-    void Detail(const platform::db::Recordset &plan, const QString &account)
+    void Detail(const platform::db::Recordset &plan, const PlanFields &fields, const PlanRow &row)
     {
+        const QString &account = row.account;
         const std::optional<YearTotals> totals = ShownTotals(year_, account, sums_);
         if (!totals)
             return;
         if (inRun_)
             rows_.push_back(Separator());
         inRun_ = false;
-        rows_.push_back(AccountRow(plan, account, totals->debit, totals->credit));
+        rows_.push_back(fields.AccountRow(plan, row, totals->debit, totals->credit));
         // The result repeats the class 6 and 7 totals: no group counts it again.
         if (!IsResultAccount(account)) {
             for (int k = 1; k <= Levels; ++k) {
@@ -210,8 +223,9 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
     std::vector<BalanceRow> rows;
     ClassSums sums;
     platform::db::Recordset &plan = PlanAtFirstRow(progress);
+    const PlanFields fields(plan);
     for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
-        const PlanRow row = ReadPlanRow(plan);
+        const PlanRow row = fields.Read(plan);
         if (!IsDetailLevel(row.level))
             continue;
         bool listed;
@@ -228,7 +242,7 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
         const std::optional<YearTotals> totals = ShownTotals(totalsOfYear, row.account, sums);
         if (!totals)
             continue;
-        rows.push_back(AccountRow(plan, row.account, totals->debit, totals->credit));
+        rows.push_back(fields.AccountRow(plan, row, totals->debit, totals->credit));
         sums.Add(row.account, totals->debit, totals->credit);
     }
     return rows;
