@@ -27,7 +27,7 @@ namespace {
 // The window's inside before its growth with the screen, in twips: on a screen of 1600 pixels
 // or more its grid then shows its eleven columns whole beside its vertical scroll bar.
 constexpr int DesignWidth = 13400;
-constexpr int DesignHeight = 6780;
+constexpr int DesignHeight = 7200;
 
 constexpr int ColumnsShownFrom = ColAccount;   // the cells that carry the selection colours
 constexpr int ColumnsShownTo = ColCredit;

@@ -11,6 +11,7 @@ PACKAGES=(
     poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
     qt6-translations-l10n
     libreoffice-calc libreoffice-l10n-fr python3-uno locales
+    xvfb openbox x11-utils
 )
 
 missing=()

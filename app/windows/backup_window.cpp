@@ -14,6 +14,8 @@ namespace app {
 Fsauv::Fsauv(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Fsauv"));
+    // The size of the window's inside, in twips.
+    SetDesignSize(6330, 3465);
     SetCaption(QStringLiteral("Sauvegarde"));
     auto *frame = new platform::Frame(
         QStringLiteral("bEffectuer une sauvegarde des bases de données Tavcpt*.mdb"), this);
@@ -42,6 +44,7 @@ Fsauv::Fsauv(QWidget *parent) : platform::Form(parent)
     EditBox(*Text1, QStringLiteral("m"), nullptr, nullptr, 50, 0);
     connect(Command1, &platform::CommandButton::Click, this, &Fsauv::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, &Fsauv::Command2_Click);
+    SetCloseCommand(Command2);
 }
 
 void Fsauv::Form_Load()

@@ -51,6 +51,8 @@ QString DossierRowText(const QString &code, const QString &lib)
 frmdos::frmdos(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("frmdos"));
+    // The window's inside, in twips: its controls with every panel shown.
+    SetDesignSize(5280, 6210);
     SetCaption(QStringLiteral("Dossier comptable"));
     auto *intro = new platform::Label(
         QStringLiteral("Vous devez avoir au moins un dossier et désigner celui sur lequel vous "
@@ -128,6 +130,7 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, &frmdos::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &frmdos::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &frmdos::Command5_Click);

@@ -14,6 +14,8 @@ namespace app {
 Mnorme::Mnorme(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Mnorme"));
+    // The window's inside, in twips: its controls with every panel shown.
+    SetDesignSize(7845, 3915);
     SetCaption(QStringLiteral("VERSION 3 : mise à niveau , mise à la norme arrêté du 31/07/2013"));
     SetStartUp(StartUpPosition::CenterScreen);
 

@@ -31,6 +31,8 @@ const Binding kBindings[] = {
 Frs::Frs(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frs"));
+    // The window's inside, in twips: its controls with every panel shown.
+    SetDesignSize(6825, 4575);
     SetCaption(QStringLiteral("Raison sociale"));
     auto box = [this] { return new platform::TextBox(this); };
     nom = box();
@@ -95,6 +97,7 @@ Frs::Frs(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command2);
 }
 
 void Frs::Form_Load()

@@ -11,6 +11,8 @@ namespace app {
 Fpl::Fpl(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Fpl"));
+    // The window's inside, in twips: its controls with every panel shown.
+    SetDesignSize(5115, 2490);
     SetCaption(QStringLiteral("Choix Portrait Paysage"));
     auto *frame1 = new platform::Frame(QString(), this);
     auto *choices = new QVBoxLayout(frame1);
@@ -45,6 +47,7 @@ Fpl::Fpl(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Unload();
     });
+    SetCloseCommand(Command1);
 }
 
 void Fpl::Form_Load() { Command2->SetEnabled(false); }

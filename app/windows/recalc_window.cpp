@@ -16,6 +16,8 @@ namespace app {
 Csold::Csold(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Csold"));
+    // The window's inside, in twips: its controls with every panel shown.
+    SetDesignSize(3975, 2190);
     SetCaption(QStringLiteral("Recalcul"));
     Pgb = new platform::ProgressBar(this);
     auto *frame = new platform::Frame(QStringLiteral("Recalcul"), this);
@@ -35,6 +37,7 @@ Csold::Csold(QWidget *parent) : platform::Form(parent)
 
     connect(Command1, &platform::CommandButton::Click, this, &Csold::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, &Csold::Command2_Click);
+    SetCloseCommand(Command2);
 }
 
 void Csold::Form_Load()

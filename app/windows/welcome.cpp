@@ -16,6 +16,8 @@ namespace app {
 Accueil::Accueil(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Accueil"));
+    // The window's inside, in twips: its controls with every panel shown.
+    SetDesignSize(5580, 3735);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     const Settings settings = LoadSettings();
 

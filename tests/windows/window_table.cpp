@@ -10,7 +10,6 @@ namespace {
 // Windows still laid out by live layouts, sized from their texts: they are left out of the check
 // until they give their fixed size. Remove a window's name here once it does.
 const QStringList NotConvertedYet = {
-    "Accueil", "Csold", "Fpl", "Frs", "Fsauv", "Mnorme", "frmdos",
     "Farrete", "Farreteg", "Fecgen", "Fimportr", "Frapb1", "Fsm", "Fsmb", "L2035", "Lect",
     "Lexo", "Plancp", "Secr", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
     "Vjourd",

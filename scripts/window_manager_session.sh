@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a command under a real window manager: a virtual X display (Xvfb, 1600x1200) on a free
+# display number with openbox managing it; both end with the command, whose status is returned.
+set -euo pipefail
+exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -t 20 display <&3
+export DISPLAY=":${display}"
+openbox >/dev/null 2>&1 &
+openbox_pid=$!
+trap 'kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
+# The manager is running once it has claimed the screen.
+for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+QT_QPA_PLATFORM=xcb "$@"
