@@ -42,6 +42,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Vjourd"));
     SetCaption(QStringLiteral("Visualisation pièce comptable"));
+    SetDesignSize(11820, 8580);
 
     Label10 = new platform::Label(QString(), this);
     Label10->setAlignment(Qt::AlignCenter);
@@ -130,6 +131,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
         app::St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command6);
 }
 
 void Vjourd::Form_Load()

@@ -33,10 +33,10 @@ platform::ProgressBar *NewProgressBar(QWidget *parent)
     return bar;
 }
 
-platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips)
+platform::FlexGridView *NewGridView(QWidget *parent)
 {
     auto *view = new platform::FlexGridView(parent);
-    view->setMinimumSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(heightTwips));
+    view->setMinimumSize(0, 0);
     return view;
 }
 

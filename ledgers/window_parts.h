@@ -17,8 +17,9 @@ namespace ledgers {
 platform::Label *NewTitleLabel(QWidget *parent, const QString &caption = QString());
 // Hidden until a build shows it; 3675 x 135 twips.
 platform::ProgressBar *NewProgressBar(QWidget *parent);
-// A grid view of at least the given size in twips.
-platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips);
+// A grid view that takes the room the window's layout leaves it: the window has a fixed size, so
+// a minimum of the grid's own would push the side panel out of it.
+platform::FlexGridView *NewGridView(QWidget *parent);
 // Gives the window's outer layout margins and spacing of 4 pixels: the grid and its side panel
 // at their design widths then fit a screen of 800 pixels (the toolkit's margins of 11 pixels
 // and spacing of 6 would make the window wider than the screen).

@@ -30,7 +30,7 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("L2035"));
     SetCaption(QStringLiteral("2035"));
-    setFixedSize(TwipsRect(0, 0, 11700, 7455).size());
+    SetDesignSize(11700, 7455);
 
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
@@ -99,6 +99,8 @@ void L2035::Form_Load()
     app::St().HelpPage.clear();
     HookWheel(*Mg);
     TakePickMode(Command1, Command2, Command6);
+    // The close box leaves as the window's shown way out does: "Annuler" when picking.
+    SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);

@@ -10,9 +10,8 @@ namespace {
 // Windows still laid out by live layouts, sized from their texts: they are left out of the check
 // until they give their fixed size. Remove a window's name here once it does.
 const QStringList NotConvertedYet = {
-    "Farrete", "Farreteg", "Fecgen", "Fimportr", "Frapb1", "Fsm", "Fsmb", "L2035", "Lect",
-    "Lexo", "Plancp", "Secr", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
-    "Vjourd",
+    "Farrete", "Farreteg", "Fecgen", "Fimportr", "Frapb1", "Fsm", "Fsmb", "Lect", "Lexo",
+    "Plancp", "Secr",
 };
 
 } // namespace
