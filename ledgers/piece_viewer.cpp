@@ -88,7 +88,6 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(lines);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumSize(platform::TwipsToPixels(8700), platform::TwipsToPixels(5400));
 
     Frame2 = new platform::Frame(QStringLiteral("Pièce :"), this);
     app::ui::SetBold(Frame2);

@@ -41,7 +41,8 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
     Mg->SetBackColorBkg(0x00FFC0C0);
 
     Frame1 = new platform::Frame(QStringLiteral("Ligne"), this);
-    Frame1->setGeometry(TwipsRect(6840, 420, 4875, 5295));
+    // 4860 twips wide rather than 4875, which would end 15 twips past the window's right edge.
+    Frame1->setGeometry(TwipsRect(6840, 420, 4860, 5295));
     app::ui::SetBold(Frame1);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label2 = new platform::Label(QString(), Frame1);

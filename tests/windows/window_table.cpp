@@ -3,6 +3,7 @@
 
 #include "app/state.h"
 #include "app/window_registry.h"
+#include "platform/db/recordset.h"
 
 namespace windowstest {
 namespace {
@@ -35,6 +36,12 @@ void PrepareFor(const QString &window)
     s.DialogResult = false;
     if (window == QStringLiteral("Secr"))
         s.AddMode = true;
+    // The accounts of a 2035-A line open on the line the return's panel stands on.
+    if (window == QStringLiteral("Vbali")) {
+        platform::db::Recordset &lines = app::Rs(s.RsA2035);
+        lines.SetIndex(QStringLiteral("a203501"));
+        lines.MoveFirst();
+    }
 }
 
 } // namespace windowstest
