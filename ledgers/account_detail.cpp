@@ -18,11 +18,10 @@ namespace {
 constexpr int DesignWidth = 11835;
 constexpr int DesignHeight = 6195;
 constexpr int MarkFrom = 4;
-// The grid is 9645 twips wide and the piece panel 2145, rather than 9135 and 2655: the grid's
-// label column takes 510 twips (34 pixels) to show a label of 30 characters whole, from the
-// panel, whose longest texts ("Voir le détail", a piece number) keep room to spare and whose
-// piece label wraps its words; the window keeps its size.
-constexpr int GridWidth = 9645;
+// The piece panel is 2145 twips wide rather than 2655: the grid beside it, which takes the rest
+// of the window, gains 510 twips (34 pixels) for its label column to show a label of 30
+// characters whole. The panel's longest texts ("Voir le détail", a piece number) keep room to
+// spare and its piece label wraps its words; the window keeps its size.
 constexpr int PanelWidth = 2145;
 
 } // namespace
@@ -31,8 +30,9 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
 {
     setObjectName(QStringLiteral("Vcomptd"));
     SetCaption(QStringLiteral("Détail d'un compte"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Label1 = NewTitleLabel(this, QStringLiteral("Compte"));
-    MgView = NewGridView(this, GridWidth, 5415);
+    MgView = NewGridView(this);
     Mg = &MgView->grid();
     Command3 = MakePiecePanel();
     Label4 = new platform::Label(QString(), Frame3);
@@ -67,6 +67,7 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
                   [this] { SetDetailScreenWidths(*Mg, WideLayout); });
     });
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
+    SetCloseCommand(Command1);
 }
 
 void Vcomptd::Form_Load()
@@ -90,7 +91,7 @@ void Vcomptd::Form_Load()
     app::ui::LoadStep([this] {
         const ScreenGrowth growth = DetailGrowth(ScreenTwips(), DesignWidth);
         WideLayout = growth.width > 0;
-        SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);
+        Grow(growth.width, growth.height);
     });
     Frame3->setVisible(false);
     InitDetailGrid(*Mg, WideLayout);

@@ -131,22 +131,23 @@ QString JournalMonthLabel(int month, int year)
            + QString::number(year);
 }
 
-// The date column is 1065 twips rather than 1000 so that the month label of October to December
-// ("Mois 12/2024") shows whole; the piece number column gives the 4 pixels (540 rather than 600)
-// and keeps room for piece numbers of four digits.
-constexpr int DateWidth = 1065;
+// The date column is 1090 twips rather than 1000 so that the month label of October to December
+// ("Mois 12/2024") shows whole, on the screen and in the print, which scales the grid to its page;
+// the piece number column gives 4 pixels (540 rather than 600) and keeps room for piece numbers
+// of four digits.
+constexpr int DateWidth = 1090;
 constexpr int PieceWidth = 540;
 // The label column is 3210 twips (214 pixels) rather than 3100 so that a label of the field's 30
 // characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels), and the payment
 // column 1545 rather than 1200 so that the longest payment method ("Effet de Commerce", 94
-// pixels) shows whole, on the screen and in the print, which scales the grid to the page. The 30
-// pixels come from the debit and credit columns (1110 rather than 1200: a total of eight digits,
-// "10010025.49", needs 64 of 69 pixels), the piece reference column (1030 rather than 1200:
-// "F123456789", its 10 characters, needs 62 of 64), the piece date column (940 rather than 1000:
-// a date needs 55 of 58) and the account column (955 rather than 1000: an account of the chart's
-// 9 digits needs 55 of 59). The grid keeps its width, so the print keeps its scale.
+// pixels) shows whole, on the screen and in the print. Part of that room comes from the piece
+// reference column (1030 rather than 1200: "F123456789", its 10 characters, needs 62 of 64), the
+// piece date column (940 rather than 1000: a date needs 55 of 58) and the account column (955
+// rather than 1000: an account of the chart's 9 digits needs 55 of 59). The debit and credit
+// columns are 1230 twips rather than 1200 so that a year's total past a thousand million
+// ("1999999999.99", 76 pixels) shows whole.
 constexpr int AccountWidth = 955;
-constexpr int AmountWidth = 1110;
+constexpr int AmountWidth = 1230;
 constexpr int LabelWidth = 3210;
 constexpr int ReferenceWidth = 1030;
 constexpr int PieceDateWidth = 940;

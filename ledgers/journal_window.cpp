@@ -38,13 +38,14 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Vjour"));
     SetCaption(QStringLiteral("Journal"));
+    SetDesignSize(DesignWidth, DesignHeight);
 
     Label6 = new platform::Label(QStringLiteral("Limiter à"), this);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Combo1 = new platform::ComboBox(this);
     Combo1->setMinimumWidth(platform::TwipsToPixels(2415));
     Pgb = NewProgressBar(this);
-    MgView = NewGridView(this, 9015, 7155);
+    MgView = NewGridView(this);
     Mg = &MgView->grid();
 
     Frame2 = new platform::Frame(QStringLiteral("Chercher un montant"), this);
@@ -136,6 +137,7 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Vjour::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Vjour::Command5_Click);
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
+    SetCloseCommand(Command1);
 }
 
 void Vjour::Form_Load()
@@ -152,7 +154,7 @@ void Vjour::Form_Load()
     });
     app::ui::LoadStep([this] {
         const ScreenGrowth growth = JournalGrowth(ScreenTwips(), DesignWidth);
-        SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);
+        Grow(growth.width, growth.height);
     });
     Text1->SetText(QStringLiteral("0.00"));
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 9, 3);

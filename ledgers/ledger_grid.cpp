@@ -37,8 +37,14 @@ constexpr int JournalWidth = 295;
 // their page unscaled: 11000 twips in portrait (without the last three columns), 14700 in
 // landscape.
 constexpr int PaymentWidth = 1500;
-const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth, JournalWidth, 500, 3250, 1150,
-                                      1150, 1800, 1200, 1000, PaymentWidth};
+// The debit and credit columns are 1230 twips rather than 1150, the balance column 1950 rather
+// than 1800, so that the year's totals past a thousand million ("1999999999.99", 76 pixels) and
+// a debit balance of that size with its 15 trailing blanks (122 pixels) show whole.
+constexpr int AmountWidth = 1230;
+constexpr int BalanceWidth = 1950;
+const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth, JournalWidth, 500, 3250,
+                                      AmountWidth, AmountWidth, BalanceWidth, 1200, 1000,
+                                      PaymentWidth};
 const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3300, 1200, 1200, 2000, 1200, 1000,
                                      PaymentWidth};
 
@@ -224,9 +230,9 @@ void InitLedgerGrid(FlexGrid &grid)
                                {"J.", JournalWidth},
                                {"N°P.", 500},
                                {"Libellé", 3250},
-                               {"Débit", 1150, FlexGrid::AlignRightCenter},
-                               {"Crédit", 1150, FlexGrid::AlignRightCenter},
-                               {"Solde D. / C.", 1800, FlexGrid::AlignRightCenter},
+                               {"Débit", AmountWidth, FlexGrid::AlignRightCenter},
+                               {"Crédit", AmountWidth, FlexGrid::AlignRightCenter},
+                               {"Solde D. / C.", BalanceWidth, FlexGrid::AlignRightCenter},
                                {"Réf.Pièce", 1200},
                                {"D.Pièce", 1000},
                                {"Règlement", PaymentWidth}});

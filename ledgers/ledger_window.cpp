@@ -27,8 +27,9 @@ constexpr int MarkFrom = 1;
 LedgerWindow::LedgerWindow(QWidget *parent) : LineWindow(parent, MarkFrom)
 {
     SetCaption(QStringLiteral("Grand livre"));
+    SetDesignSize(DesignWidth, DesignHeight);
     Label1 = NewTitleLabel(this);
-    MgView = NewGridView(this, 9315, 5535);
+    MgView = NewGridView(this);
     Mg = &MgView->grid();
     Frame2 = new platform::Frame(QStringLiteral("Atteindre"), this);
     Text1 = new platform::TextBox(Frame2);
@@ -61,6 +62,7 @@ LedgerWindow::LedgerWindow(QWidget *parent) : LineWindow(parent, MarkFrom)
     connect(Command2, &platform::CommandButton::Click, this, [this] { ShowPiece(false); });
     connect(Command3, &platform::CommandButton::Click, this, &LedgerWindow::Command3_Click);
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
+    SetCloseCommand(Command1);
 }
 
 void LedgerWindow::Form_Load()
@@ -77,7 +79,7 @@ void LedgerWindow::Form_Load()
     CellTracking = false;
     app::ui::LoadStep([this] {
         const ScreenGrowth growth = LedgerGrowth(ScreenTwips(), DesignWidth);
-        SetClientSize(DesignWidth + growth.width, DesignHeight + growth.height);
+        Grow(growth.width, growth.height);
     });
     Text1->SetText(QString());
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3);

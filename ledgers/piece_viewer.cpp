@@ -42,6 +42,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Vjourd"));
     SetCaption(QStringLiteral("Visualisation pièce comptable"));
+    SetDesignSize(11820, 8580);
 
     Label10 = new platform::Label(QString(), this);
     Label10->setAlignment(Qt::AlignCenter);
@@ -87,7 +88,6 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(lines);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumSize(platform::TwipsToPixels(8700), platform::TwipsToPixels(5400));
 
     Frame2 = new platform::Frame(QStringLiteral("Pièce :"), this);
     app::ui::SetBold(Frame2);
@@ -130,6 +130,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
         app::St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command6);
 }
 
 void Vjourd::Form_Load()

@@ -46,10 +46,10 @@ void OverWorkingYear(app::ui::BuildProgress &progress)
     progress.SetDates(period.first, period.last);
 }
 
-platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips)
+platform::FlexGridView *NewGridView(QWidget *parent)
 {
     auto *view = new platform::FlexGridView(parent);
-    view->setMinimumSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(heightTwips));
+    view->setMinimumSize(0, 0);
     return view;
 }
 

@@ -23,8 +23,9 @@ platform::ProgressBar *NewProgressBar(QWidget *parent);
 // A build that walks the year in date order reports the days reached within the working year
 // (the current row of RsExo); nothing when there is no working year.
 void OverWorkingYear(app::ui::BuildProgress &progress);
-// A grid view of at least the given size in twips.
-platform::FlexGridView *NewGridView(QWidget *parent, int widthTwips, int heightTwips);
+// A grid view that takes the room the window's layout leaves it: the window has a fixed size, so
+// a minimum of the grid's own would push the side panel out of it.
+platform::FlexGridView *NewGridView(QWidget *parent);
 // Gives the window's outer layout margins and spacing of 4 pixels: the grid and its side panel
 // at their design widths then fit a screen of 800 pixels (the toolkit's margins of 11 pixels
 // and spacing of 6 would make the window wider than the screen).

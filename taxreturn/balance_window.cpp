@@ -44,7 +44,7 @@ int ScreenGrowth()
 
 BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
 {
-    setFixedSize(TwipsRect(0, 0, 11745 + BalanceWidening, 5955).size());
+    SetDesignSize(11745 + BalanceWidening, 5955);
     Pgb = new platform::ProgressBar(this);
     Pgb->setGeometry(TwipsRect(7920 + BalanceWidening, 120, 3675, 135));
     Pgb->setTextVisible(false);
@@ -100,6 +100,7 @@ BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
     connect(Command2, &platform::CommandButton::Click, this, &BalanceWindow::Command2_Click);
     connect(Command3, &platform::CommandButton::Click, this, &BalanceWindow::Command3_Click);
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
+    SetCloseCommand(Command1);
 }
 
 void BalanceWindow::Form_Load()
@@ -114,7 +115,7 @@ void BalanceWindow::Form_Load()
         if (growth <= 0)
             return;
         const int step = platform::TwipsToPixels(growth);
-        setFixedSize(width(), height() + step);
+        Grow(0, growth);
         MgView->resize(MgView->width(), MgView->height() + step);
         Frame3->resize(Frame3->width(), Frame3->height() + step);
         Frame1->move(Frame1->x(), Frame1->y() + step);

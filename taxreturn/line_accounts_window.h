@@ -22,7 +22,11 @@ protected:
     QString PrintSubtitle() const override { return Label3->Caption(); }
     bool NarrowSelectionForPrint() const override { return false; }
     bool WheelReadyAtLoad() const override { return builtOnce_; }
-    void Built() override { builtOnce_ = true; }
+    void Built() override
+    {
+        builtOnce_ = true;
+        GridReady = true;
+    }
 
 private:
     LineAccountsChoice choice_;

@@ -28,7 +28,7 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("F2035m"));
     SetCaption(QStringLiteral("Ajout Modification d'une ligne de la 2035"));
-    setFixedSize(TwipsRect(0, 0, 6555, 5685).size());
+    SetDesignSize(6555, 5685);
 
     Frame1 = new platform::Frame(QStringLiteral("Ligne"), this);
     Frame1->setGeometry(TwipsRect(420, 300, 5595, 4155));
@@ -99,6 +99,7 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
     });
     connect(Command3, &platform::CommandButton::Click, this,
             [this] { app::ShowHelp(objectName()); });
+    SetCloseCommand(Command2);
 }
 
 void F2035m::Form_Load()

@@ -32,7 +32,7 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("L2035"));
     SetCaption(QStringLiteral("2035"));
-    setFixedSize(TwipsRect(0, 0, 11700, 7455).size());
+    SetDesignSize(11700, 7455);
 
     MgView = new platform::FlexGridView(this);
     Mg = &MgView->grid();
@@ -43,7 +43,8 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
     Mg->SetBackColorBkg(0x00FFC0C0);
 
     Frame1 = new platform::Frame(QStringLiteral("Ligne"), this);
-    Frame1->setGeometry(TwipsRect(6840, 420, 4875, 5295));
+    // 4860 twips wide rather than 4875, which would end 15 twips past the window's right edge.
+    Frame1->setGeometry(TwipsRect(6840, 420, 4860, 5295));
     app::ui::SetBold(Frame1);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label2 = new platform::Label(QString(), Frame1);
@@ -101,6 +102,8 @@ void L2035::Form_Load()
     app::St().HelpPage.clear();
     HookWheel(*Mg);
     TakePickMode(Command1, Command2, Command6);
+    // The close box leaves as the window's shown way out does: "Annuler" when picking.
+    SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
     Command1->SetEnabled(false);

@@ -32,7 +32,7 @@ V2035::V2035(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("V2035"));
     SetCaption(QString::fromUtf8("N° 2035-A"));
-    setFixedSize(TwipsRect(0, 0, 11745, 5955).size());
+    SetDesignSize(11745, 5955);
     Pgb = new platform::ProgressBar(this);
     Pgb->setGeometry(TwipsRect(7920, 120, 3675, 135));
     Pgb->setTextVisible(false);
@@ -78,6 +78,7 @@ V2035::V2035(QWidget *parent) : GridWindow(parent)
             [] { app::ShowWindow(app::windows::Vbali); });
     connect(Command3, &platform::CommandButton::Click, this, &V2035::Command3_Click);
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
+    SetCloseCommand(Command1);
 }
 
 void V2035::Form_Load()
@@ -94,7 +95,7 @@ void V2035::Form_Load()
         if (growth <= 0)
             return;
         const int step = platform::TwipsToPixels(growth);
-        setFixedSize(width(), height() + step);
+        Grow(0, growth);
         MgView->resize(MgView->width(), MgView->height() + step);
         Frame3->resize(Frame3->width(), Frame3->height() + step);
         Frame1->move(Frame1->x(), Frame1->y() + step);

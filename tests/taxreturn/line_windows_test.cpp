@@ -249,4 +249,23 @@ TEST_F(LineWindows, PrintsTheLines)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
 }
 
+// The title bar's close box leaves as the way out the window shows does: "Terminer" in the plain
+// list, "Annuler" when picking; both leave DialogResult False.
+TEST_F(LineWindows, CloseBoxLeavesThroughTheShownWayOut)
+{
+    for (const bool picker : {false, true}) {
+        SCOPED_TRACE(picker ? "picker" : "list");
+        testsupport::ScriptedUi ui;
+        ui.onShow("L2035", [picker](QWidget *widget) {
+            L2035 *w = Ready(widget);
+            EXPECT_EQ(w->CloseCommand(), picker ? w->Command2 : w->Command6);
+            app::St().DialogResult = true;
+            w->close();
+            EXPECT_TRUE(w->isHidden());
+        });
+        Open(picker);
+        EXPECT_FALSE(app::St().DialogResult);
+    }
+}
+
 } // namespace

@@ -3,24 +3,13 @@
 
 #include "app/state.h"
 #include "app/window_registry.h"
+#include "platform/db/recordset.h"
 
 namespace windowstest {
-namespace {
-
-// Windows still laid out by live layouts, sized from their texts: they are left out of the check
-// until they give their fixed size. Remove a window's name here once it does.
-const QStringList NotConvertedYet = {
-    "L2035", "V2035", "Vbal", "Vbali", "Vcomptd", "Vgl", "Vglm", "Vjour",
-    "Vjourd",
-};
-
-} // namespace
 
 QStringList WindowsToCheck()
 {
-    QStringList names = app::RegisteredWindows();
-    names.removeIf([](const QString &name) { return NotConvertedYet.contains(name); });
-    return names;
+    return app::RegisteredWindows();
 }
 
 void PrepareFor(const QString &window)
@@ -35,6 +24,12 @@ void PrepareFor(const QString &window)
     s.DialogResult = false;
     if (window == QStringLiteral("Secr"))
         s.AddMode = true;
+    // The accounts of a 2035-A line open on the line the return's panel stands on.
+    if (window == QStringLiteral("Vbali")) {
+        platform::db::Recordset &lines = app::Rs(s.RsA2035);
+        lines.SetIndex(QStringLiteral("a203501"));
+        lines.MoveFirst();
+    }
 }
 
 } // namespace windowstest

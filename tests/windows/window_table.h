@@ -6,7 +6,7 @@
 
 namespace windowstest {
 
-// Every registered window, in name order, less those not converted yet.
+// Every registered window, in name order.
 QStringList WindowsToCheck();
 
 // Sets the shared state `window` reads when it loads (journal, month, modes), on the open dossier
