@@ -8,7 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/chart_of_accounts.h"
+#include "refdata/chart_of_accounts_window.h"
 #include "refdata/chart_of_accounts_grid.h"
 
 #include <QApplication>

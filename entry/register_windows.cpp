@@ -3,10 +3,10 @@
 
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "entry/month_chooser.h"
-#include "entry/month_list.h"
-#include "entry/validation.h"
-#include "entry/voucher_entry.h"
+#include "entry/month_chooser_window.h"
+#include "entry/month_list_window.h"
+#include "entry/validation_window.h"
+#include "entry/voucher_entry_window.h"
 
 namespace entry {
 

@@ -1,6 +1,6 @@
 // Secr: the day, the piece header and the six entry lines as the user types them, the day guard,
 // the running balance and the balancing key "S".
-#include "entry/voucher_entry.h"
+#include "entry/voucher_entry_window.h"
 
 #include "app/cents_sum.h"
 #include "app/fields.h"

@@ -1,6 +1,6 @@
 // Secr: voucher models (typed code or picked in the model list), the inversion of the piece,
 // the account search of a line and the reset of the line boxes.
-#include "entry/voucher_entry.h"
+#include "entry/voucher_entry_window.h"
 
 #include "app/entry_side.h"
 #include "app/fields.h"

@@ -9,7 +9,7 @@
 #include "app/window_registry.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/journal_panels.h"
-#include "ledgers/piece_viewer.h"
+#include "ledgers/piece_viewer_window.h"
 #include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"

@@ -5,7 +5,7 @@
 #include "app/ui/bar_progress.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
-#include "ledgers/piece_viewer.h"
+#include "ledgers/piece_viewer_window.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"

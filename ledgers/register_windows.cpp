@@ -3,10 +3,10 @@
 
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "ledgers/account_detail.h"
+#include "ledgers/account_detail_window.h"
 #include "ledgers/journal_window.h"
 #include "ledgers/ledger_window.h"
-#include "ledgers/piece_viewer.h"
+#include "ledgers/piece_viewer_window.h"
 
 namespace ledgers {
 

@@ -3,9 +3,9 @@
 
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "refdata/chart_of_accounts.h"
-#include "refdata/fiscal_year_list.h"
-#include "refdata/voucher_model_list.h"
+#include "refdata/chart_of_accounts_window.h"
+#include "refdata/fiscal_year_list_window.h"
+#include "refdata/voucher_model_list_window.h"
 
 namespace refdata {
 

@@ -5,7 +5,7 @@
 #include "app/window_registry.h"
 #include "taxreturn/balance_window.h"
 #include "taxreturn/line_accounts_window.h"
-#include "taxreturn/tax_line_list.h"
+#include "taxreturn/tax_line_list_window.h"
 #include "taxreturn/tax_return_window.h"
 
 namespace taxreturn {

@@ -2,12 +2,12 @@
 #include "app/window_registry.h"
 #include "app/window_names.h"
 #include "app/windows/backup_window.h"
-#include "app/windows/dossiers.h"
+#include "app/windows/dossiers_window.h"
 #include "app/windows/entry_lines_upgrade_window.h"
-#include "app/windows/identity.h"
-#include "app/windows/print_orientation.h"
+#include "app/windows/identity_window.h"
+#include "app/windows/print_orientation_dialog.h"
 #include "app/windows/recalc_window.h"
-#include "app/windows/welcome.h"
+#include "app/windows/welcome_window.h"
 
 namespace app {
 

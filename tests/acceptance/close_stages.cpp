@@ -5,7 +5,7 @@
 #include "exchange/fec_window.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
-#include "refdata/fiscal_year_list.h"
+#include "refdata/fiscal_year_list_window.h"
 #include "support/mouse_driver.h"
 #include "support/scripted_ui.h"
 

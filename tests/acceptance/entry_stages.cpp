@@ -2,10 +2,10 @@
 // changed, one deleted), the receipts file of the billing imported, and the drafts validated.
 #include "acceptance/whole_year.h"
 
-#include "entry/month_chooser.h"
-#include "entry/month_list.h"
-#include "entry/validation.h"
-#include "entry/voucher_entry.h"
+#include "entry/month_chooser_window.h"
+#include "entry/month_list_window.h"
+#include "entry/validation_window.h"
+#include "entry/voucher_entry_window.h"
 #include "exchange/receipts_layout.h"
 #include "exchange/receipts_window.h"
 #include "platform/db/recordset.h"

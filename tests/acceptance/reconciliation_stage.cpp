@@ -8,7 +8,7 @@
 #include "bankrec/bank_line_dialogs.h"
 #include "bankrec/statement_dialog.h"
 #include "bankrec/workspace_window.h"
-#include "refdata/chart_of_accounts.h"
+#include "refdata/chart_of_accounts_window.h"
 #include "support/mouse_driver.h"
 #include "support/scripted_ui.h"
 

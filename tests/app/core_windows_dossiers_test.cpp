@@ -3,7 +3,7 @@
 #include "app/database_open.h"
 #include "app/dossier_code.h"
 #include "app/schema.h"
-#include "app/windows/dossiers.h"
+#include "app/windows/dossiers_window.h"
 #include "support/app_fixture.h"
 #include "support/ui_driver.h"
 #include "platform/db/database.h"

@@ -1,8 +1,8 @@
 // The identity window Frs and the print orientation dialog Fpl.
 #include "app/database_open.h"
 #include "app/window_registry.h"
-#include "app/windows/identity.h"
-#include "app/windows/print_orientation.h"
+#include "app/windows/identity_window.h"
+#include "app/windows/print_orientation_dialog.h"
 #include "support/app_fixture.h"
 #include "support/ui_driver.h"
 #include "platform/db/recordset.h"

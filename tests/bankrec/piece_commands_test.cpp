@@ -6,9 +6,9 @@
 
 #include "app/window_registry.h"
 #include "bankrec/workspace_window.h"
-#include "entry/month_chooser.h"
+#include "entry/month_chooser_window.h"
 #include "entry/register_windows.h"
-#include "entry/voucher_entry.h"
+#include "entry/voucher_entry_window.h"
 #include "platform/db/recordset.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"

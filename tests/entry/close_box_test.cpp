@@ -2,9 +2,9 @@
 // DialogResult False, and nothing else happens.
 #include "piece_fixture.h"
 
-#include "entry/month_chooser.h"
-#include "entry/validation.h"
-#include "entry/voucher_entry.h"
+#include "entry/month_chooser_window.h"
+#include "entry/validation_window.h"
+#include "entry/voucher_entry_window.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 #include "entry_fixture.h"
 
 #include "app/window_registry.h"
-#include "entry/month_chooser.h"
-#include "entry/month_list.h"
+#include "entry/month_chooser_window.h"
+#include "entry/month_list_window.h"
 #include "support/scripted_ui.h"
 
 namespace {

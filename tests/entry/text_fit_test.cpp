@@ -4,10 +4,10 @@
 // size while in use.
 #include "piece_fixture.h"
 
-#include "entry/month_chooser.h"
-#include "entry/month_list.h"
-#include "entry/validation.h"
-#include "entry/voucher_entry.h"
+#include "entry/month_chooser_window.h"
+#include "entry/month_list_window.h"
+#include "entry/validation_window.h"
+#include "entry/voucher_entry_window.h"
 #include "support/text_fit.h"
 #include "support/ui_driver.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
-#include "entry/month_chooser.h"
+#include "entry/month_chooser_window.h"
 #include "entry/register_windows.h"
-#include "entry/validation.h"
+#include "entry/validation_window.h"
 #include "entry/validation_rules.h"
 #include "support/scripted_ui.h"
 

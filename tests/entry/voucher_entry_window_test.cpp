@@ -3,7 +3,7 @@
 // changed in its header, the day guard, and where the focus goes while a piece is typed.
 #include "app/window_registry.h"
 #include "entry/piece_save.h"
-#include "entry/voucher_entry.h"
+#include "entry/voucher_entry_window.h"
 #include "piece_fixture.h"
 #include "support/ui_driver.h"
 

@@ -5,7 +5,7 @@
 #include "exchange/fec_window.h"
 #include "exchange/register_windows.h"
 #include "platform/system/codepage.h"
-#include "refdata/fiscal_year_list.h"
+#include "refdata/fiscal_year_list_window.h"
 #include "refdata/fiscal_years.h"
 #include "support/dossier_fixture.h"
 #include "support/failing_sync.h"

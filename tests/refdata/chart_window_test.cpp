@@ -5,7 +5,7 @@
 #include "genlib/print_pdf.h"
 #include "platform/system/component.h"
 #include "refdata/account_dialog.h"
-#include "refdata/chart_of_accounts.h"
+#include "refdata/chart_of_accounts_window.h"
 #include "refdata/register_windows.h"
 #include "support/scripted_ui.h"
 

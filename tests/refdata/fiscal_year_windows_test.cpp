@@ -6,7 +6,7 @@
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "refdata/fiscal_year_dialog.h"
-#include "refdata/fiscal_year_list.h"
+#include "refdata/fiscal_year_list_window.h"
 #include "refdata/register_windows.h"
 #include "support/scripted_ui.h"
 #include "support/suite_run.h"

@@ -5,7 +5,7 @@
 #include "models_fixture.h"
 #include "refdata/register_windows.h"
 #include "refdata/voucher_model_dialog.h"
-#include "refdata/voucher_model_list.h"
+#include "refdata/voucher_model_list_window.h"
 #include "platform/system/component.h"
 #include "support/scripted_ui.h"
 #include "support/suite_run.h"

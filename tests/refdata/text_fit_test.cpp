@@ -3,9 +3,9 @@
 #include "chart_fixture.h"
 
 #include "refdata/account_dialog.h"
-#include "refdata/chart_of_accounts.h"
-#include "refdata/fiscal_year_list.h"
-#include "refdata/voucher_model_list.h"
+#include "refdata/chart_of_accounts_window.h"
+#include "refdata/fiscal_year_list_window.h"
+#include "refdata/voucher_model_list_window.h"
 #include "support/text_fit.h"
 
 #include <QTest>

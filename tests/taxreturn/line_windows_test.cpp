@@ -9,7 +9,7 @@
 #include "support/scripted_ui.h"
 #include "taxreturn/register_windows.h"
 #include "taxreturn/tax_line_dialog.h"
-#include "taxreturn/tax_line_list.h"
+#include "taxreturn/tax_line_list_window.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "taxreturn/line_accounts_window.h"
 #include "taxreturn/register_windows.h"
 #include "taxreturn/tax_line_dialog.h"
-#include "taxreturn/tax_line_list.h"
+#include "taxreturn/tax_line_list_window.h"
 #include "taxreturn/tax_return_window.h"
 
 #include <QTest>

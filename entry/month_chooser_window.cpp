@@ -1,5 +1,5 @@
 // Fsm and Fsmb: the month choosers.
-#include "entry/month_chooser.h"
+#include "entry/month_chooser_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

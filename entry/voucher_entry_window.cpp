@@ -1,5 +1,5 @@
 // Secr: the voucher entry window, its controls, its opening and its closing.
-#include "entry/voucher_entry.h"
+#include "entry/voucher_entry_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

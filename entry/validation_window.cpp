@@ -1,5 +1,5 @@
 // Farreteg and Farrete: the validation of all months and of one month.
-#include "entry/validation.h"
+#include "entry/validation_window.h"
 
 #include "app/library.h"
 #include "app/state.h"

@@ -1,5 +1,5 @@
 // L2035: the 2035-A line list and the line picker.
-#include "taxreturn/tax_line_list.h"
+#include "taxreturn/tax_line_list_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

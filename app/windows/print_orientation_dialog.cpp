@@ -1,4 +1,4 @@
-#include "app/windows/print_orientation.h"
+#include "app/windows/print_orientation_dialog.h"
 
 #include "app/state.h"
 #include "platform/forms/labels.h"

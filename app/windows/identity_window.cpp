@@ -1,4 +1,4 @@
-#include "app/windows/identity.h"
+#include "app/windows/identity_window.h"
 
 #include "app/fields.h"
 #include "app/library.h"

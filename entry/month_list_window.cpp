@@ -1,5 +1,5 @@
 // Fsais: the month list window.
-#include "entry/month_list.h"
+#include "entry/month_list_window.h"
 
 #include "app/cents_sum.h"
 #include "app/fields.h"

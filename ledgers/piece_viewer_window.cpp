@@ -1,5 +1,5 @@
 // Vjourd: the piece viewer.
-#include "ledgers/piece_viewer.h"
+#include "ledgers/piece_viewer_window.h"
 
 #include "app/state.h"
 #include "platform/forms/button_row.h"

@@ -1,5 +1,5 @@
 // Plancp: the chart of accounts list and the account picker.
-#include "refdata/chart_of_accounts.h"
+#include "refdata/chart_of_accounts_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

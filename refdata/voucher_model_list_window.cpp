@@ -1,5 +1,5 @@
 // Lect: the voucher model list and model picker.
-#include "refdata/voucher_model_list.h"
+#include "refdata/voucher_model_list_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

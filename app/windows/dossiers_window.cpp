@@ -1,4 +1,4 @@
-#include "app/windows/dossiers.h"
+#include "app/windows/dossiers_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

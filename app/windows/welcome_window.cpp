@@ -1,9 +1,9 @@
-#include "app/windows/welcome.h"
+#include "app/windows/welcome_window.h"
 
 #include "app/help.h"
 #include "app/settings.h"
 #include "app/state.h"
-#include "app/windows/login.h"
+#include "app/windows/login_window.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // Lexo: the fiscal-year list and the choice of the working year.
-#include "refdata/fiscal_year_list.h"
+#include "refdata/fiscal_year_list_window.h"
 
 #include "app/fields.h"
 #include "app/help.h"

@@ -1,4 +1,4 @@
-#include "app/windows/login.h"
+#include "app/windows/login_window.h"
 
 #include "app/fields.h"
 #include "app/library.h"

@@ -1,5 +1,5 @@
 // Vcomptd: the account detail window.
-#include "ledgers/account_detail.h"
+#include "ledgers/account_detail_window.h"
 
 #include "app/fields.h"
 #include "app/state.h"
