@@ -84,9 +84,11 @@ void Secr::buildControls()
     Frame7 = new platform::Frame(QString(), Frame3);
     Label6 = NewLabel("Libellé pièce", Frame7);
     Text4 = new platform::TextBox(Frame7);
-    Text4->setMinimumWidth(platform::TwipsToPixels(3600));
+    Text4->setMinimumWidth(platform::TwipsToPixels(3300));
     Label13 = NewLabel("Date pièce", Frame7);
     Text8 = new platform::TextBox(Frame7);
+    // Room for a whole date, "31/12/2027": the label above it is narrower.
+    Text8->setMinimumWidth(platform::TwipsToPixels(1100));
     Text8->setMaximumWidth(platform::TwipsToPixels(1300));
     Label14 = NewLabel("Référence pièce", Frame7);
     Text9 = new platform::TextBox(Frame7);

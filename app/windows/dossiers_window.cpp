@@ -340,6 +340,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Command3);
+    bottom->addStretch();   // "?" keeps a button's width; the room goes between
     bottom->addWidget(frame2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame1);
