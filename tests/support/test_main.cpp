@@ -13,6 +13,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Two ctest entries may run one test program; when results go to a folder, an entry that gives
+// TAVRIN_RESULTS_NAME writes them to a file of that name instead of the program's own.
+void NameResultsFile()
+{
+    const std::string name = qgetenv("TAVRIN_RESULTS_NAME").toStdString();
+    const std::string output = GTEST_FLAG_GET(output);
+    if (!name.empty() && output.rfind("xml:", 0) == 0 && output.back() == '/')
+        GTEST_FLAG_SET(output, output + name + ".xml");
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
@@ -28,6 +42,7 @@ int main(int argc, char **argv)
         ADD_FAILURE() << "unexpected error reported: " << detail.toStdString();
     });
     platform::useTestHooks();
+    NameResultsFile();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
