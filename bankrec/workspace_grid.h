@@ -112,6 +112,9 @@ public:
     // --- Building -----------------------------------------------------------------------------
     // The empty grid: six columns with their titles, widths and alignments.
     void SetUpGrid();
+    // RsPlancpt back on the account's row (AccountBookmark), and BankAccount from it: the
+    // voucher entry moves that cursor.
+    void PutAccountBack();
     // Rebuilds the whole grid from the database: the statements of BankAccount in the working
     // year (current RsExo row), its entry lines and bank-only lines. Sets FiscalYearStart and
     // FiscalYearEnd, and SelectRow to the row the Select keys name. Drawing is off meanwhile;
@@ -145,7 +148,15 @@ public:
     int MoveRow(int source, int target);
 
 private:
+    class RowBuilder;
+
+    // The rebuild's steps: no row but the title and no total; the working year's bounds; the
+    // rows read and laid out.
+    void startRows();
+    void readYear();
     void buildRows();
+    // The last row: the balance of the lines on no statement, dated the day after the year.
+    GridRow closingRow() const;
     void render();
     void renderRow(int row);
     void renderCompta(int row);
@@ -170,6 +181,16 @@ private:
 QString SignedNumber(qint64 n);
 // "Dép.  12 [3]" for line 3 of piece 12 of journal "DP"; "Rec. ..." for any other journal.
 QString PieceLabel(const QString &journal, int piece, int line);
+// Column 0 of a line's row: its statement's number, "//" for the lines on no statement.
+QString BlockLabel(int statement);
+// A balance (in credit > 0) in the grid's Débit and Crédit columns: the amount on its side,
+// the other side empty; both empty for 0.
+struct SideTexts {
+    QString debit, credit;
+};
+SideTexts BalanceTexts(qint64 balance);
+// A Compta row's difference: the bank's balance minus the books'.
+qint64 BankMinusBooks(const GridRow &compta);
 // Status cell text of a reconciliation state; empty for a state outside 0 to 5.
 QString EntryStatusText(int state);
 // The state a line takes when moved to another bank date: not seen -> not seen and moved, seen
