@@ -253,8 +253,6 @@ void Workspace::buildRows()
 void Workspace::RebuildGrid()
 {
     app::ui::RedrawOff frozen(grid_);
-    GridReady = false;
-    CurrentRow = 0;
     try {
         buildRows();
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "bankrec/workspace_grid.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
 
 namespace bankrec {
 namespace {
@@ -41,10 +42,8 @@ bool MoveLineToDate(Workspace &ws, int row, const QDate &date)
     if (const qint64 bookmark = ws.EntryBookmark(row)) {
         Recordset &ecr = Ecr();
         ecr.SetBookmark(bookmark);
-        ws.SelectJournal = ecr.Text(fields::jocod);
-        ws.SelectPiece = int(ecr.Int(fields::pinum));
-        ws.SelectLine = int(ecr.Int(fields::brnum));
-        ws.SelectBankLine = 0;
+        ws.SelectEntryLine(ecr.Text(fields::jocod), int(ecr.Int(fields::pinum)),
+                           int(ecr.Int(fields::brnum)));
         ws.SelectStatement = -1;
         const bool moved = date != ecr.Field(fields::ecdat).toDate();
         app::WaitEdit(ecr);
@@ -54,10 +53,7 @@ bool MoveLineToDate(Workspace &ws, int row, const QDate &date)
     } else if (const qint64 bankLine = ws.BankLineBookmark(row)) {
         Recordset &ajb = Ajb();
         ajb.SetBookmark(bankLine);
-        ws.SelectJournal.clear();
-        ws.SelectPiece = int(ajb.Field(fields::numpi).toLongLong());
-        ws.SelectLine = 0;
-        ws.SelectBankLine = bankLine;
+        ws.SelectBankOnlyLine(bankLine, int(ajb.Field(fields::numpi).toLongLong()));
         ws.SelectStatement = -1;
         app::WaitEdit(ajb);
         ajb.SetField(fields::ecdat, date);
@@ -108,6 +104,49 @@ bool DeleteBankLine(Workspace &ws, int row)
     app::WaitDelete(ajb);
     ws.RemoveBankLineRow(row);
     return true;
+}
+
+bool StatementDeletable(const Workspace &ws, int row)
+{
+    const int number = ws.RowAt(row).statement;
+    return ws.StatementBookmark(row) != 0 && number != 0 && number == ws.LastStatement;
+}
+
+bool DeleteLastStatement(Workspace &ws, int row)
+{
+    if (!StatementDeletable(ws, row))
+        return false;
+    Recordset &crabr = app::Rs(app::St().RsCrabr);
+    crabr.SetBookmark(ws.StatementBookmark(row));
+    ws.SelectStatementRow(ws.RowAt(row).statement - 1);
+    app::WaitDelete(crabr);
+    return true;
+}
+
+QDate LineDate(const Workspace &ws, int row)
+{
+    if (const qint64 entry = ws.EntryBookmark(row)) {
+        Recordset &ecr = Ecr();
+        ecr.SetBookmark(entry);
+        return ecr.Date(fields::ecdat);
+    }
+    if (const qint64 bankLine = ws.BankLineBookmark(row)) {
+        Recordset &ajb = Ajb();
+        ajb.SetBookmark(bankLine);
+        return ajb.Date(fields::ecdat);
+    }
+    return QDate();
+}
+
+QDate NewPieceDate(const Workspace &ws, int row)
+{
+    QDate date = ws.RowAt(row).date;
+    if (const qint64 entry = ws.EntryBookmark(row)) {
+        Recordset &ecr = Ecr();
+        ecr.SetBookmark(entry);
+        date = ecr.Field(fields::ecdat).toDate();
+    }
+    return date.isValid() ? date : platform::Today();
 }
 
 void StoreGridRows(Workspace &ws)

@@ -1,7 +1,8 @@
 // What the workspace's commands do to the data and the grid, without the window: seen or not
-// seen, another statement date, a new piece's lines, a bank-only line deleted, and the grid rows
-// stored when the workspace closes. The window asks its questions and opens its dialogs, then
-// calls these.
+// seen, another statement date, a new piece's lines, a bank-only line deleted, the last
+// statement deleted, and the grid rows stored when the workspace closes; and the dates the
+// window's dialogs start from. The window asks its questions and opens its dialogs, then calls
+// these.
 #pragma once
 
 #include <QDate>
@@ -29,6 +30,24 @@ std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece)
 
 // Deletes the bank-only line of the row, and its row; false on another row.
 bool DeleteBankLine(Workspace &ws, int row);
+
+// "Supprimer" on the statement panel: only the last statement can be deleted, never the
+// opening balance (statement 0). The panel enables its button only then.
+bool StatementDeletable(const Workspace &ws, int row);
+
+// Deletes the statement of the row when StatementDeletable, and names the one before it for
+// the next rebuild to select; false, nothing done, otherwise. No line is touched: the caller
+// rebuilds the grid, where the lines of the deleted statement fall into the next block.
+bool DeleteLastStatement(Workspace &ws, int row);
+
+// The date "placer l'écriture à une autre date de relevé" starts from: the entry date of the
+// row's entry line, or the date of its bank-only line; null on another row. RsEcr or RsAjb is
+// left on the line.
+QDate LineDate(const Workspace &ws, int row);
+
+// The date whose month a new piece entered from the row is proposed in: the entry date of the
+// row's entry line, else the row's date, else today. RsEcr is left on the row's entry line.
+QDate NewPieceDate(const Workspace &ws, int row);
 
 // "Terminer": every entry and bank-only line stores its grid row, all in one transaction.
 void StoreGridRows(Workspace &ws);

@@ -19,7 +19,10 @@ using platform::db::Recordset;
 
 // --- Rows --------------------------------------------------------------------------------------
 
-Workspace::Workspace(FlexGrid &grid) : grid_(grid), rows_(1) {}
+Workspace::Workspace(FlexGrid &grid, const RowColours &colours)
+    : grid_(grid), colours_(colours), rows_(1)
+{
+}
 
 const GridRow &Workspace::RowAt(int row) const
 {
@@ -66,6 +69,29 @@ Workspace::BalanceText Workspace::BankErrorBalance() const
     return Balance(bankTotals_.bankErrorDebit, bankTotals_.bankErrorCredit);
 }
 
+void Workspace::SelectEntryLine(const QString &journal, int piece, int line)
+{
+    SelectJournal = journal;
+    SelectPiece = piece;
+    SelectLine = line;
+    SelectBankLine = 0;
+}
+
+void Workspace::SelectBankOnlyLine(qint64 bookmark, int piece)
+{
+    SelectJournal.clear();
+    SelectPiece = piece;
+    SelectLine = 0;
+    SelectBankLine = bookmark;
+}
+
+void Workspace::SelectStatementRow(int number)
+{
+    SelectStatement = number;
+    SelectJournal.clear();
+    SelectBankLine = 0;
+}
+
 void Workspace::PutAccountBack()
 {
     Recordset &plan = app::Rs(app::St().RsPlancpt);
@@ -103,20 +129,16 @@ void Workspace::InsertGridRow(int index)
 {
     grid_.AddItem(QString(), index);
     rows_.insert(rows_.begin() + index, GridRow{});
-    if (DragSourceRow >= index)
-        ++DragSourceRow;
-    if (PreviousRow >= index)
-        ++PreviousRow;
+    if (RowsShifted)
+        RowsShifted(index, +1);
 }
 
 void Workspace::RemoveGridRow(int index)
 {
     grid_.RemoveItem(index);
     rows_.erase(rows_.begin() + index);
-    if (DragTargetRow > index)
-        --DragTargetRow;
-    if (PreviousRow > index)
-        --PreviousRow;
+    if (RowsShifted)
+        RowsShifted(index, -1);
 }
 
 int Workspace::blockOf(int index) const

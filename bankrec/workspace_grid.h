@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -52,7 +53,8 @@ struct BankLineTotals {
     bool operator==(const BankLineTotals &) const = default;
 };
 
-// The colours of the rows' looks, kept by the window in hidden boxes.
+// The colours of the rows' looks. The window keeps them in hidden boxes and gives them to the
+// grid it shows.
 struct RowColours {
     quint32 seenBack = 0x008000, seenFore = 0xFFFFFF;        // Text6
     quint32 unseenBack = 0x0000C0, unseenFore = 0xFFFFFF;    // Text7
@@ -62,17 +64,15 @@ struct RowColours {
 
 class Workspace {
 public:
-    explicit Workspace(platform::FlexGrid &grid);
+    // The grid is painted with `colours`.
+    explicit Workspace(platform::FlexGrid &grid, const RowColours &colours = {});
 
     platform::FlexGrid &Grid() { return grid_; }
 
-    // --- State the commands and the selection share -----------------------------------------
-    bool GridReady = false;
+    // --- State the commands and the rebuild share --------------------------------------------
     bool ShowDetail = true;
     QString BankAccount;
     qint64 AccountBookmark = 0;     // the account's row of plancpt
-    int CurrentRow = 0;
-    int PreviousRow = 0;
     int LastStatement = 0;
     // Row the next rebuild selects: a statement (-1 none), an entry line, a bank-only line.
     int SelectStatement = 0;
@@ -81,12 +81,14 @@ public:
     int SelectLine = 0;
     qint64 SelectBankLine = 0;
     int SelectRow = 0;
-    // Drag state.
-    bool Dragging = false;
-    bool DragAllowed = false;
-    int DragSourceRow = 0;
-    int DragTargetRow = 0;
-    RowColours Colours;
+    // The next rebuild selects that entry line (SelectStatement kept), that bank-only line of
+    // piece number `piece` (SelectStatement kept), or that statement.
+    void SelectEntryLine(const QString &journal, int piece, int line);
+    void SelectBankOnlyLine(qint64 bookmark, int piece);
+    void SelectStatementRow(int number);
+    // Told of each row inserted (change +1) or removed (-1) at index, so that the rows kept
+    // outside the workspace (the window's highlighted row) follow their rows.
+    std::function<void(int index, int change)> RowsShifted;
 
     // --- Rows ---------------------------------------------------------------------------------
     const std::vector<GridRow> &Rows() const { return rows_; }
@@ -118,15 +120,16 @@ public:
     // Rebuilds the whole grid from the database: the statements of BankAccount in the working
     // year (current RsExo row), its entry lines and bank-only lines. Sets FiscalYearStart and
     // FiscalYearEnd, and SelectRow to the row the Select keys name. Drawing is off meanwhile;
-    // the current cell is left where the last written cell was.
+    // the current cell is left where the last written cell was. RowsShifted is not told: every
+    // row is new.
     void RebuildGrid();
     // The status cell of an entry row from a reconciliation state (banqt).
     void ShowEntryStatus(int row, int state);
 
     // --- Incremental changes --------------------------------------------------------------------
-    // Inserts an empty row at index (keeping the drag rows and PreviousRow on their rows).
+    // Inserts an empty row at index; RowsShifted is told.
     void InsertGridRow(int index);
-    // Removes the row at index, the same way.
+    // Removes the row at index; RowsShifted is told.
     void RemoveGridRow(int index);
     // Takes the amount of the entry or bank-only row at index out of the balances below it.
     void RemoveRowAmounts(int index);
@@ -170,6 +173,7 @@ private:
     void shade(int row);
 
     platform::FlexGrid &grid_;
+    const RowColours colours_;
     std::vector<GridRow> rows_;
     qint64 afterIn_ = 0, afterOut_ = 0;
     BankLineTotals bankTotals_;

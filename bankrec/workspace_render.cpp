@@ -75,7 +75,6 @@ void Workspace::render()
     g.SetRows(int(rows_.size()));
     for (int r = 1; r < int(rows_.size()); ++r)
         renderRow(r);
-    CurrentRow = int(rows_.size()) - 1;
 }
 
 void Workspace::shade(int row)
@@ -127,8 +126,8 @@ void Workspace::renderRow(int row)
             ShowEntryStatus(row, int(r.state));
         } else {
             g.SetCol(5);
-            g.SetCellBackColor(Colours.bankLineBack);
-            g.SetCellForeColor(Colours.bankLineFore);
+            g.SetCellBackColor(colours_.bankLineBack);
+            g.SetCellForeColor(colours_.bankLineFore);
             g.SetTextMatrix(row, 5, S("Ecr. Banque"));
         }
         break;
@@ -144,7 +143,7 @@ void Workspace::renderCompta(int row)
         g.SetTextMatrix(row, 1, Dtoc(r.date));
         shade(row);
         g.SetCol(4);
-        g.SetCellForeColor(Colours.differenceFore);
+        g.SetCellForeColor(colours_.differenceFore);
     }
     // Books' balance on the side the bank would show it; then bank minus books.
     BalanceCells(g, row, r.books);
@@ -171,8 +170,8 @@ void Workspace::ShowEntryStatus(int row, int state)
     g.SetRow(row);
     g.SetCol(5);
     const bool seen = app::IsSeen(app::BankState(state));
-    g.SetCellBackColor(seen ? Colours.seenBack : Colours.unseenBack);
-    g.SetCellForeColor(seen ? Colours.seenFore : Colours.unseenFore);
+    g.SetCellBackColor(seen ? colours_.seenBack : colours_.unseenBack);
+    g.SetCellForeColor(seen ? colours_.seenFore : colours_.unseenFore);
     if (const QString text = EntryStatusText(state); !text.isEmpty())
         g.SetTextMatrix(row, 5, text);
 }

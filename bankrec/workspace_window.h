@@ -3,6 +3,11 @@
 // line panel "Ecriture" of the selected row, with their commands; the previous-year and
 // bank-error balances on top. Rows are dragged with the mouse from one place of the grid to
 // another, under a grey bar "Avant :" that shows where the row will land.
+//
+// The window is spread over files by what they hold: workspace_window.cpp builds and loads it,
+// workspace_window_panels.cpp shows the selected row and its panel,
+// workspace_window_drag.cpp moves rows with the mouse, workspace_window_commands.cpp runs the
+// buttons (their work on the data is in workspace_commands.h).
 #pragma once
 
 #include "bankrec/workspace_grid.h"
@@ -15,9 +20,6 @@
 namespace app::ui {
 class GridWheel;
 }
-namespace platform::db {
-class Recordset;
-}
 
 namespace bankrec {
 
@@ -29,11 +31,24 @@ public:
 
 private:
     platform::FlexGrid grid_;   // before the workspace that fills it
+    const RowColours Colours;   // the rows' looks, before the workspace that paints them
 
 public:
     platform::FlexGridView *MgView = nullptr;
     platform::FlexGrid *Mg = &grid_;
-    Workspace Ws{grid_};
+    Workspace Ws{grid_, Colours};
+
+    // The grid takes the user's clicks, cell entries and wheel: False while it is rebuilt or
+    // changed, and while a row is held with the mouse.
+    bool GridReady = false;
+    int CurrentRow = 0;    // the selected row
+    int PreviousRow = 0;   // the highlighted row, given back its looks when another is selected
+    // The row held with the mouse: allowed while an entry or bank-only row is selected; taken
+    // from DragSourceRow, over DragTargetRow.
+    bool Dragging = false;
+    bool DragAllowed = false;
+    int DragSourceRow = 0;
+    int DragTargetRow = 0;
 
     platform::Label *Label8 = nullptr;      // account number and label
     platform::Label *Label6 = nullptr;      // "Solde EX-1"
@@ -91,6 +106,8 @@ protected:
 
 private:
     void SetUpGrid();
+    // The drop bar's boxes over columns 0 to 4 of the grid, hidden.
+    void SetUpBar();
     // After a rebuild, with the grid ready: the row the rebuild chose, current and in view.
     void ShowRebuiltGrid();
     void ShowBankLineTotals();
@@ -99,7 +116,7 @@ private:
     void ShowStatementPanel();
     void ShowEntryPanel();
     void ShowBankOnlyPanel();
-    void ShowLineAmount(bool debit, const platform::db::Recordset &line);
+    void ShowLineAmount(bool debit);
     void Mg_DblClick();
     void EndDrag();
     void HideBar();
@@ -117,6 +134,7 @@ private:
     void Command14_Click();
     void OpenStatementDialog(bool adding);
     void AddBankLine(const QString &caption, int kind);
+    // RsPlancpt and BankAccount back on the account after the voucher entry.
     void PutAccountBack();
 
     app::ui::GridWheel *wheel_ = nullptr;

@@ -117,7 +117,7 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
     EXPECT_EQ(g.TextMatrix(row, 0), QStringLiteral(" 2"));
     EXPECT_EQ(g.TextMatrix(row, 1), QStringLiteral("12/02/2024"));
     EXPECT_EQ(g.TextMatrix(row, 2), QStringLiteral("150.00"));
-    EXPECT_TRUE(w.Ws.GridReady);
+    EXPECT_TRUE(w.GridReady);
     EXPECT_TRUE(g.Redraw());
     bankrectest::ExpectSameAsRebuild(w.Ws, g, "after the new piece");
 
@@ -137,7 +137,7 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
     const int now = RowOf(w.Ws, corrected);
     ASSERT_GT(now, 0);
     EXPECT_EQ(g.TextMatrix(now, 2), QStringLiteral("200.00"));
-    EXPECT_TRUE(w.Ws.GridReady);
+    EXPECT_TRUE(w.GridReady);
     EXPECT_TRUE(g.Redraw());
     bankrectest::ExpectSameAsRebuild(w.Ws, g, "after the correction");
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();

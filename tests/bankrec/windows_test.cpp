@@ -70,20 +70,20 @@ TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
     ASSERT_EQ(g.TextMatrix(5, 1), QStringLiteral("03/01/2024"));
     const qint64 line = w->Ws.EntryBookmark(5);
     SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 5, 1), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(w->Ws.Dragging);
+    EXPECT_TRUE(w->Dragging);
     EXPECT_EQ(g.MousePointer(), 4);
     SendMouse(view, QEvent::MouseMove, CellCentre(g, 12, 1), Qt::NoButton, Qt::LeftButton);
     EXPECT_TRUE(w->Text8->isVisible());
     EXPECT_EQ(w->Text8->Text(), QStringLiteral("Avant :"));
     EXPECT_EQ(w->Text9->Text(), QStringLiteral("01/02/2024"));
-    EXPECT_EQ(w->Ws.DragTargetRow, 12);
+    EXPECT_EQ(w->DragTargetRow, 12);
     // The wheel does nothing while the row is held.
-    EXPECT_FALSE(w->Ws.GridReady);
+    EXPECT_FALSE(w->GridReady);
     SendMouse(view, QEvent::MouseButtonRelease, CellCentre(g, 12, 1), Qt::LeftButton,
               Qt::NoButton);
 
-    EXPECT_FALSE(w->Ws.Dragging);
-    EXPECT_TRUE(w->Ws.GridReady);
+    EXPECT_FALSE(w->Dragging);
+    EXPECT_TRUE(w->GridReady);
     EXPECT_FALSE(w->Text8->isVisible());
     EXPECT_EQ(g.MousePointer(), 0);
     EXPECT_EQ(g.Row(), 11);
@@ -104,11 +104,11 @@ TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
         return t;
     }();
     SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 5, 1), Qt::LeftButton, Qt::LeftButton);
-    ASSERT_TRUE(w->Ws.Dragging);
+    ASSERT_TRUE(w->Dragging);
     SendMouse(view, QEvent::MouseMove, CellCentre(g, 16, 1), Qt::NoButton, Qt::LeftButton);
     QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(w->width() - 5, 5));
-    EXPECT_FALSE(w->Ws.Dragging);
-    EXPECT_TRUE(w->Ws.GridReady);
+    EXPECT_FALSE(w->Dragging);
+    EXPECT_TRUE(w->GridReady);
     EXPECT_EQ(g.MousePointer(), 0);
     EXPECT_FALSE(w->Text8->isVisible());
     QStringList after;
@@ -231,6 +231,84 @@ TEST_F(Windows, OnlyTheLastStatementCanBeDeleted)
     w->Unload();
 }
 
+TEST_F(Windows, PanelsShowTheBalancesOfTheSelectedRow)
+{
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    auto pair = [](const platform::TextBox *debit, const platform::TextBox *credit) {
+        return debit->Text() + QLatin1Char('|') + credit->Text();
+    };
+    // Rows 8 (N°1) and 13 (N°2): the bank's balance, the books', their difference.
+    const struct {
+        int row;
+        const char *bank, *books, *difference;
+    } statements[] = {{8, "|1200.00", "|1330.00", "Ecart Cpt-Banq = -130.00"},
+                      {13, "900.00|", "670.00|", "Ecart Cpt-Banq = -230.00"}};
+    for (const auto &c : statements) {
+        g.SetRow(c.row);
+        EXPECT_EQ(pair(w->Text2, w->Text3), QLatin1String(c.bank)) << c.row;
+        EXPECT_EQ(pair(w->Text4, w->Text5), QLatin1String(c.books)) << c.row;
+        EXPECT_TRUE(w->Label16->isVisible()) << c.row;
+        EXPECT_EQ(w->Label16->Caption(), QLatin1String(c.difference)) << c.row;
+    }
+    // Rows 5 and 6 (block 1), 12 (block 2), 16 (after the statements): the line's amount.
+    const struct {
+        int row;
+        const char *meaning, *amount;
+    } lines[] = {{5, "Montant passé au crédit du relevé  1", "20.00"},
+                 {6, "Montant passé au crédit du relevé  1", "10.00"},
+                 {12, "Montant passé au débit du relevé  2", "2000.00"},
+                 {16, "Montant futur au crédit des relevés", "50.00"}};
+    for (const auto &c : lines) {
+        g.SetRow(c.row);
+        EXPECT_EQ(w->Label9->Caption(), QString::fromUtf8(c.meaning)) << c.row;
+        EXPECT_EQ(w->Text1->Text(), QLatin1String(c.amount)) << c.row;
+    }
+    // The line of 03/01 moved into block 2: statement 1's books follow at once.
+    ASSERT_EQ(w->Ws.MoveRow(5, 12), 11);
+    g.SetRow(7);
+    EXPECT_EQ(w->Frame1->Caption(), QStringLiteral("Relevé N°  1"));
+    EXPECT_EQ(pair(w->Text4, w->Text5), QStringLiteral("|1310.00"));
+    EXPECT_EQ(w->Label16->Caption(), QStringLiteral("Ecart Cpt-Banq = -110.00"));
+
+    // A statement where bank and books agree shows no difference.
+    AddStatement(3, QDate(2024, 3, 31), 62000, "D");
+    w->Command1->click();   // detail hidden, then shown: the grid is rebuilt
+    w->Command1->click();
+    int third = 0;
+    for (int r = 1; r < g.Rows() && !third; ++r)
+        if (w->Ws.RowAt(r).kind == RowKind::Statement && w->Ws.RowAt(r).statement == 3)
+            third = r;
+    g.SetRow(third);
+    EXPECT_EQ(pair(w->Text4, w->Text5), QStringLiteral("620.00|"));
+    EXPECT_FALSE(w->Label16->isVisible());
+    w->Unload();
+}
+
+TEST_F(Windows, HighlightedRowKeepsItsLooksWhenANewPieceLandsAboveIt)
+{
+    testsupport::ScriptedUi ui;
+    app::RegisterWindow(QStringLiteral("Fsmb"), [] { app::St().DialogResult = true; });
+    app::RegisterWindow(QStringLiteral("Secr"), [] {
+        app::AppState &s = app::St();
+        s.RsEcr->SetBookmark(AddEntry({"RC", 31, 1, QDate(2024, 1, 20), 700, "D"}));
+        s.DialogResult = true;
+    });
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    g.SetRow(12);   // the line of 01/02, highlighted
+    w->Command10->click();
+    // The new line lands in block 1, above the row that was highlighted, and is selected.
+    ASSERT_EQ(g.Row(), 8);
+    EXPECT_EQ(g.TextMatrix(8, 4), QStringLiteral("Rec.  31 [1]"));
+    QList<int> highlighted;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.CellFormatAt(r, 1).back == g.BackColorSel())
+            highlighted << r;
+    EXPECT_EQ(highlighted, QList<int>{8});
+    w->Unload();
+}
+
 TEST_F(Windows, NewPieceFromTheWorkspaceShowsEachLineOnTheAccount)
 {
     testsupport::ScriptedUi ui;
@@ -262,7 +340,7 @@ TEST_F(Windows, NewPieceFromTheWorkspaceShowsEachLineOnTheAccount)
             labels << g.TextMatrix(r, 4);
     EXPECT_EQ(labels, (QStringList{"Dép.  13 [1]", "Dép.  30 [1]", "Dép.  30 [3]"}));
     EXPECT_EQ(w->Ws.BankAccount, Account);
-    EXPECT_TRUE(w->Ws.GridReady);
+    EXPECT_TRUE(w->GridReady);
     EXPECT_TRUE(g.Redraw());
     EXPECT_EQ(g.TextMatrix(g.Row(), 4), QStringLiteral("Dép.  30 [1]"));
 

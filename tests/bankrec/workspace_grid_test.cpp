@@ -1,10 +1,13 @@
 // The reconciliation grid without its window: the rebuild row for row, the detail hidden, the
-// status cell, the placement of a new piece and where a dropped row lands.
+// status cell, the placement of a new piece and where a dropped row lands; the commands' rules
+// (which statement may go, the dates the dialogs start from) and the rows the window is told of.
 #include "bankrec_fixture.h"
+#include "workspace_picture.h"
 
 #include "bankrec/workspace_commands.h"
 #include "bankrec/workspace_grid.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/system/hooks.h"
 
 #include <QStringList>
 
@@ -58,7 +61,8 @@ protected:
     }
 
     platform::FlexGrid grid;
-    Workspace ws{grid};
+    const bankrec::RowColours colours;
+    Workspace ws{grid, colours};
 };
 
 TEST_F(WorkspaceGrid, RebuildShowsEachStatementBlockRowForRow)
@@ -99,11 +103,11 @@ TEST_F(WorkspaceGrid, RebuildShowsEachStatementBlockRowForRow)
     // bold labels in column 0.
     EXPECT_EQ(grid.RowHeight(1), 50);
     EXPECT_EQ(grid.CellFormatAt(2, 3).back, grid.BackColorFixed());
-    EXPECT_EQ(grid.CellFormatAt(10, 4).fore, ws.Colours.differenceFore);
-    EXPECT_EQ(grid.CellFormatAt(5, 5).back, ws.Colours.unseenBack);
-    EXPECT_EQ(grid.CellFormatAt(7, 5).back, ws.Colours.seenBack);
-    EXPECT_EQ(grid.CellFormatAt(8, 5).back, ws.Colours.seenBack);
-    EXPECT_EQ(grid.CellFormatAt(6, 5).back, ws.Colours.bankLineBack);
+    EXPECT_EQ(grid.CellFormatAt(10, 4).fore, colours.differenceFore);
+    EXPECT_EQ(grid.CellFormatAt(5, 5).back, colours.unseenBack);
+    EXPECT_EQ(grid.CellFormatAt(7, 5).back, colours.seenBack);
+    EXPECT_EQ(grid.CellFormatAt(8, 5).back, colours.seenBack);
+    EXPECT_EQ(grid.CellFormatAt(6, 5).back, colours.bankLineBack);
     EXPECT_TRUE(grid.CellFormatAt(5, 0).bold);
     EXPECT_EQ(ws.EntryBookmark(5) != 0, true);
     EXPECT_EQ(ws.BankLineBookmark(6) != 0, true);
@@ -172,7 +176,7 @@ TEST_F(WorkspaceGrid, StatusCellTextsAndColours)
         const int row = c.state + 1;
         EXPECT_EQ(grid.TextMatrix(row, 5), QString::fromUtf8(c.text)) << c.state;
         EXPECT_EQ(grid.CellFormatAt(row, 5).back,
-                  c.seen ? ws.Colours.seenBack : ws.Colours.unseenBack);
+                  c.seen ? colours.seenBack : colours.unseenBack);
     }
     // A state outside 0 to 5 keeps the text and paints the cell as not seen.
     ws.ShowEntryStatus(1, 9);
@@ -315,6 +319,94 @@ TEST_F(WorkspaceGrid, LastBlockChangesNeverReachTheClosingRowWithoutLaterLines)
     EXPECT_EQ(bankrec::PlaceNewPiece(ws, QStringLiteral("DP"), 3).size(), 1u);
     EXPECT_EQ(RowText(grid, grid.Rows() - 1), closing);
     EXPECT_EQ(grid.TextMatrix(grid.Rows() - 3, 3), QStringLiteral("74.00"));   // Compta 1
+}
+
+} // namespace
+
+namespace {
+
+using bankrectest::RowOf;
+
+class WorkspaceCommands : public WorkspaceGrid {};
+
+TEST_F(WorkspaceCommands, OnlyTheLastStatementIsDeletedAndItsLinesFallAfterTheStatements)
+{
+    SmallDossier();
+    ws.RebuildGrid();
+    // Rows: 2 N°0, 9-10 N°1 and its Compta row, 13 a line of block 2, 14-15 N°2 and its
+    // Compta row, 19 the closing row.
+    const struct {
+        int row;
+        bool deletable;
+    } cases[] = {{2, false},  {9, false},  {10, false}, {13, false},
+                 {14, true},  {15, true},  {1, false},  {19, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(bankrec::StatementDeletable(ws, c.row), c.deletable) << c.row;
+
+    auto &crabr = *app::St().RsCrabr;
+    EXPECT_FALSE(bankrec::DeleteLastStatement(ws, 9));
+    EXPECT_EQ(crabr.RecordCount(), 3);
+    const qint64 line = ws.EntryBookmark(13);
+    ASSERT_TRUE(bankrec::DeleteLastStatement(ws, 15));
+    EXPECT_EQ(crabr.RecordCount(), 2);
+    ws.RebuildGrid();
+    EXPECT_EQ(ws.LastStatement, 1);
+    EXPECT_EQ(ws.RowAt(ws.SelectRow).kind, RowKind::Statement);
+    EXPECT_EQ(ws.RowAt(ws.SelectRow).statement, 1);
+    EXPECT_EQ(grid.TextMatrix(RowOf(ws, line), 0), QStringLiteral("//"));
+}
+
+TEST_F(WorkspaceCommands, DatesTheDialogsStartFrom)
+{
+    platform::hooks().today = [] { return QDate(2024, 6, 15); };
+    AddStatement(1, QDate(2024, 1, 31), 0, "C");
+    // Entered on 08/01, seen by the bank on 10/01.
+    const qint64 entry =
+        AddEntry({"RC", 1, 1, QDate(2024, 1, 10), 100, "D", 0, -1, QDate(2024, 1, 8)});
+    AddBankLine(QDate(2024, 1, 12), 200, "C", 4);
+    ws.RebuildGrid();
+    // Rows: 1 separator, 2 the entry line, 3 the bank-only line, 4 N°1, 5 its Compta row,
+    // 6 separator, 7 the closing row.
+    const struct {
+        int row;
+        QDate line, newPiece;
+    } cases[] = {
+        {2, QDate(2024, 1, 8), QDate(2024, 1, 8)},
+        {3, QDate(2024, 1, 12), QDate(2024, 1, 12)},
+        {4, QDate(), QDate(2024, 1, 31)},
+        {5, QDate(), QDate(2024, 1, 31)},
+        {1, QDate(), QDate(2024, 6, 15)},   // no date: today
+        {7, QDate(), QDate(2025, 1, 1)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(bankrec::LineDate(ws, c.row), c.line) << c.row;
+        EXPECT_EQ(bankrec::NewPieceDate(ws, c.row), c.newPiece) << c.row;
+    }
+    bankrec::LineDate(ws, 2);
+    EXPECT_EQ(app::St().RsEcr->Bookmark(), entry);
+}
+
+TEST_F(WorkspaceCommands, RowsInsertedAndRemovedAreTold)
+{
+    std::vector<std::pair<int, int>> told;
+    ws.RowsShifted = [&told](int index, int change) { told.emplace_back(index, change); };
+    SmallDossier();
+    ws.RebuildGrid();
+    EXPECT_TRUE(told.empty());
+
+    // A row dragged down: inserted before its target, then taken from its place.
+    ASSERT_EQ(ws.MoveRow(5, 13), 12);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{13, +1}, {5, -1}}));
+    told.clear();
+    // The bank-only line of 05/01 now stands on row 5.
+    ASSERT_EQ(ws.RowAt(5).kind, RowKind::BankLine);
+    ASSERT_TRUE(bankrec::DeleteBankLine(ws, 5));
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{5, -1}}));
+    told.clear();
+    AddEntry({"DP", 20, 1, QDate(2024, 2, 10), 1500, "C"});
+    const std::vector<int> rows = bankrec::PlaceNewPiece(ws, QStringLiteral("DP"), 20);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{rows[0], +1}}));
 }
 
 } // namespace
