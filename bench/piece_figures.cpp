@@ -46,13 +46,15 @@ QList<Figure> PieceFigures(const BigYear &year)
     s.JournalCode = QStringLiteral("DP");
     s.EntryMonth = 12;
     s.EntryYear = year.year;
+    const entry::PieceContext context = entry::ChartContext(s.EntryMonth, s.EntryYear,
+                                                            app::Rs(s.RsPlancpt));
     std::vector<double> save, rewrite;
     QList<int> numbers;
     for (int k = 0; k < Pieces; ++k) {
         const int number = app::NextPieceNumber();
         entry::PieceBoxes boxes = SixLines(k, year.year);
         auto start = Clock::now();
-        if (!entry::CheckPiece(boxes))
+        if (!entry::CheckPiece(boxes, context).passes())
             throw std::runtime_error("the benchmark's piece is refused");
         entry::WritePiece(boxes, number, true);
         save.push_back(MsSince(start));
@@ -60,7 +62,7 @@ QList<Figure> PieceFigures(const BigYear &year)
 
         boxes = SixLines(k + 1, year.year);
         start = Clock::now();
-        entry::CheckPiece(boxes);
+        entry::CheckPiece(boxes, context);
         entry::WritePiece(boxes, number, false);
         rewrite.push_back(MsSince(start));
     }

@@ -2,8 +2,7 @@
 #include "entry/piece_checks.h"
 
 #include "app/library.h"
-#include "app/state.h"
-#include "platform/system/hooks.h"
+#include "platform/db/recordset.h"
 #include "refdata/account_rules.h"
 #include "refdata/voucher_models.h"
 
@@ -13,28 +12,24 @@
 namespace entry {
 namespace {
 
-using platform::MsgAnswer;
-using platform::MsgButtons;
-
-bool Refuse(const char *message)
+PieceVerdict Refused(PieceVerdict verdict, const char *message)
 {
-    platform::MsgBox(QString::fromUtf8(message));
-    return false;
+    verdict.refusal = QString::fromUtf8(message);
+    return verdict;
 }
 
-// A Yes/No warning: true when the user goes on.
-bool GoOn(const char *question)
+void Warn(PieceVerdict &verdict, const char *question)
 {
-    return platform::MsgBox(QString::fromUtf8(question), MsgButtons::YesNo) == MsgAnswer::Yes;
+    verdict.warnings << QString::fromUtf8(question);
 }
 
 // An account of the chart that takes entries.
-bool KnownAccount(const QString &box)
+bool KnownAccount(const PieceContext &context, const QString &box)
 {
     if (refdata::NamesNoAccount(box))
         return false;
     try {
-        return refdata::SeekEntryAccount(app::Rs(app::St().RsPlancpt), box.trimmed());
+        return context.isEntryAccount(box.trimmed());
     } catch (const platform::db::DbError &) {
         return false;
     }
@@ -65,52 +60,56 @@ void Classify(int place, const QString &account, Classes &c)
 }
 
 // Piece date against the entry date.
-bool DatesAccepted(const PieceBoxes &boxes)
+void CheckDates(const PieceBoxes &boxes, const PieceContext &context, PieceVerdict &verdict)
 {
-    const app::AppState &s = app::St();
-    const QDate entryDate = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
+    const QDate entryDate = EntryDate(boxes.day, context.month, context.year);
     const QDate pieceDate = app::TextDate(boxes.pieceDate);
     // A date typed that is no day of the calendar (30/02) reads as the empty date, which is what
     // would be stored: the user is told so, rather than asked about its distance.
     const bool typed = std::any_of(boxes.pieceDate.begin(), boxes.pieceDate.end(),
                                    [](QChar c) { return c.isDigit(); });
     if (typed && pieceDate == app::TextDate(QString()))
-        return GoOn("Date pièce invalide : elle sera enregistrée vide ! Continue ?");
-    if (pieceDate > entryDate)
-        return GoOn("Date pièce > Date écriture ! Continue ?");
-    if (pieceDate < entryDate.addDays(-365))
-        return GoOn("Date pièce <= Date écriture - 365 jours ! Continue ?");
-    return true;
+        Warn(verdict, "Date pièce invalide : elle sera enregistrée vide ! Continue ?");
+    else if (pieceDate > entryDate)
+        Warn(verdict, "Date pièce > Date écriture ! Continue ?");
+    else if (pieceDate < entryDate.addDays(-365))
+        Warn(verdict, "Date pièce <= Date écriture - 365 jours ! Continue ?");
 }
 
 // Payment method against the presence of a treasury line.
-bool PaymentAccepted(const PieceBoxes &boxes, const Classes &c)
+void CheckPayment(const PieceBoxes &boxes, const Classes &c, PieceVerdict &verdict)
 {
     const bool withoutPayment = boxes.payment.left(1) == QLatin1String("9");
     if (c.treasury < 0 && !withoutPayment)
-        return GoOn("Pas de compte banque ni exploitant : le mode de règlement devrait être 9 - "
-                    "OD ! Continuer ?");
-    if (c.treasury >= 0 && withoutPayment)
-        return GoOn("Compte de trésorerie en jeu : le mode de règlement devrait être <> 9 - OD ! "
-                    "Continuer ?");
-    return true;
+        Warn(verdict, "Pas de compte banque ni exploitant : le mode de règlement devrait être 9 - "
+                      "OD ! Continuer ?");
+    else if (c.treasury >= 0 && withoutPayment)
+        Warn(verdict, "Compte de trésorerie en jeu : le mode de règlement devrait être <> 9 - OD "
+                      "! Continuer ?");
 }
 
 } // namespace
 
-bool CheckPiece(PieceBoxes &boxes)
+PieceContext ChartContext(int month, int year, platform::db::Recordset &plancpt)
 {
-    const app::AppState &s = app::St();
+    return {month, year, [&plancpt](const QString &account) {
+                return refdata::SeekEntryAccount(plancpt, account);
+            }};
+}
+
+PieceVerdict CheckPiece(PieceBoxes &boxes, const PieceContext &context)
+{
+    PieceVerdict verdict;
     if (boxes.day.trimmed().isEmpty())
-        return Refuse("jour non saisi !");
+        return Refused(verdict, "jour non saisi !");
     if (boxes.label.trimmed().isEmpty())
-        return Refuse("Libellé écriture non saisi !");
+        return Refused(verdict, "Libellé écriture non saisi !");
     if (boxes.payment.isEmpty())
-        return Refuse("Mode de règlement non identifié !");
-    if (!DayIsValid(LeadingInteger(boxes.day), s.EntryMonth, s.EntryYear))
-        return Refuse("jour incorrect !");
-    if (!DatesAccepted(boxes))
-        return false;
+        return Refused(verdict, "Mode de règlement non identifié !");
+    if (!DayIsValid(LeadingInteger(boxes.day), context.month, context.year))
+        return Refused(verdict, "jour incorrect !");
+    CheckDates(boxes, context, verdict);
+    verdict.warningsBeforeAccounts = int(verdict.warnings.size());
 
     Classes c;
     bool anyAmount = false;
@@ -119,7 +118,7 @@ bool CheckPiece(PieceBoxes &boxes)
     std::array<bool, PlaceCount> known{};
     for (int i = 0; i < PlaceCount; ++i) {
         PlaceBoxes &place = boxes.places[i];
-        known[i] = KnownAccount(place.account);
+        known[i] = KnownAccount(context, place.account);
         if (!known[i])
             continue;
         Classify(i, place.account, c);
@@ -137,42 +136,46 @@ bool CheckPiece(PieceBoxes &boxes)
             place.account.clear();
     }
     if (!anyAmount)
-        return Refuse("N° Compte erroné !");
+        return Refused(verdict, "N° Compte erroné !");
     // Nothing is written beside the lines the screen balanced: an amount on no entry account,
     // or on both sides of one place, is refused rather than dropped.
     for (int i = 0; i < PlaceCount; ++i) {
         const qint64 debit = BoxCents(boxes.places[i].debit);
         const qint64 credit = BoxCents(boxes.places[i].credit);
         if ((debit != 0 || credit != 0) && (!known[i] || (debit != 0 && credit != 0)))
-            return Refuse("N° Compte erroné !");
+            return Refused(verdict, "N° Compte erroné !");
     }
     for (const PlaceBoxes &place : boxes.places) {
         if (BoxCents(place.debit) < 0 || BoxCents(place.credit) < 0)
-            return Refuse("Valeurs négatives interdites !");
+            return Refused(verdict, "Valeurs négatives interdites !");
     }
+    // With operating, VAT and treasury lines, the VAT is the one question: the payment method
+    // is not looked at.
     if (c.operating && c.vat >= 0 && c.treasury >= 0) {
         const qint64 limitUnits = qint64(std::floor(double(treasuryCents) / 100.0 / 3.0)) + 1;
         if (vatCents > limitUnits * 100)
-            return GoOn("la TVA ne semble pas juste ! continue ?");
-        return true;
+            Warn(verdict, "la TVA ne semble pas juste ! continue ?");
+        return verdict;
     }
-    return PaymentAccepted(boxes, c);
+    CheckPayment(boxes, c, verdict);
+    return verdict;
 }
 
-bool CheckPieceHeader(const PieceBoxes &boxes)
+PieceVerdict CheckPieceHeader(const PieceBoxes &boxes, const PieceContext &context)
 {
+    PieceVerdict verdict;
     if (boxes.label.trimmed().isEmpty())
-        return Refuse("Libellé écriture non saisi !");
+        return Refused(verdict, "Libellé écriture non saisi !");
     if (boxes.payment.isEmpty())
-        return Refuse("Mode de règlement non identifié !");
-    if (!DatesAccepted(boxes))
-        return false;
+        return Refused(verdict, "Mode de règlement non identifié !");
+    CheckDates(boxes, context, verdict);
     Classes c;
     for (int i = 0; i < PlaceCount; ++i) {
-        if (KnownAccount(boxes.places[i].account))
+        if (KnownAccount(context, boxes.places[i].account))
             Classify(i, boxes.places[i].account, c);
     }
-    return PaymentAccepted(boxes, c);
+    CheckPayment(boxes, c, verdict);
+    return verdict;
 }
 
 } // namespace entry

@@ -6,7 +6,7 @@
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/totals.h"
-#include "entry/piece_checks.h"
+#include "entry/piece_questions.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
 #include "platform/db/recordset.h"
@@ -482,17 +482,24 @@ void Secr::finishSave(const std::function<void()> &write)
 void Secr::SavePiece()
 {
     PieceBoxes boxes = Boxes();
-    const bool accepted = CheckPiece(boxes);
-    takeBackAccounts(boxes);
-    if (accepted)
+    const PieceAnswer answer = PutToUser(CheckPiece(boxes, checkContext()));
+    if (answer.accountsReached)
+        takeBackAccounts(boxes);
+    if (answer.accepted)
         finishSave([&] { WritePiece(boxes, PieceNumber, adding_); });
 }
 
 void Secr::SaveValidatedPieceHeader()
 {
     const PieceBoxes boxes = Boxes();
-    if (CheckPieceHeader(boxes))
+    if (PutToUser(CheckPieceHeader(boxes, checkContext())).accepted)
         finishSave([&] { WritePieceHeader(boxes, loaded_, PieceNumber); });
+}
+
+PieceContext Secr::checkContext() const
+{
+    const app::AppState &s = app::St();
+    return ChartContext(s.EntryMonth, s.EntryYear, app::Rs(s.RsPlancpt));
 }
 
 void Secr::Command6_Click()

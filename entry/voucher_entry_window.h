@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/library.h"
-#include "entry/piece_rules.h"
+#include "entry/piece_checks.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_timer.h"
@@ -140,6 +140,8 @@ private:
 
     void SavePiece();
     void SaveValidatedPieceHeader();
+    // The journal month and the chart the piece is checked against.
+    PieceContext checkContext() const;
     // Puts the account boxes the checks emptied back into the window.
     void takeBackAccounts(const PieceBoxes &checked);
     // Runs the write; DialogResult True and the window hides only when it went through.

@@ -292,20 +292,6 @@ QStringList FecNoticeLines(const QString &fecFileName)
     return lines;
 }
 
-bool YearHasDrafts(int numex)
-{
-    Recordset &ecr = *app::St().RsEcr;
-    ecr.SetIndex(QStringLiteral("ecr01"));
-    ecr.Seek(QStringLiteral(">="), {numex});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(fields::numex).toLongLong() != numex)
-            return false;
-        if (!ecr.Field(fields::bval).toBool())
-            return true;
-    }
-    return false;
-}
-
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error)
 {

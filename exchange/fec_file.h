@@ -39,9 +39,6 @@ QStringList FecLines(int numex);
 // RsMoyenpaiement.
 QStringList FecNoticeLines(const QString &fecFileName);
 
-// True when the year holds a line not yet validated (a draft).
-bool YearHasDrafts(int numex);
-
 // Unstamped: both files are in place, the year's stamp could not be written.
 enum class FecOutcome { Written, NoLines, Failed, Unstamped };
 

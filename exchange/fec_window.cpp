@@ -1,5 +1,6 @@
 #include "exchange/fec_window.h"
 
+#include "app/drafts.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "exchange/fec_file.h"
@@ -85,7 +86,7 @@ void Fecgen::Form_Load()
 void Fecgen::Timer1_Timer()
 {
     Timer1->SetInterval(0);
-    if (!YearHasDrafts(app::St().FecFiscalYear))
+    if (!app::YearHasDrafts(app::St().FecFiscalYear))
         return;
     platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
                                     "brouillards de saisie:\nVeuillez les valider préalablement."));

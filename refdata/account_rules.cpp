@@ -64,4 +64,14 @@ bool AccountInUse(const QString &number)
         && ecr.Field(fields::numcp).toString().compare(number, Qt::CaseInsensitive) == 0;
 }
 
+bool DeleteEntryAccount()
+{
+    platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
+    if (plancpt.Field(fields::pcniv).toString() != QLatin1String("9")
+        || AccountInUse(plancpt.Field(fields::numcp).toString()))
+        return false;
+    app::WaitDelete(plancpt);
+    return true;
+}
+
 } // namespace refdata

@@ -38,4 +38,8 @@ void SaveAccount(bool adding, const AccountEntry &entry);
 // An entry line of any fiscal year names the account. Leaves RsEcr on index ecr04.
 bool AccountInUse(const QString &number);
 
+// Deletes the current row of RsPlancpt when it is an entry account (level "9") that no entry
+// line names, whatever the window offered; true when it went. Through the lock-waiting delete.
+bool DeleteEntryAccount();
+
 } // namespace refdata

@@ -4,7 +4,6 @@
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
-#include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
@@ -16,6 +15,7 @@
 #include "platform/system/twips.h"
 #include "refdata/account_dialog.h"
 #include "refdata/account_rules.h"
+#include "refdata/chart_options.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -29,12 +29,6 @@ namespace {
 void SetColour(QWidget *w, const char *css)
 {
     w->setStyleSheet(QString::fromLatin1(css));
-}
-
-bool OptionField(const QString &field)
-{
-    const QVariant v = app::Rs(app::St().RsDossier).Field(field);
-    return v.isValid() && v.toBool();
 }
 
 // The window's inside before its growth, in twips.
@@ -191,9 +185,10 @@ void Plancp::Form_Load()
         Check1->SetValue(0);
         Check2->SetValue(0);
         Check3->SetValue(0);
-        Check1->SetValue(OptionField(fields::bcheck1) ? 1 : 0);
-        Check2->SetValue(OptionField(fields::bcheck2) ? 1 : 0);
-        Check3->SetValue(OptionField(fields::bcheck3) ? 1 : 0);
+        const ChartOptions stored = StoredChartOptions();
+        Check1->SetValue(stored.entryAccountsOnly ? 1 : 0);
+        Check2->SetValue(stored.only2035For67 ? 1 : 0);
+        Check3->SetValue(stored.by2035Line ? 1 : 0);
     });
     int grown = 0;
     app::ui::LoadStep([this, &grown] {
@@ -373,12 +368,7 @@ void Plancp::Command5_Click()
                          QStringLiteral("TAVRIN"))
         == MsgAnswer::Yes) {
         platform::WaitCursor wait;
-        platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
-        // Only an entry account that no entry line names may go, whatever the button showed.
-        const QString number = plancpt.Field(fields::numcp).toString();
-        if (plancpt.Field(fields::pcniv).toString() == QLatin1String("9")
-            && !AccountInUse(number)) {
-            app::WaitDelete(plancpt);
+        if (DeleteEntryAccount()) {
             CurrentAccount = QStringLiteral("0");
             LoadAccountList();
         }
@@ -396,12 +386,7 @@ void Plancp::SaveDisplayOptions()
 {
     if (!OptionsChanged)
         return;
-    platform::db::Recordset &dossier = app::Rs(app::St().RsDossier);
-    app::WaitEdit(dossier);
-    dossier.SetField(fields::bcheck1, Check1->Value() != 0);
-    dossier.SetField(fields::bcheck2, Check2->Value() != 0);
-    dossier.SetField(fields::bcheck3, Check3->Value() != 0);
-    dossier.Update();
+    SaveChartOptions(Options());
     OptionsChanged = false;
 }
 

@@ -4,7 +4,6 @@
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
-#include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
@@ -262,7 +261,7 @@ void Lect::Command5_Click()
                          QStringLiteral("TAVRIN")) == platform::MsgAnswer::Yes) {
         platform::WaitCursor wait;
         if (MakeShownModelCurrent())
-            app::WaitDelete(app::Rs(app::St().RsTypecr));
+            DeleteModel(app::Rs(app::St().RsTypecr));
         SelectCode.clear();
         LoadModelList();
         wait.Done();

@@ -194,6 +194,11 @@ void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &
     typecr.SetBookmark(typecr.LastModified());
 }
 
+void DeleteModel(platform::db::Recordset &typecr)
+{
+    app::WaitDelete(typecr);
+}
+
 QStringList JournalEntries()
 {
     return {QStringLiteral("   Tout Journal"), QStringLiteral("RC Recettes"),

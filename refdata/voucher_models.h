@@ -67,6 +67,9 @@ QString CheckModel(const ModelForm &model, bool adding, platform::db::Recordset 
 void SaveModel(const ModelForm &model, bool adding, qint64 bookmark,
                platform::db::Recordset &typecr);
 
+// Deletes the current model of typecr after the lock wait.
+void DeleteModel(platform::db::Recordset &typecr);
+
 // The three lists of the dialog: journal, payment method (from Moyenpaiement in index order),
 // delay in days.
 QStringList JournalEntries();

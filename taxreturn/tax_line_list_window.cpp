@@ -3,7 +3,6 @@
 
 #include "app/fields.h"
 #include "app/help.h"
-#include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
@@ -228,15 +227,10 @@ void L2035::Command5_Click()
                          QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
         platform::WaitCursor wait;
-        if (CurrentRow >= 1 && CurrentRow <= Rows.lineCount) {
-            platform::db::Recordset &rs = Lines();
-            rs.SetBookmark(Rows.bookmarks[CurrentRow]);
-            // Only a line that nothing uses may go, whatever the button showed.
-            if (!LineInUse(rs.Text(fields::code))) {
-                app::WaitDelete(rs);
-                SelectCode.clear();
-                LoadTaxLineList();
-            }
+        if (CurrentRow >= 1 && CurrentRow <= Rows.lineCount
+            && DeleteTaxLine(Rows.bookmarks[CurrentRow])) {
+            SelectCode.clear();
+            LoadTaxLineList();
         }
     }
     if (Mg->Row() > 0)

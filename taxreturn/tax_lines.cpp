@@ -218,6 +218,16 @@ void SaveTaxLine(bool adding, const LineEntry &entry)
     rs.SetBookmark(rs.LastModified());
 }
 
+bool DeleteTaxLine(qint64 bookmark)
+{
+    platform::db::Recordset &rs = Lines();
+    rs.SetBookmark(bookmark);
+    if (LineInUse(rs.Text(fields::code)))
+        return false;
+    app::WaitDelete(rs);
+    return true;
+}
+
 QList<TargetChoice> TargetChoices(qint64 exclude)
 {
     QList<TargetChoice> choices{{QStringLiteral("    pas de totalisation"), QString()}};

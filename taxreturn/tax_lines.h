@@ -101,6 +101,10 @@ struct LineEntry {
 // written is left current, on index a203501.
 void SaveTaxLine(bool adding, const LineEntry &entry);
 
+// Deletes the line of RsA2035 at `bookmark` unless it is in use, whatever the window offered;
+// true when it went. Through the lock-waiting delete.
+bool DeleteTaxLine(qint64 bookmark);
+
 // The entries of the "Totalisation en" list: "    pas de totalisation" for no target, then every
 // top-level line but the one at `exclude` (a bookmark, 0 for none), in code order.
 struct TargetChoice {

@@ -3,17 +3,12 @@
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
-#include "app/lock_wait.h"
-#include "app/database_open.h"
 #include "app/dossier_code.h"
+#include "app/dossiers.h"
 #include "app/state.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
-#include "platform/system/paths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,8 +17,6 @@ namespace app {
 namespace {
 
 const QString kTavrin = QStringLiteral("TAVRIN");
-
-QString nativeBase() { return platform::NativePath(St().BaseFolder); }
 
 void darkRedBold(platform::Frame *frame)
 {
@@ -196,45 +189,17 @@ void frmdos::ShowSelectedDossier()
 
 void frmdos::Command1_Click()
 {
-    AppState &s = St();
-    const QString code = s.RsDossier->Field(fields::code).toString();
+    const QString code = St().RsDossier->Field(fields::code).toString();
     // A code that is no folder name is never joined to the base folder: choose another dossier.
     if (!IsValidDossierCode(code)) {
         platform::MsgBox(InvalidDossierCodeMessage(code));
         return;
     }
-    s.DossierCode = code;
-    s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
-    s.DialogResult = true;
-    const QString database = s.DossierFolder + QStringLiteral("tavcptdb.mdb");
-    if (!QFileInfo::exists(platform::NativePath(database))) {
-        platform::MsgBox(QStringLiteral("Base de données ") + platform::ShownPath(database)
-                         + QStringLiteral(" non retrouvée !"));
-        s.DialogResult = false;
-    } else if (!OpenDossierDatabase()) {
-        s.DialogResult = false;
-    }
+    const DossierOpening opening = OpenDossier(code);
+    if (!opening.refusal.isEmpty())
+        platform::MsgBox(opening.refusal);
+    St().DialogResult = opening.opened;
     Hide();
-}
-
-bool frmdos::PrepareDossierFolder()
-{
-    AppState &s = St();
-    const QString code = s.RsDossier->Text(fields::code);
-    const QString folder = nativeBase() + code;
-    const bool created = !QFileInfo::exists(folder);
-    if (created && !QDir().mkpath(folder))
-        return false;
-    s.DossierFolder = s.BaseFolder + code + QStringLiteral("\\");
-    const QString database = folder + QStringLiteral("/tavcptdb.mdb");
-    if (QFileInfo::exists(database))
-        return true;
-    if (QFile::copy(nativeBase() + QStringLiteral("tavcptdb.mdb"), database))
-        return true;
-    // No database to put in it: a folder made just now goes too.
-    if (created)
-        QDir().rmdir(folder);
-    return false;
 }
 
 void frmdos::SelectCode(const QString &code)
@@ -260,15 +225,9 @@ void frmdos::Command3_Click()
         SelectionChanged();
         return;
     }
-    s.DossierCode = s.RsDossier->Text(fields::code);
-    if (!PrepareDossierFolder()) {
-        // The dossier would have no database: its row goes too.
-        const QString folder = s.BaseFolder + s.DossierCode + QStringLiteral("\\");
-        WaitDelete(*s.RsDossier);
-        s.DossierFolder = s.BaseFolder;
-        platform::MsgBox(QStringLiteral("Impossible de préparer le dossier ")
-                         + platform::ShownPath(folder)
-                         + QStringLiteral(" : le dossier n'est pas créé !"));
+    const QString refusal = PrepareAddedDossier();
+    if (!refusal.isEmpty()) {
+        platform::MsgBox(refusal);
         FillDossierList();
         SelectionChanged();
         return;
@@ -304,7 +263,7 @@ void frmdos::Command5_Click()
         != MsgAnswer::Yes)
         return;
     platform::WaitCursor wait;
-    WaitDelete(*St().RsDossier);
+    DeleteDossier();
     List1->RemoveItem(List1->ListIndex());
     List1->SetListIndex(-1);
     SelectionChanged();
@@ -377,44 +336,18 @@ void frmdosm::Form_Load()
     Timer1->SetInterval(5);
 }
 
-bool frmdosm::CheckDossierEntry()
-{
-    const QString code = Text1->Text().trimmed();
-    QString refusal;
-    if (code.isEmpty()) {
-        refusal = QStringLiteral("Code obligatoire!");
-    } else if (!IsValidDossierCode(code)) {
-        refusal = QStringLiteral("Le code ne doit contenir que des lettres et des chiffres !");
-    } else {
-        auto &dossier = *St().RsDossier;
-        dossier.SetIndex(QStringLiteral("dossier01"));
-        dossier.Seek(QStringLiteral("="), {code});
-        if (!dossier.NoMatch())
-            refusal = QStringLiteral("Code déjà attribué!");
-    }
-    if (refusal.isEmpty())
-        return true;
-    platform::MsgBox(refusal, platform::MsgButtons::OK, kTavrin);
-    Text1->SetFocus();
-    return false;
-}
-
 void frmdosm::Command1_Click()
 {
-    auto &dossier = *St().RsDossier;
-    if (St().AddMode) {
-        if (!CheckDossierEntry())
+    const bool adding = St().AddMode;
+    if (adding) {
+        const QString refusal = CheckNewDossierCode(Text1->Text());
+        if (!refusal.isEmpty()) {
+            platform::MsgBox(refusal, platform::MsgButtons::OK, kTavrin);
+            Text1->SetFocus();
             return;
-        WaitAddNew(dossier);
-        dossier.SetField(fields::code, Text1->Text().trimmed());
-        for (const QString &option : {fields::bcheck1, fields::bcheck2, fields::bcheck3})
-            dossier.SetField(option, false);
-    } else {
-        WaitEdit(dossier);
+        }
     }
-    dossier.SetField(fields::Lib, Text3->Text());
-    dossier.Update();
-    dossier.SetBookmark(dossier.LastModified());
+    SaveDossier(adding, Text1->Text(), Text3->Text());
     St().DialogResult = true;
     Hide();
 }

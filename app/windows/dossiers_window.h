@@ -35,7 +35,6 @@ private:
     void FillDossierList();
     void SelectionChanged();
     void ShowSelectedDossier();
-    bool PrepareDossierFolder();
     void SelectCode(const QString &code);
     void Command1_Click();
     void Command3_Click();
@@ -59,7 +58,6 @@ protected:
     void Form_Load() override;
 
 private:
-    bool CheckDossierEntry();
     void Command1_Click();
 };
 

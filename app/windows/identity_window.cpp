@@ -1,8 +1,8 @@
 #include "app/windows/identity_window.h"
 
 #include "app/fields.h"
+#include "app/identity.h"
 #include "app/library.h"
-#include "app/lock_wait.h"
 #include "app/state.h"
 #include "platform/forms/labels.h"
 #include "platform/system/hooks.h"
@@ -112,21 +112,15 @@ void Frs::Form_Load()
 
 void Frs::Command1_Click()
 {
-    // A name of blanks only would be stored empty: it is refused like an empty one.
-    if (nom->Text().trimmed().isEmpty()) {
-        platform::MsgBox(QStringLiteral("LE NOM DOIT ETRE SAISI"));
+    QList<IdentityText> typed;
+    for (const Binding &b : kBindings)
+        typed.append({*b.field, (this->*b.box)->Text()});
+    const QString refusal = CheckIdentity(typed);
+    if (!refusal.isEmpty()) {
+        platform::MsgBox(refusal);
         return;
     }
-    auto &entete = *St().RsEntete;
-    WaitEdit(entete);
-    for (const Binding &b : kBindings) {
-        QString text = (this->*b.box)->Text();
-        // Both names are stored without surrounding blanks.
-        if (b.box == &Frs::nom || b.box == &Frs::nomc)
-            text = text.trimmed();
-        entete.SetField(*b.field, text);
-    }
-    entete.Update();
+    SaveIdentity(typed);
     St().DialogResult = true;
     Hide();
 }

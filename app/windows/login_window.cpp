@@ -1,12 +1,9 @@
 #include "app/windows/login_window.h"
 
-#include "app/fields.h"
+#include "app/agent_password.h"
 #include "app/library.h"
-#include "app/lock_wait.h"
-#include "app/password.h"
 #include "app/settings.h"
 #include "app/state.h"
-#include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/forms/button_row.h"
 
@@ -65,7 +62,7 @@ void frmLogin::Form_Load() { Timer1->SetInterval(5); }
 void frmLogin::Timer1_Timer()
 {
     Timer1->SetInterval(0);
-    if (Rs(St().RsAgent).RecordCount() > 0)
+    if (AgentPasswordDefined())
         return;
     {
         Frmmp define(this);
@@ -79,26 +76,6 @@ void frmLogin::Timer1_Timer()
     }
 }
 
-bool frmLogin::CheckPassword(const QString &entry)
-{
-    auto &agent = Rs(St().RsAgent);
-    agent.MoveFirst();
-    while (!agent.Eof()) {
-        const QString stored = agent.Field(fields::mpp).toString();
-        if (PasswordMatches(stored, entry)) {
-            // A password an older database kept in clear is replaced by its hash.
-            if (IsClearPassword(stored)) {
-                WaitEdit(agent);
-                agent.SetField(fields::mpp, HashPassword(entry));
-                agent.Update();
-            }
-            return true;
-        }
-        agent.MoveNext();
-    }
-    return false;
-}
-
 void frmLogin::cmdOK_Click()
 {
     try {
@@ -109,7 +86,7 @@ void frmLogin::cmdOK_Click()
             define.Show(platform::Form::Modal);
             return;
         }
-        if (CheckPassword(entry)) {
+        if (AgentPasswordMatches(entry)) {
             St().DialogResult = true;
             Hide();
             return;
@@ -167,20 +144,12 @@ void Frmmp::Form_Load() { Text1->SetText(QString()); }
 
 void Frmmp::Command1_Click()
 {
-    const QString password = Text1->Text().trimmed();
-    if (password.isEmpty()) {
-        platform::MsgBox(QStringLiteral("un mot de passe est nécessaire !"));
+    const QString refusal = CheckNewPassword(Text1->Text());
+    if (!refusal.isEmpty()) {
+        platform::MsgBox(refusal);
         return;
     }
-    auto &agent = Rs(St().RsAgent);
-    if (agent.RecordCount() > 0) {
-        agent.MoveFirst();
-        WaitEdit(agent);
-    } else {
-        WaitAddNew(agent);
-    }
-    agent.SetField(fields::mpp, HashPassword(password));
-    agent.Update();
+    SaveNewPassword(Text1->Text());
     St().DialogResult = true;
     Hide();
 }

@@ -26,7 +26,6 @@ protected:
 private:
     void Timer1_Timer();
     void cmdOK_Click();
-    bool CheckPassword(const QString &entry);
 };
 
 class Frmmp : public platform::Form {

@@ -2,6 +2,7 @@
 // the choice and the closing of the working fiscal year, and the end of the program.
 #include "app/windows/main_window.h"
 
+#include "app/drafts.h"
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
@@ -199,21 +200,6 @@ void Fcpt::Backup()
         close();
 }
 
-bool Fcpt::DraftsRemain()
-{
-    auto &ecr = *St().RsEcr;
-    ecr.SetIndex(QStringLiteral("ecr01"));
-    ecr.Seek(QStringLiteral(">="), {St().CurrentFiscalYear});
-    while (!ecr.NoMatch() && !ecr.Eof()) {
-        if (ecr.Field(fields::numex).toLongLong() != St().CurrentFiscalYear)
-            return false;
-        if (!ecr.Field(fields::bval).toBool())
-            return true;
-        ecr.MoveNext();
-    }
-    return false;
-}
-
 bool Fcpt::CloseRequest()
 {
     if (!St().FiscalYearOpen)
@@ -221,7 +207,7 @@ bool Fcpt::CloseRequest()
     if (platform::MsgBox(QStringLiteral("fermer l'exercice en cours ?"),
                          platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return false;
-    if (DraftsRemain()
+    if (YearHasDrafts(St().CurrentFiscalYear)
         && platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
                                            "brouillards de saisie !\nVoulez vous les valider ?"),
                             platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes)

@@ -64,7 +64,6 @@ private:
     void Form_Load();
     void Form_Unload();
     void ApplyState();
-    bool DraftsRemain();
     QAction *addItem(QMenu *menu, const QString &caption, const QString &window,
                      std::function<void()> before = {});
     QAction *windowAction(QAction *action, const QString &window);

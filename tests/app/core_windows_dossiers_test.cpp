@@ -1,7 +1,10 @@
 // The dossier choice frmdos and its edit dialog frmdosm: adding, refusing, renaming, deleting and
-// choosing a dossier, and the dossier's folder under the base folder.
+// choosing a dossier, and the dossier's folder under the base folder; then the same rules on the
+// dossier rows without the windows.
 #include "app/database_open.h"
 #include "app/dossier_code.h"
+#include "app/dossiers.h"
+#include "app/fields.h"
 #include "app/schema.h"
 #include "app/windows/dossiers_window.h"
 #include "support/app_fixture.h"
@@ -329,6 +332,78 @@ TEST_F(DossierWindows, StoredCodeThatIsNoFolderNameIsNotOpened)
     EXPECT_FALSE(St().DossierDbOpen);
     EXPECT_EQ(St().DossierFolder, St().BaseFolder);
     EXPECT_TRUE(St().DossierCode.isEmpty());
+}
+
+// The dossier rows without their windows: the check of a new code, the rows written, the folder
+// an added dossier gets (or the row going when it cannot), and the opening of the chosen one.
+class Dossiers : public DossierWindows {};
+
+TEST_F(Dossiers, NewCodesAreCheckedAndRowsWritten)
+{
+    app::SaveDossier(true, QStringLiteral(" B2 "), QStringLiteral("Deux"));
+    auto &dossier = *St().RsDossier;
+    EXPECT_EQ(dossier.Text(app::fields::code), QStringLiteral("B2"));   // left current
+    for (const QString &option : {app::fields::bcheck1, app::fields::bcheck2,
+                                  app::fields::bcheck3})
+        EXPECT_FALSE(dossier.Bool(option));
+
+    const QString onlyLetters =
+        QStringLiteral("Le code ne doit contenir que des lettres et des chiffres !");
+    const struct {
+        const char *code;
+        QString refusal;
+    } cases[] = {
+        {"", QStringLiteral("Code obligatoire!")},
+        {"  ", QStringLiteral("Code obligatoire!")},
+        {"B2", QString::fromUtf8("Code déjà attribué!")},
+        {" B2 ", QString::fromUtf8("Code déjà attribué!")},
+        {"..", onlyLetters},
+        {"a/b", onlyLetters},
+        {"C3", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(app::CheckNewDossierCode(QString::fromLatin1(c.code)), c.refusal) << c.code;
+
+    app::SaveDossier(true, QStringLiteral("A1"), QStringLiteral("Un"));
+    dossier.Seek(QStringLiteral("="), {QStringLiteral("B2")});
+    app::SaveDossier(false, QStringLiteral("ignored"), QStringLiteral("Deux bis"));
+    EXPECT_EQ(Codes(), QStringList({QStringLiteral("A1"), QStringLiteral("B2")}));
+    dossier.Seek(QStringLiteral("="), {QStringLiteral("B2")});
+    EXPECT_EQ(dossier.Text(app::fields::Lib), QStringLiteral("Deux bis"));
+    app::DeleteDossier();
+    EXPECT_EQ(Codes(), QStringList({QStringLiteral("A1")}));
+}
+
+TEST_F(Dossiers, AnAddedDossierGetsItsFolderOrGoes)
+{
+    app::SaveDossier(true, QStringLiteral("AB1"), QStringLiteral("Cabinet"));
+    EXPECT_EQ(app::PrepareAddedDossier(), QString());
+    EXPECT_EQ(St().DossierCode, QStringLiteral("AB1"));
+    EXPECT_EQ(St().DossierFolder, QStringLiteral("c:\\Tavrin-cpt\\AB1\\"));
+    EXPECT_TRUE(QFile::exists(Base(QStringLiteral("AB1/tavcptdb.mdb"))));
+
+    // A file where the folder should go: the row goes and the dossier folder is the base again.
+    WriteFile(Base(QStringLiteral("ZZ")), "not a folder");
+    app::SaveDossier(true, QStringLiteral("ZZ"), QStringLiteral("Z"));
+    EXPECT_EQ(app::PrepareAddedDossier(),
+              QString::fromUtf8("Impossible de préparer le dossier ") + Base(QStringLiteral("ZZ"))
+                  + QString::fromUtf8(" : le dossier n'est pas créé !"));
+    EXPECT_EQ(Codes(), QStringList({QStringLiteral("AB1")}));
+    EXPECT_EQ(St().DossierFolder, St().BaseFolder);
+
+    // Chosen: a dossier without its database is refused, one with it opens.
+    app::DossierOpening opening = app::OpenDossier(QStringLiteral("D4"));
+    EXPECT_FALSE(opening.opened);
+    EXPECT_EQ(opening.refusal, QString::fromUtf8("Base de données ")
+                                   + Base(QStringLiteral("D4/tavcptdb.mdb"))
+                                   + QString::fromUtf8(" non retrouvée !"));
+    EXPECT_FALSE(St().DossierDbOpen);
+    opening = app::OpenDossier(QStringLiteral("AB1"));
+    EXPECT_TRUE(opening.opened);
+    EXPECT_TRUE(opening.refusal.isEmpty());
+    EXPECT_EQ(St().DossierCode, QStringLiteral("AB1"));
+    EXPECT_TRUE(St().DossierDbOpen);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 } // namespace

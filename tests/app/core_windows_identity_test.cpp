@@ -1,5 +1,7 @@
-// The identity window Frs and the print orientation dialog Fpl.
+// The identity window Frs and its rules without it, and the print orientation dialog Fpl.
 #include "app/database_open.h"
+#include "app/fields.h"
+#include "app/identity.h"
 #include "app/window_registry.h"
 #include "app/windows/identity_window.h"
 #include "app/windows/print_orientation_dialog.h"
@@ -87,6 +89,34 @@ TEST_F(IdentityWindow, ANameOfBlanksIsRefused)
     EXPECT_EQ(w.nomc->Text(), QStringLiteral("Complet"));
     EXPECT_EQ(Stored("nomc"), QString());
     EXPECT_TRUE(ui.messages().at(0).title.isEmpty());
+}
+
+// Without the window: only the name may not be blank, and only the two names lose their blanks.
+TEST_F(IdentityWindow, RulesCheckTheNameAndTrimTheNamesOnly)
+{
+    namespace f = app::fields;
+    const struct {
+        const char *name;
+        QString refusal;
+    } cases[] = {
+        {"", QStringLiteral("LE NOM DOIT ETRE SAISI")},
+        {"   ", QStringLiteral("LE NOM DOIT ETRE SAISI")},
+        {" X ", QString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(app::CheckIdentity({{f::nomc, QStringLiteral("C")},
+                                      {f::nom, QString::fromLatin1(c.name)}}),
+                  c.refusal)
+            << c.name;
+    }
+
+    St().RsEntete->MoveFirst();
+    app::SaveIdentity({{f::nom, QStringLiteral(" Dr Lune ")},
+                       {f::nomc, QStringLiteral(" Cabinet ")},
+                       {f::ad3, QStringLiteral(" PARIS ")}});
+    EXPECT_EQ(Stored("nom"), QStringLiteral("Dr Lune"));
+    EXPECT_EQ(Stored("nomc"), QStringLiteral("Cabinet"));
+    EXPECT_EQ(Stored("ad3"), QStringLiteral(" PARIS "));
 }
 
 TEST_F(IdentityWindow, EnterAndUpFollowTheBoxOrder)

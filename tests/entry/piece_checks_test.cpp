@@ -1,6 +1,7 @@
 // The checks of a piece before it is written: one table of pieces, each with the answers given to
 // the questions, the outcome and the messages shown in order.
 #include "entry/piece_checks.h"
+#include "entry/piece_questions.h"
 #include "piece_fixture.h"
 
 namespace {
@@ -38,7 +39,23 @@ QStringList Msgs(std::initializer_list<const char *> texts)
     return out;
 }
 
-class PieceChecks : public piecetest::PieceFixture {};
+class PieceChecks : public piecetest::PieceFixture {
+protected:
+    static entry::PieceContext Context(int month = 3, int year = 2024)
+    {
+        return entry::ChartContext(month, year, *app::St().RsPlancpt);
+    }
+
+    // Checks a piece and puts the verdict to the scripted user as the entry window does.
+    static bool Accepted(PieceBoxes &boxes, int month = 3, int year = 2024)
+    {
+        return entry::PutToUser(entry::CheckPiece(boxes, Context(month, year))).accepted;
+    }
+    static bool HeaderAccepted(const PieceBoxes &boxes)
+    {
+        return entry::PutToUser(entry::CheckPieceHeader(boxes, Context())).accepted;
+    }
+};
 
 TEST_F(PieceChecks, RefusalsAndQuestionsInTheirOrder)
 {
@@ -115,12 +132,10 @@ TEST_F(PieceChecks, RefusalsAndQuestionsInTheirOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        app::St().EntryMonth = c.month;
-        app::St().EntryYear = c.year;
         messages.clear();
         answers = c.answers;
         PieceBoxes boxes = c.boxes;
-        EXPECT_EQ(entry::CheckPiece(boxes), c.accepted);
+        EXPECT_EQ(Accepted(boxes, c.month, c.year), c.accepted);
         EXPECT_EQ(messages, c.messages);
     }
 }
@@ -131,23 +146,113 @@ TEST_F(PieceChecks, EmptiesLeadingAccountsWithoutAmount)
 {
     PieceBoxes boxes = Boxes({Debit("606400", "0.00"), Debit("606100", "10.00"),
                               Debit("606300", "0.00"), Credit("512100", "10.00")});
-    EXPECT_TRUE(entry::CheckPiece(boxes));
+    EXPECT_TRUE(Accepted(boxes));
     EXPECT_EQ(boxes.places[0].account, QString());
     EXPECT_EQ(boxes.places[2].account, QStringLiteral("606300"));
+}
+
+// The verdict alone: the checks go on past a warning and stop at the first refusal, reading the
+// journal month and the accounts from the context they are given, not from the shared state.
+TEST_F(PieceChecks, VerdictHoldsTheWarningsUpToTheRefusal)
+{
+    app::St().EntryMonth = 4;   // no 31st, and 2023 knows no 29 February: never read
+    app::St().EntryYear = 2023;
+    const QStringList accounts{"606100", "445660", "512100", "706100"};
+    const entry::PieceContext context{
+        3, 2024, [&accounts](const QString &account) { return accounts.contains(account); }};
+    const char *const after = "16/03/2024";
+    struct VerdictCase {
+        const char *name;
+        PieceBoxes boxes;
+        QStringList warnings;
+        QString refusal;
+        int warningsBeforeAccounts;
+    };
+    const QList<VerdictCase> cases{
+        {"a date warning, then a refusal",
+         Boxes({Debit("606100", "10.00"), Debit("699999", "5.00"), Credit("512100", "15.00")},
+               "4 Chèque", "15", after),
+         Msgs({DateAfter}), QString::fromUtf8(BadAccount), 1},
+        {"a date warning, then the VAT and not the method",
+         Boxes({Debit("606100", "100.00"), Debit("445660", "60.00"), Credit("512100", "160.00")},
+               "9 sans Règl.- OD", "15", after),
+         Msgs({DateAfter, VatQuestion}), QString(), 1},
+        {"a date warning, then the method",
+         Boxes({Debit("606100", "80.00"), Credit("706100", "80.00")}, "4 Chèque", "15", after),
+         Msgs({DateAfter, NoTreasury}), QString(), 1},
+        {"a chart account the look-up does not give",
+         Boxes({Debit("606300", "10.00"), Credit("512100", "10.00")}), {},
+         QString::fromUtf8(BadAccount), 0},
+        {"the day of the given month",
+         Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}, "4 Chèque", "31",
+               "31/03/2024"),
+         {}, {}, 0},
+        {"a refusal before the accounts", Boxes({}, ""), {},
+         QString::fromUtf8("Mode de règlement non identifié !"), -1},
+    };
+    for (const VerdictCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        PieceBoxes boxes = c.boxes;
+        const entry::PieceVerdict verdict = entry::CheckPiece(boxes, context);
+        EXPECT_EQ(verdict.warnings, c.warnings);
+        EXPECT_EQ(verdict.refusal, c.refusal);
+        EXPECT_EQ(verdict.warningsBeforeAccounts, c.warningsBeforeAccounts);
+        EXPECT_EQ(verdict.passes(), c.warnings.isEmpty() && c.refusal.isEmpty());
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The warnings are asked in order until a No; the refusal is shown only once they are accepted;
+// the emptied account boxes count once the warnings before the accounts are accepted.
+TEST_F(PieceChecks, VerdictPutToTheUser)
+{
+    using entry::PieceVerdict;
+    const QString first = QStringLiteral("Première ?");
+    const QString second = QStringLiteral("Seconde ?");
+    const QString no = QStringLiteral("Refus !");
+    struct AnswerCase {
+        const char *name;
+        PieceVerdict verdict;
+        QList<MsgAnswer> answers;
+        bool accepted;
+        bool accountsReached;
+        QStringList shown;
+    };
+    const QList<AnswerCase> cases{
+        {"nothing to ask", {{}, {}, 0}, {}, true, true, {}},
+        {"all accepted", {{first, second}, {}, 1}, {MsgAnswer::Yes, MsgAnswer::Yes}, true, true,
+         {first, second}},
+        {"a No stops the questions", {{first, second}, no, 1}, {MsgAnswer::No}, false, false,
+         {first}},
+        {"a No after the accounts", {{first, second}, {}, 1}, {MsgAnswer::Yes, MsgAnswer::No},
+         false, true, {first, second}},
+        {"the refusal after the warnings", {{first}, no, 0}, {MsgAnswer::Yes}, false, true,
+         {first, no}},
+        {"a refusal before the accounts", {{}, no, -1}, {}, false, false, {no}},
+    };
+    for (const AnswerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        answers = c.answers;
+        const entry::PieceAnswer answer = entry::PutToUser(c.verdict);
+        EXPECT_EQ(answer.accepted, c.accepted);
+        EXPECT_EQ(answer.accountsReached, c.accountsReached);
+        EXPECT_EQ(messages, c.shown);
+    }
 }
 
 TEST_F(PieceChecks, HeaderOfAValidatedPiece)
 {
     PieceBoxes boxes = Boxes({Debit("606100", "10.00"), Credit("512100", "-10.00")});
-    EXPECT_TRUE(entry::CheckPieceHeader(boxes));   // amounts are locked: not read
+    EXPECT_TRUE(HeaderAccepted(boxes));   // amounts are locked: not read
     EXPECT_TRUE(messages.isEmpty());
     boxes.payment = QString::fromUtf8("9 sans Règl.- OD");
     answers = {MsgAnswer::No};
-    EXPECT_FALSE(entry::CheckPieceHeader(boxes));
+    EXPECT_FALSE(HeaderAccepted(boxes));
     EXPECT_EQ(messages, Msgs({TreasuryOd}));
     boxes.label.clear();
     messages.clear();
-    EXPECT_FALSE(entry::CheckPieceHeader(boxes));
+    EXPECT_FALSE(HeaderAccepted(boxes));
     EXPECT_EQ(messages, Msgs({"Libellé écriture non saisi !"}));
 }
 

@@ -255,6 +255,45 @@ TEST_F(VoucherEntryWindow, ImportedPieceKeepsEveryLine)
     EXPECT_EQ(labels, QStringList({"A", "B", "C"}));
 }
 
+// An account with no amount before the first amount is dropped from its box once the piece is
+// past the date question; answered No, the question leaves every box as typed.
+TEST_F(VoucherEntryWindow, LeadingAccountDroppedOnlyPastTheDateQuestion)
+{
+    auto &s = app::St();
+    s.AddMode = true;
+    Secr w;
+    Open(w);
+    TypeOn(w.Text6, QStringLiteral("15"));
+    Enter(w.Text6);
+    TypeOn(w.Text4, QStringLiteral("achat"));
+    w.Combo1->SetListIndex(3);
+    w.Text8->SetText(QStringLiteral("16/03/2024"));
+    const QList<entry::PlaceBoxes> places{
+        {QStringLiteral("606300"), entry::NoAmountText(), entry::NoAmountText()},
+        Debit("606100", "10.00"), Credit("512100", "10.00")};
+    for (int i = 0; i < places.size(); ++i) {
+        w.Text1[i]->SetText(places[i].account);
+        w.Text2[i]->SetText(places[i].debit);
+        w.Text3[i]->SetText(places[i].credit);
+    }
+    w.UpdateBalance();
+    const QString question = QString::fromUtf8("Date pièce > Date écriture ! Continue ?");
+
+    answers = {platform::MsgAnswer::No};
+    w.Command5->click();
+    EXPECT_EQ(messages, QStringList({question}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text1[0]->Text(), QStringLiteral("606300"));
+
+    messages.clear();
+    answers = {platform::MsgAnswer::Yes};
+    w.Command5->click();
+    EXPECT_EQ(messages, QStringList({question}));
+    EXPECT_TRUE(s.DialogResult);
+    EXPECT_EQ(w.Text1[0]->Text(), QString());
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"2 606100 D 1000", "3 512100 C 1000"}));
+}
+
 // Before a valid day is accepted, the other boxes send the user back to the day box.
 TEST_F(VoucherEntryWindow, DayGuard)
 {

@@ -1,6 +1,8 @@
-// The checks and the writing of a chart-of-accounts row, and the test of an account in use.
+// The checks and the writing of a chart-of-accounts row, the test of an account in use and the
+// deletion it guards, and the list's options kept on the dossier row.
 #include "chart_fixture.h"
 #include "refdata/account_rules.h"
+#include "refdata/chart_options.h"
 
 namespace {
 
@@ -80,6 +82,42 @@ TEST_F(AccountRules, AccountInUseByEntryLinesOfAnyYear)
     EXPECT_FALSE(refdata::AccountInUse(QStringLiteral("613200")));
     EXPECT_FALSE(refdata::AccountInUse(QStringLiteral("706100")));   // after the last line
     EXPECT_EQ(app::St().RsEcr->Index(), QStringLiteral("ecr04"));
+}
+
+// Only an entry account that no entry line names goes.
+TEST_F(AccountRules, DeletionOfUnusedEntryAccountsOnly)
+{
+    AddEntryLine(3, QStringLiteral("606100"));
+    const struct {
+        const char *numcp;
+        const char *pcniv;
+        bool deleted;
+    } cases[] = {{"606100", "9", false}, {"606400", "9", true}, {"7", "1", false}};
+    for (const auto &c : cases) {
+        auto &plan = Plan();
+        const QVariantList key{QString::fromLatin1(c.numcp), QString::fromLatin1(c.pcniv)};
+        plan.SetIndex(QStringLiteral("plancpt01"));
+        plan.Seek(QStringLiteral("="), key);
+        ASSERT_FALSE(plan.NoMatch()) << c.numcp;
+        EXPECT_EQ(refdata::DeleteEntryAccount(), c.deleted) << c.numcp;
+        plan.Seek(QStringLiteral("="), key);
+        EXPECT_EQ(plan.NoMatch(), c.deleted) << c.numcp;
+    }
+}
+
+TEST_F(AccountRules, ListOptionsKeptOnTheDossierRow)
+{
+    EXPECT_EQ(refdata::StoredChartOptions().entryAccountsOnly, false);
+    for (const refdata::ChartOptions options :
+         {refdata::ChartOptions{true, false, true}, refdata::ChartOptions{false, true, false}}) {
+        refdata::SaveChartOptions(options);
+        const refdata::ChartOptions stored = refdata::StoredChartOptions();
+        EXPECT_EQ(stored.entryAccountsOnly, options.entryAccountsOnly);
+        EXPECT_EQ(stored.only2035For67, options.only2035For67);
+        EXPECT_EQ(stored.by2035Line, options.by2035Line);
+        EXPECT_EQ(app::St().RsDossier->Field(QStringLiteral("bcheck3")).toBool(),
+                  options.by2035Line);
+    }
 }
 
 } // namespace

@@ -151,6 +151,19 @@ TEST_F(VoucherModels, SaveWritesTheRowAndLeavesItCurrent)
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
+TEST_F(VoucherModels, DeleteTakesTheCurrentModelOnly)
+{
+    AddModel(QStringLiteral("A"), QStringLiteral("UN"), QString(), Balanced());
+    AddModel(QStringLiteral("B"), QStringLiteral("DEUX"), QString(), Balanced());
+    auto &t = Typecr();
+    t.MoveFirst();
+    const QString first = CurrentCode();
+    refdata::DeleteModel(t);
+    EXPECT_EQ(t.RecordCount(), 1);
+    t.MoveFirst();
+    EXPECT_NE(CurrentCode(), first);
+}
+
 TEST_F(VoucherModels, NullFieldsReadAsALineNotUsedAndNoJournal)
 {
     auto &t = Typecr();

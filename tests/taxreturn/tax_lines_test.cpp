@@ -93,6 +93,21 @@ TEST_F(TaxLinesTest, UseAndTargets)
                                   "12  Douze=12"}));
 }
 
+// Only a line nothing uses goes.
+TEST_F(TaxLinesTest, DeletionOfUnusedLinesOnly)
+{
+    for (const auto &[code, deleted] : {std::pair{"04AD", false}, std::pair{"07", false},
+                                        std::pair{"12", false}, std::pair{"07AG", true}}) {
+        A2035().SetIndex(QStringLiteral("a203501"));
+        A2035().Seek(QStringLiteral("="), {QString::fromLatin1(code)});
+        ASSERT_FALSE(A2035().NoMatch()) << code;
+        EXPECT_EQ(taxreturn::DeleteTaxLine(A2035().Bookmark()), deleted) << code;
+        A2035().Seek(QStringLiteral("="), {QString::fromLatin1(code)});
+        EXPECT_EQ(A2035().NoMatch(), deleted) << code;
+    }
+    EXPECT_EQ(A2035().RecordCount(), 3);
+}
+
 TEST_F(TaxLinesTest, ThirdLevelsAndLoopsEndInTheRightPlace)
 {
     SetLines({{"01", 1, "", "Haut", true},

@@ -1,0 +1,56 @@
+// The login password in the agent table.
+#include "app/agent_password.h"
+
+#include "app/fields.h"
+#include "app/lock_wait.h"
+#include "app/password.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+
+namespace app {
+
+bool AgentPasswordDefined()
+{
+    return Rs(St().RsAgent).RecordCount() > 0;
+}
+
+bool AgentPasswordMatches(const QString &entry)
+{
+    auto &agent = Rs(St().RsAgent);
+    agent.MoveFirst();
+    while (!agent.Eof()) {
+        const QString stored = agent.Field(fields::mpp).toString();
+        if (PasswordMatches(stored, entry)) {
+            if (IsClearPassword(stored)) {
+                WaitEdit(agent);
+                agent.SetField(fields::mpp, HashPassword(entry));
+                agent.Update();
+            }
+            return true;
+        }
+        agent.MoveNext();
+    }
+    return false;
+}
+
+QString CheckNewPassword(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("un mot de passe est nécessaire !");
+    return QString();
+}
+
+void SaveNewPassword(const QString &typed)
+{
+    auto &agent = Rs(St().RsAgent);
+    if (agent.RecordCount() > 0) {
+        agent.MoveFirst();
+        WaitEdit(agent);
+    } else {
+        WaitAddNew(agent);
+    }
+    agent.SetField(fields::mpp, HashPassword(typed.trimmed()));
+    agent.Update();
+}
+
+} // namespace app

@@ -1,0 +1,37 @@
+// The dossiers of the control database (table dossier, cursor RsDossier): the check of a new
+// code, the writing of an added or renamed row, the folder an added dossier gets under the base
+// folder, the deletion of a row and the opening of the chosen dossier.
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The refusal of a new dossier code (trimmed here), empty when it may be added: "Code
+// obligatoire!", "Le code ne doit contenir que des lettres et des chiffres !", or "Code déjà
+// attribué!" when a row has that code. Leaves RsDossier on index dossier01.
+QString CheckNewDossierCode(const QString &code);
+
+// Adds a row with `code` (trimmed) and its options off (adding), or renames the current row
+// (its code never changes), through the lock-waiting edits. The row written is left current.
+void SaveDossier(bool adding, const QString &code, const QString &name);
+
+// Gives the dossier just added (the current row, which becomes DossierCode) its folder under the
+// base folder with a copy of the base's empty database, unless the folder already holds one (a
+// dossier deleted and added again finds its books). When that cannot be done the row is deleted
+// too, DossierFolder goes back to the base folder and the refusal is returned; empty otherwise.
+QString PrepareAddedDossier();
+
+// Deletes the current row. Its folder and database stay: adding the same code brings them back.
+void DeleteDossier();
+
+// Makes the dossier `code` (a valid code) the current one, DossierCode and DossierFolder, and
+// opens its database. `refusal` is what the user is told when its database file is missing;
+// a failed opening tells the user itself.
+struct DossierOpening {
+    bool opened = false;
+    QString refusal;
+};
+DossierOpening OpenDossier(const QString &code);
+
+} // namespace app

@@ -1,0 +1,187 @@
+// The receipts import's layout row and default file, and its window driven as a user.
+#include "app/window_registry.h"
+#include "exchange/receipts_window.h"
+#include "exchange/register_windows.h"
+#include "platform/system/paths.h"
+#include "receipts_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/ui_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using app::St;
+using receiptstest::ReceiptsImport;
+
+TEST_F(ReceiptsImport, LayoutRowColumnTextsAndTheDefaultFile)
+{
+    EXPECT_FALSE(exchange::ReadLayoutRow().has_value());
+    exchange::AddLayoutRow();
+    exchange::ReceiptsLayout layout = exchange::ReadLayoutRow().value();
+    EXPECT_EQ(layout.invoiceDate, 13);
+    EXPECT_EQ(layout.titleLines, 2);
+    layout.amountsInCents = true;
+    layout.methodCodes[0] = "CB ";
+    exchange::WriteLayoutRow(layout);
+    EXPECT_TRUE(exchange::ReadLayoutRow()->amountsInCents);
+    EXPECT_EQ(exchange::ReadLayoutRow()->methodCodes[0], "CB ");
+
+    const std::pair<const char *, int> columns[] = {
+        {"7", 7}, {" 12", 12}, {"2.6", 3}, {"abc", 0}, {"", 0}, {"-3", 0}, {"99999", 0}};
+    for (const auto &[text, column] : columns)
+        EXPECT_EQ(exchange::ColumnOfText(text), column) << text;
+
+    const QString folder = exchange::ReceiptsFolder("D1");
+    EXPECT_EQ(folder, platform::NativePath("c:\\Facturation tavrin\\D1\\"));
+    EXPECT_TRUE(exchange::ReceiptsFolder("../D1").isEmpty());
+    EXPECT_TRUE(exchange::DefaultReceiptsFile("D1").isEmpty());
+    QDir().mkpath(folder);
+    for (const char *name : {"ecr2zzz.csv", "ECR2_0001.csv", "ECR2_0002.CSV", "ECR1_9.csv",
+                             "ECR2_0003.txt"}) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(exchange::DefaultReceiptsFile("D1"), QDir(folder).filePath("ECR2_0002.CSV"));
+}
+
+// The window, opened from the registry as the main window's menu does.
+class ReceiptsWindow : public ReceiptsImport {
+protected:
+    void SetUp() override
+    {
+        ReceiptsImport::SetUp();
+        testsupport::CreateGenLib();
+        exchange::RegisterWindows();
+        QDir().mkpath(exchange::ReceiptsFolder("D1"));
+    }
+    void TearDown() override
+    {
+        app::UnregisterWindow(QStringLiteral("Fecgen"));
+        app::UnregisterWindow(QStringLiteral("Fimportr"));
+        ReceiptsImport::TearDown();
+    }
+
+    static QString WriteFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(exchange::ReceiptsFolder("D1")).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+
+    // Runs `script` on the window once its layout row is loaded, then presses "Annuler".
+    void Open(const std::function<void(exchange::Fimportr &)> &script)
+    {
+        testsupport::ScriptedUi ui;
+        ui.onShow(QStringLiteral("Fimportr"), [&](QWidget *w) {
+            auto &window = *static_cast<exchange::Fimportr *>(w);
+            testsupport::WaitUntil([] { return St().RsFic->RecordCount() == 1; });
+            QTest::qWait(10);
+            script(window);
+            testsupport::Press(window.Command1);
+        });
+        for (const auto &[text, answer] : expected)
+            ui.expectMessage(text, answer);
+        expected.clear();
+        ASSERT_TRUE(app::ShowWindow(QStringLiteral("Fimportr")));
+        messages = ui.messageTexts();
+    }
+
+    QList<QPair<QString, platform::MsgAnswer>> expected;
+    QStringList messages;
+};
+
+TEST_F(ReceiptsWindow, FirstOpeningWritesTheDefaultLayoutAndOffersTheLastFile)
+{
+    WriteFile("ECR2_1.csv", "x");
+    const QString last = WriteFile("ECR2_2.csv", "x");
+    Open([&](exchange::Fimportr &w) {
+        for (int k = 1; k <= 13; ++k)
+            EXPECT_EQ(w.Text[std::size_t(k)]->Text(), QString::number(k));
+        EXPECT_EQ(w.Text[22]->Text(), "9");
+        EXPECT_EQ(w.Combo1->Text(), "2  lignes de titre");
+        EXPECT_EQ(w.Combo1->List(1), "1  ligne de titre");
+        EXPECT_EQ(w.Check1->Value(), 0);
+        EXPECT_EQ(w.Text[23]->Text(), last);
+        EXPECT_TRUE(w.Command2->Enabled());
+        EXPECT_FALSE(w.MgView->isVisibleTo(&w));
+        // Letters in a column box are stored as no column; the cents box is saved too.
+        w.Text[6]->SetText("abc");
+        w.Check1->SetValue(1);
+    });
+    const auto stored = exchange::ReadLayoutRow().value();
+    EXPECT_EQ(stored.reference, 0);
+    EXPECT_TRUE(stored.amountsInCents);
+}
+
+TEST_F(ReceiptsWindow, CheckThenImportOnceThenBackToTheFirstStep)
+{
+    const QString bad = WriteFile("bad.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                        Line("1", "2", "99999999", "", "9")}));
+    const QString good = WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                          Line("1", "2", "70600000", "", "10")}));
+    expected = {{"Fichier non retrouvé !", platform::MsgAnswer::OK},
+                {"Importation terminée : 1 pièce(s), 2 ligne(s) en brouillard "
+                 "(pièces 42 à 42).",
+                 platform::MsgAnswer::OK}};
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(QStringLiteral("/nowhere/none.csv"));
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 0);
+
+        w.Text[23]->SetText(bad);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        EXPECT_EQ(w.Command2->Caption(), "relancer");
+        EXPECT_TRUE(w.MgView->isVisibleTo(&w));
+        EXPECT_TRUE(w.Command4->Enabled());
+        EXPECT_EQ(w.Label28->Caption(), "1");
+        EXPECT_EQ(w.Label38->Caption(), "1");
+        EXPECT_EQ(w.Mg->Rows(), 3);
+
+        testsupport::Press(w.Command4);
+        EXPECT_FALSE(w.MgView->isVisibleTo(&w));
+        EXPECT_EQ(w.Label28->Caption(), "0");
+        w.Text[23]->SetText(good);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 2);
+        EXPECT_EQ(w.Command2->Caption(), "importer");
+        EXPECT_FALSE(w.Command4->Enabled());
+
+        testsupport::Press(w.Command2);   // imports
+        EXPECT_EQ(w.ImportStep, 0);
+        EXPECT_EQ(w.Command2->Caption(), "Lancer");
+        EXPECT_FALSE(w.MgView->isVisibleTo(&w));
+
+        testsupport::Press(w.Command2);   // a new check, not a second import
+        EXPECT_EQ(w.ImportStep, 2);
+    });
+    EXPECT_EQ(ReceiptLines().size(), 2u);
+    EXPECT_EQ(StoredReceiptCounter(), 42);
+    EXPECT_FALSE(St().DialogResult);
+}
+
+TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
+{
+    // One title line only: with the default two, the first data line is taken for a title.
+    const QString path = WriteFile(
+        "one_title.csv", platform::ToAnsi("titre\r\n" + Line("1", "1", "51200000", "10", "")
+                                          + "\r\n" + Line("1", "2", "70600000", "", "10")
+                                          + "\r\n"));
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        testsupport::Press(w.Command4);
+        w.Combo1->SetListIndex(1);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 2);
+    });
+    EXPECT_EQ(exchange::ReadLayoutRow()->titleLines, 1);
+}
+
+} // namespace
