@@ -1,5 +1,6 @@
 #include "platform/system/hooks.h"
 
+#include "platform/forms/message_box.h"
 #include "platform/print/printer.h"
 
 #include <QApplication>
@@ -39,27 +40,9 @@ std::vector<std::function<void()>> &endActions()
 
 MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QString(ProgramTitle) : title, text);
-    auto add = [&box](QMessageBox::StandardButton b, const char *caption) {
-        box.addButton(b)->setText(QString::fromUtf8(caption));
-    };
-    switch (buttons) {
-    case MsgButtons::OK: add(QMessageBox::Ok, "OK"); break;
-    case MsgButtons::OKCancel:
-        add(QMessageBox::Ok, "OK");
-        add(QMessageBox::Cancel, "Annuler");
-        break;
-    case MsgButtons::YesNo:
-        add(QMessageBox::Yes, "Oui");
-        add(QMessageBox::No, "Non");
-        break;
-    case MsgButtons::YesNoCancel:
-        add(QMessageBox::Yes, "Oui");
-        add(QMessageBox::No, "Non");
-        add(QMessageBox::Cancel, "Annuler");
-        break;
-    }
-    switch (box.exec()) {
+    const auto box =
+        MakeMessageBox(text, buttons, title.isEmpty() ? QString(ProgramTitle) : title);
+    switch (box->exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;

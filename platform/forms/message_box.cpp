@@ -1,0 +1,56 @@
+#include "platform/forms/message_box.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace platform {
+
+int TitleRoom(const QString &title)
+{
+    // Title bars draw in a bold face, often a little larger than the window's text; beside the
+    // title stand the window's icon and up to three buttons.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    constexpr int ManagerButtons = 140;
+    return QFontMetrics(font).horizontalAdvance(title) + ManagerButtons;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons buttons,
+                                            const QString &title)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text);
+    auto add = [&box](QMessageBox::StandardButton b, const char *caption) {
+        box->addButton(b)->setText(QString::fromUtf8(caption));
+    };
+    switch (buttons) {
+    case MsgButtons::OK: add(QMessageBox::Ok, "OK"); break;
+    case MsgButtons::OKCancel:
+        add(QMessageBox::Ok, "OK");
+        add(QMessageBox::Cancel, "Annuler");
+        break;
+    case MsgButtons::YesNo:
+        add(QMessageBox::Yes, "Oui");
+        add(QMessageBox::No, "Non");
+        break;
+    case MsgButtons::YesNoCancel:
+        add(QMessageBox::Yes, "Oui");
+        add(QMessageBox::No, "Non");
+        add(QMessageBox::Cancel, "Annuler");
+        break;
+    }
+    // QMessageBox sizes itself from its contents and ignores a minimum width; a spacer across its
+    // grid holds the room open.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        grid->addItem(new QSpacerItem(TitleRoom(title), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+} // namespace platform

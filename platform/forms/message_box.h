@@ -1,0 +1,21 @@
+// The program's message box: its text, its French buttons, and room for its whole title. A window
+// manager sizes a title bar to the window, and a short message ("N° Compte erroné !") would
+// otherwise leave the title cut to "C… n".
+#pragma once
+
+#include "platform/system/hooks.h"
+
+#include <QString>
+#include <memory>
+
+class QMessageBox;
+
+namespace platform {
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons buttons,
+                                            const QString &title);
+
+// The least inside width that leaves room on a title bar for `title` and the manager's buttons.
+int TitleRoom(const QString &title);
+
+} // namespace platform
