@@ -2,6 +2,7 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/fixed_places.h"
+#include "platform/forms/title_bar.h"
 #include "platform/system/hooks.h"
 #include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
@@ -50,6 +51,10 @@ void Form::fixPlaces()
     if (placesFixed_ || designSize_.isEmpty())
         return;
     placesFixed_ = true;
+    // The title its Form_Load gave must show whole on the manager's title bar.
+    const int titleWidth = PixelsToTwips(TitleRoom(windowTitle()));
+    if (FixedSize().width() < titleWidth)
+        growth_.rwidth() += titleWidth - FixedSize().width();
     const QSize size = FixedSize();
     FixPlaces(*this, QSize(TwipsToPixels(size.width()), TwipsToPixels(size.height())));
 }

@@ -22,10 +22,11 @@
 // screen unless the caller moves it first.
 //
 // Fixed size and places. A window gives its inside size in its constructor (SetDesignSize: the
-// size its Part gives, or one fixed in its code, never one measured from its texts) and, in
-// Form_Load, what its Part adds on a large screen (Grow). Once Form_Load has run, the window
+// size it was designed at, fixed in its code, never one measured from its texts) and, in
+// Form_Load, what it adds on a large screen (Grow). Once Form_Load has run, the window
 // takes that size for good and its layouts are run once and fixed (platform/forms/fixed_places.h):
-// give the room a Part's growth rules give to a control through the layouts' stretch factors.
+// give the room a window's growth rules give to a control through the layouts' stretch factors.
+// A window narrower than its title bar needs (platform/forms/title_bar.h) is widened to it.
 // From then on a control keeps its place and size whatever the window shows; a hidden control
 // keeps its room, empty.
 //

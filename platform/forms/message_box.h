@@ -15,7 +15,4 @@ namespace platform {
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons buttons,
                                             const QString &title);
 
-// The least inside width that leaves room on a title bar for `title` and the manager's buttons.
-int TitleRoom(const QString &title);
-
 } // namespace platform

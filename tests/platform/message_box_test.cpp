@@ -1,6 +1,7 @@
 // The message box leaves room for its whole title, whatever the length of its text, and speaks
 // French.
 #include "platform/forms/message_box.h"
+#include "platform/forms/title_bar.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -2,6 +2,7 @@
 #include "window_checks.h"
 
 #include "platform/forms/labels.h"
+#include "platform/forms/title_bar.h"
 #include "platform/grid/flexgrid_view.h"
 #include "support/text_fit.h"
 
@@ -99,6 +100,10 @@ QStringList FaultsOf(QWidget &window)
     const QList<QPair<QWidget *, QRect>> places = PlacesOf(window);
     expectInside(places, faults);
     faults << testsupport::TextsThatDoNotFit(&window);
+    if (!(window.windowFlags() & Qt::FramelessWindowHint)
+        && window.width() < platform::TitleRoom(window.windowTitle()))
+        faults << QStringLiteral("its title \"%1\" is cut on the title bar")
+                      .arg(window.windowTitle());
 
     for (platform::FlexGridView *view : window.findChildren<platform::FlexGridView *>()) {
         platform::FlexGrid &g = view->grid();

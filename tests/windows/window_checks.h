@@ -1,6 +1,7 @@
 // What the fixed-places test asks of one open window: every control stays where it stands while
 // the window's rows are selected and deselected, its frames shown and hidden and its labels given
-// their longest texts; every control lies inside its window; every text shows whole.
+// their longest texts; every control lies inside its window; every text shows whole, its title
+// on the manager's title bar included.
 #pragma once
 
 #include <QRect>
