@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Exits non-zero on any failure, and when
-# any test was skipped: in the suite a skip can only mean a broken build or set-up.
+# Installs what is missing, builds, and runs every test; then builds the tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize) and runs them there. Exits
+# non-zero on any failure or finding, and when any test was skipped: in the suite a skip can only
+# mean a broken build or set-up.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -9,14 +11,16 @@ export QT_QPA_PLATFORM=offscreen
 # Every test program writes its results there; the skipped tests are read from them.
 results="$BUILD_DIR/test-results"
 rm -rf "$results"
-mkdir -p "$results"
-export GTEST_OUTPUT="xml:$(cd "$results" && pwd)/"
+mkdir -p "$results/sanitized"
+results="$(cd "$results" && pwd)"
+export GTEST_OUTPUT="xml:$results/"
 
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" || status=$?
+GTEST_OUTPUT="xml:$results/sanitized/" scripts/sanitized_tests.sh || status=$?
 
 shopt -s nullglob
-files=("$results"/*.xml)
+files=("$results"/*.xml "$results"/sanitized/*.xml)
 if [ ${#files[@]} -eq 0 ]; then
     echo "No test results in $results"
     exit 1

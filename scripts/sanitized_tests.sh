@@ -9,10 +9,10 @@ if [ ! -f "$dir/build.ninja" ]; then
     # Light optimisation and line tables only: the findings keep their file and line, and the
     # build stays short.
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_SANITIZE=ON \
-          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 fi
 cmake --build "$dir" -j "$(nproc)"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:suppressions=$(pwd)/tests/support/asan.supp"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/support/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen

@@ -66,6 +66,14 @@ TEST_F(DbTest, CollationExtensionReadsTextKeysOutsideTheProgram)
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/sqlite3")))
         SKIP_OR_FAIL("no sqlite3 shell");
     QProcess shell;
+#ifdef TAVRIN_ASAN_RUNTIME
+    // A sanitized module loads only into a process that has the sanitizer's runtime first; the
+    // shell's own leaks are not ours to report.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVRIN_ASAN_RUNTIME));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    shell.setProcessEnvironment(env);
+#endif
     shell.start(QStringLiteral("/usr/bin/sqlite3"),
                 {path(), QStringLiteral(".load ") + QStringLiteral(TAVTEXT_MODULE),
                  QStringLiteral("SELECT n FROM t WHERE k = 'ZEBRE';")});
