@@ -229,9 +229,7 @@ void Plancp::Mg_Click()
     app::ui::ReentryGuard guard(clicking_);
     if (guard.Reentered())
         return;
-    Mg->SetCol(0);
-    Mg->SetRowSel(Mg->Row());
-    Mg->SetColSel(3);
+    app::ui::SelectWholeRow(*Mg, 3);
     CurrentRow = Mg->Row();
     if (Rows.rowCount <= 0 || CurrentRow < 1 || CurrentRow >= int(Rows.bookmarks.size())) {
         Frame1->setVisible(false);

@@ -7,6 +7,7 @@
 #include "app/ui/bar_progress.h"
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
+#include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
@@ -142,13 +143,6 @@ void BalanceWindow::Timer1_Timer()
     CellTracking = true;
 }
 
-void BalanceWindow::SelectWholeRow()
-{
-    Mg->SetCol(0);
-    Mg->SetRowSel(Mg->Row());
-    Mg->SetColSel(LastCol);
-}
-
 void BalanceWindow::Mg_EnterCell()
 {
     if (!CellTracking)
@@ -161,7 +155,7 @@ void BalanceWindow::Mg_EnterCell()
         return;
     }
     CellTracking = false;
-    SelectWholeRow();
+    app::ui::SelectWholeRow(*Mg, LastCol);
     CellTracking = true;
     const qint64 bookmark = row < int(RowBookmarks.size()) ? RowBookmarks[row] : 0;
     if (bookmark == 0) {
@@ -191,7 +185,7 @@ void BalanceWindow::Command3_Click()
     SetBalancePrintWidths(*Mg);
     PrintList(*Mg, Caption(), PrintSubtitle(), [this] { SetBalanceScreenWidths(*Mg); });
     frozen.Done();
-    SelectWholeRow();
+    app::ui::SelectWholeRow(*Mg, LastCol);
     CellTracking = true;
 }
 

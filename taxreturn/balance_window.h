@@ -74,7 +74,6 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Text1_Change();
-    void SelectWholeRow();
 };
 
 // Vbal: the balance of accounts of the working year.

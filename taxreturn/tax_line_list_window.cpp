@@ -132,9 +132,7 @@ void L2035::Mg_EnterCell()
     app::ui::ReentryGuard guard(entering_);
     if (guard.Reentered())
         return;
-    Mg->SetCol(0);
-    Mg->SetRowSel(Mg->Row());
-    Mg->SetColSel(4);
+    app::ui::SelectWholeRow(*Mg, 4);
     CurrentRow = Mg->Row();
     if (Rows.lineCount <= 0 || CurrentRow < 1 || CurrentRow > Rows.lineCount) {
         Frame1->setVisible(false);

@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
 #include "app/ui/controls.h"
+#include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
@@ -123,19 +124,12 @@ void V2035::Timer1_Timer()
     builtOnce_ = true;
 }
 
-void V2035::SelectWholeRow()
-{
-    Mg->SetCol(0);
-    Mg->SetRowSel(Mg->Row());
-    Mg->SetColSel(LastCol);
-}
-
 void V2035::Mg_EnterCell()
 {
     if (!CellTracking)
         return;
     CellTracking = false;
-    SelectWholeRow();
+    app::ui::SelectWholeRow(*Mg, LastCol);
     CellTracking = true;
     app::AppState &s = app::St();
     const int row = Mg->Row();
@@ -169,7 +163,7 @@ void V2035::Command3_Click()
     CellTracking = false;
     Mg->SetColSel(0);
     PrintList(*Mg, Caption(), QString(), [this] {
-        SelectWholeRow();
+        app::ui::SelectWholeRow(*Mg, LastCol);
         CellTracking = true;
     });
 }

@@ -42,7 +42,6 @@ private:
     void Timer1_Timer();
     void Mg_EnterCell();
     void Command3_Click();
-    void SelectWholeRow();
 
     // The window has been built once in this run: the wheel works from the start from then on.
     static bool builtOnce_;

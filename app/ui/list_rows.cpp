@@ -16,4 +16,11 @@ void SelectRebuiltRow(platform::FlexGrid &grid, int row)
     grid.SetCol(0);
 }
 
+void SelectWholeRow(platform::FlexGrid &grid, int lastCol)
+{
+    grid.SetCol(0);
+    grid.SetRowSel(grid.Row());
+    grid.SetColSel(lastCol);
+}
+
 } // namespace app::ui
