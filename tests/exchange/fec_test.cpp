@@ -11,6 +11,7 @@
 #include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -382,22 +383,23 @@ TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
     EXPECT_FALSE(QFile::exists(Base(fec)));
 }
 
-// Files written but no stamp: the generation says so, the fiscal-year panel tells these files
-// apart and its "Marquer l'exercice" writes the stamp, dated the day the file was written.
-TEST_F(FecWindows, FilesWithoutAStampAreToldAndTheStampCanBeFinished)
+// Files written but no stamp: the generation says so, the panel shows what is stored (no FEC
+// for the year), and a new generation writes the files again and stamps.
+TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
 {
     Line("DP", 1, 1, "606100", "D", 100);
     testsupport::ScriptedUi ui;
-    ui.onShow(QStringLiteral("Fecgen"), [](QWidget *w) {
+    bool stampFails = true;
+    ui.onShow(QStringLiteral("Fecgen"), [&stampFails](QWidget *w) {
         auto *window = static_cast<exchange::Fecgen *>(w);
         QTest::qWait(20);   // past the draft check
-        testsupport::ScopedSyncFailure failing(testsupport::SyncFailure::DatabaseFile);
+        testsupport::ScopedSyncFailure failing(stampFails ? testsupport::SyncFailure::DatabaseFile
+                                                          : testsupport::SyncFailure::None);
         window->Command1->SetValue(true);
     });
     refdata::Lexo list;
     list.Show(platform::Form::Modeless);
     list.Mg->SetRow(1);
-    EXPECT_FALSE(list.Command8->isVisibleTo(&list));
     list.Command6->SetValue(true);
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().first().startsWith(
@@ -405,18 +407,41 @@ TEST_F(FecWindows, FilesWithoutAStampAreToldAndTheStampCanBeFinished)
                        "marqué : ")));
     EXPECT_FALSE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
-    EXPECT_EQ(list.Label8->Caption(), QStringLiteral("Fichier : ") + fec +
-                                          QStringLiteral("\n écrit, mais l'exercice n'a pas "
-                                                         "été marqué"));
-    ASSERT_TRUE(list.Command8->isVisibleTo(&list));
+    EXPECT_EQ(list.Label8->Caption(),
+              QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"));
 
-    list.Command8->SetValue(true);
+    stampFails = false;
+    ui.expectMessage(QStringLiteral("le fichier a déjà été généré - l'écraser ?"),
+                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("Fichiers générés Ok"));
+    list.Command6->SetValue(true);
+    EXPECT_TRUE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(true, fec));
-    EXPECT_EQ(St().RsExo->Date(QStringLiteral("datfic")),
-              QFileInfo(Base(fec)).lastModified().date());
-    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
     EXPECT_TRUE(list.Label8->Caption().startsWith(QStringLiteral("Fichier : ") + fec));
-    EXPECT_FALSE(list.Command8->isVisibleTo(&list));
+    list.Hide();
+}
+
+// The base folder is every dossier's: files of this year's names found there, another
+// dossier's or old ones, say nothing about this year, and nothing offers to stamp it with them.
+TEST_F(FecWindows, FilesOfAnUnstampedYearsNamesAreNotClaimed)
+{
+    for (const QString &name : {fec, rme}) {
+        QFile f(Base(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("another dossier's");
+    }
+    refdata::Lexo list;
+    list.Show(platform::Form::Modeless);
+    list.Mg->SetRow(1);
+    EXPECT_EQ(list.Label8->Caption(),
+              QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"));
+    const QStringList buttons = [&list] {
+        QStringList texts;
+        for (const auto *button : list.Frame3->findChildren<QAbstractButton *>())
+            texts << button->text();
+        return texts;
+    }();
+    EXPECT_EQ(buttons, QStringList{list.Command6->text()});
     list.Hide();
 }
 
