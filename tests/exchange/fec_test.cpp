@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <string>
 
 namespace {
 
@@ -241,21 +243,75 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
     }
 }
 
-// Temporary files of a generation cut short are removed by the next one; other files stay.
-TEST_F(Fec, LeftoversOfAnEarlierGenerationAreRemoved)
+// Temporary files of a generation cut short are removed by the next one, whether it succeeds or
+// fails, and a failed one leaves none of its own; a user's files beside the FEC's stay.
+TEST_F(Fec, OnlyTheProgramsOwnLeftoversAreRemoved)
 {
     Line("DP", 1, 1, "606100", "D", 100);
-    const QStringList leftovers{fec + QStringLiteral(".a1B2c3"), rme + QStringLiteral(".Zz9yY8")};
-    const QStringList others{fec + QStringLiteral(".bak"), QStringLiteral("notes.txt.a1B2c3")};
-    for (const QString &name : leftovers + others) {
-        QFile f(Base(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QString own = QStringLiteral(".tavrin-tmp-");
+    const QStringList leftovers{fec + own + QStringLiteral("a1B2c3"),
+                                rme + own + QStringLiteral("Zz9yY8")};
+    const QStringList users{fec + QStringLiteral(".backup"), rme + QStringLiteral(".ancien"),
+                            fec + QStringLiteral(".bak"),
+                            fec + own + QStringLiteral("a1B2c3.old"),
+                            QStringLiteral("notes.txt") + own + QStringLiteral("a1B2c3")};
+    for (const bool syncFails : {false, true}) {
+        SCOPED_TRACE(syncFails ? "a failed generation" : "a generation");
+        for (const QString &name : leftovers + users) {
+            QFile f(Base(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const auto systemSync = platform::hooks().syncFile;
+        platform::hooks().syncFile = [syncFails](int) { return !syncFails; };
+        const exchange::FecOutcome outcome = exchange::GenerateFec(1, fec, rme, false);
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(outcome,
+                  syncFails ? exchange::FecOutcome::Failed : exchange::FecOutcome::Written);
+        for (const QString &name : users)
+            EXPECT_TRUE(QFile::exists(Base(name))) << name.toStdString();
+        const QStringList left = QDir(Base()).entryList(
+            {QStringLiteral("*") + own + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, QStringList{QStringLiteral("notes.txt") + own + QStringLiteral("a1B2c3")});
     }
-    ASSERT_EQ(exchange::GenerateFec(1, fec, rme, false), exchange::FecOutcome::Written);
-    for (const QString &name : leftovers)
-        EXPECT_FALSE(QFile::exists(Base(name))) << name.toStdString();
-    for (const QString &name : others)
-        EXPECT_TRUE(QFile::exists(Base(name))) << name.toStdString();
+}
+
+// A failed write names the file by its full path and its cause in the program's words: a full
+// disk (ENOSPC, or EDQUOT for the user's share of it) or any other write error.
+TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    const struct {
+        int failingSync;   // 1: the FEC file's, 2: the notice's
+        int systemError;
+        const QString &file;
+        const char *cause;
+    } cases[] = {
+        {1, ENOSPC, fec, "disque plein"},
+        {1, EDQUOT, fec, "disque plein"},
+        {1, EIO, fec, "erreur d'écriture"},
+        {2, ENOSPC, rme, "disque plein"},
+        {2, EIO, rme, "erreur d'écriture"},
+    };
+    const auto systemSync = platform::hooks().syncFile;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.failingSync) + " " + std::to_string(c.systemError));
+        int syncs = 0;
+        platform::hooks().syncFile = [&](int) {
+            if (++syncs != c.failingSync)
+                return true;
+            errno = c.systemError;
+            return false;
+        };
+        QString error;
+        EXPECT_EQ(exchange::GenerateFec(1, fec, rme, false, &error),
+                  exchange::FecOutcome::Failed);
+        EXPECT_EQ(error, QStringLiteral("Ecriture impossible du fichier ")
+                             + QDir::cleanPath(Base(c.file)) + QStringLiteral(" : ")
+                             + QString::fromUtf8(c.cause)
+                             + QStringLiteral(".\nLe FEC n'a pas été généré et l'exercice "
+                                              "n'a pas été marqué."));
+    }
+    platform::hooks().syncFile = systemSync;
 }
 
 TEST_F(Fec, SirenAndFileNames)
