@@ -1,5 +1,7 @@
 #include "exchange/fec_file.h"
 
+#include "exchange/fec_output.h"
+
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
@@ -11,13 +13,11 @@
 #include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
-#include "platform/system/write_back.h"
 #include "refdata/account_rules.h"
 #include "refdata/fiscal_years.h"
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <charconv>
 #include <functional>
 
@@ -148,44 +148,13 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
     }
 }
 
-bool WriteBytes(QSaveFile &file, const QByteArray &bytes)
+// The notice as its file holds it.
+QByteArray NoticeBytes(const QString &fecFileName)
 {
-    return file.write(bytes) == bytes.size();
-}
-
-bool WriteText(QSaveFile &file, const QString &text)
-{
-    return WriteBytes(file, platform::ToAnsi(text));
-}
-
-bool WriteLine(QSaveFile &file, const QString &line)
-{
-    return WriteText(file, line + LineEnd);
-}
-
-QString FileError(const QSaveFile &file)
-{
-    return QStringLiteral("Ecriture impossible du fichier ") +
-           QDir::toNativeSeparators(file.fileName()) + QStringLiteral(" : ") + file.errorString();
-}
-
-// A write is done once the file is on the disk: a failed sync is a failed write.
-QString SyncError(const QSaveFile &file)
-{
-    return QStringLiteral("Ecriture impossible du fichier ") +
-           QDir::toNativeSeparators(file.fileName()) +
-           QStringLiteral(" : le disque n'a pas pu l'enregistrer.");
-}
-
-// The temporary files an earlier generation left beside the final names when it was cut short
-// (the final name and six characters).
-void RemoveLeftovers(const QDir &base, const QStringList &names)
-{
-    QStringList patterns;
-    for (const QString &name : names)
-        patterns << name + QStringLiteral(".??????");
-    for (const QString &leftover : base.entryList(patterns, QDir::Files | QDir::Hidden))
-        QFile::remove(base.filePath(leftover));
+    QByteArray bytes;
+    for (const QString &line : FecNoticeLines(fecFileName))
+        bytes += platform::ToAnsi(line + LineEnd);
+    return bytes;
 }
 
 } // namespace
@@ -303,12 +272,12 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     };
     const QString nothingDone =
         QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
-    RemoveLeftovers(base, {fecFileName, rmeFileName});
-    QSaveFile fec(base.filePath(fecFileName));
-    QSaveFile notice(base.filePath(rmeFileName));
-    if (!fec.open(QIODevice::WriteOnly))
-        return fail(FileError(fec) + nothingDone);
-    bool written = WriteLine(fec, FecHeader());
+    RemoveFecLeftovers(base, {fecFileName, rmeFileName});
+    FecOutput fec(base, fecFileName);
+    FecOutput notice(base, rmeFileName);
+    if (!fec.open())
+        return fail(fec.error() + nothingDone);
+    bool written = fec.write(platform::ToAnsi(FecHeader() + LineEnd));
     qint64 count = 0;
     // Lines go to the file in blocks, not one by one, and on to the disk while the next ones
     // are made.
@@ -319,33 +288,26 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         block += line;
         block += "\r\n";
         if (block.size() >= 1 << 16) {
-            written = written && WriteBytes(fec, block);
+            written = written && fec.write(block);
             block.resize(0);
-            if (++blocks % 16 == 0)
-                platform::StartWriteBack(fec);
+            if (written && ++blocks % 16 == 0)
+                fec.startWriteBack();
         }
     });
-    written = written && WriteBytes(fec, block);
+    written = written && fec.write(block);
     if (count == 0) {
         // Nothing of this year: an existing file of that name stays as it was.
-        fec.cancelWriting();
+        fec.cancel();
         return FecOutcome::NoLines;
     }
-    if (!written)
-        return fail(FileError(fec) + nothingDone);
-    if (!platform::SyncToDisk(fec))
-        return fail(SyncError(fec) + nothingDone);
-    if (!notice.open(QIODevice::WriteOnly))
-        return fail(FileError(notice) + nothingDone);
-    for (const QString &line : FecNoticeLines(fecFileName))
-        if (!WriteLine(notice, line))
-            return fail(FileError(notice) + nothingDone);
-    if (!platform::SyncToDisk(notice))
-        return fail(SyncError(notice) + nothingDone);
+    if (!written || !fec.sync())
+        return fail(fec.error() + nothingDone);
+    if (!notice.open() || !notice.write(NoticeBytes(fecFileName)) || !notice.sync())
+        return fail(notice.error() + nothingDone);
     if (!fec.commit())
-        return fail(FileError(fec) + nothingDone);
+        return fail(fec.error() + nothingDone);
     if (!notice.commit())
-        return fail(FileError(notice) + QStringLiteral("\nLe fichier ") + fecFileName
+        return fail(notice.error() + QStringLiteral("\nLe fichier ") + fecFileName
                     + QStringLiteral(" est écrit, mais pas sa notice ; l'exercice n'a pas été "
                                      "marqué."));
     QString why;

@@ -78,7 +78,6 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     Command6 = new platform::CommandButton(QStringLiteral("Générer le FEC (arrêté 31/07/2013)"),
                                            Frame3);
     Command6->SetEnabled(app::HasWindow(app::windows::Fecgen));
-    Command8 = new platform::CommandButton(QStringLiteral("Marquer l'exercice"), Frame3);
 
     Command3 = new platform::CommandButton(QStringLiteral("Nouveau"), this);
     Command4 = new platform::CommandButton(QStringLiteral("Modifier"), this);
@@ -96,7 +95,6 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     auto *fec = new QVBoxLayout(Frame3);
     fec->addWidget(Label8);
     fec->addWidget(Command6);
-    fec->addWidget(Command8);
     auto *period = new QGridLayout;
     period->addWidget(Label1, 0, 0);
     period->addWidget(adeb, 0, 1);
@@ -131,7 +129,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     // The detail panel, the closed mark and the two-open-years warning come and go; the window
     // keeps its size and place meanwhile.
     for (QWidget *w : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Label16),
-                       static_cast<QWidget *>(Label4), static_cast<QWidget *>(Command8)})
+                       static_cast<QWidget *>(Label4)})
         app::ui::KeepPlace(w);
 
     connect(Mg, &platform::FlexGrid::EnterCell, this, &Lexo::GridClick);
@@ -143,7 +141,6 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Lexo::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
     connect(Command6, &platform::CommandButton::Click, this, &Lexo::Command6_Click);
-    connect(Command8, &platform::CommandButton::Click, this, &Lexo::Command8_Click);
     connect(Command7, &platform::CommandButton::Click, this,
             [this] { app::ShowHelp(objectName()); });
 }
@@ -338,28 +335,16 @@ void Lexo::LaunchFecGeneration(const QString &siren)
     s.RmeFileName = NoticeFileNameFor(siren, exo);
     s.DialogResult = false;
     app::ShowWindow(app::windows::Fecgen);
-    // Files may be written even when the year could not be marked: the line tells.
-    ShowFecLine();
     if (!s.DialogResult)
         return;
+    ShowFecLine();
     Label16->setVisible(exo.Field(fields::bclot).toBool());
 }
 
-// The FEC line of the selected year, and the offer to mark a year whose files are written.
+// The FEC line of the selected year.
 void Lexo::ShowFecLine()
 {
-    const auto &exo = app::Rs(app::St().RsExo);
-    Label8->SetCaption(FecLine(exo));
-    Command8->setVisible(!UnstampedFecFile(exo).isEmpty());
-}
-
-// "Marquer l'exercice": the stamp a generation could not write, from the files in place.
-void Lexo::Command8_Click()
-{
-    QString why;
-    if (!FinishFecStamp(&why))
-        platform::MsgBox(QStringLiteral("L'exercice n'a pas pu être marqué : ") + why);
-    ShowFecLine();
+    Label8->SetCaption(FecLine(app::Rs(app::St().RsExo)));
 }
 
 } // namespace refdata

@@ -34,7 +34,6 @@ public:
     platform::Frame *Frame3 = nullptr;      // "F.E.C."
     platform::Label *Label8 = nullptr;      // the FEC line
     platform::CommandButton *Command6 = nullptr;   // FEC generation
-    platform::CommandButton *Command8 = nullptr;   // stamps a year whose FEC files are written
     platform::CommandButton *Command3 = nullptr;   // "Nouveau"
     platform::CommandButton *Command4 = nullptr;   // "Modifier"
     platform::CommandButton *Command5 = nullptr;   // "Supprimer"
@@ -66,7 +65,6 @@ private:
     void Command6_Click();
     void LaunchFecGeneration(const QString &siren);
     void ShowFecLine();
-    void Command8_Click();
 };
 
 } // namespace refdata

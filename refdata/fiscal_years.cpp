@@ -281,9 +281,6 @@ bool DeleteFiscalYear()
 
 QString FecLine(const Recordset &exo)
 {
-    if (const QString unstamped = UnstampedFecFile(exo); !unstamped.isEmpty())
-        return QStringLiteral("Fichier : ") + unstamped
-             + QStringLiteral("\n écrit, mais l'exercice n'a pas été marqué");
     if (!exo.Field(fields::bfec).toBool())
         return QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC");
     const QString name = exo.Field(fields::nomfic).toString();
@@ -363,30 +360,6 @@ bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QStrin
             *why = QStringLiteral("le fichier du dossier n'a pas pu être écrit.");
         return false;
     }
-}
-
-QString UnstampedFecFile(const Recordset &exo)
-{
-    const QString siren = CleanSiren();
-    if (exo.Field(fields::bfec).toBool() || !IsValidSiren(siren))
-        return QString();
-    const QDir base(platform::NativePath(app::St().BaseFolder));
-    const QString name = FecFileNameFor(siren, exo);
-    if (QFileInfo(base.filePath(name)).isFile()
-        && QFileInfo(base.filePath(NoticeFileNameFor(siren, exo))).isFile())
-        return name;
-    return QString();
-}
-
-bool FinishFecStamp(QString *why)
-{
-    const QString name = UnstampedFecFile(app::Rs(app::St().RsExo));
-    if (name.isEmpty()) {
-        *why = QStringLiteral("les fichiers du FEC ne sont plus dans le dossier de base.");
-        return false;
-    }
-    const QDir base(platform::NativePath(app::St().BaseFolder));
-    return StampFec(name, QFileInfo(base.filePath(name)).lastModified().date(), false, why);
 }
 
 } // namespace refdata

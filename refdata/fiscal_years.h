@@ -81,13 +81,4 @@ QString NoticeFileNameFor(const QString &siren, const platform::db::Recordset &e
 bool StampFec(const QString &fileName, const QDate &date, bool closeYear,
               QString *why = nullptr);
 
-// Files without a stamp: the FEC file of the current row of exo, named from the identity's
-// SIREN, when it lies in the base folder with its notice while the year bears no FEC stamp (the
-// files were written, the stamp was not). Its name, or empty.
-QString UnstampedFecFile(const platform::db::Recordset &exo);
-// Stamps the current row of RsExo from its files without a stamp, dated the day its FEC file
-// was written; the year is not closed. False, `why` saying so, when there are no such files or
-// the stamp could not be kept.
-bool FinishFecStamp(QString *why);
-
 } // namespace refdata

@@ -4,6 +4,7 @@
 #include "platform/system/hooks.h"
 
 #include <QFileDevice>
+#include <cerrno>
 #include <fcntl.h>
 
 namespace platform {
@@ -18,10 +19,34 @@ void StartWriteBack(QFileDevice &file)
 #endif
 }
 
-bool SyncToDisk(QFileDevice &file)
+WriteFault WriteFaultOf(int systemError)
 {
+    return systemError == ENOSPC || systemError == EDQUOT ? WriteFault::DiskFull
+                                                          : WriteFault::WriteError;
+}
+
+WriteFault WriteFaultOf(const QFileDevice &file)
+{
+    return file.error() == QFileDevice::ResourceError ? WriteFault::DiskFull
+                                                      : WriteFault::WriteError;
+}
+
+bool SyncToDisk(QFileDevice &file, WriteFault *fault)
+{
+    const auto failed = [fault](WriteFault why) {
+        if (fault)
+            *fault = why;
+        return false;
+    };
+    if (!file.flush())
+        return failed(WriteFaultOf(file));
     const int fd = file.handle();
-    return file.flush() && fd >= 0 && hooks().syncFile(fd);
+    if (fd < 0)
+        return failed(WriteFault::WriteError);
+    errno = 0;
+    if (!hooks().syncFile(fd))
+        return failed(WriteFaultOf(errno));
+    return true;
 }
 
 } // namespace platform

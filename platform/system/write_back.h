@@ -1,18 +1,28 @@
 // Files written in bulk: the system is asked to start writing what a file holds to the disk
 // while the program goes on, so that the sync that makes the file safe finds little left to do;
-// that sync, whose failure is a failed write.
+// that sync, whose failure is a failed write; and the cause of a failed write as the user is told.
 #pragma once
 
 class QFileDevice;
 
 namespace platform {
 
+// Why a write failed: the disk (or the user's share of it) is full, or any other fault.
+enum class WriteFault { DiskFull, WriteError };
+
+// From the system's error number (errno): ENOSPC and EDQUOT are a full disk.
+WriteFault WriteFaultOf(int systemError);
+// From the error of a file whose write or flush failed: Qt reports a full disk as a resource
+// error.
+WriteFault WriteFaultOf(const QFileDevice &file);
+
 // Hands what `file` has written so far to the system and starts its writing to the disk,
 // without waiting for it. Does nothing where the system cannot.
 void StartWriteBack(QFileDevice &file);
 
 // Hands what `file` has written to the system and waits until it is on the disk (through the
-// hook syncFile). False when either step fails: the file must then be taken as not written.
-bool SyncToDisk(QFileDevice &file);
+// hook syncFile). False when either step fails: the file must then be taken as not written, and
+// `fault` says why.
+bool SyncToDisk(QFileDevice &file, WriteFault *fault = nullptr);
 
 } // namespace platform

@@ -11,9 +11,12 @@
 #include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <string>
 
 namespace {
 
@@ -240,21 +243,75 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
     }
 }
 
-// Temporary files of a generation cut short are removed by the next one; other files stay.
-TEST_F(Fec, LeftoversOfAnEarlierGenerationAreRemoved)
+// Temporary files of a generation cut short are removed by the next one, whether it succeeds or
+// fails, and a failed one leaves none of its own; a user's files beside the FEC's stay.
+TEST_F(Fec, OnlyTheProgramsOwnLeftoversAreRemoved)
 {
     Line("DP", 1, 1, "606100", "D", 100);
-    const QStringList leftovers{fec + QStringLiteral(".a1B2c3"), rme + QStringLiteral(".Zz9yY8")};
-    const QStringList others{fec + QStringLiteral(".bak"), QStringLiteral("notes.txt.a1B2c3")};
-    for (const QString &name : leftovers + others) {
-        QFile f(Base(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QString own = QStringLiteral(".tavrin-tmp-");
+    const QStringList leftovers{fec + own + QStringLiteral("a1B2c3"),
+                                rme + own + QStringLiteral("Zz9yY8")};
+    const QStringList users{fec + QStringLiteral(".backup"), rme + QStringLiteral(".ancien"),
+                            fec + QStringLiteral(".bak"),
+                            fec + own + QStringLiteral("a1B2c3.old"),
+                            QStringLiteral("notes.txt") + own + QStringLiteral("a1B2c3")};
+    for (const bool syncFails : {false, true}) {
+        SCOPED_TRACE(syncFails ? "a failed generation" : "a generation");
+        for (const QString &name : leftovers + users) {
+            QFile f(Base(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const auto systemSync = platform::hooks().syncFile;
+        platform::hooks().syncFile = [syncFails](int) { return !syncFails; };
+        const exchange::FecOutcome outcome = exchange::GenerateFec(1, fec, rme, false);
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(outcome,
+                  syncFails ? exchange::FecOutcome::Failed : exchange::FecOutcome::Written);
+        for (const QString &name : users)
+            EXPECT_TRUE(QFile::exists(Base(name))) << name.toStdString();
+        const QStringList left = QDir(Base()).entryList(
+            {QStringLiteral("*") + own + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, QStringList{QStringLiteral("notes.txt") + own + QStringLiteral("a1B2c3")});
     }
-    ASSERT_EQ(exchange::GenerateFec(1, fec, rme, false), exchange::FecOutcome::Written);
-    for (const QString &name : leftovers)
-        EXPECT_FALSE(QFile::exists(Base(name))) << name.toStdString();
-    for (const QString &name : others)
-        EXPECT_TRUE(QFile::exists(Base(name))) << name.toStdString();
+}
+
+// A failed write names the file by its full path and its cause in the program's words: a full
+// disk (ENOSPC, or EDQUOT for the user's share of it) or any other write error.
+TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    const struct {
+        int failingSync;   // 1: the FEC file's, 2: the notice's
+        int systemError;
+        const QString &file;
+        const char *cause;
+    } cases[] = {
+        {1, ENOSPC, fec, "disque plein"},
+        {1, EDQUOT, fec, "disque plein"},
+        {1, EIO, fec, "erreur d'écriture"},
+        {2, ENOSPC, rme, "disque plein"},
+        {2, EIO, rme, "erreur d'écriture"},
+    };
+    const auto systemSync = platform::hooks().syncFile;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.failingSync) + " " + std::to_string(c.systemError));
+        int syncs = 0;
+        platform::hooks().syncFile = [&](int) {
+            if (++syncs != c.failingSync)
+                return true;
+            errno = c.systemError;
+            return false;
+        };
+        QString error;
+        EXPECT_EQ(exchange::GenerateFec(1, fec, rme, false, &error),
+                  exchange::FecOutcome::Failed);
+        EXPECT_EQ(error, QStringLiteral("Ecriture impossible du fichier ")
+                             + QDir::cleanPath(Base(c.file)) + QStringLiteral(" : ")
+                             + QString::fromUtf8(c.cause)
+                             + QStringLiteral(".\nLe FEC n'a pas été généré et l'exercice "
+                                              "n'a pas été marqué."));
+    }
+    platform::hooks().syncFile = systemSync;
 }
 
 TEST_F(Fec, SirenAndFileNames)
@@ -382,22 +439,23 @@ TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
     EXPECT_FALSE(QFile::exists(Base(fec)));
 }
 
-// Files written but no stamp: the generation says so, the fiscal-year panel tells these files
-// apart and its "Marquer l'exercice" writes the stamp, dated the day the file was written.
-TEST_F(FecWindows, FilesWithoutAStampAreToldAndTheStampCanBeFinished)
+// Files written but no stamp: the generation says so, the panel shows what is stored (no FEC
+// for the year), and a new generation writes the files again and stamps.
+TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
 {
     Line("DP", 1, 1, "606100", "D", 100);
     testsupport::ScriptedUi ui;
-    ui.onShow(QStringLiteral("Fecgen"), [](QWidget *w) {
+    bool stampFails = true;
+    ui.onShow(QStringLiteral("Fecgen"), [&stampFails](QWidget *w) {
         auto *window = static_cast<exchange::Fecgen *>(w);
         QTest::qWait(20);   // past the draft check
-        testsupport::ScopedSyncFailure failing(testsupport::SyncFailure::DatabaseFile);
+        testsupport::ScopedSyncFailure failing(stampFails ? testsupport::SyncFailure::DatabaseFile
+                                                          : testsupport::SyncFailure::None);
         window->Command1->SetValue(true);
     });
     refdata::Lexo list;
     list.Show(platform::Form::Modeless);
     list.Mg->SetRow(1);
-    EXPECT_FALSE(list.Command8->isVisibleTo(&list));
     list.Command6->SetValue(true);
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().first().startsWith(
@@ -405,18 +463,41 @@ TEST_F(FecWindows, FilesWithoutAStampAreToldAndTheStampCanBeFinished)
                        "marqué : ")));
     EXPECT_FALSE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
-    EXPECT_EQ(list.Label8->Caption(), QStringLiteral("Fichier : ") + fec +
-                                          QStringLiteral("\n écrit, mais l'exercice n'a pas "
-                                                         "été marqué"));
-    ASSERT_TRUE(list.Command8->isVisibleTo(&list));
+    EXPECT_EQ(list.Label8->Caption(),
+              QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"));
 
-    list.Command8->SetValue(true);
+    stampFails = false;
+    ui.expectMessage(QStringLiteral("le fichier a déjà été généré - l'écraser ?"),
+                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("Fichiers générés Ok"));
+    list.Command6->SetValue(true);
+    EXPECT_TRUE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(true, fec));
-    EXPECT_EQ(St().RsExo->Date(QStringLiteral("datfic")),
-              QFileInfo(Base(fec)).lastModified().date());
-    EXPECT_FALSE(St().RsExo->Bool(QStringLiteral("bclot")));
     EXPECT_TRUE(list.Label8->Caption().startsWith(QStringLiteral("Fichier : ") + fec));
-    EXPECT_FALSE(list.Command8->isVisibleTo(&list));
+    list.Hide();
+}
+
+// The base folder is every dossier's: files of this year's names found there, another
+// dossier's or old ones, say nothing about this year, and nothing offers to stamp it with them.
+TEST_F(FecWindows, FilesOfAnUnstampedYearsNamesAreNotClaimed)
+{
+    for (const QString &name : {fec, rme}) {
+        QFile f(Base(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("another dossier's");
+    }
+    refdata::Lexo list;
+    list.Show(platform::Form::Modeless);
+    list.Mg->SetRow(1);
+    EXPECT_EQ(list.Label8->Caption(),
+              QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"));
+    const QStringList buttons = [&list] {
+        QStringList texts;
+        for (const auto *button : list.Frame3->findChildren<QAbstractButton *>())
+            texts << button->text();
+        return texts;
+    }();
+    EXPECT_EQ(buttons, QStringList{list.Command6->text()});
     list.Hide();
 }
 

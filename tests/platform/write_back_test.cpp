@@ -1,10 +1,14 @@
 // Files handed to the disk early: what is written stays whole and in order.
 #include "platform/system/write_back.h"
 
+#include "platform/system/hooks.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(WriteBack, LeavesTheFileAsWritten)
 {
@@ -27,4 +31,46 @@ TEST(WriteBack, LeavesTheFileAsWritten)
     QFile closed(dir.filePath(QStringLiteral("never-opened.txt")));
     platform::StartWriteBack(closed);   // nothing to hand over
     EXPECT_FALSE(closed.exists());
+}
+
+// The cause of a failed write, from the system's error number, from a real full disk (the
+// device that refuses every write for want of room) and from a failing sync.
+TEST(WriteFault, AFullDiskIsToldApartFromOtherFaults)
+{
+    using platform::WriteFault;
+    const std::pair<int, WriteFault> errors[] = {{ENOSPC, WriteFault::DiskFull},
+                                                 {EDQUOT, WriteFault::DiskFull},
+                                                 {EIO, WriteFault::WriteError},
+                                                 {EROFS, WriteFault::WriteError}};
+    for (const auto &[error, fault] : errors)
+        EXPECT_EQ(platform::WriteFaultOf(error), fault) << error;
+
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        QFile direct(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(direct.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        EXPECT_EQ(direct.write("x"), -1);
+        EXPECT_EQ(platform::WriteFaultOf(direct), WriteFault::DiskFull);
+        QFile buffered(QStringLiteral("/dev/full"));
+        ASSERT_TRUE(buffered.open(QIODevice::WriteOnly));
+        buffered.write("x");
+        WriteFault fault = WriteFault::WriteError;
+        EXPECT_FALSE(platform::SyncToDisk(buffered, &fault));
+        EXPECT_EQ(fault, WriteFault::DiskFull);
+    }
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("f.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const auto systemSync = platform::hooks().syncFile;
+    for (const auto &[error, expected] : errors) {
+        platform::hooks().syncFile = [error = error](int) {
+            errno = error;
+            return false;
+        };
+        WriteFault fault = expected == WriteFault::DiskFull ? WriteFault::WriteError
+                                                            : WriteFault::DiskFull;
+        EXPECT_FALSE(platform::SyncToDisk(file, &fault));
+        EXPECT_EQ(fault, expected) << error;
+    }
+    platform::hooks().syncFile = systemSync;
 }

@@ -1,0 +1,141 @@
+// The FEC's files written under a temporary name and put in place once whole.
+#include "exchange/fec_output.h"
+
+#include "platform/system/paths.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace exchange {
+namespace {
+
+// A temporary file is named after its final name, this infix and a random part: a name no user
+// gives a file, so the clean-up never takes one of theirs.
+const QLatin1String TemporaryInfix(".tavrin-tmp-");
+constexpr int RandomChars = 6;
+const QLatin1String RandomAlphabet(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+QString RandomPart()
+{
+    QString random;
+    for (int i = 0; i < RandomChars; ++i)
+        random += RandomAlphabet.at(QRandomGenerator::global()->bounded(RandomAlphabet.size()));
+    return random;
+}
+
+std::filesystem::path FsPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+void RemoveFecLeftovers(const QDir &base, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString prefix = name + TemporaryInfix;
+        const QRegularExpression own(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(prefix)
+            + QStringLiteral("[A-Za-z0-9]{%1}").arg(RandomChars)));
+        for (const QString &entry :
+             base.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+            if (own.match(entry).hasMatch())
+                QFile::remove(base.filePath(entry));
+        }
+    }
+}
+
+FecOutput::FecOutput(const QDir &base, const QString &name) : path_(base.filePath(name)) {}
+
+FecOutput::~FecOutput()
+{
+    cancel();
+}
+
+bool FecOutput::failed(platform::WriteFault fault)
+{
+    fault_ = fault;
+    return false;
+}
+
+bool FecOutput::open()
+{
+    // A random part already taken is drawn again; any other refusal is the folder's.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file_.setFileName(path_ + TemporaryInfix + RandomPart());
+        errno = 0;
+        if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (QFileInfo::exists(path_))
+                file_.setPermissions(QFile::permissions(path_));
+            return true;
+        }
+        const int why = errno;
+        if (why != EEXIST) {
+            file_.setFileName(QString());
+            return failed(platform::WriteFaultOf(why));
+        }
+    }
+    file_.setFileName(QString());
+    return failed(platform::WriteFault::WriteError);
+}
+
+// The system may take part of a block when the disk fills: the rest is offered again, and the
+// refusal that follows says why.
+bool FecOutput::write(const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file_.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return failed(platform::WriteFaultOf(file_));
+        done += n;
+    }
+    return true;
+}
+
+void FecOutput::startWriteBack()
+{
+    platform::StartWriteBack(file_);
+}
+
+bool FecOutput::sync()
+{
+    platform::WriteFault fault;
+    return platform::SyncToDisk(file_, &fault) || failed(fault);
+}
+
+bool FecOutput::commit()
+{
+    const QString temporary = file_.fileName();
+    file_.close();
+    std::error_code error;
+    std::filesystem::rename(FsPath(temporary), FsPath(path_), error);
+    if (error)
+        return failed(platform::WriteFaultOf(error.value()));
+    file_.setFileName(QString());
+    return true;
+}
+
+void FecOutput::cancel()
+{
+    const QString temporary = file_.fileName();
+    if (temporary.isEmpty())
+        return;
+    file_.close();
+    QFile::remove(temporary);
+    file_.setFileName(QString());
+}
+
+QString FecOutput::error() const
+{
+    return QStringLiteral("Ecriture impossible du fichier ") + platform::ShownPath(path_)
+           + (fault_ == platform::WriteFault::DiskFull ? QStringLiteral(" : disque plein.")
+                                                       : QStringLiteral(" : erreur d'écriture."));
+}
+
+} // namespace exchange
