@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
+#include "refdata/account_rules.h"
 
 #include <QVBoxLayout>
 
@@ -69,7 +70,7 @@ void Frapb1i::Command3_Click()
     if (!s.DialogResult)
         return;
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
-    if (plan.Field(fields::pcniv).toString() != QLatin1String("9"))
+    if (!refdata::IsEntryLevel(plan.Field(fields::pcniv).toString()))
         return;
     PickedAccount = plan.Text(fields::numcp);
     Label4->SetCaption(PickedAccount + QLatin1Char(' ')

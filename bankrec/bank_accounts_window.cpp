@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
+#include "refdata/account_rules.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -151,9 +152,7 @@ void Frapb1::ShowBankAccount()
     app::ui::GridBusy busy(GridReady);
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
     const QString account = app::Rs(s.RsCrab).Text(fields::numcp);
-    plan.SetIndex(QStringLiteral("plancpt01"));
-    plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-    if (!plan.NoMatch()) {
+    if (refdata::SeekEntryAccount(plan, account)) {
         const int row = Mg->Row();
         Frame1->SetCaption(QStringLiteral("Compte N° ") + account);
         Label2->SetCaption(Mg->TextMatrix(row, 1));
@@ -182,9 +181,7 @@ void Frapb1::Command1_Click()
     app::Rs(s.RsCrab).SetBookmark(AccountRowBookmarks.at(row - 1));
     const QString account = app::Rs(s.RsCrab).Text(fields::numcp);
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
-    plan.SetIndex(QStringLiteral("plancpt01"));
-    plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
-    if (plan.NoMatch())
+    if (!refdata::SeekEntryAccount(plan, account))
         return;
     {
         Frapb2 workspace;

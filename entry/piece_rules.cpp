@@ -99,16 +99,4 @@ QString BalanceCaption(qint64 cents)
            (cents == 0 ? QStringLiteral("0.00") : app::AmountTextCents(cents));
 }
 
-AccountClass ClassOf(const QString &account)
-{
-    const QChar first = account.isEmpty() ? QChar() : account.at(0);
-    if (first == QLatin1Char('6') || first == QLatin1Char('7') || first == QLatin1Char('2'))
-        return AccountClass::Operating;
-    if (account.startsWith(QLatin1String("108")) || first == QLatin1Char('5'))
-        return AccountClass::Treasury;
-    if (account.size() >= 3 && account.startsWith(QLatin1String("44")))
-        return AccountClass::Vat;
-    return AccountClass::Other;
-}
-
 } // namespace entry

@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+#include "refdata/account_rules.h"
+
 namespace entry {
 
 inline constexpr int PlaceCount = 6;
@@ -82,8 +84,8 @@ Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places);
 // "Solde 0.00", "Solde 12.50", "Solde -3.00", "Solde .40".
 QString BalanceCaption(qint64 cents);
 
-// Classes of an entry account, tested in this order.
-enum class AccountClass { Other, Operating, Treasury, Vat };
-AccountClass ClassOf(const QString &account);
+// What an account is to the piece checks (the chart's rules).
+using refdata::AccountClass;
+using refdata::ClassOf;
 
 } // namespace entry

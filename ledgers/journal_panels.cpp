@@ -10,6 +10,7 @@
 #include "platform/db/values.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/number_text.h"
+#include "refdata/account_rules.h"
 
 namespace ledgers {
 
@@ -39,11 +40,10 @@ PieceSummary ReadPiece(int fiscalYear, const QString &journal, int piece)
 QString EntryAccountLabel(const QString &account, bool *found)
 {
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
-    plan.SetIndex(QStringLiteral("plancpt01"));
-    plan.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+    const bool entry = refdata::SeekEntryAccount(plan, account);
     if (found)
-        *found = !plan.NoMatch();
-    if (plan.NoMatch())
+        *found = entry;
+    if (!entry)
         return QStringLiteral("non retrouvé");
     return plan.Field(fields::pclib).toString();
 }

@@ -12,6 +12,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "app/ui/grid_columns.h"
+#include "refdata/account_rules.h"
 
 namespace ledgers {
 
@@ -197,7 +198,7 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
         for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
             if (progress)
                 progress->AtCount(done++, accounts);
-            if (plan.Field(pcniv).toString() != QLatin1String("9"))
+            if (!refdata::IsEntryLevel(plan.Field(pcniv).toString()))
                 continue;
             const QString number = plan.Field(numcp).toString();
             if (!FirstLineWithAmount(rs, f, fiscalYear, number))

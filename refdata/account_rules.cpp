@@ -8,16 +8,48 @@
 
 namespace refdata {
 
+QString EntryLevel() { return QStringLiteral("9"); }
+
+bool IsEntryLevel(const QString &pcniv) { return pcniv.trimmed() == EntryLevel(); }
+
 bool SeekEntryAccount(platform::db::Recordset &plancpt, const QString &account)
 {
     plancpt.SetIndex(QStringLiteral("plancpt01"));
-    plancpt.Seek(QStringLiteral("="), {account, QStringLiteral("9")});
+    plancpt.Seek(QStringLiteral("="), {account, EntryLevel()});
     return !plancpt.NoMatch();
 }
 
+int ClassDigit(const QString &number)
+{
+    if (number.isEmpty() || number.at(0) < QLatin1Char('0') || number.at(0) > QLatin1Char('9'))
+        return -1;
+    return number.at(0).unicode() - '0';
+}
+
+bool IsExpenseAccount(const QString &number) { return ClassDigit(number) == 6; }
+
+bool IsReceiptAccount(const QString &number) { return ClassDigit(number) == 7; }
+
 bool FeedsTaxReturn(const QString &number)
 {
-    return number.startsWith(QLatin1Char('6')) || number.startsWith(QLatin1Char('7'));
+    return IsExpenseAccount(number) || IsReceiptAccount(number);
+}
+
+bool IsTreasuryAccount(const QString &number)
+{
+    return ClassDigit(number) == 5 || number.startsWith(QLatin1String("108"));
+}
+
+AccountClass ClassOf(const QString &account)
+{
+    const int digit = ClassDigit(account);
+    if (digit == 6 || digit == 7 || digit == 2)
+        return AccountClass::Operating;
+    if (IsTreasuryAccount(account))
+        return AccountClass::Treasury;
+    if (account.size() >= 3 && account.startsWith(QLatin1String("44")))
+        return AccountClass::Vat;
+    return AccountClass::Other;
 }
 
 QString CheckNewAccount(const QString &number)
@@ -38,7 +70,7 @@ void SaveAccount(bool adding, const AccountEntry &entry)
         number = entry.number.trimmed();
         app::WaitAddNew(plancpt);
         plancpt.SetField(fields::numcp, number);
-        plancpt.SetField(fields::pcniv, QStringLiteral("9"));
+        plancpt.SetField(fields::pcniv, EntryLevel());
         plancpt.SetField(fields::pcent, QStringLiteral("N"));
     } else {
         number = plancpt.Field(fields::numcp).toString();
@@ -67,7 +99,7 @@ bool AccountInUse(const QString &number)
 bool DeleteEntryAccount()
 {
     platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
-    if (plancpt.Field(fields::pcniv).toString() != QLatin1String("9")
+    if (!IsEntryLevel(plancpt.Field(fields::pcniv).toString())
         || AccountInUse(plancpt.Field(fields::numcp).toString()))
         return false;
     app::WaitDelete(plancpt);

@@ -94,7 +94,7 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
             const QString number = plancpt.Field(numcp).toString();
             const QString level = plancpt.Field(pcniv).toString();
             const QString code = plancpt.Field(link).toString();
-            const bool entry = level == QLatin1String("9");
+            const bool entry = IsEntryLevel(level);
             if (options.entryAccountsOnly && !entry)
                 continue;
             if (options.only2035For67 && FeedsTaxReturn(number) && code.isEmpty())

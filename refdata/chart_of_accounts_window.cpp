@@ -253,7 +253,7 @@ void Plancp::ShowAccount()
     CurrentAccount = number;
     const QString label = plancpt.Field(fields::pclib).toString();
     Label2->SetCaption(number + QLatin1Char(' ') + label);
-    const bool entry = level == QLatin1String("9");
+    const bool entry = IsEntryLevel(level);
     if (entry) {
         Label1->SetCaption(QStringLiteral("Compte de saisie (9)"));
         Command5->SetEnabled(!AccountInUse(number));

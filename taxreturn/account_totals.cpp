@@ -5,6 +5,7 @@
 #include "app/fields.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
+#include "refdata/account_rules.h"
 
 namespace taxreturn {
 
@@ -41,7 +42,7 @@ std::optional<YearTotals> YearTotalsTable::Find(const QString &account) const
 
 qint64 ReturnAmount(const QString &account, const YearTotals &totals)
 {
-    if (account.startsWith(QLatin1Char('6')))
+    if (refdata::IsExpenseAccount(account))
         return app::DiffCents(totals.debit, totals.credit);
     return app::DiffCents(totals.credit, totals.debit);
 }
@@ -55,7 +56,5 @@ qint64 RoundToEuros(qint64 cents)
         --q;
     return q;
 }
-
-bool IsDetailLevel(const QString &pcniv) { return pcniv.trimmed() == QLatin1String("9"); }
 
 } // namespace taxreturn

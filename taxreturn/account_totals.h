@@ -37,10 +37,6 @@ qint64 ReturnAmount(const QString &account, const YearTotals &totals);
 // -2.51 -> -3.
 qint64 RoundToEuros(qint64 cents);
 
-// Account levels as stored in plancpt.pcniv: "9" is a detail account, the one level that takes
-// entry lines.
-bool IsDetailLevel(const QString &pcniv);
-
 // The pseudo-account of the balance that shows the year's result.
 inline constexpr const char *ResultAccount = "8RESULTAT";
 

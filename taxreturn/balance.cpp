@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
+#include "refdata/account_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -77,10 +78,10 @@ struct ClassSums {
 
     void Add(const QString &account, qint64 debit, qint64 credit)
     {
-        if (account.startsWith(QLatin1Char('6'))) {
+        if (refdata::IsExpenseAccount(account)) {
             app::AddCents(debit6, debit);
             app::AddCents(credit6, credit);
-        } else if (account.startsWith(QLatin1Char('7'))) {
+        } else if (refdata::IsReceiptAccount(account)) {
             app::AddCents(debit7, debit);
             app::AddCents(credit7, credit);
         }
@@ -144,7 +145,7 @@ public:
         const PlanFields fields(plan);
         for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
             const PlanRow row = fields.Read(plan);
-            if (IsDetailLevel(row.level)) {
+            if (refdata::IsEntryLevel(row.level)) {
                 Detail(plan, fields, row);
                 continue;
             }
@@ -226,7 +227,7 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
     const PlanFields fields(plan);
     for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
         const PlanRow row = fields.Read(plan);
-        if (!IsDetailLevel(row.level))
+        if (!refdata::IsEntryLevel(row.level))
             continue;
         bool listed;
         if (choice.classMode) {

@@ -15,6 +15,7 @@
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/twips.h"
 #include "taxreturn/account_totals.h"
+#include "refdata/account_rules.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -166,7 +167,7 @@ void BalanceWindow::Mg_EnterCell()
     plan.SetBookmark(bookmark);
     Label1->SetCaption(plan.Field(fields::numcp).toString());
     Label2->SetCaption(plan.Field(fields::pclib).toString().toLower());
-    Command2->SetEnabled(IsDetailLevel(plan.Field(fields::pcniv).toString()));
+    Command2->SetEnabled(refdata::IsEntryLevel(plan.Field(fields::pcniv).toString()));
     Frame3->setVisible(true);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
+#include "refdata/account_rules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -39,12 +40,12 @@ Sums SumAccounts(int fiscalYear, const TaxLineSet &lines)
     if (plan.RecordCount() == 0)
         return sums;
     for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
-        if (!IsDetailLevel(plan.Field(fields::pcniv).toString()))
+        if (!refdata::IsEntryLevel(plan.Field(fields::pcniv).toString()))
             continue;
         const QString account = plan.Field(fields::numcp).toString();
         const TaxLine *line = lines.CountingLine(plan.Field(fields::a2035));
-        const bool receipts = account.startsWith(QLatin1Char('7'));
-        if (!line && !receipts && !account.startsWith(QLatin1Char('6')))
+        const bool receipts = refdata::IsReceiptAccount(account);
+        if (!line && !refdata::FeedsTaxReturn(account))
             continue;
         const std::optional<YearTotals> totals = year.Find(account);
         if (!totals)

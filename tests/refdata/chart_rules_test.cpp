@@ -121,3 +121,32 @@ TEST_F(AccountRules, ListOptionsKeptOnTheDossierRow)
 }
 
 } // namespace
+
+// The chart's rules by number and level, which the entry checks, the 2035-A, the balance and the
+// reconciliation all ask.
+TEST(AccountClasses, ByNumberAndLevel)
+{
+    struct Case {
+        const char *number;
+        int digit;
+        bool expense, receipt, treasury;
+    };
+    for (const Case &c : {Case{"606100", 6, true, false, false},
+                          Case{"706000", 7, false, true, false},
+                          Case{"512000", 5, false, false, true},
+                          Case{"108000", 1, false, false, true},
+                          Case{"108", 1, false, false, true},
+                          Case{"101300", 1, false, false, false},
+                          Case{"445660", 4, false, false, false},
+                          Case{"A12", -1, false, false, false}, Case{"", -1, false, false, false}}) {
+        const QString n = QString::fromLatin1(c.number);
+        EXPECT_EQ(refdata::ClassDigit(n), c.digit) << c.number;
+        EXPECT_EQ(refdata::IsExpenseAccount(n), c.expense) << c.number;
+        EXPECT_EQ(refdata::IsReceiptAccount(n), c.receipt) << c.number;
+        EXPECT_EQ(refdata::FeedsTaxReturn(n), c.expense || c.receipt) << c.number;
+        EXPECT_EQ(refdata::IsTreasuryAccount(n), c.treasury) << c.number;
+    }
+    EXPECT_TRUE(refdata::IsEntryLevel(QStringLiteral("9")));
+    for (const char *level : {"1", "2", "8", "", "99"})
+        EXPECT_FALSE(refdata::IsEntryLevel(QString::fromLatin1(level))) << level;
+}
