@@ -47,28 +47,25 @@ void ReleasePieceNumber()
     MovePieceNumber(-1);
 }
 
-void PostEntryToBalance(int sign)
+void PostEntryToBalance(int fiscalYear, const Recordset &line, int sign)
 {
-    const Recordset &ecr = Rs(St().RsEcr);
-
-    const QString account = ecr.Text(fields::numcp);
-    const qint64 cents = ecr.Cents(fields::ecmon);
-    const bool debitSide = app::IsDebitSide(ecr.Field(fields::ecsdc));
+    const QString account = line.Text(fields::numcp);
+    const qint64 cents = line.Cents(fields::ecmon);
+    const bool debitSide = app::IsDebitSide(line.Field(fields::ecsdc));
     const qint64 signedCents = SignedCents(sign, cents);
     const qint64 debit = debitSide ? signedCents : 0;
     const qint64 credit = debitSide ? 0 : signedCents;
-    PostToBalance(account, debit, credit);
+    PostToBalance(fiscalYear, account, debit, credit);
 }
 
-void PostToBalance(const QString &account, qint64 debit, qint64 credit)
+void PostToBalance(int fiscalYear, const QString &account, qint64 debit, qint64 credit)
 {
-    AppState &s = St();
-    Recordset &sold = Rs(s.RsSoldcpt);
+    Recordset &sold = Rs(St().RsSoldcpt);
     sold.SetIndex(QStringLiteral("soldcpt01"));
-    sold.Seek(QStringLiteral("="), {s.CurrentFiscalYear, account});
+    sold.Seek(QStringLiteral("="), {fiscalYear, account});
     if (sold.NoMatch()) {
         WaitAddNew(sold);
-        sold.SetField(fields::numex, s.CurrentFiscalYear);
+        sold.SetField(fields::numex, fiscalYear);
         sold.SetField(fields::numcp, account);
         sold.SetCents(fields::debit, debit);
         sold.SetCents(fields::credit, credit);

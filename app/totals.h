@@ -12,6 +12,10 @@
 
 #include <QString>
 
+namespace platform::db {
+class Recordset;
+}
+
 namespace app {
 
 // The counter of JournalCode ("DP": pinumd, any other: pinumr) of the current RsExo row, plus 1.
@@ -21,13 +25,13 @@ void CommitPieceNumber();
 // Takes 1 from that counter, when the journal's last piece is deleted: its number is handed out
 // again.
 void ReleasePieceNumber();
-// Adds (sign +1) or removes (sign -1) the current RsEcr line to/from the soldcpt row of
-// (CurrentFiscalYear, line's account), creating the row when there is none. Leaves RsSoldcpt on
-// index soldcpt01 and on the row written; RsEcr does not move.
-void PostEntryToBalance(int sign);
-// Adds debit and credit cents (negative to remove) to the soldcpt row of (CurrentFiscalYear,
-// account), creating the row when there is none: the batch form for many lines of one account.
-// Leaves RsSoldcpt like PostEntryToBalance.
-void PostToBalance(const QString &account, qint64 debit, qint64 credit);
+// Adds (sign +1) or removes (sign -1) the entry line `line` (a row of ecr) to/from the soldcpt
+// row of (fiscalYear, line's account), creating the row when there is none. Leaves RsSoldcpt on
+// index soldcpt01 and on the row written; `line` does not move.
+void PostEntryToBalance(int fiscalYear, const platform::db::Recordset &line, int sign);
+// Adds debit and credit cents (negative to remove) to the soldcpt row of (fiscalYear, account),
+// creating the row when there is none: the batch form for many lines of one account. Leaves
+// RsSoldcpt like PostEntryToBalance.
+void PostToBalance(int fiscalYear, const QString &account, qint64 debit, qint64 credit);
 
 } // namespace app

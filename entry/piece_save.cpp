@@ -76,7 +76,7 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
         ecr.SetBookmark(AddEntryLine(ecr, entry));
         if (first == 0)
             first = ecr.Bookmark();
-        app::PostEntryToBalance(1);
+        app::PostEntryToBalance(s.CurrentFiscalYear, ecr, 1);
     }
     write.Commit();
     if (first != 0)

@@ -80,7 +80,7 @@ void RemovePieceLines(int number)
     }
     for (qint64 row : rows) {
         ecr.SetBookmark(row);
-        app::PostEntryToBalance(-1);
+        app::PostEntryToBalance(app::St().CurrentFiscalYear, ecr, -1);
         app::WaitDelete(ecr);
     }
     // The lock wait leaves a failed deletion for the next write to meet; there is none here.

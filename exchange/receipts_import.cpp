@@ -56,7 +56,7 @@ public:
     {
         for (const QString &account : order_) {
             const auto &sum = sums_[account];
-            app::PostToBalance(account, sum.first, sum.second);
+            app::PostToBalance(app::St().CurrentFiscalYear, account, sum.first, sum.second);
         }
     }
 

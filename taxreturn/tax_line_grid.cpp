@@ -71,14 +71,8 @@ TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)
     return list;
 }
 
-void WriteTaxLineColumns(FlexGrid &grid, int row)
+void WriteTaxLineColumns(FlexGrid &grid, int row, const TaxLine &line)
 {
-    const platform::db::Recordset &rs = app::Rs(app::St().RsA2035);
-    TaxLine line;
-    line.lib = rs.Field(fields::Lib).toString();
-    line.brec = rs.Field(fields::brec).toBool();
-    line.badeduire = rs.Field(fields::badeduire).toBool();
-    line.soustot = rs.Field(fields::soustot).toString();
     WriteColumns(grid, row, line);
 }
 

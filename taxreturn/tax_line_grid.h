@@ -11,6 +11,8 @@ class FlexGrid;
 
 namespace taxreturn {
 
+struct TaxLine;
+
 // What a build leaves for the window, by grid row (index 0, the title row, is unused).
 struct TaxLineList {
     std::vector<qint64> bookmarks;   // the a2035 row shown on each grid row
@@ -25,7 +27,7 @@ void InitTaxLineGrid(platform::FlexGrid &grid);
 // `selectCode`. Leaves RsA2035 on index a203501. Redrawing is off while it builds.
 TaxLineList LoadTaxLineList(platform::FlexGrid &grid, const QString &selectCode);
 
-// Writes columns 1 to 4 of grid row `row` from the current row of RsA2035.
-void WriteTaxLineColumns(platform::FlexGrid &grid, int row);
+// Writes columns 1 to 4 of grid row `row` from `line`.
+void WriteTaxLineColumns(platform::FlexGrid &grid, int row, const TaxLine &line);
 
 } // namespace taxreturn

@@ -215,7 +215,7 @@ void L2035::Command4_Click()
     Lines().SetBookmark(Rows.bookmarks[CurrentRow]);
     EditLine(false);
     if (app::St().DialogResult)
-        WriteTaxLineColumns(*Mg, CurrentRow);
+        WriteTaxLineColumns(*Mg, CurrentRow, TaxLineOf(Lines()));
     Mg_EnterCell();
 }
 

@@ -54,6 +54,20 @@ LineKey ComposeLineKey(const QString &number, const QString &rubric)
 
 QString CodeKey(const QString &code) { return code.toUpper(); }
 
+TaxLine TaxLineOf(const platform::db::Recordset &row)
+{
+    TaxLine line;
+    line.code = TextOf(row, fields::code);
+    line.nol = int(row.Field(fields::nol).toLongLong());
+    line.ref = TextOf(row, fields::ref);
+    line.lib = TextOf(row, fields::Lib);
+    line.brec = row.Field(fields::brec).toBool();
+    line.badeduire = row.Field(fields::badeduire).toBool();
+    line.soustot = TextOf(row, fields::soustot);
+    line.bookmark = row.Bookmark();
+    return line;
+}
+
 QList<TaxLine> ReadTaxLines()
 {
     platform::db::Recordset &rs = Lines();
@@ -61,18 +75,8 @@ QList<TaxLine> ReadTaxLines()
     QList<TaxLine> lines;
     if (rs.RecordCount() == 0)
         return lines;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        TaxLine line;
-        line.code = TextOf(rs, fields::code);
-        line.nol = int(rs.Field(fields::nol).toLongLong());
-        line.ref = TextOf(rs, fields::ref);
-        line.lib = TextOf(rs, fields::Lib);
-        line.brec = rs.Field(fields::brec).toBool();
-        line.badeduire = rs.Field(fields::badeduire).toBool();
-        line.soustot = TextOf(rs, fields::soustot);
-        line.bookmark = rs.Bookmark();
-        lines.push_back(std::move(line));
-    }
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        lines.push_back(TaxLineOf(rs));
     return lines;
 }
 

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace platform::db {
+class Recordset;
+}
+
 namespace taxreturn {
 
 // One row of a2035 as read.
@@ -35,6 +39,9 @@ LineKey ComposeLineKey(const QString &number, const QString &rubric);
 
 // Codes compare as the table's key does: without regard to case.
 QString CodeKey(const QString &code);
+
+// The line a row of a2035 holds.
+TaxLine TaxLineOf(const platform::db::Recordset &row);
 
 // Every line of a2035 in code order.
 QList<TaxLine> ReadTaxLines();

@@ -67,29 +67,46 @@ protected:
 
 using Pair = std::pair<qint64, qint64>;
 
+// The year and the line posted are the ones given, whatever the shared state says.
+TEST_F(Totals, PostsTheGivenLineIntoTheGivenYear)
+{
+    AddLine(1, 1, QStringLiteral("606100"), QStringLiteral("D"), 700);
+    const qint64 first = Ecr().Bookmark();
+    AddLine(1, 2, QStringLiteral("512000"), QStringLiteral("C"), 700);
+    const std::unique_ptr<Recordset> line = St().DbDossier->OpenTable(QStringLiteral("ecr"));
+    line->SetBookmark(first);
+    St().CurrentFiscalYear = 1;
+    app::PostEntryToBalance(2, *line, +1);
+    app::PostToBalance(2, QStringLiteral("706000"), 0, 300);
+    EXPECT_EQ(Balance(2, QStringLiteral("606100")), Pair(700, 0));
+    EXPECT_EQ(Balance(2, QStringLiteral("706000")), Pair(0, 300));
+    EXPECT_FALSE(Balance(1, QStringLiteral("606100")));
+    EXPECT_FALSE(Balance(2, QStringLiteral("512000")));
+}
+
 TEST_F(Totals, PostingAndRemovingALine)
 {
     AddLine(1, 1, QStringLiteral("606100"), QStringLiteral("D"), 1234);
-    app::PostEntryToBalance(+1);
+    app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
     EXPECT_EQ(Balance(1, QStringLiteral("606100")), Pair(1234, 0));
     // Left on the row written; the line stays current.
     EXPECT_EQ(St().RsSoldcpt->Text(QStringLiteral("numcp")), QStringLiteral("606100"));
     EXPECT_EQ(Ecr().Int(QStringLiteral("pinum")), 1);
-    app::PostEntryToBalance(-1);
+    app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), -1);
     EXPECT_EQ(Balance(1, QStringLiteral("606100")), Pair(0, 0));
 
     // "C", and any side other than "D", is a credit.
     int line = 0;
     for (const char *side : {"C", "d", ""}) {
         AddLine(2, ++line, QStringLiteral("512000"), QLatin1String(side), 100);
-        app::PostEntryToBalance(+1);
+        app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
     }
     EXPECT_EQ(Balance(1, QStringLiteral("512000")), Pair(0, 300));
 
     // Removing a line from an account without a row makes a negative total.
     St().CurrentFiscalYear = 2;
     AddLine(1, 1, QStringLiteral("706000"), QStringLiteral("C"), 5000);
-    app::PostEntryToBalance(-1);
+    app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), -1);
     EXPECT_EQ(Balance(2, QStringLiteral("706000")), Pair(0, -5000));
     EXPECT_FALSE(Balance(1, QStringLiteral("706000")));
 }
@@ -98,10 +115,10 @@ TEST_F(Totals, TotalsBeyondThirtyTwoBits)
 {
     for (int i = 1; i <= 3; ++i) {
         AddLine(i, 1, QStringLiteral("706000"), QStringLiteral("C"), 99999999);   // 999,999.99
-        app::PostEntryToBalance(+1);
+        app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
     }
     for (int i = 1; i <= 30; ++i)
-        app::PostEntryToBalance(+1);
+        app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
     EXPECT_EQ(Balance(1, QStringLiteral("706000")), Pair(0, 33 * qint64(99999999)));
 }
 
@@ -119,9 +136,9 @@ TEST_F(Totals, TotalsPastTheRangeAreRefused)
     EXPECT_THROW((void)app::DiffCents(0, bottom), app::CentsOverflow);
     EXPECT_THROW((void)app::SignedCents(-1, bottom), app::CentsOverflow);
 
-    app::PostToBalance(QStringLiteral("512100"), top - 10, 0);
+    app::PostToBalance(St().CurrentFiscalYear, QStringLiteral("512100"), top - 10, 0);
     AddLine(1, 1, QStringLiteral("512100"), QStringLiteral("D"), 11);
-    EXPECT_THROW(app::PostEntryToBalance(+1), app::CentsOverflow);
+    EXPECT_THROW(app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1), app::CentsOverflow);
     EXPECT_EQ(St().RsSoldcpt->GetEditMode(), platform::db::EditMode::None);
     EXPECT_EQ(Balance(1, QStringLiteral("512100")), Pair(top - 10, 0));
 }
@@ -140,13 +157,13 @@ TEST_F(Totals, TotalsFollowTheLines)
             const int at = int(random.bounded(lines.size()));
             Ecr().SetBookmark(lines.takeAt(at));
             St().CurrentFiscalYear = int(Ecr().Int(QStringLiteral("numex")));
-            app::PostEntryToBalance(-1);
+            app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), -1);
             Ecr().Delete();
         } else {
             AddLine(++piece, 1, accounts[int(random.bounded(accounts.size()))],
                     random.bounded(2) ? QStringLiteral("D") : QStringLiteral("C"),
                     1 + random.bounded(10000000));
-            app::PostEntryToBalance(+1);
+            app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
             lines << Ecr().Bookmark();
         }
     }
@@ -176,7 +193,7 @@ TEST_F(Totals, LineAndPostingShareTheCallersTransaction)
     {
         platform::db::Transaction t(*St().DbDossier);
         AddLine(1, 1, QStringLiteral("606100"), QStringLiteral("D"), 500);
-        app::PostEntryToBalance(+1);
+        app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
         app::CommitPieceNumber();
     }   // not committed
     EXPECT_EQ(Ecr().RecordCount(), 0);
@@ -184,7 +201,7 @@ TEST_F(Totals, LineAndPostingShareTheCallersTransaction)
     {
         platform::db::Transaction t(*St().DbDossier);
         AddLine(1, 1, QStringLiteral("606100"), QStringLiteral("D"), 500);
-        app::PostEntryToBalance(+1);
+        app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
         t.Commit();
     }
     EXPECT_EQ(Balance(1, QStringLiteral("606100")), Pair(500, 0));

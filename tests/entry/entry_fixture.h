@@ -105,7 +105,7 @@ protected:
             line.bval = p.validated;
             line.datval = date.addDays(2);
             ecr.SetBookmark(testsupport::AddLine(ecr, line));
-            app::PostEntryToBalance(1);
+            app::PostEntryToBalance(line.numex, ecr, 1);
         }
         const QString counter = p.journal == QLatin1String("DP") ? QStringLiteral("pinumd")
                                                                  : QStringLiteral("pinumr");

@@ -115,7 +115,7 @@ protected:
             line.bval = l.validated;
             line.datval = QDate(2024, 3, 31);
             ecr.SetBookmark(testsupport::AddLine(ecr, line));
-            app::PostEntryToBalance(1);
+            app::PostEntryToBalance(line.numex, ecr, 1);
         }
     }
 

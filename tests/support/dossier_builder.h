@@ -241,7 +241,7 @@ inline int AddPiece(const PieceSpec &p)
         l.bval = p.bval;
         l.datval = p.bval ? p.ecdat : NoDate();
         s.RsEcr->SetBookmark(AddLine(*s.RsEcr, l));
-        app::PostEntryToBalance(+1);
+        app::PostEntryToBalance(p.numex, *s.RsEcr, +1);
     }
     if (!p.pinum)
         app::CommitPieceNumber();
