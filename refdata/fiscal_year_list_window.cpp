@@ -144,8 +144,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
     connect(Command6, &platform::CommandButton::Click, this, &Lexo::Command6_Click);
     connect(Command8, &platform::CommandButton::Click, this, &Lexo::Command8_Click);
-    connect(Command7, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void Lexo::Form_Load()
