@@ -1,7 +1,6 @@
 // Help opener.
 #include "app/help.h"
 
-#include "app/help_sections.h"
 #include "app/settings.h"
 #include "app/state.h"
 #include "platform/system/hooks.h"
@@ -21,17 +20,43 @@ bool FileExists(const QString &nativePath)
     return QFileInfo(nativePath).isFile();
 }
 
+bool IsAddress(const QString &target)
+{
+    return QUrl(target).scheme().size() > 1;
+}
+
 // A local file as an absolute native path; an address (scheme of more than one letter) as it is.
 QString Resolve(const QString &target)
 {
-    const QUrl url(target);
-    if (url.scheme().size() > 1)
+    if (IsAddress(target))
         return target;
     const QString native = platform::NativePath(target);
     return QDir::current().absoluteFilePath(native);
 }
 
+// Where the user finds the page by hand: a local page as its path, an address as it is.
+QString ShownPlace(const QString &target)
+{
+    const QUrl url(target);
+    if (IsAddress(target))
+        return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : target;
+    return Resolve(target);
+}
+
 } // namespace
+
+QString HelpFolder()
+{
+    return QDir(platform::LibraryFolder()).filePath(QStringLiteral("help"));
+}
+
+QString HelpAddress()
+{
+    const QString address = LoadSettings().helpAddress;
+    if (!address.isEmpty())
+        return address;
+    return QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/')).toString(QUrl::FullyEncoded);
+}
 
 int ShellOpen(const QString &target, int /*showCommand*/)
 {
@@ -45,41 +70,23 @@ int ShellOpen(const QString &target, int /*showCommand*/)
     }
 }
 
-void ShowHelp(const QString &window)
+void ShowHelp()
 {
     AppState &s = St();
     if (s.HelpPage.isEmpty())
         s.HelpPage = SummaryPage;
-    bool windowKnown = false;
-    HelpSection section = HelpSectionOf(window, &windowKnown);
-    if (!windowKnown)
-        section = HelpSectionOf(s.HelpPage);
-    const QString fragment =
-        section.anchor.isEmpty() ? QString() : QStringLiteral("#") + section.anchor;
-
-    // A page the user keeps in the current or the base folder comes first, as it always did;
-    // then the help address when one is set, else the pages shipped beside the program.
-    QString file;
-    for (const QString &candidate : {QDir::current().absoluteFilePath(section.page),
-                                     platform::NativePath(s.BaseFolder + section.page)}) {
-        if (file.isEmpty() && FileExists(candidate))
-            file = candidate;
-    }
-    const QString address = LoadSettings().helpAddress;
-    if (file.isEmpty() && address.isEmpty())
-        file = QDir(HelpFolder()).filePath(section.page);
-    if (file.isEmpty()) {
-        s.HelpTarget = address + section.page + fragment;
-    } else {
-        QUrl url = QUrl::fromLocalFile(file);
-        url.setFragment(section.anchor.isEmpty() ? QString() : section.anchor);
-        s.HelpTarget = url.toString(QUrl::FullyEncoded);
-    }
+    const QString page = s.HelpPage;
+    if (FileExists(QDir::current().absoluteFilePath(page)))
+        s.HelpTarget = page;
+    else if (FileExists(platform::NativePath(s.BaseFolder + page)))
+        s.HelpTarget = s.BaseFolder + page;
+    else
+        s.HelpTarget = HelpAddress() + page;
     if (ShellOpen(s.HelpTarget, 0) <= 32) {
         platform::MsgBox(QString::fromUtf8("L'aide n'a pu être affichée : aucun navigateur n'a "
                                            "pu être lancé.\nOuvrez cette page dans un "
                                            "navigateur :\n")
-                         + (file.isEmpty() ? s.HelpTarget : file));
+                         + ShownPlace(s.HelpTarget));
     }
     s.HelpPage = SummaryPage;
 }

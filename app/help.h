@@ -1,17 +1,25 @@
-// Help opener: the help pages are ".htm" files, one per menu group with a section per window,
-// opened in the user's browser from the current folder, the base folder, the help address when
-// one is set (the setting help/address), or else the pages shipped beside the program.
+// Help opener: the help pages are ".htm" files, one per window family, opened in the user's
+// browser. The page to open is the one a window left in HelpPage; it is taken from the current
+// folder, else the base folder, else the help address.
 #pragma once
 
 #include <QString>
 
 namespace app {
 
-// Opens the help section of `window` (a window's name, "Plancp"), or of HelpPage ("sommaire.htm"
-// when empty) for a window without one, from the first place that has its page; remembers the
-// address opened (a local page as a file: address with its section) in HelpTarget, then sets
-// HelpPage to "sommaire.htm". When no browser can show it, the user is told where the page is.
-void ShowHelp(const QString &window = QString());
+// Opens the page named by HelpPage ("sommaire.htm" when it is empty): the page name alone when
+// the current folder holds it, else BaseFolder and the name when the base folder holds it, else
+// the help address and the name. Keeps what it opened in HelpTarget, then sets HelpPage to
+// "sommaire.htm", whatever happened. When no browser can show the page, the user is told where
+// it is.
+void ShowHelp();
+
+// The help address, ending with "/": the setting help/address when one is set, else the address
+// (file:) of the pages shipped beside the program.
+QString HelpAddress();
+
+// The folder of the pages shipped beside the program.
+QString HelpFolder();
 
 // Hands a document, folder or address to the desktop's "open". A path in the program's own form
 // ("c:\...") or relative to the current folder is resolved first. Returns a shell-like code:

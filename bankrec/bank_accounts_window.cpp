@@ -86,8 +86,7 @@ Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
     connect(Command2, &platform::CommandButton::Click, this, &Frapb1::Command2_Click);
     connect(Command3, &platform::CommandButton::Click, this, &Frapb1::Command3_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Frapb1::Command5_Click);
-    connect(Command7, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void Frapb1::Form_Load()

@@ -154,7 +154,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     connect(Command4, &B::Click, this, &Frapb2::Command4_Click);
     connect(Command5, &B::Click, this, &Frapb2::Command5_Click);
     connect(Command6, &B::Click, this, &Frapb2::Command6_Click);
-    connect(Command7, &B::Click, this, [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &B::Click, this, [] { app::ShowHelp(); });
     connect(Command8, &B::Click, this, &Frapb2::Command8_Click);
     connect(Command9, &B::Click, this, &Frapb2::Command9_Click);
     connect(Command10, &B::Click, this, [this] {

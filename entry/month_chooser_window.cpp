@@ -54,8 +54,7 @@ MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption
 
     connect(Combo1, &platform::ComboBox::Click, this, [this] { Command1->SetEnabled(true); });
     connect(Command2, &platform::CommandButton::Click, this, &MonthChooser::Command2_Click);
-    connect(Command3, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void MonthChooser::LoadMonths()

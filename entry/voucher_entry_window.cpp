@@ -510,7 +510,7 @@ void Secr::Command6_Click()
 
 void Secr::Command7_Click()
 {
-    app::ShowHelp(objectName());
+    app::ShowHelp();
 }
 
 } // namespace entry

@@ -104,8 +104,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     });
     SetCloseCommand(Command2);
     connect(Command4, &platform::CommandButton::Click, this, &plancpm::Command4_Click);
-    connect(Command3, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void plancpm::ShowNoLink()

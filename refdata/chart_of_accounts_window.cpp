@@ -163,8 +163,7 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Plancp::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Plancp::Command5_Click);
     connect(Command8, &platform::CommandButton::Click, this, &Plancp::Command8_Click);
-    connect(Command7, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void Plancp::Form_Load()

@@ -141,8 +141,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Lexo::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lexo::Command5_Click);
     connect(Command6, &platform::CommandButton::Click, this, &Lexo::Command6_Click);
-    connect(Command7, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void Lexo::Form_Load()

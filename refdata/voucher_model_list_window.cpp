@@ -101,8 +101,7 @@ Lect::Lect(QWidget *parent) : app::ui::GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &Lect::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &Lect::Command5_Click);
     connect(Command8, &platform::CommandButton::Click, this, &Lect::Command8_Click);
-    connect(Command7, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void Lect::Form_Load()

@@ -97,8 +97,7 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
         app::St().DialogResult = false;
         Hide();
     });
-    connect(Command3, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
     SetCloseCommand(Command2);
 }
 

@@ -92,8 +92,7 @@ L2035::L2035(QWidget *parent) : GridWindow(parent)
     connect(Command4, &platform::CommandButton::Click, this, &L2035::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &L2035::Command5_Click);
     connect(Command8, &platform::CommandButton::Click, this, &L2035::Command8_Click);
-    connect(Command7, &platform::CommandButton::Click, this,
-            [this] { app::ShowHelp(objectName()); });
+    connect(Command7, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
 }
 
 void L2035::Form_Load()

@@ -128,7 +128,7 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
     connect(Command3, &platform::CommandButton::Click, this, &frmdos::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &frmdos::Command4_Click);
     connect(Command5, &platform::CommandButton::Click, this, &frmdos::Command5_Click);
-    connect(Command6, &platform::CommandButton::Click, this, [this] { ShowHelp(objectName()); });
+    connect(Command6, &platform::CommandButton::Click, this, [] { ShowHelp(); });
 }
 
 void frmdos::Form_Load()
@@ -321,7 +321,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Hide();
     });
-    connect(Command3, &platform::CommandButton::Click, this, [this] { ShowHelp(objectName()); });
+    connect(Command3, &platform::CommandButton::Click, this, [] { ShowHelp(); });
 }
 
 void frmdosm::Form_Load()

@@ -118,7 +118,8 @@ TEST_F(DossierWindows, AFirstDossierIsAddedWithItsFolderThenChosen)
     EXPECT_EQ(St().RsEntete->RecordCount(), 1);
 }
 
-TEST_F(DossierWindows, EachHelpButtonOpensItsWindowsSection)
+// The dossier choice empties the help page when it loads, so both "?" open the summary.
+TEST_F(DossierWindows, BothHelpButtonsOpenTheSummary)
 {
     QStringList opened;
     platform::hooks().openDocument = [&opened](const QString &target) {
@@ -131,13 +132,14 @@ TEST_F(DossierWindows, EachHelpButtonOpensItsWindowsSection)
         Press(w.Command3);
         Press(w.Command2);
     });
+    St().HelpPage = QStringLiteral("plan-comptable.htm");   // as the chart of accounts left it
     RunChoice(ui, [](app::frmdos &w) {
         Press(w.Command6);
         Press(w.Command3);
     });
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(opened[0].endsWith(QLatin1String("/help/demarrage.htm#dossiers")));
-    EXPECT_TRUE(opened[1].endsWith(QLatin1String("/help/demarrage.htm#dossier")));
+    for (const QString &page : opened)
+        EXPECT_TRUE(page.endsWith(QLatin1String("/help/sommaire.htm"))) << page.toStdString();
 }
 
 TEST_F(DossierWindows, BadCodesAreRefusedAndTheDialogStays)

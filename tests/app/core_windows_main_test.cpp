@@ -9,6 +9,7 @@
 #include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -285,6 +286,25 @@ TEST_F(MainWindow, ABackupThatCouldNotReopenTheDatabasesClosesTheWindow)
     w.tlbSave->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(St().DossierDbOpen);
+}
+
+// "Aide en ligne" opens the summary, whatever page the last window loaded set.
+TEST_F(MainWindow, OnLineHelpOpensTheSummary)
+{
+    QStringList pages;
+    const auto open = platform::hooks().openDocument;
+    platform::hooks().openDocument = [&pages](const QString &target) {
+        pages << target;
+        return true;
+    };
+    app::Fcpt w;
+    w.show();
+    St().HelpPage = QStringLiteral("exercice-comptable.htm");
+    w.mnuaide->trigger();
+    platform::hooks().openDocument = open;
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].endsWith(QLatin1String("/help/sommaire.htm"))) << pages[0].toStdString();
+    EXPECT_EQ(St().HelpPage, QStringLiteral("sommaire.htm"));
 }
 
 } // namespace

@@ -1,21 +1,20 @@
-// The help opener: which copy of a page opens, at which section, what HelpPage holds afterwards,
-// and the pages shipped beside the program.
+// The help opener: where a page is taken from, what HelpPage holds afterwards, the message when
+// no browser opens, and the pages shipped beside the program.
 #include "app/help.h"
-#include "app/help_sections.h"
 #include "app/state.h"
+#include "app/window_names.h"
 #include "platform/system/hooks.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -45,6 +44,16 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    static void SetHelpAddress(const QString &address)
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                           QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
+        settings.setValue(QStringLiteral("help/address"), address);
+    }
+    QString BaseCopy(const QString &page) const
+    {
+        return drive_.file(QStringLiteral("Tavrin-cpt/") + page);
+    }
 
     testsupport::TempDrive drive_;
     QTemporaryDir current_;
@@ -53,68 +62,62 @@ protected:
     QStringList opened_;
 };
 
-// The address of a local page at a section, as the browser is given it.
-QString PageAddress(const QString &file, const QString &anchor)
+QString Shipped(const QString &page)
 {
-    QUrl url = QUrl::fromLocalFile(file);
-    url.setFragment(anchor);
+    const QUrl url = QUrl::fromLocalFile(QDir(app::HelpFolder()).filePath(page));
     return url.toString(QUrl::FullyEncoded);
 }
 
-TEST_F(HelpTest, PageIsTakenFromCurrentFolderThenBaseFolderThenThePagesBesideTheProgram)
+TEST_F(HelpTest, PageComesFromCurrentFolderThenBaseFolderThenTheHelpAddress)
 {
-    app::AppState &s = app::St();
-    const QString page = QStringLiteral("parametrage.htm");
-    const QString section = QStringLiteral("plan-comptable");
-
-    app::ShowHelp(QStringLiteral("Plancp"));
-    EXPECT_EQ(s.HelpTarget, PageAddress(QDir(app::HelpFolder()).filePath(page), section));
-    ASSERT_EQ(opened_.size(), 1);
-    EXPECT_EQ(opened_.last(), s.HelpTarget);
-
-    Touch(drive_.file(QStringLiteral("Tavrin-cpt/") + page));
-    app::ShowHelp(QStringLiteral("Plancp"));
-    EXPECT_EQ(s.HelpTarget, PageAddress(drive_.file(QStringLiteral("Tavrin-cpt/") + page),
-                                        section));
-
-    Touch(QDir(current_.path()).filePath(page));
-    app::ShowHelp(QStringLiteral("Plancp"));
-    EXPECT_EQ(s.HelpTarget, PageAddress(QDir(current_.path()).filePath(page), section));
-    EXPECT_EQ(opened_.last(), s.HelpTarget);
-}
-
-TEST_F(HelpTest, HelpAddressSettingTakesOverTheShippedPages)
-{
-    {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                           QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
-        settings.setValue(QStringLiteral("help/address"), QStringLiteral("https://aide.test/"));
-    }
-    app::ShowHelp();
-    EXPECT_EQ(app::St().HelpTarget, QStringLiteral("https://aide.test/sommaire.htm"));
-    app::ShowHelp(QStringLiteral("Lect"));
-    EXPECT_EQ(app::St().HelpTarget, QStringLiteral("https://aide.test/parametrage.htm#modeles"));
-}
-
-TEST_F(HelpTest, WindowSectionThenHelpPageAndEveryRequestEndsOnSummary)
-{
-    app::AppState &s = app::St();
+    const QString page = QStringLiteral("plan-comptable.htm");
     struct Case {
-        const char *helpPage, *window, *opens;
+        const char *what;
+        bool inCurrent, inBase;
+        const char *address;   // the setting help/address
+        QString target, opened;
     };
     const Case cases[] = {
-        {"piece-modele.htm", "", "/parametrage.htm#modeles"},
-        {"", "", "/sommaire.htm"},
-        {"saisie-ecritures.htm", "Secr", "/saisie.htm#piece"},
-        {"", "frmdosm", "/demarrage.htm#dossier"},
-        {"exercice-comptable.htm", "NoSuchWindow", "/fichier.htm#exercices"},
+        {"nowhere: the pages beside the program", false, false, "", Shipped(page),
+         Shipped(page)},
+        {"nowhere, an address set", false, false, "https://aide.test/",
+         QStringLiteral("https://aide.test/plan-comptable.htm"),
+         QStringLiteral("https://aide.test/plan-comptable.htm")},
+        {"in the base folder", false, true, "https://aide.test/",
+         QStringLiteral("c:\\Tavrin-cpt\\plan-comptable.htm"), BaseCopy(page)},
+        {"in both folders", true, true, "", page, QDir(current_.path()).filePath(page)},
+        {"in the current folder only", true, false, "", page,
+         QDir(current_.path()).filePath(page)},
     };
     for (const Case &c : cases) {
-        s.HelpPage = QString::fromLatin1(c.helpPage);
-        app::ShowHelp(QString::fromLatin1(c.window));
-        EXPECT_TRUE(opened_.last().endsWith(QLatin1String(c.opens))) << opened_.last().toStdString();
-        EXPECT_EQ(s.HelpPage, QStringLiteral("sommaire.htm"));
+        SCOPED_TRACE(c.what);
+        QFile::remove(QDir(current_.path()).filePath(page));
+        QFile::remove(BaseCopy(page));
+        if (c.inCurrent)
+            Touch(QDir(current_.path()).filePath(page));
+        if (c.inBase)
+            Touch(BaseCopy(page));
+        SetHelpAddress(QString::fromLatin1(c.address));
+        app::St().HelpPage = page;
+        app::ShowHelp();
+        EXPECT_EQ(app::St().HelpTarget, c.target);
+        ASSERT_FALSE(opened_.isEmpty());
+        EXPECT_EQ(opened_.takeLast(), c.opened);
+        EXPECT_EQ(app::St().HelpPage, QStringLiteral("sommaire.htm"));
     }
+}
+
+TEST_F(HelpTest, TheCallersPageOpensOnceThenTheSummary)
+{
+    Touch(BaseCopy(QStringLiteral("sommaire.htm")));
+    app::St().HelpPage = QStringLiteral("piece-modele.htm");
+    app::ShowHelp();
+    app::ShowHelp();
+    app::St().HelpPage.clear();
+    app::ShowHelp();
+    EXPECT_EQ(opened_, QStringList({Shipped(QStringLiteral("piece-modele.htm")),
+                                    BaseCopy(QStringLiteral("sommaire.htm")),
+                                    BaseCopy(QStringLiteral("sommaire.htm"))}));
 }
 
 TEST_F(HelpTest, WithoutABrowserTheUserIsToldWhereThePageIs)
@@ -123,55 +126,96 @@ TEST_F(HelpTest, WithoutABrowserTheUserIsToldWhereThePageIs)
     testsupport::ScriptedUi ui;
     app::St().HelpPage = QStringLiteral("plan-comptable.htm");
     app::ShowHelp();
-    ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages()[0].text.endsWith(
-        QDir(app::HelpFolder()).filePath(QStringLiteral("parametrage.htm"))))
+    Touch(BaseCopy(QStringLiteral("sommaire.htm")));
+    app::ShowHelp();
+    ASSERT_EQ(ui.messages().size(), 2);
+    const QString shipped = QDir::toNativeSeparators(
+        QDir(app::HelpFolder()).filePath(QStringLiteral("plan-comptable.htm")));
+    EXPECT_TRUE(ui.messages()[0].text.endsWith(QStringLiteral(" :\n") + shipped))
         << ui.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(
+        QString::fromUtf8("L'aide n'a pu être affichée : aucun navigateur")));
     EXPECT_TRUE(ui.messages()[0].title.isEmpty());
+    EXPECT_TRUE(ui.messages()[1].text.endsWith(BaseCopy(QStringLiteral("sommaire.htm"))))
+        << ui.messages()[1].text.toStdString();
     EXPECT_EQ(app::St().HelpPage, QStringLiteral("sommaire.htm"));
 }
 
-TEST(HelpPages, EverySectionAndLinkLeadsToAShippedPageAndAnchor)
+// The headings of the shipped pages that describe windows: window name -> "page#anchor".
+QHash<QString, QString> WindowSections(const QDir &folder)
+{
+    QHash<QString, QString> sections;
+    static const QRegularExpression heading(
+        QStringLiteral("<h[23] id=\"([^\"]+)\" data-windows=\"([^\"]+)\""));
+    for (const QString &page : folder.entryList({QStringLiteral("*.htm")})) {
+        QFile f(folder.filePath(page));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (auto m = heading.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+            const auto match = m.next();
+            for (const QString &window : match.captured(2).split(QLatin1Char(' ')))
+                sections.insert(window, page + QLatin1Char('#') + match.captured(1));
+        }
+    }
+    return sections;
+}
+
+TEST(HelpPages, TheSummaryLeadsToEveryWindowsSectionAndEveryLinkHolds)
 {
     const QDir folder(app::HelpFolder());
-    auto anchorsOf = [&folder](const QString &page) {
-        QFile f(folder.filePath(page));
-        QSet<QString> anchors;
-        if (!f.open(QIODevice::ReadOnly))
-            return std::optional<QSet<QString>>();
-        const QString text = QString::fromUtf8(f.readAll());
-        static const QRegularExpression id(QStringLiteral("id=\"([^\"]+)\""));
-        for (auto m = id.globalMatch(text); m.hasNext();)
-            anchors.insert(m.next().captured(1));
-        return std::optional<QSet<QString>>(anchors);
-    };
-    auto expectSection = [&](const QString &page, const QString &anchor, const QString &from) {
-        const auto anchors = anchorsOf(page);
-        ASSERT_TRUE(anchors.has_value()) << (from + " -> " + page).toStdString();
-        if (!anchor.isEmpty()) {
-            EXPECT_TRUE(anchors->contains(anchor))
-                << (from + " -> " + page + "#" + anchor).toStdString();
-        }
-    };
-
-    for (const QString &name : app::HelpSectionNames()) {
-        const app::HelpSection section = app::HelpSectionOf(name);
-        expectSection(section.page, section.anchor, name);
-    }
-    const QStringList pages = folder.entryList({QStringLiteral("*.htm")});
-    EXPECT_GE(pages.size(), 8);
-    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+    const QStringList pages = {
+        QStringLiteral("sommaire.htm"),       QStringLiteral("saisie-ecritures.htm"),
+        QStringLiteral("piece-modele.htm"),   QStringLiteral("plan-comptable.htm"),
+        QStringLiteral("exercice-comptable.htm")};
+    QHash<QString, QString> texts;
     for (const QString &page : pages) {
         QFile f(folder.filePath(page));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (auto m = link.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+        texts.insert(page, QString::fromUtf8(f.readAll()));
+    }
+
+    // Every link of a page leads to a shipped page and, with a section, to one of its anchors.
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+    QStringList summaryLinks;
+    for (const QString &page : pages) {
+        for (auto m = link.globalMatch(texts[page]); m.hasNext();) {
             const auto match = m.next();
             const QString target = match.captured(1).isEmpty() ? page : match.captured(1);
-            if (target.endsWith(QLatin1String(".htm")))
-                expectSection(target, match.captured(2), page);
-            else
-                EXPECT_TRUE(folder.exists(target)) << (page + " -> " + target).toStdString();
+            const QString where = page + QStringLiteral(" -> ") + match.captured(0);
+            if (!target.endsWith(QLatin1String(".htm"))) {
+                EXPECT_TRUE(folder.exists(target)) << where.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(texts.contains(target)) << where.toStdString();
+            if (!match.captured(2).isEmpty()) {
+                EXPECT_TRUE(texts[target].contains(
+                    QStringLiteral("id=\"%1\"").arg(match.captured(2))))
+                    << where.toStdString();
+            }
+            if (page == pages[0])
+                summaryLinks << target + QLatin1Char('#') + match.captured(2);
         }
+    }
+
+    // Every window, those the menus open and the dialogs other windows open, has a section the
+    // summary links to.
+    QStringList windows = {
+#define APP_WINDOW_NAME(name) QStringLiteral(#name),
+        APP_WINDOW_NAMES(APP_WINDOW_NAME)
+#undef APP_WINDOW_NAME
+    };
+    windows << QStringLiteral("frmLogin") << QStringLiteral("Frmmp") << QStringLiteral("frmdosm")
+            << QStringLiteral("Fcpt") << QStringLiteral("Lexon") << QStringLiteral("Frapb1i")
+            << QStringLiteral("Frapb2") << QStringLiteral("Frapb1m") << QStringLiteral("Frapb2m")
+            << QStringLiteral("Sdate") << QStringLiteral("Frmtextprint")
+            << QStringLiteral("Frepert") << QStringLiteral("F2035m") << QStringLiteral("plancpm")
+            << QStringLiteral("Lects");
+    const QHash<QString, QString> sections = WindowSections(folder);
+    for (const QString &window : windows) {
+        ASSERT_TRUE(sections.contains(window)) << window.toStdString() << " has no section";
+        EXPECT_TRUE(summaryLinks.contains(sections[window]))
+            << window.toStdString() << ": the summary has no link to "
+            << sections[window].toStdString();
     }
 }
 

@@ -76,9 +76,9 @@ TEST_F(ChartWindow, ListModeAddsAnAccountAndKeepsTheOptions)
             help = target;
             return true;
         };
-        w->Command7->click();   // "?": the window's own section
+        w->Command7->click();   // "?": the page the window set
         platform::hooks().openDocument = open;
-        EXPECT_TRUE(help.endsWith(QLatin1String("/help/parametrage.htm#plan-comptable")))
+        EXPECT_TRUE(help.endsWith(QLatin1String("/help/plan-comptable.htm")))
             << help.toStdString();
         EXPECT_TRUE(w->WheelHooked());
         EXPECT_TRUE(w->Command6->Visible());
