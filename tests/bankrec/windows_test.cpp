@@ -285,6 +285,54 @@ TEST_F(Windows, PanelsShowTheBalancesOfTheSelectedRow)
     w->Unload();
 }
 
+// A row the selection leaves gets its normal look back in columns 1 to 4: the statement rows,
+// their Compta rows and the closing row the fixed cells' grey (with the difference in dark red),
+// every other row, separators included, the grid's own colours.
+TEST_F(Windows, LeavingARowGivesItsNormalLookBack)
+{
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    auto first = [&w](RowKind kind, int from = 1) {
+        for (int r = from; r < int(w->Ws.Rows().size()); ++r)
+            if (w->Ws.RowAt(r).kind == kind)
+                return r;
+        return 0;
+    };
+    const int entry = first(RowKind::Entry);
+    const int statement = first(RowKind::Statement, first(RowKind::Statement) + 1);
+    ASSERT_EQ(w->Ws.RowAt(statement + 1).kind, RowKind::Compta);
+    const int separator = first(RowKind::Separator, entry);
+    const int closing = g.Rows() - 1;
+    ASSERT_EQ(w->Ws.RowAt(closing).kind, RowKind::Closing);
+    const quint32 grey = g.BackColorFixed(), red = bankrec::RowColours().differenceFore;
+    const struct {
+        int selected, row;
+        quint32 back, difference;   // column 4's text colour
+    } cases[] = {
+        {statement, statement, grey, g.ForeColor()},
+        {statement, statement + 1, grey, red},
+        {statement + 1, statement, grey, g.ForeColor()},
+        {closing, closing, grey, red},
+        {first(RowKind::Entry, entry + 1), first(RowKind::Entry, entry + 1), g.BackColor(),
+         g.ForeColor()},
+        {first(RowKind::BankLine), first(RowKind::BankLine), g.BackColor(), g.ForeColor()},
+        {separator, separator, g.BackColor(), g.ForeColor()},
+        {1, 1, g.BackColor(), g.ForeColor()},   // the separator under the titles
+    };
+    for (const auto &c : cases) {
+        ASSERT_GT(c.selected, 0);
+        g.SetRow(c.selected);
+        ASSERT_EQ(g.CellFormatAt(c.row, 1).back, g.BackColorSel()) << c.row;
+        g.SetRow(entry);
+        for (int col = 1; col <= 4; ++col) {
+            EXPECT_EQ(g.CellFormatAt(c.row, col).back, c.back) << c.row << " " << col;
+            EXPECT_EQ(g.CellFormatAt(c.row, col).fore, col == 4 ? c.difference : g.ForeColor())
+                << c.row << " " << col;
+        }
+    }
+    w->Unload();
+}
+
 TEST_F(Windows, HighlightedRowKeepsItsLooksWhenANewPieceLandsAboveIt)
 {
     testsupport::ScriptedUi ui;
