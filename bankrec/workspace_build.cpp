@@ -42,7 +42,7 @@ std::vector<Statement> ReadStatements(int year, const QString &account)
         const qint64 cents = AmountOf(crabr);
         const bool debit = app::IsDebitSide(crabr.Field(fields::ecsdc));
         statements.push_back({crabr.Bookmark(), int(crabr.Int(fields::numr)),
-                              crabr.Field(fields::datfin).toDate(), debit ? -cents : cents});
+                              crabr.Field(fields::datfin).toDate(), app::SignedCents(debit ? -1 : 1, cents)});
     }
     return statements;
 }

@@ -4,12 +4,14 @@
 #include "bankrec_fixture.h"
 #include "workspace_picture.h"
 
+#include "app/cents_sum.h"
 #include "bankrec/workspace_commands.h"
 #include "bankrec/workspace_grid.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -98,6 +100,9 @@ TEST_F(WorkspaceGrid, RebuildShowsEachStatementBlockRowForRow)
     EXPECT_EQ(ws.PriorYearBalance().side, QStringLiteral("C"));
     EXPECT_EQ(ws.BankErrorBalance().amount, QStringLiteral("5.00"));
     EXPECT_EQ(ws.BankErrorBalance().side, QStringLiteral("D"));
+    // A balance past the range of 64-bit cents is refused, never shown wrapped round.
+    EXPECT_THROW((void)bankrec::BalanceTexts(std::numeric_limits<qint64>::min()),
+                 app::CentsOverflow);
 
     // Looks: separators low and shaded, statement rows shaded, status cells in their colours,
     // bold labels in column 0.
