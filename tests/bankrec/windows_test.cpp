@@ -5,6 +5,7 @@
 #include "workspace_picture.h"
 
 #include "app/window_registry.h"
+#include "bankrec/account_list.h"
 #include "bankrec/account_pick_dialog.h"
 #include "bankrec/bank_accounts_window.h"
 #include "bankrec/bank_line_dialogs.h"
@@ -523,6 +524,39 @@ TEST_F(AccountList, EmptyYearAndAccountWithoutChartRow)
     EXPECT_FALSE(list.Command1->isEnabled());
     EXPECT_TRUE(list.Command5->isEnabled());
     list.Unload();
+}
+
+// An account taken off and put back in the same year: its lines marked before keep their
+// statement row, bank date and state; only a line written on it in the meantime is marked.
+TEST_F(AccountList, PutBackKeepsTheLinesAlreadyMarked)
+{
+    auto &ecr = *app::St().RsEcr;
+    const qint64 placed = AddEntry(
+        {"RC", 2, 1, QDate(2024, 1, 12), 2000, "D", 3, 7, QDate(2024, 1, 3)});   // seen, moved
+    app::St().RsCrab->MoveFirst();
+    bankrec::TakeOffReconciliation(app::St().RsCrab->Bookmark());
+    const qint64 meanwhile = AddEntry({"RC", 3, 1, QDate(2024, 2, 5), 3000, "D"});
+    ecr.SetBookmark(meanwhile);
+    ecr.Edit();
+    ecr.SetField(QStringLiteral("bbanq"), false);
+    ecr.SetField(QStringLiteral("banqd"), QDate(2024, 3, 1));
+    ecr.SetField(QStringLiteral("banqt"), 1);
+    ecr.SetField(QStringLiteral("numr"), 9);
+    ecr.Update();
+
+    ASSERT_TRUE(bankrec::PutUnderReconciliation(Account));
+    const struct {
+        qint64 line;
+        QDate banqd;
+        int banqt, numr;
+    } cases[] = {{placed, QDate(2024, 1, 12), 3, 7}, {meanwhile, QDate(2024, 2, 5), 0, -1}};
+    for (const auto &c : cases) {
+        ecr.SetBookmark(c.line);
+        EXPECT_TRUE(ecr.Bool(QStringLiteral("bbanq"))) << c.line;
+        EXPECT_EQ(ecr.Date(QStringLiteral("banqd")), c.banqd) << c.line;
+        EXPECT_EQ(ecr.Int(QStringLiteral("banqt")), c.banqt) << c.line;
+        EXPECT_EQ(ecr.Int(QStringLiteral("numr")), c.numr) << c.line;
+    }
 }
 
 } // namespace

@@ -361,6 +361,23 @@ TEST_F(WorkspaceCommands, OnlyTheLastStatementIsDeletedAndItsLinesFallAfterTheSt
     EXPECT_EQ(grid.TextMatrix(RowOf(ws, line), 0), QStringLiteral("//"));
 }
 
+// The opening balance is never deleted, even when it is the account's only statement and so
+// its last one.
+TEST_F(WorkspaceCommands, TheOpeningBalanceAloneIsNotDeleted)
+{
+    AddStatement(0, QDate(2023, 12, 31), 100000, "C");
+    ws.RebuildGrid();
+    int opening = 0;
+    for (int r = 1; r < grid.Rows() && !opening; ++r)
+        if (ws.RowAt(r).kind == RowKind::Statement)
+            opening = r;
+    ASSERT_NE(opening, 0);
+    ASSERT_EQ(ws.LastStatement, 0);
+    EXPECT_FALSE(bankrec::StatementDeletable(ws, opening));
+    EXPECT_FALSE(bankrec::DeleteLastStatement(ws, opening));
+    EXPECT_EQ(app::St().RsCrabr->RecordCount(), 1);
+}
+
 TEST_F(WorkspaceCommands, DatesTheDialogsStartFrom)
 {
     platform::hooks().today = [] { return QDate(2024, 6, 15); };

@@ -110,7 +110,8 @@ TEST(PieceRules, AccountClasses)
                           Case{"108100", AccountClass::Treasury},
                           Case{"512100", AccountClass::Treasury},
                           Case{"445660", AccountClass::Vat}, Case{"44", AccountClass::Other},
-                          Case{"467000", AccountClass::Other}, Case{"164000", AccountClass::Other}})
+                          Case{"467000", AccountClass::Other}, Case{"164000", AccountClass::Other},
+                          Case{"101300", AccountClass::Other}, Case{"10", AccountClass::Other}})
         EXPECT_EQ(ClassOf(QString::fromLatin1(c.account)), c.cls) << c.account;
 }
 
