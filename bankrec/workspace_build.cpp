@@ -39,10 +39,10 @@ std::vector<Statement> ReadStatements(int year, const QString &account)
     crabr.Seek(QStringLiteral(">="), {year, account});
     for (; !crabr.NoMatch() && !crabr.Eof() && SameAccount(crabr, year, account);
          crabr.MoveNext()) {
-        const qint64 cents = AmountOf(crabr);
         const bool debit = app::IsDebitSide(crabr.Field(fields::ecsdc));
+        const qint64 bank = app::SignedCents(debit ? -1 : 1, AmountOf(crabr));   // credit > 0
         statements.push_back({crabr.Bookmark(), int(crabr.Int(fields::numr)),
-                              crabr.Field(fields::datfin).toDate(), debit ? -cents : cents});
+                              crabr.Field(fields::datfin).toDate(), bank});
     }
     return statements;
 }

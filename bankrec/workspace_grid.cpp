@@ -53,8 +53,10 @@ namespace {
 Workspace::BalanceText Balance(qint64 debit, qint64 credit)
 {
     if (credit < debit)
-        return {app::AmountTextCents(debit - credit), app::SideText(app::EntrySide::Debit)};
-    return {app::AmountTextCents(credit - debit), app::SideText(app::EntrySide::Credit)};
+        return {app::AmountTextCents(app::DiffCents(debit, credit)),
+                app::SideText(app::EntrySide::Debit)};
+    return {app::AmountTextCents(app::DiffCents(credit, debit)),
+            app::SideText(app::EntrySide::Credit)};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // looks (shaded rows, bold labels, the status cell in its colours).
 #include "bankrec/workspace_grid.h"
 
+#include "app/cents_sum.h"
 #include "app/text_helpers.h"
 #include "bankrec/dates.h"
 #include "platform/grid/flexgrid.h"
@@ -159,9 +160,9 @@ void Workspace::renderClosing(int row)
         g.SetTextMatrix(row, 5, S("solde EX / EX+1"));
         shade(row);
     }
-    const qint64 net = afterIn_ - afterOut_;
+    const qint64 net = app::DiffCents(afterIn_, afterOut_);
     BalanceCells(g, row, net);
-    g.SetTextMatrix(row, 4, app::AmountTextCents(-net));
+    g.SetTextMatrix(row, 4, app::AmountTextCents(app::DiffCents(0, net)));
 }
 
 void Workspace::ShowEntryStatus(int row, int state)

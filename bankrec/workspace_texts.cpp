@@ -29,7 +29,7 @@ QString BlockLabel(int statement)
 
 SideTexts BalanceTexts(qint64 balance)
 {
-    return {balance < 0 ? app::AmountTextCents(-balance) : QString(),
+    return {balance < 0 ? app::AmountTextCents(app::DiffCents(0, balance)) : QString(),
             balance > 0 ? app::AmountTextCents(balance) : QString()};
 }
 

@@ -123,8 +123,6 @@ void Frapb2::RestoreRowLook(int row)
         difference(row);
         if (Ws.RowAt(row - 1).kind == RowKind::Statement)
             PaintRow(g, row - 1, g.BackColorFixed(), g.ForeColor());
-    } else if (kind == RowKind::Separator) {
-        PaintRow(g, row, g.BackColorFixed(), g.ForeColor());
     } else {
         PaintRow(g, row, g.BackColor(), g.ForeColor());
     }

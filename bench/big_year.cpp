@@ -1,6 +1,7 @@
 // The large generated dossier of the benchmarks.
 #include "bench/big_year.h"
 
+#include "app/cents_sum.h"
 #include "app/fields.h"
 #include "app/schema.h"
 #include "platform/db/collation.h"
@@ -162,7 +163,7 @@ void WriteTotals(Writer &w, const QList<EntryLine> &lines)
         if (!totals.contains(l.numcp))
             order << l.numcp;
         Totals &t = totals[l.numcp];
-        (l.ecsdc == QLatin1String("D") ? t.debit : t.credit) += l.cents;
+        app::AddCents(l.ecsdc == QLatin1String("D") ? t.debit : t.credit, l.cents);
     }
     const qint64 numex = lines.isEmpty() ? 0 : lines.first().numex;
     for (const QString &account : order) {
@@ -194,7 +195,9 @@ void WriteReconciliation(Writer &w, const BigYear &year, const QList<EntryLine> 
             const QDate end = start.addMonths(1).addDays(-1);
             for (const EntryLine &l : lines) {
                 if (l.numcp == account && l.banqd >= start && l.banqd <= end)
-                    balance += l.ecsdc == QLatin1String("C") ? -l.cents : l.cents;
+                    app::AddCents(balance,
+                                  app::SignedCents(l.ecsdc == QLatin1String("C") ? -1 : 1,
+                                                   l.cents));
             }
             statement(month, end);
         }
@@ -294,7 +297,7 @@ QList<EntryLine> GenerateLines(const BigYear &year)
             l.jomois = date.month();
             l.eclib = label;
             l.cents = bankLine && size > 1 ? 0 : 100 + rng.bounded(250000);
-            total += l.cents;
+            app::AddCents(total, l.cents);
             l.ecsdc = bankLine == dp ? QStringLiteral("C") : QStringLiteral("D");
             l.refpi = QStringLiteral("%1 %2").arg(jocod.left(1)).arg(pinum);
             l.mp = mp;

@@ -1,6 +1,7 @@
 // Saving and rewriting six-line pieces on the big year.
 #include "bench/piece_figures.h"
 
+#include "app/cents_sum.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "bench/big_year.h"
@@ -30,7 +31,7 @@ entry::PieceBoxes SixLines(int k, int calendarYear)
     for (int i = 0; i < 5; ++i) {
         b.places[i] = {QString::fromLatin1(accounts[i]), QStringLiteral("%1.25").arg(10 + i + k),
                        entry::NoAmountText()};
-        total += (10 + i + k) * 100 + 25;
+        app::AddCents(total, (10 + i + k) * 100 + 25);
     }
     b.places[5] = {QStringLiteral("512100"), entry::NoAmountText(),
                    QStringLiteral("%1.%2").arg(total / 100).arg(total % 100, 2, 10, QChar('0'))};

@@ -3,6 +3,8 @@
 // running balance and its caption, and the classes of accounts the checks look at.
 #pragma once
 
+#include "app/cents_sum.h"
+
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -76,7 +78,7 @@ PlaceLine LineOfPlace(const PlaceBoxes &place);
 struct Balance {
     qint64 debitCents = 0;
     qint64 creditCents = 0;
-    qint64 cents() const { return debitCents - creditCents; }
+    qint64 cents() const { return app::DiffCents(debitCents, creditCents); }
     // "Valider" may be pressed: balanced and not empty.
     bool allowsSave() const { return debitCents == creditCents && debitCents != 0; }
 };

@@ -14,7 +14,8 @@ QString PieceView::BalanceText() const
 {
     if (Balanced())
         return QStringLiteral("Solde 0.00");
-    return QStringLiteral("Solde ") + app::AmountTextCents(debitCents - creditCents);
+    return QStringLiteral("Solde ")
+           + app::AmountTextCents(app::DiffCents(debitCents, creditCents));
 }
 
 PieceView ReadPieceView(const QString &journal, int fiscalYear)

@@ -257,7 +257,7 @@ QString BalanceAmountText(qint64 cents)
 QString BalanceText(qint64 debit, qint64 credit)
 {
     if (credit < debit)
-        return BalanceAmountText(debit - credit) + QString(15, QLatin1Char(' '));
+        return BalanceAmountText(app::DiffCents(debit, credit)) + QString(15, QLatin1Char(' '));
     return BalanceAmountText(app::DiffCents(credit, debit));
 }
 

@@ -119,7 +119,7 @@ std::vector<TaxReturnRow> ComputeTaxReturn(int year, app::ui::BuildProgress *pro
                     QStringLiteral("TOTAL DES CHARGES ligne 8 - 33"), expenses, 0});
 
     rows.push_back({TaxReturnRow::Result, QString(), QStringLiteral("Résultat :"),
-                    receipts - expenses, 0});
+                    app::DiffCents(receipts, expenses), 0});
     app::Rs(app::St().RsA2035).SetIndex(QStringLiteral("a203501"));
     return rows;
 }

@@ -5,6 +5,7 @@
 #include "workspace_picture.h"
 
 #include "app/window_registry.h"
+#include "bankrec/account_list.h"
 #include "bankrec/account_pick_dialog.h"
 #include "bankrec/bank_accounts_window.h"
 #include "bankrec/bank_line_dialogs.h"
@@ -285,6 +286,54 @@ TEST_F(Windows, PanelsShowTheBalancesOfTheSelectedRow)
     w->Unload();
 }
 
+// A row the selection leaves gets its normal look back in columns 1 to 4: the statement rows,
+// their Compta rows and the closing row the fixed cells' grey (with the difference in dark red),
+// every other row, separators included, the grid's own colours.
+TEST_F(Windows, LeavingARowGivesItsNormalLookBack)
+{
+    auto w = OpenWorkspace();
+    platform::FlexGrid &g = *w->Mg;
+    auto first = [&w](RowKind kind, int from = 1) {
+        for (int r = from; r < int(w->Ws.Rows().size()); ++r)
+            if (w->Ws.RowAt(r).kind == kind)
+                return r;
+        return 0;
+    };
+    const int entry = first(RowKind::Entry);
+    const int statement = first(RowKind::Statement, first(RowKind::Statement) + 1);
+    ASSERT_EQ(w->Ws.RowAt(statement + 1).kind, RowKind::Compta);
+    const int separator = first(RowKind::Separator, entry);
+    const int closing = g.Rows() - 1;
+    ASSERT_EQ(w->Ws.RowAt(closing).kind, RowKind::Closing);
+    const quint32 grey = g.BackColorFixed(), red = bankrec::RowColours().differenceFore;
+    const struct {
+        int selected, row;
+        quint32 back, difference;   // column 4's text colour
+    } cases[] = {
+        {statement, statement, grey, g.ForeColor()},
+        {statement, statement + 1, grey, red},
+        {statement + 1, statement, grey, g.ForeColor()},
+        {closing, closing, grey, red},
+        {first(RowKind::Entry, entry + 1), first(RowKind::Entry, entry + 1), g.BackColor(),
+         g.ForeColor()},
+        {first(RowKind::BankLine), first(RowKind::BankLine), g.BackColor(), g.ForeColor()},
+        {separator, separator, g.BackColor(), g.ForeColor()},
+        {1, 1, g.BackColor(), g.ForeColor()},   // the separator under the titles
+    };
+    for (const auto &c : cases) {
+        ASSERT_GT(c.selected, 0);
+        g.SetRow(c.selected);
+        ASSERT_EQ(g.CellFormatAt(c.row, 1).back, g.BackColorSel()) << c.row;
+        g.SetRow(entry);
+        for (int col = 1; col <= 4; ++col) {
+            EXPECT_EQ(g.CellFormatAt(c.row, col).back, c.back) << c.row << " " << col;
+            EXPECT_EQ(g.CellFormatAt(c.row, col).fore, col == 4 ? c.difference : g.ForeColor())
+                << c.row << " " << col;
+        }
+    }
+    w->Unload();
+}
+
 TEST_F(Windows, HighlightedRowKeepsItsLooksWhenANewPieceLandsAboveIt)
 {
     testsupport::ScriptedUi ui;
@@ -475,6 +524,39 @@ TEST_F(AccountList, EmptyYearAndAccountWithoutChartRow)
     EXPECT_FALSE(list.Command1->isEnabled());
     EXPECT_TRUE(list.Command5->isEnabled());
     list.Unload();
+}
+
+// An account taken off and put back in the same year: its lines marked before keep their
+// statement row, bank date and state; only a line written on it in the meantime is marked.
+TEST_F(AccountList, PutBackKeepsTheLinesAlreadyMarked)
+{
+    auto &ecr = *app::St().RsEcr;
+    const qint64 placed = AddEntry(
+        {"RC", 2, 1, QDate(2024, 1, 12), 2000, "D", 3, 7, QDate(2024, 1, 3)});   // seen, moved
+    app::St().RsCrab->MoveFirst();
+    bankrec::TakeOffReconciliation(app::St().RsCrab->Bookmark());
+    const qint64 meanwhile = AddEntry({"RC", 3, 1, QDate(2024, 2, 5), 3000, "D"});
+    ecr.SetBookmark(meanwhile);
+    ecr.Edit();
+    ecr.SetField(QStringLiteral("bbanq"), false);
+    ecr.SetField(QStringLiteral("banqd"), QDate(2024, 3, 1));
+    ecr.SetField(QStringLiteral("banqt"), 1);
+    ecr.SetField(QStringLiteral("numr"), 9);
+    ecr.Update();
+
+    ASSERT_TRUE(bankrec::PutUnderReconciliation(Account));
+    const struct {
+        qint64 line;
+        QDate banqd;
+        int banqt, numr;
+    } cases[] = {{placed, QDate(2024, 1, 12), 3, 7}, {meanwhile, QDate(2024, 2, 5), 0, -1}};
+    for (const auto &c : cases) {
+        ecr.SetBookmark(c.line);
+        EXPECT_TRUE(ecr.Bool(QStringLiteral("bbanq"))) << c.line;
+        EXPECT_EQ(ecr.Date(QStringLiteral("banqd")), c.banqd) << c.line;
+        EXPECT_EQ(ecr.Int(QStringLiteral("banqt")), c.banqt) << c.line;
+        EXPECT_EQ(ecr.Int(QStringLiteral("numr")), c.numr) << c.line;
+    }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "bankrec_fixture.h"
 #include "workspace_picture.h"
 
+#include "app/cents_sum.h"
 #include "bankrec/workspace_commands.h"
 #include "bankrec/workspace_grid.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -98,6 +100,9 @@ TEST_F(WorkspaceGrid, RebuildShowsEachStatementBlockRowForRow)
     EXPECT_EQ(ws.PriorYearBalance().side, QStringLiteral("C"));
     EXPECT_EQ(ws.BankErrorBalance().amount, QStringLiteral("5.00"));
     EXPECT_EQ(ws.BankErrorBalance().side, QStringLiteral("D"));
+    // A balance past the range of 64-bit cents is refused, never shown wrapped round.
+    EXPECT_THROW((void)bankrec::BalanceTexts(std::numeric_limits<qint64>::min()),
+                 app::CentsOverflow);
 
     // Looks: separators low and shaded, statement rows shaded, status cells in their colours,
     // bold labels in column 0.
@@ -354,6 +359,23 @@ TEST_F(WorkspaceCommands, OnlyTheLastStatementIsDeletedAndItsLinesFallAfterTheSt
     EXPECT_EQ(ws.RowAt(ws.SelectRow).kind, RowKind::Statement);
     EXPECT_EQ(ws.RowAt(ws.SelectRow).statement, 1);
     EXPECT_EQ(grid.TextMatrix(RowOf(ws, line), 0), QStringLiteral("//"));
+}
+
+// The opening balance is never deleted, even when it is the account's only statement and so
+// its last one.
+TEST_F(WorkspaceCommands, TheOpeningBalanceAloneIsNotDeleted)
+{
+    AddStatement(0, QDate(2023, 12, 31), 100000, "C");
+    ws.RebuildGrid();
+    int opening = 0;
+    for (int r = 1; r < grid.Rows() && !opening; ++r)
+        if (ws.RowAt(r).kind == RowKind::Statement)
+            opening = r;
+    ASSERT_NE(opening, 0);
+    ASSERT_EQ(ws.LastStatement, 0);
+    EXPECT_FALSE(bankrec::StatementDeletable(ws, opening));
+    EXPECT_FALSE(bankrec::DeleteLastStatement(ws, opening));
+    EXPECT_EQ(app::St().RsCrabr->RecordCount(), 1);
 }
 
 TEST_F(WorkspaceCommands, DatesTheDialogsStartFrom)

@@ -97,6 +97,12 @@ TEST_F(PieceChecks, RefusalsAndQuestionsInTheirOrder)
         {"VAT within a third of the bank",
          piece({Debit("606100", "100.00"), Debit("445660", "20.00"), Credit("512100", "120.00")}),
          {}, true, {}},
+        {"VAT at a third of the bank's units, plus one",
+         piece({Debit("606100", "79.00"), Debit("445660", "41.00"), Credit("512100", "120.00")}),
+         {}, true, {}},
+        {"VAT a cent above it",
+         piece({Debit("606100", "78.99"), Debit("445660", "41.01"), Credit("512100", "120.00")}),
+         {MsgAnswer::Yes}, true, Msgs({VatQuestion})},
         {"VAT above a third of the bank, on any places",
          piece({Credit("512100", "160.00"), Debit("445660", "60.00"), Debit("606100", "100.00")}),
          {MsgAnswer::No}, false, Msgs({VatQuestion})},
@@ -254,6 +260,29 @@ TEST_F(PieceChecks, HeaderOfAValidatedPiece)
     messages.clear();
     EXPECT_FALSE(HeaderAccepted(boxes));
     EXPECT_EQ(messages, Msgs({"Libellé écriture non saisi !"}));
+
+    // The piece date against the entry day, as for a new piece; No refuses.
+    const struct {
+        const char *pieceDate;
+        QList<MsgAnswer> answers;
+        bool accepted;
+        QStringList shown;
+    } dates[] = {
+        {"16/03/2024", {MsgAnswer::No}, false, Msgs({DateAfter})},
+        {"16/03/2024", {MsgAnswer::Yes}, true, Msgs({DateAfter})},
+        {"14/03/2023", {MsgAnswer::No}, false, Msgs({DateYearBefore})},
+        {"30/02/2024", {MsgAnswer::Yes}, true, Msgs({DateInvalid})},
+        {"15/03/2024", {}, true, {}},
+    };
+    for (const auto &c : dates) {
+        SCOPED_TRACE(c.pieceDate);
+        PieceBoxes dated = Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")});
+        dated.pieceDate = QString::fromLatin1(c.pieceDate);
+        messages.clear();
+        answers = c.answers;
+        EXPECT_EQ(HeaderAccepted(dated), c.accepted);
+        EXPECT_EQ(messages, c.shown);
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The values of the entry boxes: days, amounts, places, payment methods, the balance and its
 // caption, the classes of accounts.
+#include "app/cents_sum.h"
 #include "entry/piece_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -90,6 +93,9 @@ TEST(PieceRules, BalanceAndItsCaption)
     std::array<PlaceBoxes, PlaceCount> full;
     full.fill({QStringLiteral("606100"), QStringLiteral("999999.99"), none});
     EXPECT_EQ(BalanceOf(full).debitCents, 6 * qint64(99999999));
+    // A balance past the range of 64-bit cents is refused, never shown wrapped round.
+    EXPECT_THROW((void)Balance({std::numeric_limits<qint64>::max(), -1}).cents(),
+                 app::CentsOverflow);
 }
 
 TEST(PieceRules, AccountClasses)
@@ -104,7 +110,8 @@ TEST(PieceRules, AccountClasses)
                           Case{"108100", AccountClass::Treasury},
                           Case{"512100", AccountClass::Treasury},
                           Case{"445660", AccountClass::Vat}, Case{"44", AccountClass::Other},
-                          Case{"467000", AccountClass::Other}, Case{"164000", AccountClass::Other}})
+                          Case{"467000", AccountClass::Other}, Case{"164000", AccountClass::Other},
+                          Case{"101300", AccountClass::Other}, Case{"10", AccountClass::Other}})
         EXPECT_EQ(ClassOf(QString::fromLatin1(c.account)), c.cls) << c.account;
 }
 

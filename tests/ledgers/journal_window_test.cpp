@@ -1,10 +1,12 @@
 // The journal window, the piece viewer and the account detail, driven headless through their
 // controls.
+#include "app/cents_sum.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "genlib/print_pdf.h"
 #include "ledgers/account_detail_window.h"
 #include "ledgers/journal_window.h"
+#include "ledgers/piece_view.h"
 #include "ledgers/piece_viewer_window.h"
 #include "ledgers/register_windows.h"
 #include "ledgers_fixture.h"
@@ -13,6 +15,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -183,6 +186,18 @@ TEST_F(JournalWindow, PrintsTheJournalWithoutItsMark)
     for (const char *s : {"Journal des Recettes : Exercice 2024", "CABINET DURAND",
                           "HONORAIRES X", "Total Ex. 4", "1250.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// The piece viewer's balance past the range of 64-bit cents is refused, never shown wrapped
+// round.
+TEST(PieceView, BalancePastTheRangeIsRefused)
+{
+    ledgers::PieceView view;
+    view.debitCents = std::numeric_limits<qint64>::max();
+    view.creditCents = -1;
+    EXPECT_THROW((void)view.BalanceText(), app::CentsOverflow);
+    view.creditCents = 1;
+    EXPECT_EQ(view.BalanceText(), QStringLiteral("Solde 92233720368547758.06"));
 }
 
 TEST_F(JournalWindow, PieceViewerShowsEveryLineOfAnImportedPiece)

@@ -1,7 +1,10 @@
 // The balance of accounts and the accounts of one 2035-A line, built as rows and into a grid.
 #include "taxreturn_fixture.h"
 
+#include "app/cents_sum.h"
 #include "taxreturn/balance.h"
+
+#include <limits>
 
 namespace {
 
@@ -109,6 +112,26 @@ TEST_F(BalanceTest, GridTextsAndLook)
     EXPECT_EQ(taxreturn::FindBalanceRow(grid, QStringLiteral("6")), 1);
     EXPECT_EQ(taxreturn::FindBalanceRow(grid, QStringLiteral("7")), 0);
     EXPECT_EQ(taxreturn::FindBalanceRow(grid, QStringLiteral("  ")), 0);
+}
+
+// A figure of the balance past the range of 64-bit cents is refused, never shown wrapped round:
+// a subtotal, and the balance column of an account whose totals stand far apart.
+TEST_F(BalanceTest, FiguresPastTheRangeAreRefused)
+{
+    const qint64 top = std::numeric_limits<qint64>::max();
+    SetAccounts({{"6", "1"}, {"601", "9"}, {"602", "9"}});
+    Clear(Sold());
+    SetTotals({{"601", top, 0}, {"602", 1, 0}});
+    EXPECT_THROW(taxreturn::BuildBalance(Year), app::CentsOverflow);
+
+    Clear(Sold());
+    SetTotals({{"601", top, -1}});
+    platform::FlexGrid grid;
+    taxreturn::InitBalanceGrid(grid);
+    const auto rows = taxreturn::BuildBalance(Year);
+    EXPECT_THROW(taxreturn::FillBalanceGrid(grid, rows), app::CentsOverflow);
+    EXPECT_THROW((void)taxreturn::BalanceText(top, -1), app::CentsOverflow);
+    EXPECT_THROW((void)taxreturn::BalanceText(-2, top), app::CentsOverflow);
 }
 
 TEST_F(BalanceTest, LineAccountsByLineAndByClass)
