@@ -28,7 +28,7 @@ QString RefusedTemplateNotice(const QString &path)
 QString DamageFoundNotice(const QString &path, const QString &folder, bool marked)
 {
     QString text = QString::fromUtf8("La base de données %1 est endommagée : la vérification "
-                                     "faite pendant votre travail l'a trouvé.\nPlus rien n'y "
+                                     "faite pendant votre travail l'a trouvée.\nPlus rien n'y "
                                      "sera enregistré avant sa réparation.\n")
                        .arg(path);
     if (marked)
