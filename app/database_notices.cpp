@@ -25,13 +25,36 @@ QString RefusedTemplateNotice(const QString &path)
         .arg(path);
 }
 
-QString DamageFoundNotice(const QString &path)
+QString DamageFoundNotice(const QString &path, const QString &folder, bool marked)
 {
-    return QString::fromUtf8("La base de données %1 est endommagée : la vérification faite "
-                             "pendant votre travail l'a trouvé.\nElle sera réparée à sa "
-                             "prochaine ouverture : quittez le logiciel et relancez-le dès "
-                             "maintenant, puis vérifiez vos données en les comparant à votre "
-                             "dernière sauvegarde.")
+    QString text = QString::fromUtf8("La base de données %1 est endommagée : la vérification "
+                                     "faite pendant votre travail l'a trouvée.\nPlus rien n'y "
+                                     "sera enregistré avant sa réparation.\n")
+                       .arg(path);
+    if (marked)
+        text += QString::fromUtf8("Elle sera réparée à sa prochaine ouverture : quittez le "
+                                  "logiciel et rouvrez le dossier dès maintenant");
+    else
+        text += QString::fromUtf8("Elle n'a pu être marquée pour être réparée à sa prochaine "
+                                  "ouverture : le dossier %1 refuse l'écriture (protégé, ou "
+                                  "disque plein ?). Rendez-le accessible en écriture, puis "
+                                  "quittez le logiciel et rouvrez le dossier : elle sera "
+                                  "signalée de nouveau, et réparée à l'ouverture suivante")
+                    .arg(folder);
+    return text + QString::fromUtf8(", puis vérifiez vos données en les comparant à votre "
+                                    "dernière sauvegarde.");
+}
+
+QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
+{
+    if (why == platform::db::WriteRefusal::Damaged)
+        return QString::fromUtf8("La base de données %1 est endommagée : rien n'y a été "
+                                 "enregistré.\nQuittez le logiciel et rouvrez le dossier pour "
+                                 "la réparer.")
+            .arg(path);
+    return QString::fromUtf8("Un autre programme lit la base de données %1 (l'interpréteur "
+                             "sqlite3, par exemple) : rien n'y a été enregistré.\nFermez ce "
+                             "programme, puis recommencez.")
         .arg(path);
 }
 

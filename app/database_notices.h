@@ -1,7 +1,7 @@
 // What the user is told about a database of the program when something other than a plain
 // opening happened: another running copy holds it, a template was refused, the check made while it
-// was open found it damaged, a repair was made (and what it recovered), or a repair could not be
-// made.
+// was open found it damaged, a write to it was refused, a repair was made (and what it
+// recovered), or a repair could not be made.
 #pragma once
 
 #include "platform/db/repair.h"
@@ -13,9 +13,13 @@ namespace app {
 // Paths are given as the user sees them ("/home/u/Tavrin-cpt/tavctl.mdb").
 QString AlreadyOpenNotice(const QString &path);
 QString RefusedTemplateNotice(const QString &path);
-// The check made while the database was open found it damaged: it is repaired at its next
-// opening.
-QString DamageFoundNotice(const QString &path);
+// The check made while the database was open found it damaged: nothing more is written to it,
+// and it is repaired at its next opening when it could be marked for it (else its folder,
+// `folder`, refuses writing, and the user is told what to do).
+QString DamageFoundNotice(const QString &path, const QString &folder, bool marked);
+// A write to the database was refused, nothing of it written: the database was found damaged
+// while open, or another program still reads it.
+QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
 // The dossier totals after a repair: recalculated, recalculation failed, or not concerned (the
 // control database, or a repaired file that could not be opened).

@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "app/template_check.h"
 #include "app/upgrade.h"
+#include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
@@ -19,6 +20,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 #include <optional>
 #include <span>
@@ -106,12 +108,22 @@ void CloseSlot(const DatabaseSlot &slot)
     s.*slot.open = false;
 }
 
-// The check made after the opening found the file damaged: the user is told at once, and the
-// next opening checks it in full, so that it goes through the repair.
-void TellDamageFound(const QString &nativePath)
+// The check made after the opening found the file damaged: the user is told at once. The
+// file, marked, is checked in full at its next opening, and so goes through the repair. A
+// damage already repaired (the opening's own write was refused, and the file went to the repair
+// there and then) is not told.
+void TellDamageFound(const QString &nativePath, bool marked)
 {
-    RememberDamageFound(nativePath);
-    platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath)));
+    if (marked && !platform::db::IsMarkedDamaged(nativePath))
+        return;
+    platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath),
+                                       platform::ShownPath(QFileInfo(nativePath).path()),
+                                       marked));
+}
+
+void TellWriteRefused(const QString &nativePath, platform::db::WriteRefusal why)
+{
+    platform::MsgBox(WriteRefusedNotice(platform::ShownPath(nativePath), why));
 }
 
 // Replaces what the slot holds: a handle still open on the file would hold its lock against
@@ -120,13 +132,8 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
 {
     AppState &s = St();
     CloseSlot(slot);
-    if (slot.checkLater && !WasDamageFound(path)) {
-        s.*slot.db = Database::Open(path, OpenMode::Shared, TellDamageFound);
-    } else {
-        s.*slot.db = Database::Open(path, OpenMode::Shared);
-        if (slot.checkLater)
-            ForgetDamageFound(path);   // checked in full and found sound (repaired, perhaps)
-    }
+    s.*slot.db = slot.checkLater ? Database::Open(path, OpenMode::Shared, TellDamageFound)
+                                 : Database::Open(path, OpenMode::Shared);
     s.*slot.open = true;
     for (const TableCursor &c : slot.cursors) {
         s.*(c.cursor) = (s.*slot.db)->OpenTable(QLatin1String(c.table));
@@ -146,6 +153,9 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullp
 {
     try {
         opening();
+        // A write the opening itself made and that was refused is told as the opening's
+        // failure; from here on, each refused write is told as it comes.
+        (St().*slot.db)->OnWriteRefused(TellWriteRefused);
         return Outcome::Opened;
     } catch (const platform::ProgramEnded &) {
         throw;

@@ -25,11 +25,6 @@ QString RefusedTemplateKey(const QString &nativePath)
     return PlaceKey("refusedTemplates", nativePath);
 }
 
-QString DamageFoundKey(const QString &nativePath)
-{
-    return PlaceKey("damageFound", nativePath);
-}
-
 } // namespace
 
 Settings LoadSettings()
@@ -74,24 +69,6 @@ void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest
 {
     QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
     s.setValue(RefusedTemplateKey(nativePath), digest.toHex());
-}
-
-bool WasDamageFound(const QString &nativePath)
-{
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
-    return s.contains(DamageFoundKey(nativePath));
-}
-
-void RememberDamageFound(const QString &nativePath)
-{
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
-    s.setValue(DamageFoundKey(nativePath), nativePath);
-}
-
-void ForgetDamageFound(const QString &nativePath)
-{
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
-    s.remove(DamageFoundKey(nativePath));
 }
 
 } // namespace app

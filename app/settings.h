@@ -1,8 +1,8 @@
 // Settings of this installation, kept outside the databases in the per-user settings file
 // ($XDG_CONFIG_HOME, else ~/.config, then "Compta Tavrin/Compta Tavrin.ini"): the welcome window's
 // contact lines and e-mail, the help address and the optional login recovery code (kept
-// as a salted hash only), the template databases already refused, and the databases found
-// damaged while open, to be repaired at their next opening.
+// as a salted hash only), and the template databases already refused. (A database found damaged
+// while open is marked beside its file: platform/db/damage_mark.h.)
 #pragma once
 
 #include <QString>
@@ -31,11 +31,5 @@ bool IsRecoveryCode(const QString &entry);
 // the same content (its digest), later starts pass it over in silence.
 bool WasTemplateRefused(const QString &nativePath, const QByteArray &digest);
 void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest);
-
-// A database that the check made while it was open found damaged: its next opening checks it
-// in full (and so repairs it) before anything else; an opening that found it sound forgets it.
-bool WasDamageFound(const QString &nativePath);
-void RememberDamageFound(const QString &nativePath);
-void ForgetDamageFound(const QString &nativePath);
 
 } // namespace app

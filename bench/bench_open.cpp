@@ -93,7 +93,7 @@ void Measure(int lines)
     const double opening = MedianOfTimes([&] {
         const auto start = bench::Clock::now();
         auto db = Database::Open(path, OpenMode::Shared,
-                                 [&](const QString &) { damageTold = true; });
+                                 [&](const QString &, bool) { damageTold = true; });
         OpenCursors(*db);
         const double ms = bench::MsSince(start);
         db->WaitForCheck();

@@ -3,6 +3,7 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
+#include "platform/db/damage_mark.h"
 
 #include <QCoreApplication>
 #include <sqlite3.h>
@@ -41,9 +42,16 @@ void BackgroundCheck::Wait()
     changed_.wait(lock, [this] { return stage_ == Stage::Ended; });
 }
 
-void BackgroundCheck::end()
+bool BackgroundCheck::FoundDamage()
 {
     std::lock_guard lock(mutex_);
+    return stage_ == Stage::Ended && foundDamage_;
+}
+
+void BackgroundCheck::end(bool foundDamage)
+{
+    std::lock_guard lock(mutex_);
+    foundDamage_ = foundDamage;
     stage_ = Stage::Ended;
     changed_.notify_all();
 }
@@ -62,7 +70,7 @@ void BackgroundCheck::run()
                   == SQLITE_OK;
     if (!open) {
         sqlite3_close_v2(db);
-        end();
+        end(false);
         return;
     }
     {
@@ -93,15 +101,19 @@ void BackgroundCheck::run()
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
-    // Told before the check counts as ended, so that whoever waited for it finds the news
-    // already in its event queue.
-    if (damaged && !cancelled && damaged_) {
-        if (QCoreApplication *app = QCoreApplication::instance()) {
+    damaged = damaged && !cancelled;
+    // Marked and told before the check counts as ended, so that whoever waited for it finds the
+    // mark beside the file and the news already in its event queue.
+    if (damaged) {
+        const bool marked = MarkDamaged(path_);
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && damaged_) {
             QMetaObject::invokeMethod(
-                app, [told = damaged_, path = path_] { told(path); }, Qt::QueuedConnection);
+                app, [told = damaged_, path = path_, marked] { told(path, marked); },
+                Qt::QueuedConnection);
         }
     }
-    end();
+    end(damaged);
 }
 
 } // namespace platform::db

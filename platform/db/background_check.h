@@ -14,8 +14,9 @@ struct sqlite3;
 namespace platform::db {
 
 // Called on the opening thread, through its event loop, when the full check found the file
-// damaged. Its argument is the file's native path.
-using DamageFound = std::function<void(const QString &nativePath)>;
+// damaged. Its arguments: the file's native path, and whether the file was marked for its next
+// opening (platform/db/damage_mark.h), which then checks it in full and so repairs it.
+using DamageFound = std::function<void(const QString &nativePath, bool marked)>;
 
 class BackgroundCheck {
 public:
@@ -36,11 +37,13 @@ public:
     // Waits until the worker has let go of the file; damage it found is then already in the
     // opening thread's event queue.
     void Wait();
+    // The check has ended and found the file damaged: no write may reach it any more.
+    bool FoundDamage();
 
 private:
     enum class Stage { Starting, Checking, Ended };
     void run();
-    void end();
+    void end(bool foundDamage);
 
     const QString path_;
     const DamageFound damaged_;
@@ -50,6 +53,7 @@ private:
     sqlite3 *db_ = nullptr;      // the worker's connection, under mutex_ for an interruption
     bool reading_ = false;
     bool cancelled_ = false;
+    bool foundDamage_ = false;   // set before the check counts as ended
     std::thread worker_;
 };
 

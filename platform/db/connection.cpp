@@ -2,6 +2,7 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/cursor_impl.h"
+#include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"
@@ -12,6 +13,11 @@
 
 namespace platform::db {
 namespace {
+
+// How long a write waits for another program that reads the file (the sqlite3 shell, say) to let
+// go of it, and the pause between two tries.
+constexpr int ReaderWaitMs = 3000;
+constexpr int ReaderPollMs = 50;
 
 // The connections open in this process, closed by the end of the program. Never destroyed, as
 // connections held by static objects close after the other statics have gone.
@@ -131,17 +137,19 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater)
         // each commit rather than deleted, so no folder sync is needed for that mark.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (create || !checkLater) {
+        // A file that an earlier check found damaged is checked in full at once, and so goes
+        // to the repair.
+        if (create || !checkLater || IsMarkedDamaged(path)) {
             lockWholly();
             if (!create)
-                checkSound("PRAGMA integrity_check(1)");
+                checkSoundInFull();
         } else {
             lockForCheckLater();
             checkSound("PRAGMA quick_check(1)");
             check_ = std::make_unique<BackgroundCheck>(path, std::move(checkLater));
             if (!check_->Reading()) {
                 check_.reset();
-                checkSound("PRAGMA integrity_check(1)");
+                checkSoundInFull();
             }
         }
         sqlite3_busy_handler(db_, &Connection::onBusy, this);
@@ -170,13 +178,15 @@ void Connection::lockWholly()
     if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("cannot lock %1").arg(path_));
     exec(QStringLiteral("COMMIT"));
+    writable_ = true;
 }
 
 // The same proof that no other process has the file, but the lock kept from then on is a shared
 // one, so that the checking worker's own connection can read beside this one: a read left
 // running holds the shared lock while the exclusive one is taken and let go, and it is kept once
 // the locking mode is exclusive again. The first write takes the exclusive lock for good; it
-// waits for the check to end (onBusy). Another process can at most read the file meanwhile.
+// waits for the check to end (readyToWrite). Another process can at most read the file
+// meanwhile.
 void Connection::lockForCheckLater()
 {
     Statement keep = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE 0"));
@@ -187,15 +197,49 @@ void Connection::lockForCheckLater()
     exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
-int Connection::onBusy(void *connection, int)
+int Connection::onBusy(void *connection, int tries)
 {
-    // Only the checking worker shares the file with us: wait for it to end, then try again.
-    // Anything else holding the file is another process, and the caller hears it is busy.
+    // The checking worker shares the file with us: wait for it to end, then try again. Anything
+    // else holding the file is another process, at most reading it (we hold a shared lock): a
+    // short read lets go in a moment, a long one makes the caller hear the file is busy.
     auto *self = static_cast<Connection *>(connection);
-    if (!self->check_ || !self->check_->Running())
+    if (self->check_ && self->check_->Running()) {
+        self->check_->Wait();
+        return 1;
+    }
+    if (tries * ReaderPollMs >= ReaderWaitMs)
         return 0;
-    self->check_->Wait();
+    sqlite3_sleep(ReaderPollMs);
     return 1;
+}
+
+void Connection::readyToWrite()
+{
+    if (writable_)
+        return;
+    handle();
+    if (check_) {
+        check_->Wait();
+        if (check_->FoundDamage())
+            refuse(WriteRefusal::Damaged, QStringLiteral("database %1 found damaged while open"));
+    }
+    // Taken with no transaction of ours open, so that nothing is written when it cannot be.
+    if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (KindOfResult(sqlite3_extended_errcode(db_)) == DbErrorKind::Busy)
+            refuse(WriteRefusal::ReadElsewhere,
+                   QStringLiteral("database %1 still read by another process"));
+        fail(QStringLiteral("cannot lock %1 for writing").arg(path_));
+    }
+    exec(QStringLiteral("COMMIT"));
+    writable_ = true;
+}
+
+void Connection::refuse(WriteRefusal why, const QString &what)
+{
+    if (writeRefused)
+        writeRefused(path_, why);
+    throw DbError(what.arg(path_),
+                  why == WriteRefusal::Damaged ? DbErrorKind::Damaged : DbErrorKind::Busy);
 }
 
 void Connection::waitForCheck()
@@ -212,6 +256,14 @@ void Connection::checkSound(const char *pragma)
     if (!check.step() || QString::fromUtf8(reinterpret_cast<const char *>(
                              sqlite3_column_text(check.get(), 0))) != QLatin1String("ok"))
         throw DbError(QStringLiteral("database %1 is damaged").arg(path_), DbErrorKind::Damaged);
+}
+
+// The full check at the opening; a file it finds sound loses the mark of an earlier damage.
+void Connection::checkSoundInFull()
+{
+    checkSound("PRAGMA integrity_check(1)");
+    if (IsMarkedDamaged(path_))
+        ForgetDamage(path_);
 }
 
 sqlite3 *Connection::handle() const
@@ -236,6 +288,7 @@ void Connection::close()
     pool_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    writable_ = false;
     depth = 0;
     tables_.clear();
 }
@@ -296,7 +349,7 @@ TableClock *Connection::clock(const QString &table)
 
 void Connection::beforeWrite(TableClock *table)
 {
-    handle();
+    readyToWrite();
     for (CursorImpl *c : cursors_) {
         if (c->clock == table)
             c->beforeWrite();
@@ -332,6 +385,7 @@ void Connection::schemaChanged()
 
 void Connection::alter(const QString &sql)
 {
+    readyToWrite();
     beforeChangeAll();
     exec(sql);
     schemaChanged();

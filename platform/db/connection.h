@@ -77,6 +77,12 @@ public:
 
     // The clock of a table (any case of its name); it lives as long as the connection.
     TableClock *clock(const QString &table);
+    // Every write goes through here first (a transaction as it begins, a row write, a change of
+    // structure): a file opened with its full check left to a worker takes its exclusive lock
+    // for good at its first write, once the check has ended; a write is refused (told to
+    // `writeRefused`, then thrown) when the check found the file damaged, or when another
+    // program still reads the file after a few seconds.
+    void readyToWrite();
     // Every row write goes through here first: the cursors on that table give up their running
     // statements; walks on other tables go on. Counts a write outside a transaction.
     void beforeWrite(TableClock *table);
@@ -94,6 +100,7 @@ public:
     void alter(const QString &sql);
 
     int depth = 0;   // transaction nesting
+    WriteRefused writeRefused;
 
 private:
     friend class Statement;
@@ -101,6 +108,8 @@ private:
     void lockWholly();
     void lockForCheckLater();
     void checkSound(const char *pragma);
+    void checkSoundInFull();
+    [[noreturn]] void refuse(WriteRefusal why, const QString &what);
     static int onBusy(void *connection, int count);
 
     sqlite3 *db_ = nullptr;
@@ -110,6 +119,7 @@ private:
     std::vector<CursorImpl *> cursors_;
     QHash<QString, TableDef> tables_;   // key: lower-case name
     std::unique_ptr<BackgroundCheck> check_;
+    bool writable_ = false;   // the exclusive lock is held, no damage found
 };
 
 } // namespace platform::db

@@ -98,6 +98,11 @@ void Database::WaitForCheck()
     conn_->waitForCheck();
 }
 
+void Database::OnWriteRefused(WriteRefused tell)
+{
+    conn_->writeRefused = std::move(tell);
+}
+
 std::unique_ptr<Database> Database::Create(const QString &nativePath,
                                            const QList<TableDef> &tables)
 {
@@ -220,6 +225,8 @@ void Database::DropIndex(const QString &table, const QString &index)
 // they stand on may be gone.
 void Database::BeginTrans()
 {
+    if (conn_->depth == 0)
+        conn_->readyToWrite();
     conn_->exec(conn_->depth == 0 ? QStringLiteral("BEGIN")
                                   : QStringLiteral("SAVEPOINT tav%1").arg(conn_->depth));
     ++conn_->depth;

@@ -28,8 +28,12 @@ public:
     // The same opening for a large file, which then waits for the quick check alone (every page
     // read, no index compared with its table): the full check runs on a worker thread with its
     // own connection, and `checkLater` hears of the damage it finds, on this thread through its
-    // event loop. Until the check ends the file is held with a shared lock (another process may
-    // read it, never lock it); the first write waits for the check's end.
+    // event loop; the file is then marked (platform/db/damage_mark.h), and this opening does the
+    // full check itself on a file so marked. Until its first write the file is held with a
+    // shared lock (another process may read it, never lock it); that write waits for the
+    // check's end, and for a few seconds for another program that reads the file. From the
+    // moment the check found damage, every write is refused (OnWriteRefused) and nothing more
+    // reaches the file.
     static std::unique_ptr<Database> Open(const QString &nativePath, OpenMode mode,
                                           DamageFound checkLater);
     // A new file with these tables (throws when the file exists).
@@ -46,6 +50,8 @@ public:
     bool IsOpen() const;
     // Waits for the full check that the opening left to a worker, if it still runs.
     void WaitForCheck();
+    // Who is told of a write refused (the refusal is then thrown, kind Damaged or Busy).
+    void OnWriteRefused(WriteRefused tell);
     QString Path() const;
 
     // Table definitions, in the order the tables were created.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace platform::db {
@@ -67,6 +68,15 @@ struct DbError : std::runtime_error {
     DbErrorKind kind;
     QString file;   // the database file that could not be opened, when that was the failure
 };
+
+// Why a write was refused before anything of it reached the file (it throws DbError then, of
+// kind Damaged or Busy).
+enum class WriteRefusal {
+    Damaged,         // the check made while the file was open found it damaged
+    ReadElsewhere,   // another program still reads the file after a few seconds' wait
+};
+// Told of each refusal, with the file's native path, before the error is thrown.
+using WriteRefused = std::function<void(const QString &nativePath, WriteRefusal why)>;
 
 // Size given to a Text field declared without one.
 inline constexpr int DefaultTextSize = 255;

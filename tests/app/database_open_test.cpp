@@ -11,7 +11,9 @@
 #include "support/other_process_lock.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -352,40 +354,123 @@ TEST_F(DatabaseOpen, ControlIndexDamageIsRepairedAndTheUserIsTold)
     EXPECT_EQ(dossiers.RecordCount(), 2);
 }
 
-// A dossier opens after the quick check alone; an index that lost entries is found by the full
-// check that follows on a worker, told at once, and repaired at the next opening, through the
-// same damage message and repair as a file that fails to open. Nothing was lost.
-TEST_F(DatabaseOpen, DossierIndexDamageIsToldWhileOpenAndRepairedAtTheNextOpening)
-{
-    MakeDossier(QStringLiteral("D1"));
-    testsupport::EmptyIndex(Base(QStringLiteral("D1/tavcptdb.mdb")),
-                            QStringLiteral("moyenpaiement1"));
-    auto openAndCheck = [this] {
+// The settings file of the installation made unwritable while the object lives: a folder takes
+// its place.
+class SettingsInTheWay {
+public:
+    SettingsInTheWay()
+    {
+        if (QFile::exists(file_))
+            QFile::rename(file_, aside_);
+        QDir().mkpath(file_);
+    }
+    ~SettingsInTheWay()
+    {
+        QDir(file_).removeRecursively();
+        if (QFile::exists(aside_))
+            QFile::rename(aside_, file_);
+    }
+    SettingsInTheWay(const SettingsInTheWay &) = delete;
+    SettingsInTheWay &operator=(const SettingsInTheWay &) = delete;
+
+private:
+    const QString file_ =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Compta Tavrin"),
+                  QStringLiteral("Compta Tavrin"))
+            .fileName();
+    const QString aside_ = file_ + QStringLiteral(".aside");
+};
+
+class DossierDamageFoundWhileOpen : public DatabaseOpen {
+protected:
+    void SetUp() override
+    {
+        DatabaseOpen::SetUp();
+        MakeDossier(QStringLiteral("D1"));
+        // Opened once, so that its identity row is written.
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        app::CloseDossierDatabase();
+        testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
+    }
+    void openAndCheck()
+    {
+        app::CloseDossierDatabase();
         messages.clear();
         EXPECT_TRUE(app::OpenDossierDatabase());
         if (St().DbDossier)
             St().DbDossier->WaitForCheck();
         QCoreApplication::sendPostedEvents();
-    };
-    openAndCheck();
-    const QString file = platform::ShownPath(Base(QStringLiteral("D1/tavcptdb.mdb")));
-    EXPECT_EQ(messages, QStringList{app::DamageFoundNotice(file)});
+    }
+    QString notice(bool marked) const
+    {
+        return app::DamageFoundNotice(platform::ShownPath(file),
+                                      platform::ShownPath(Base(QStringLiteral("D1"))), marked);
+    }
+    void expectRepaired()
+    {
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+        EXPECT_TRUE(messages[1].contains(QStringLiteral("tavcptdb.mdb.damaged")));
+        Recordset &payments = *St().RsMoyenpaiement;
+        EXPECT_EQ(payments.RecordCount(), 9);
+        payments.MoveLast();
+        const QVariant last = payments.Field(QStringLiteral("nor"));
+        payments.Seek(QStringLiteral("="), {last});
+        EXPECT_FALSE(payments.NoMatch());
+    }
 
-    app::CloseDossierDatabase();
-    openAndCheck();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("tavcptdb.mdb.damaged")));
-    Recordset &payments = *St().RsMoyenpaiement;
-    EXPECT_EQ(payments.RecordCount(), 9);
-    payments.MoveLast();
-    const QVariant last = payments.Field(QStringLiteral("nor"));
-    payments.Seek(QStringLiteral("="), {last});
-    EXPECT_FALSE(payments.NoMatch());
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QString mark = file + QStringLiteral(".to-repair");
+};
 
-    app::CloseDossierDatabase();
+// A dossier opens after the quick check alone; an index that lost entries is found by the full
+// check that follows on a worker, told at once, and repaired at the next opening, through the
+// same damage message and repair as a file that fails to open. Nothing was lost. The mark that
+// sends the next opening to the repair lies beside the dossier's file: a settings file that
+// cannot be written changes nothing.
+TEST_F(DossierDamageFoundWhileOpen, IsToldAndRepairedAtTheNextOpening)
+{
+    for (const bool settingsWritable : {true, false}) {
+        SCOPED_TRACE(settingsWritable ? "settings writable" : "settings unwritable");
+        std::optional<SettingsInTheWay> blocked;
+        if (!settingsWritable) {
+            blocked.emplace();
+            QSettings probe(QSettings::IniFormat, QSettings::UserScope,
+                            QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
+            probe.setValue(QStringLiteral("probe"), 1);
+            probe.sync();
+            ASSERT_NE(probe.status(), QSettings::NoError) << "the settings are still writable";
+            app::CloseDossierDatabase();
+            testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
+        }
+        openAndCheck();
+        EXPECT_EQ(messages, QStringList{notice(true)});
+        EXPECT_TRUE(QFile::exists(mark));
+
+        openAndCheck();
+        expectRepaired();
+        EXPECT_FALSE(QFile::exists(mark));
+
+        openAndCheck();
+        EXPECT_EQ(messages, QStringList());
+    }
+}
+
+// A mark that cannot be written beside the file (a folder that refuses writing) is said so, with
+// what to do: once the folder takes writing, the next opening finds the damage again and marks
+// it, and the one after repairs it.
+TEST_F(DossierDamageFoundWhileOpen, ThatCannotBeMarkedIsSaidWithWhatToDo)
+{
+    ASSERT_TRUE(QDir().mkpath(mark));   // in the mark's way
     openAndCheck();
-    EXPECT_EQ(messages, QStringList());
+    ASSERT_EQ(messages, QStringList{notice(false)});
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("Rendez-le accessible en écriture")));
+
+    ASSERT_TRUE(QDir(mark).removeRecursively());
+    openAndCheck();
+    EXPECT_EQ(messages, QStringList{notice(true)});
+    openAndCheck();
+    expectRepaired();
 }
 
 // A template that does not hold the program's whole structure (what a failed copy leaves) is
@@ -464,6 +549,22 @@ TEST_F(DatabaseOpen, UpgradePassesOverStoredCodesThatAreNoFolderNames)
                                      QStringLiteral("A1/tavcptdb.mdb")}));
     EXPECT_EQ(messages, QStringList{app::InvalidDossierCodeMessage(QStringLiteral("../X"))});
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
+}
+
+// A damaged dossier whose opening must write (its identity row) has that write refused: it goes
+// to the repair there and then, and the damage the check found is not told again afterwards.
+TEST_F(DatabaseOpen, ADamagedDossierWhoseOpeningWritesIsRepairedAtOnce)
+{
+    MakeDossier(QStringLiteral("D1"));
+    testsupport::EmptyIndex(Base(QStringLiteral("D1/tavcptdb.mdb")),
+                            QStringLiteral("moyenpaiement1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    St().DbDossier->WaitForCheck();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("tavcptdb.mdb.damaged")));
+    EXPECT_EQ(St().RsEntete->RecordCount(), 1);
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 #include "entry/piece_deletion.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
+#include "app/database_notices.h"
 #include "piece_fixture.h"
+#include "platform/system/paths.h"
+#include "support/damaged_files.h"
 #include "support/failing_sync.h"
+#include "support/reading_connection.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -26,6 +32,22 @@ protected:
     }
 
     static platform::db::Recordset &Ecr() { return *app::St().RsEcr; }
+
+    QString DossierFile() const { return Base(QStringLiteral("D1/tavcptdb.mdb")); }
+
+    // Closes the dossier and opens it again, as a new start does, once its check has ended; the
+    // working year is current again.
+    void Reopen()
+    {
+        app::CloseDossierDatabase();
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        app::St().DbDossier->WaitForCheck();
+        QCoreApplication::sendPostedEvents();
+        auto &exo = *app::St().RsExo;
+        exo.SetIndex(QStringLiteral("exo01"));
+        exo.Seek(QStringLiteral("="), {Year});
+    }
 };
 
 TEST_F(PieceSave, NewPieceWritesItsPlacesTotalsCounterAndBankFlags)
@@ -271,6 +293,82 @@ TEST_F(PieceSave, DeletesOnlyTheLastDraftPieceWhole)
     EXPECT_EQ(entry::DeleteLastPiece(11), PieceDeletion::Validated);
     EXPECT_EQ(PieceLines("DP", 11).size(), 2);
     EXPECT_EQ(Counter("DP"), 11);
+}
+
+// A dossier whose entry index lost the entry of one line, found by the check made while it is
+// open: deleting the last piece and saving a piece are each refused with the message that sends
+// the user to the repair, and nothing moves (a walk on that index would have missed the line).
+// The next opening repairs it: the piece whole, the books balanced.
+TEST_F(PieceSave, NothingIsWrittenToADossierFoundDamagedWhileOpen)
+{
+    AddStoredPiece("DP", 11,
+                   {{1, "606100", "D", 100}, {2, "606100", "D", 200}, {3, "606100", "D", 300},
+                    {4, "606100", "D", 400}, {5, "512100", "C", 1000}});
+    SeekLine("DP", 11, 3);
+    const qint64 missed = Ecr().Bookmark();
+    const QStringList lines = PieceLines("DP", 11);
+    const Totals totals = AccountTotals("606100");
+    const QString file = DossierFile();
+    app::CloseDossierDatabase();
+    testsupport::IndexLosingRow(file, QStringLiteral("ecr01"), missed);
+    Reopen();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("vérification faite pendant")));
+
+    const QString refused = app::WriteRefusedNotice(platform::ShownPath(file),
+                                                    platform::db::WriteRefusal::Damaged);
+    const std::pair<const char *, std::function<void()>> writes[] = {
+        {"delete", [] { entry::DeleteLastPiece(11); }},
+        {"save",
+         [] {
+             entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 12,
+                               true);
+         }},
+    };
+    for (const auto &[what, write] : writes) {
+        SCOPED_TRACE(what);
+        messages.clear();
+        EXPECT_THROW(write(), platform::db::DbError);
+        EXPECT_EQ(messages, QStringList{refused});
+        EXPECT_EQ(Ecr().RecordCount(), lines.size());
+        EXPECT_EQ(Counter("DP"), 11);
+        EXPECT_EQ(AccountTotals("606100"), totals);
+    }
+
+    Reopen();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QString::fromUtf8("a été réparée")));
+    EXPECT_EQ(PieceLines("DP", 11), lines);
+    EXPECT_EQ(AccountTotals("606100"), totals);
+    EXPECT_EQ(BrokenInvariants(), QStringList());
+}
+
+// A program that reads the dossier (the sqlite3 shell, say) between its opening and the first
+// save holds the save back a few seconds: one that lets go within the wait lets the piece be
+// saved; one that keeps reading has the save refused with a message naming it, nothing written.
+TEST_F(PieceSave, TheFirstSaveWaitsForAProgramThatReadsTheDossier)
+{
+    const QString refused = app::WriteRefusedNotice(platform::ShownPath(DossierFile()),
+                                                    platform::db::WriteRefusal::ReadElsewhere);
+    for (const auto &[readMs, saved] : {std::pair{300, true}, std::pair{6000, false}}) {
+        SCOPED_TRACE(readMs);
+        Reopen();
+        const int pinum = Counter("DP") + 1;
+        bool written = true;
+        {
+            testsupport::ReadingConnection reader(DossierFile(), readMs);
+            try {
+                entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}),
+                                  pinum, true);
+            } catch (const platform::db::DbError &) {
+                written = false;
+            }
+        }
+        EXPECT_EQ(written, saved);
+        EXPECT_EQ(messages, saved ? QStringList() : QStringList{refused});
+        EXPECT_EQ(PieceLines("DP", pinum).size(), saved ? 2 : 0);
+        EXPECT_EQ(Counter("DP"), saved ? pinum : pinum - 1);
+    }
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 // still found (at the opening when a page is unreadable, by the worker when an index lost
 // entries), the file stays this process's alone, and writes wait for the check to end.
 #include "db_fixture.h"
+#include "platform/db/damage_mark.h"
+#include "platform/db/repair.h"
 #include "support/damaged_files.h"
 #include "support/other_process_lock.h"
+#include "support/reading_connection.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <functional>
 #include <sqlite3.h>
@@ -29,7 +34,7 @@ protected:
     std::unique_ptr<Database> openCheckingLater()
     {
         return Database::Open(path(), OpenMode::Shared,
-                              [this](const QString &file) { told << file; });
+                              [this](const QString &file, bool) { told << file; });
     }
     // The worker's news, once it has ended.
     void waitForNews(Database &db)
@@ -48,7 +53,34 @@ protected:
         return read;
     }
 
+    // The rows of t, read by a plain connection of their own.
+    static int plainCount(const QString &file)
+    {
+        sqlite3 *other = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *count = nullptr;
+        sqlite3_prepare_v2(other, "SELECT count(*) FROM t", -1, &count, nullptr);
+        const int rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+        sqlite3_finalize(count);
+        sqlite3_close(other);
+        return rows;
+    }
+    // Opens checking later, with the refusals of writes recorded.
+    std::unique_ptr<Database> openTellingRefusals()
+    {
+        auto db = openCheckingLater();
+        db->OnWriteRefused([this](const QString &file, WriteRefusal why) {
+            refused << QStringLiteral("%1 %2").arg(file).arg(int(why));
+        });
+        return db;
+    }
+    QString refusal(WriteRefusal why) const
+    {
+        return QStringLiteral("%1 %2").arg(path()).arg(int(why));
+    }
+
     QStringList told;
+    QStringList refused;
 };
 
 TEST_F(LaterCheckTest, DamageIsFoundAtTheOpeningOrByTheWorker)
@@ -134,6 +166,142 @@ TEST_F(LaterCheckTest, ClosingStopsTheCheck)
     }
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(told.isEmpty());
+}
+
+// From the moment the check finds the file damaged, no write of any kind reaches it: each is
+// refused, told and thrown, and what the file held stays. The file is marked beside it, so its
+// next opening checks it in full, fails, and (repaired) loses the mark.
+TEST_F(LaterCheckTest, AFileFoundDamagedTakesNoWriteAndIsCheckedInFullWhenReopened)
+{
+    make(3000);
+    testsupport::IndexLosingRow(path(), QStringLiteral("ix"), 1500);
+    auto db = openTellingRefusals();
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    waitForNews(*db);
+    ASSERT_EQ(told, QStringList{path()});
+    EXPECT_TRUE(IsMarkedDamaged(path()));
+
+    const std::pair<const char *, std::function<void()>> writes[] = {
+        {"a transaction", [&] { Transaction t(*db); }},
+        {"a row added", [&] { add(*rs, QStringLiteral("new"), 9001); }},
+        {"a row deleted",
+         [&] {
+             rs->MoveFirst();
+             rs->Delete();
+         }},
+        {"a row changed",
+         [&] {
+             rs->MoveFirst();
+             rs->Edit();
+             rs->SetField(QStringLiteral("k"), QStringLiteral("changed"));
+             rs->Update();
+         }},
+        {"rows changed at once",
+         [&] { db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("a"), 1}}, {}); }},
+        {"an index created",
+         [&] {
+             db->CreateIndex(QStringLiteral("t"), {QStringLiteral("ia"), {QStringLiteral("a")}});
+         }},
+    };
+    for (const auto &[what, write] : writes) {
+        SCOPED_TRACE(what);
+        refused.clear();
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind, DbErrorKind::Damaged);
+        }
+        EXPECT_EQ(refused, QStringList{refusal(WriteRefusal::Damaged)});
+        try {
+            rs->CancelUpdate();
+        } catch (const DbError &) {
+        }
+    }
+    db.reset();
+    EXPECT_EQ(plainCount(path()), 3000);
+
+    told.clear();
+    try {
+        openCheckingLater();
+        ADD_FAILURE() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind, DbErrorKind::Damaged);
+    }
+    RepairDatabase(path(), {SampleTable()});
+    EXPECT_TRUE(IsMarkedDamaged(path())) << "the repaired file is not checked yet";
+    db = openCheckingLater();
+    EXPECT_FALSE(IsMarkedDamaged(path()));
+    EXPECT_EQ(db->OpenTable(QStringLiteral("t"))->RecordCount(), 3000);
+    waitForNews(*db);
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// A mark that cannot be written is said so; the writes are refused all the same.
+TEST_F(LaterCheckTest, AMarkThatCannotBeWrittenIsSaidSo)
+{
+    make(300);
+    testsupport::EmptyIndex(path(), QStringLiteral("ix"));
+    ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral(".to-repair")));   // in the mark's way
+    bool marked = true;
+    auto db = Database::Open(path(), OpenMode::Shared,
+                             [&](const QString &, bool wasMarked) { marked = wasMarked; });
+    waitForNews(*db);
+    EXPECT_FALSE(marked);
+    EXPECT_FALSE(IsMarkedDamaged(path()));
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    EXPECT_THROW(add(*rs, QStringLiteral("new"), 9001), DbError);
+    db.reset();
+    EXPECT_EQ(plainCount(path()), 300);
+}
+
+// Another program reading the file (a second connection in a read transaction) holds back the
+// first write: the write waits a few seconds for it. A reader that lets go within the wait lets
+// the write through; one that keeps reading has the write refused as read elsewhere, nothing of
+// it written.
+TEST_F(LaterCheckTest, TheFirstWriteWaitsForAReaderAndThenSaysItReads)
+{
+    struct Case {
+        const char *what;
+        int readMs;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a reader that lets go within the wait", 400, true},
+        {"a reader that keeps reading", 6000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        refused.clear();
+        make(100);
+        auto db = openTellingRefusals();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        db->WaitForCheck();
+
+        testsupport::ReadingConnection reader(path(), c.readMs);
+        QElapsedTimer waited;
+        waited.start();
+        bool written = false;
+        try {
+            Transaction t(*db);
+            add(*rs, QStringLiteral("new"), 101);
+            t.Commit();
+            written = true;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind, DbErrorKind::Busy);
+        }
+        const qint64 ms = waited.elapsed();
+        EXPECT_EQ(written, c.written);
+        if (c.written) {
+            EXPECT_TRUE(refused.isEmpty());
+        } else {
+            EXPECT_EQ(refused, QStringList{refusal(WriteRefusal::ReadElsewhere)});
+            EXPECT_GE(ms, 2500) << "waited a few seconds";
+        }
+        db.reset();
+        EXPECT_EQ(plainCount(path()), c.written ? 101 : 100);
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Damaged database files as a real machine leaves them, made in the tests from sound ones: a file
-// cut short, an index that lost its entries.
+// cut short, an index that lost its entries (all of them, or one row's).
 #pragma once
 
 #include "platform/db/collation.h"
+#include "platform/db/values.h"
 
 #include <QFile>
 #include <QString>
@@ -30,10 +31,11 @@ inline void CutFile(const QString &file, qint64 size)
     ASSERT_TRUE(f.resize(size)) << file.toStdString();
 }
 
-// Makes `index` lose every entry while the file still declares it whole, as a file damaged on disk
-// can: the index is rebuilt as an empty partial one, then its declaration is put back without the
-// condition. A seek on it then misses rows that exist.
-inline void EmptyIndex(const QString &file, const QString &index)
+// Makes `index` lose the entries of the rows that do not meet `kept` (an SQL condition on the
+// table's fields) while the file still declares it whole, as a file damaged on disk can: the
+// index is rebuilt as a partial one, then its declaration is put back without the condition. A
+// seek on it then misses rows that exist.
+inline void IndexLosing(const QString &file, const QString &index, const QByteArray &kept)
 {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
@@ -60,10 +62,23 @@ inline void EmptyIndex(const QString &file, const QString &index)
     QByteArray quoted = name;
     quoted.replace('"', "\"\"");
     run("DROP INDEX \"" + quoted + "\"");
-    run(sql + " WHERE 0");
+    run(sql + " WHERE " + kept);
     run("PRAGMA writable_schema=ON");
     run("UPDATE sqlite_master SET sql=? WHERE name=?", sql, name);
     sqlite3_close(db);
+}
+
+// `index` loses every entry.
+inline void EmptyIndex(const QString &file, const QString &index)
+{
+    IndexLosing(file, index, "0");
+}
+
+// `index` loses the entry of one row, known by its bookmark.
+inline void IndexLosingRow(const QString &file, const QString &index, qint64 bookmark)
+{
+    IndexLosing(file, index,
+                QByteArray(platform::db::RowIdColumn) + " <> " + QByteArray::number(bookmark));
 }
 
 } // namespace testsupport
