@@ -2,6 +2,7 @@
 // document it holds open is stored as CSV and read back cell by cell, with each cell's format and
 // each column's width.
 #include "genlib/gen.h"
+#include "genlib/print/calc_placement.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/paths.h"
 #include "support/headless_calc.h"
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
 {
@@ -110,4 +114,67 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
     const int accounts = columns[0].toObject().value("width").toInt();
     const int amounts = columns[1].toObject().value("width").toInt();
     EXPECT_GT(2 * accounts, 3 * amounts) << accounts << " / " << amounts;
+}
+
+// The export's LibreOffice belongs to the program's display: its pipe differs from one display
+// (and user) to another, and the LibreOffice the script starts gets the program's display. A
+// stand-in for LibreOffice notes what it was given and never answers.
+TEST(CalcPlacement, TheSpreadsheetIsStartedOnTheProgramsOwnDisplay)
+{
+    EXPECT_NE(genlib::CalcPipeName(1000, ":0"), genlib::CalcPipeName(1000, ":1"));
+    EXPECT_NE(genlib::CalcPipeName(1000, ":0"), genlib::CalcPipeName(1001, ":0"));
+    EXPECT_NE(genlib::CalcPipeName(1000, ":1"), genlib::CalcPipeName(1000, ":1.1"));
+
+    QTemporaryDir dir;
+    const QString office = dir.filePath("soffice");
+    {
+        QFile f(office);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "echo \"DISPLAY=$DISPLAY\" > \"$0.noted\"\n"
+                "echo \"$@\" >> \"$0.noted\"\n");
+    }
+    QFile::setPermissions(office, QFile::permissions(office) | QFileDevice::ExeOwner);
+    // The hook and the display are put back however the test ends.
+    const auto saved = platform::hooks().runProgram;
+    const QByteArray display = qgetenv("DISPLAY");
+    const std::shared_ptr<void> putBack(nullptr, [&](void *) {
+        platform::hooks().runProgram = saved;
+        if (display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
+    });
+    QString said;
+    platform::hooks().runProgram = [&](const platform::ProgramRun &run) {
+        platform::ProgramRun standIn = run;
+        standIn.errors = &said;
+        const int at = standIn.args.indexOf("--soffice");
+        EXPECT_GE(at, 0);
+        if (at < 0)
+            return -1;
+        standIn.args[at + 1] = office;
+        standIn.args << QStringList{"--wait", "1"};
+        return platform::RunProgram(standIn);
+    };
+    QStringList pipes;
+    for (const char *screen : {":7", ":8.0"}) {
+        SCOPED_TRACE(screen);
+        qputenv("DISPLAY", screen);
+        QFile::remove(office + ".noted");
+        EXPECT_EQ(genlib::PlaceInWorkbook(dir.filePath("export.xls"), "x\t\r\n"),
+                  genlib::Placement::NotStarted);
+        EXPECT_TRUE(said.contains("LibreOffice did not answer")) << said.toStdString();
+        QFile f(office + ".noted");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], QStringLiteral("DISPLAY=") + screen);
+        const QString pipe = genlib::CalcPipeName(::getuid(), screen);
+        EXPECT_TRUE(lines[1].contains("--accept=pipe,name=" + pipe + ";"))
+            << lines[1].toStdString();
+        pipes << pipe;
+    }
+    ASSERT_EQ(pipes.size(), 2);
+    EXPECT_NE(pipes[0], pipes[1]);
 }
