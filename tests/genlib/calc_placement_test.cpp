@@ -9,6 +9,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -177,4 +179,65 @@ TEST(CalcPlacement, TheSpreadsheetIsStartedOnTheProgramsOwnDisplay)
     }
     ASSERT_EQ(pipes.size(), 2);
     EXPECT_NE(pipes[0], pipes[1]);
+}
+
+// A LibreOffice that answers on the pipe but shows on another display (one of the user's other
+// session that took the pipe over from the launcher) is never used: the export is not placed.
+TEST(CalcPlacement, ALibreOfficeOfAnotherDisplayIsNotUsed)
+{
+    QTemporaryDir dir;
+    const QString pipe =
+        QStringLiteral("tavrin-test-%1-other").arg(QCoreApplication::applicationPid());
+    const QString profile =
+        QUrl::fromLocalFile(dir.filePath("profile")).toString(QUrl::FullyEncoded);
+    QString said;
+    const auto saved = platform::hooks().runProgram;
+    const QByteArray display = qgetenv("DISPLAY");
+    const std::shared_ptr<void> putBack(nullptr, [&](void *) {
+        // The LibreOffice left open ends with its workbook.
+        platform::ProgramRun end;
+        end.program = QStringLiteral("/usr/bin/python3");
+        end.args = QStringList{
+            "-I", "-c",
+            "import sys, uno\n"
+            "c = uno.getComponentContext()\n"
+            "r = c.ServiceManager.createInstanceWithContext("
+            "'com.sun.star.bridge.UnoUrlResolver', c)\n"
+            "o = r.resolve('uno:pipe,name=%s;urp;StarOffice.ComponentContext' % sys.argv[1])\n"
+            "d = o.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', o)\n"
+            "e = d.getComponents().createEnumeration()\n"
+            "while e.hasMoreElements():\n"
+            "    e.nextElement().close(True)\n"
+            "try:\n"
+            "    d.terminate()\n"
+            "except Exception:\n"   // the bridge goes with the office
+            "    pass\n",
+            pipe};
+        end.errors = &said;
+        platform::RunProgram(end);
+        platform::hooks().runProgram = saved;
+        if (display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
+    });
+    platform::hooks().runProgram = [&](const platform::ProgramRun &run) {
+        platform::ProgramRun headless = run;
+        headless.errors = &said;
+        headless.args << QStringList{"--headless", "--profile", profile, "--pipe", pipe};
+        return platform::RunProgram(headless);
+    };
+    const QString workbooks[2] = {dir.filePath("export.xls"), dir.filePath("export-2.xls")};
+    for (const QString &workbook : workbooks) {
+        ASSERT_TRUE(QFile::copy(platform::LibraryFolder() + "/planning-tavrin.xls", workbook));
+        QFile::setPermissions(workbook, QFile::permissions(workbook) | QFileDevice::WriteOwner);
+    }
+
+    // The other session's export leaves its LibreOffice open on its display.
+    qputenv("DISPLAY", ":98");
+    ASSERT_EQ(genlib::PlaceInWorkbook(workbooks[0], "x\t\r\n"), genlib::Placement::Placed)
+        << said.toStdString();
+    qputenv("DISPLAY", ":99");
+    EXPECT_EQ(genlib::PlaceInWorkbook(workbooks[1], "x\t\r\n"), genlib::Placement::NotStarted);
+    EXPECT_TRUE(said.contains("another display")) << said.toStdString();
 }
