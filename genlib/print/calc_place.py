@@ -7,8 +7,11 @@
 # LibreOffice is started in French, and the cells take French formats. The workbook is left open
 # and unsaved for the user; LibreOffice lives on after this script ends.
 #
-# Exit status: 0 placed; 2 LibreOffice could not be started or reached; 3 the workbook could not
-# be opened or filled (or it is already open in LibreOffice).
+# LibreOffice is reached on a pipe of the program's display, and started on that display: one
+# that shows on another display (another session of the same user) is never used.
+#
+# Exit status: 0 placed; 2 LibreOffice could not be started or reached on the program's display;
+# 3 the workbook could not be opened or filled (or it is already open in LibreOffice).
 import argparse
 import datetime
 import json
@@ -30,8 +33,11 @@ def parse_arguments():
     p.add_argument("--soffice", required=True, help="the LibreOffice program")
     p.add_argument("--workbook", required=True, help="the workbook to open and fill")
     p.add_argument("--decimal", default=",", help="the user's decimal separator")
-    p.add_argument("--pipe", default="tavrin-calc-%d" % os.getuid(),
-                   help="name of the pipe LibreOffice accepts connections on")
+    p.add_argument("--pipe", required=True,
+                   help="name of the pipe LibreOffice accepts connections on (one per display)")
+    p.add_argument("--display", default="",
+                   help="the program's display: LibreOffice is started there, and one shown "
+                        "on another display is never used")
     p.add_argument("--profile", help="LibreOffice user profile (a file: URL)")
     p.add_argument("--headless", action="store_true", help="LibreOffice without a window")
     p.add_argument("--wait", type=float, default=120.0,
@@ -113,6 +119,8 @@ def start_office(args):
     french = "%s_%s.UTF-8" % (LANGUAGE, COUNTRY)
     environment.update(LANGUAGE="%s_%s:%s" % (LANGUAGE, COUNTRY, LANGUAGE), LC_ALL=french,
                        LANG=french)
+    if args.display:
+        environment["DISPLAY"] = args.display
     return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True, env=environment)
 
@@ -140,6 +148,12 @@ def connect(uno, args):
             continue
     end_office(process, None)
     return None, None
+
+
+def office_display(context):
+    """The display the office answering on the pipe shows its windows on."""
+    expander = context.getValueByName("/singletons/com.sun.star.util.theMacroExpander")
+    return expander.expandMacros("${DISPLAY}")
 
 
 def end_office(process, desktop):
@@ -327,6 +341,11 @@ def main():
         return NOT_STARTED
     if context is None:
         print("LibreOffice did not answer", file=sys.stderr)
+        return NOT_STARTED
+    # A LibreOffice of the user's other session, on another display, may have taken the pipe
+    # over from the launcher: the workbook would open where the user cannot see it.
+    if args.display and office_display(context) != args.display:
+        print("the LibreOffice that answers shows on another display", file=sys.stderr)
         return NOT_STARTED
     desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop",
                                                                context)

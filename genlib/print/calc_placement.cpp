@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStringList>
+#include <unistd.h>
 
 namespace genlib {
 namespace {
@@ -35,14 +36,29 @@ QStringList placementCommand(const QString &workbook)
         QDir(platform::LibraryFolder()).filePath(QStringLiteral("calc_place.py"));
     if (office.isEmpty() || python.isEmpty() || !QFileInfo(script).isFile())
         return {};
+    const QString display = qEnvironmentVariable("DISPLAY");
     // -I: no environment variable or user folder of Python's can change what the script runs.
     return {python, QStringLiteral("-I"), script,
             QStringLiteral("--soffice"), office,
             QStringLiteral("--workbook"), QFileInfo(workbook).absoluteFilePath(),
-            QStringLiteral("--decimal"), QLocale().decimalPoint()};
+            QStringLiteral("--decimal"), QLocale().decimalPoint(),
+            QStringLiteral("--display"), display,
+            QStringLiteral("--pipe"), CalcPipeName(::getuid(), display)};
 }
 
 } // namespace
+
+QString CalcPipeName(uint userId, const QString &display)
+{
+    // The pipe's name is a file name and a part of the connection string: only letters and
+    // digits of the display are kept (":1.0" -> "_1_0").
+    QString screen = display;
+    for (QChar &c : screen) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("tavrin-calc-%1-%2").arg(userId).arg(screen);
+}
 
 Placement PlaceInWorkbook(const QString &workbook, const QString &text)
 {

@@ -134,7 +134,7 @@ void Frmtextprint::tellOutcome()
     if (printer.JobFailed())
         text = QStringLiteral("Impression impossible : ") + printer.JobError();
     else if (printer.PrintsToFile())
-        text = QString::fromUtf8("Le document est imprimé dans le fichier ") + printer.Port();
+        text = QString::fromUtf8("Le document est imprimé dans le fichier ") + printer.JobFile();
     if (!text.isEmpty())
         platform::MsgBox(text, platform::MsgButtons::OK,
                          QString::fromLatin1(platform::LibraryTitle));

@@ -79,7 +79,42 @@ QString CellTextShown(const QFontMetrics &metrics, const QString &text, int widt
     return metrics.elidedText(text, Qt::ElideRight, width - CellTextInset, Qt::TextSingleLine);
 }
 
-void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool focusRect)
+QFont CellFont(const FlexGrid &g, int row, int col)
+{
+    QFont font = g.Font();
+    if (g.CellFormatAt(row, col).bold)
+        font.setBold(true);
+    return font;
+}
+
+CellTextDrawing DrawingOfCellText(const FlexGrid &g, int row, int col, const QRect &rect,
+                                  const QFontMetrics &metrics)
+{
+    const FlexGrid::CellFormat f = g.CellFormatAt(row, col);
+    const QString text = g.TextMatrix(row, col);
+    CellTextDrawing d;
+    d.box = rect.adjusted(2, 1, -3, -2);
+    // Words wrap only in a cell that holds two lines: in a one-line row a wrapped text would show
+    // pieces of two lines.
+    const bool wrap = g.WordWrap() && d.box.height() >= 2 * metrics.height();
+    d.flags = textFlags(f.hasAlignment ? f.alignment : g.ColAlignment(col), text, wrap);
+    if (wrap) {
+        // Lines that overflow the box are cut at its edge.
+        d.shown = text;
+        const QRect lines = metrics.boundingRect(d.box, d.flags, text);
+        d.shortened = lines.width() > d.box.width() || lines.height() > d.box.height();
+    } else {
+        d.shown = CellTextShown(metrics, text, rect.width());
+        d.shortened = d.shown != text;
+        // A text with no room keeps its beginning: never cut on both sides.
+        if (d.shortened)
+            d.flags = (d.flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    }
+    return d;
+}
+
+void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool focusRect,
+                   ShortenedTexts *shortened)
 {
     p.fillRect(QRect(QPoint(0, 0), client), VbColor(g.BackColorBkg()));
     const std::vector<Line> rows = rowsInView(g, client.height());
@@ -130,7 +165,6 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
     QFont plain = g.Font(), bold = g.Font();
     bold.setBold(true);
     p.setFont(plain);
-    const int lineHeight = QFontMetrics(plain).height();
     bool boldSet = false;
     QRect focus;
 
@@ -157,25 +191,16 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
                 fg = f.hasFore ? VbColor(f.fore) : (fixed ? foreFixed : fore);
             }
             p.fillRect(rect, bg);
-            const QString text = g.TextMatrix(r, c);
-            if (!text.isEmpty() && rect.height() >= MinTextHeight) {
+            if (!g.TextMatrix(r, c).isEmpty() && rect.height() >= MinTextHeight) {
                 if (f.bold != boldSet) {
                     p.setFont(f.bold ? bold : plain);
                     boldSet = f.bold;
                 }
                 p.setPen(fg);
-                const int align = f.hasAlignment ? f.alignment : g.ColAlignment(c);
-                const QRect box = rect.adjusted(2, 1, -3, -2);
-                // Words wrap only in a cell that holds two lines: in a one-line row a wrapped
-                // text would show pieces of two lines.
-                const bool wrap = g.WordWrap() && box.height() >= 2 * lineHeight;
-                int flags = textFlags(align, text, wrap);
-                const QString shown = wrap ? text : CellTextShown(p.fontMetrics(), text,
-                                                                  rect.width());
-                // A text with no room keeps its beginning: never cut on both sides.
-                if (shown != text)
-                    flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-                p.drawText(box, flags, shown);
+                const CellTextDrawing text = DrawingOfCellText(g, r, c, rect, p.fontMetrics());
+                p.drawText(text.box, text.flags, text.shown);
+                if (text.shortened && shortened)
+                    shortened->push_back({rect, g.TextMatrix(r, c)});
             }
             p.setPen(fixed ? linesFixed : lines);
             p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());

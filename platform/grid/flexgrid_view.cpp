@@ -142,7 +142,8 @@ void FlexGridView::paintEvent(QPaintEvent *)
         picture_ = QPixmap(size * ratio);
         picture_.setDevicePixelRatio(ratio);
         QPainter p(&picture_);
-        PaintFlexGrid(p, *grid_, size, hasFocus());
+        shortened_.clear();
+        PaintFlexGrid(p, *grid_, size, hasFocus(), &shortened_);
     }
     QPainter p(viewport());
     p.drawPixmap(0, 0, picture_);
@@ -285,23 +286,32 @@ void FlexGridView::wheelEvent(QWheelEvent *event)
 QString FlexGridView::CellToolTip(int row, int col) const
 {
     const FlexGrid &g = *grid_;
-    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols() || g.WordWrap())
+    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols())
         return QString();
-    const QString text = g.TextMatrix(row, col);
-    QFont font = g.Font();
-    font.setBold(g.CellFormatAt(row, col).bold);
-    return CellTextShown(QFontMetrics(font), text, g.ColWidthPx(col)) == text ? QString() : text;
+    const QRect cell(0, 0, g.ColWidthPx(col), g.RowHeightPx(row));
+    const QFontMetrics metrics(CellFont(g, row, col));
+    return DrawingOfCellText(g, row, col, cell, metrics).shortened ? g.TextMatrix(row, col)
+                                                                   : QString();
+}
+
+const ShortenedText *FlexGridView::shortenedAt(const QPoint &pos) const
+{
+    for (const ShortenedText &s : shortened_) {
+        if (s.block.contains(pos))
+            return &s;
+    }
+    return nullptr;
 }
 
 bool FlexGridView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
-        const QPoint pos = static_cast<QHelpEvent *>(event)->pos();
-        const QString tip = CellToolTip(grid_->RowAtPx(pos.y()), grid_->ColAtPx(pos.x()));
-        if (tip.isEmpty())
-            QToolTip::hideText();
+        // The tooltip follows what the paint drew, measured by the same painter.
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (const ShortenedText *s = shortenedAt(help->pos()))
+            QToolTip::showText(help->globalPos(), s->text, viewport(), s->block);
         else
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, viewport());
+            QToolTip::hideText();
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/grid/flexgrid.h"
+#include "platform/grid/flexgrid_paint.h"
 #include "platform/system/twips.h"
 
 #include <QAbstractScrollArea>
@@ -33,7 +34,8 @@ public:
     // Draws what the view shows (the client area) on an image, as a repaint would.
     void renderTo(QImage &image) const;
 
-    // The tooltip of a cell: its whole text when the cell shows it shortened, else empty.
+    // The tooltip of a cell: its whole text when the cell, alone in its column and row, shows it
+    // shortened, else empty.
     QString CellToolTip(int row, int col) const;
 
 protected:
@@ -60,6 +62,9 @@ private:
     int lastVisibleRow() const;
     int heldRow(int y, int &direction) const;
     void autoScrollStep();
+    // The text drawn shortened at a point of the client area by the last paint (a cell, or the
+    // cells merged with it, titles included), or null.
+    const ShortenedText *shortenedAt(const QPoint &pos) const;
 
     FlexGrid *grid_;
     bool syncQueued_ = false;
@@ -73,6 +78,7 @@ private:
     Qt::MouseButtons heldButtons_;
     Qt::KeyboardModifiers heldModifiers_;
     QPixmap picture_;   // last picture drawn, shown again while the grid's Redraw is off
+    ShortenedTexts shortened_;   // the texts that picture shows shortened
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/system/twips.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -81,7 +82,20 @@ QString Printer::DeviceName() const
     return description.isEmpty() ? queue_ : description;
 }
 
-QString Printer::Port() const { return pdf_.isEmpty() ? queue_ : ShownPath(pdf_); }
+QString Printer::Port() const
+{
+    return pdf_.isEmpty() ? queue_ : ShownPath(NextPdfFile());
+}
+
+QString Printer::NextPdfFile() const
+{
+    return pdf_ == DefaultPdfFile() ? FirstFreeFileName(pdf_) : pdf_;
+}
+
+QString Printer::JobFile() const
+{
+    return jobPdf_.isEmpty() ? QString() : ShownPath(jobPdf_);
+}
 
 bool Printer::ChooseDevice()
 {
@@ -197,6 +211,7 @@ QPaintDevice *Printer::openJobDevice()
 {
     pdfDevice_.reset();
     spool_.reset();
+    jobPdf_ = pdf_.isEmpty() ? QString() : NextPdfFile();
     if (pdf_.isEmpty() && queue_.isEmpty()) {
         jobError_ = QString::fromUtf8("aucune imprimante n'est choisie.");
         return nullptr;
@@ -209,9 +224,11 @@ QPaintDevice *Printer::openJobDevice()
                                           "d'impression.").arg(queue_);
             return nullptr;
         }
+        if (!jobPdf_.isEmpty())
+            printer_->setOutputFileName(jobPdf_);
         return printer_.get();
     }
-    QString path = pdf_;
+    QString path = jobPdf_;
     if (path.isEmpty()) {
         spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath()
                                                   + QStringLiteral("/tavcpt-XXXXXX.pdf"));
@@ -229,8 +246,8 @@ QPaintDevice *Printer::openJobDevice()
 
 QString Printer::WriteError() const
 {
-    if (!pdf_.isEmpty())
-        return QString::fromUtf8("le fichier %1 ne peut être écrit.").arg(ShownPath(pdf_));
+    if (!jobPdf_.isEmpty())
+        return QString::fromUtf8("le fichier %1 ne peut être écrit.").arg(ShownPath(jobPdf_));
     if (spool_)
         return QString::fromUtf8("le fichier d'attente %1 ne peut être écrit.")
             .arg(spool_->fileName());
@@ -287,6 +304,9 @@ void Printer::EndDoc()
         pdfDevice_.reset();
         spool_.reset();
     }
+    // The chooser opens on the file the user chose, not on the one the job took.
+    if (!pdf_.isEmpty())
+        printer_->setOutputFileName(pdf_);
     failed_ = false;
     SetCurrentX(0);
     SetCurrentY(0);
@@ -348,6 +368,20 @@ QStringList PrintQueues() { return hooks().printQueues(); }
 QString DefaultPdfFile()
 {
     return QDir(DriveRoot()).filePath(QStringLiteral("impression-tavrin.pdf"));
+}
+
+QString FirstFreeFileName(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString stem = file.dir().filePath(file.completeBaseName());
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }
 
 QStringList PrinterNames()

@@ -38,15 +38,22 @@ public:
     QPrinter &qprinter() { return *printer_; }
     // Sends every following job to this print queue of the system (PrintQueues()).
     void SetDevice(const QString &queue);
-    // What the jobs go to: the printer's name and its queue, or "Fichier PDF" and the file's path.
+    // What the jobs go to: the printer's name and its queue, or "Fichier PDF" and the path of the
+    // file the next job writes.
     QString DeviceName() const;
     QString Port() const;
 
     // Sends every following job to this PDF file instead of the printer; "" goes back to the
-    // printer. The file is complete once EndDoc() has run.
+    // printer. The file is complete once EndDoc() has run. The default file (DefaultPdfFile())
+    // is never written over: each job there goes to its first free name (NextPdfFile()).
     void SetOutputPdf(const QString &path);
     QString OutputPdf() const { return pdf_; }
     bool PrintsToFile() const { return !pdf_.isEmpty(); }
+    // The file the next job to a PDF file writes.
+    QString NextPdfFile() const;
+    // The PDF file the open or last job writes, as the user's file manager shows it ("" when it
+    // went to a printer).
+    QString JobFile() const;
 
     // The printer chooser, opened on the device in use; what the user chooses there (a queue or
     // a PDF file, the orientation) is kept. False when it was cancelled.
@@ -113,6 +120,7 @@ private:
     std::unique_ptr<QTemporaryFile> spool_;    // its file when it goes to the printer's queue
     std::unique_ptr<QPainter> painter_;
     QString pdf_;
+    QString jobPdf_;   // the file of the open or last job, when it goes to a PDF file
     QString queue_;
     int chosenOrientation_ = 0;   // 0: the user has not chosen
     int page_ = 0;
@@ -131,5 +139,8 @@ QStringList PrinterNames();
 QStringList PrintQueues();
 // Where a print goes when the system has no print queue.
 QString DefaultPdfFile();
+// `path` when no file has that name, else the first of "<name>-2.<ext>", "<name>-3.<ext>", ...
+// that is free.
+QString FirstFreeFileName(const QString &path);
 
 } // namespace platform

@@ -2,12 +2,14 @@
 // document it holds open is stored as CSV and read back cell by cell, with each cell's format and
 // each column's width.
 #include "genlib/gen.h"
+#include "genlib/print/calc_placement.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/paths.h"
 #include "support/headless_calc.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -16,7 +18,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
 {
@@ -110,4 +116,128 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
     const int accounts = columns[0].toObject().value("width").toInt();
     const int amounts = columns[1].toObject().value("width").toInt();
     EXPECT_GT(2 * accounts, 3 * amounts) << accounts << " / " << amounts;
+}
+
+// The export's LibreOffice belongs to the program's display: its pipe differs from one display
+// (and user) to another, and the LibreOffice the script starts gets the program's display. A
+// stand-in for LibreOffice notes what it was given and never answers.
+TEST(CalcPlacement, TheSpreadsheetIsStartedOnTheProgramsOwnDisplay)
+{
+    EXPECT_NE(genlib::CalcPipeName(1000, ":0"), genlib::CalcPipeName(1000, ":1"));
+    EXPECT_NE(genlib::CalcPipeName(1000, ":0"), genlib::CalcPipeName(1001, ":0"));
+    EXPECT_NE(genlib::CalcPipeName(1000, ":1"), genlib::CalcPipeName(1000, ":1.1"));
+
+    QTemporaryDir dir;
+    const QString office = dir.filePath("soffice");
+    {
+        QFile f(office);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "echo \"DISPLAY=$DISPLAY\" > \"$0.noted\"\n"
+                "echo \"$@\" >> \"$0.noted\"\n");
+    }
+    QFile::setPermissions(office, QFile::permissions(office) | QFileDevice::ExeOwner);
+    // The hook and the display are put back however the test ends.
+    const auto saved = platform::hooks().runProgram;
+    const QByteArray display = qgetenv("DISPLAY");
+    const std::shared_ptr<void> putBack(nullptr, [&](void *) {
+        platform::hooks().runProgram = saved;
+        if (display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
+    });
+    QString said;
+    platform::hooks().runProgram = [&](const platform::ProgramRun &run) {
+        platform::ProgramRun standIn = run;
+        standIn.errors = &said;
+        const int at = standIn.args.indexOf("--soffice");
+        EXPECT_GE(at, 0);
+        if (at < 0)
+            return -1;
+        standIn.args[at + 1] = office;
+        standIn.args << QStringList{"--wait", "1"};
+        return platform::RunProgram(standIn);
+    };
+    QStringList pipes;
+    for (const char *screen : {":7", ":8.0"}) {
+        SCOPED_TRACE(screen);
+        qputenv("DISPLAY", screen);
+        QFile::remove(office + ".noted");
+        EXPECT_EQ(genlib::PlaceInWorkbook(dir.filePath("export.xls"), "x\t\r\n"),
+                  genlib::Placement::NotStarted);
+        EXPECT_TRUE(said.contains("LibreOffice did not answer")) << said.toStdString();
+        QFile f(office + ".noted");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], QStringLiteral("DISPLAY=") + screen);
+        const QString pipe = genlib::CalcPipeName(::getuid(), screen);
+        EXPECT_TRUE(lines[1].contains("--accept=pipe,name=" + pipe + ";"))
+            << lines[1].toStdString();
+        pipes << pipe;
+    }
+    ASSERT_EQ(pipes.size(), 2);
+    EXPECT_NE(pipes[0], pipes[1]);
+}
+
+// A LibreOffice that answers on the pipe but shows on another display (one of the user's other
+// session that took the pipe over from the launcher) is never used: the export is not placed.
+TEST(CalcPlacement, ALibreOfficeOfAnotherDisplayIsNotUsed)
+{
+    QTemporaryDir dir;
+    const QString pipe =
+        QStringLiteral("tavrin-test-%1-other").arg(QCoreApplication::applicationPid());
+    const QString profile =
+        QUrl::fromLocalFile(dir.filePath("profile")).toString(QUrl::FullyEncoded);
+    QString said;
+    const auto saved = platform::hooks().runProgram;
+    const QByteArray display = qgetenv("DISPLAY");
+    const std::shared_ptr<void> putBack(nullptr, [&](void *) {
+        // The LibreOffice left open ends with its workbook.
+        platform::ProgramRun end;
+        end.program = QStringLiteral("/usr/bin/python3");
+        end.args = QStringList{
+            "-I", "-c",
+            "import sys, uno\n"
+            "c = uno.getComponentContext()\n"
+            "r = c.ServiceManager.createInstanceWithContext("
+            "'com.sun.star.bridge.UnoUrlResolver', c)\n"
+            "o = r.resolve('uno:pipe,name=%s;urp;StarOffice.ComponentContext' % sys.argv[1])\n"
+            "d = o.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', o)\n"
+            "e = d.getComponents().createEnumeration()\n"
+            "while e.hasMoreElements():\n"
+            "    e.nextElement().close(True)\n"
+            "try:\n"
+            "    d.terminate()\n"
+            "except Exception:\n"   // the bridge goes with the office
+            "    pass\n",
+            pipe};
+        end.errors = &said;
+        platform::RunProgram(end);
+        platform::hooks().runProgram = saved;
+        if (display.isNull())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", display);
+    });
+    platform::hooks().runProgram = [&](const platform::ProgramRun &run) {
+        platform::ProgramRun headless = run;
+        headless.errors = &said;
+        headless.args << QStringList{"--headless", "--profile", profile, "--pipe", pipe};
+        return platform::RunProgram(headless);
+    };
+    const QString workbooks[2] = {dir.filePath("export.xls"), dir.filePath("export-2.xls")};
+    for (const QString &workbook : workbooks) {
+        ASSERT_TRUE(QFile::copy(platform::LibraryFolder() + "/planning-tavrin.xls", workbook));
+        QFile::setPermissions(workbook, QFile::permissions(workbook) | QFileDevice::WriteOwner);
+    }
+
+    // The other session's export leaves its LibreOffice open on its display.
+    qputenv("DISPLAY", ":98");
+    ASSERT_EQ(genlib::PlaceInWorkbook(workbooks[0], "x\t\r\n"), genlib::Placement::Placed)
+        << said.toStdString();
+    qputenv("DISPLAY", ":99");
+    EXPECT_EQ(genlib::PlaceInWorkbook(workbooks[1], "x\t\r\n"), genlib::Placement::NotStarted);
+    EXPECT_TRUE(said.contains("another display")) << said.toStdString();
 }

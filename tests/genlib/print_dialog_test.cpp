@@ -76,6 +76,34 @@ TEST_F(PrintDialog, WithoutAPrintQueueItPrintsToAPdfFileAndSaysWhere)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
+TEST_F(PrintDialog, APrintToTheDefaultFileNeverWritesOverAnEarlierOne)
+{
+    const QString first = drive_.file(QStringLiteral("impression-tavrin.pdf"));
+    const QString second = drive_.file(QStringLiteral("impression-tavrin-2.pdf"));
+    const QString third = drive_.file(QStringLiteral("impression-tavrin-3.pdf"));
+    const QString told = QString::fromUtf8("Le document est imprimé dans le fichier ");
+    Print();
+    QFile journal(first);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray journalPdf = journal.readAll();
+    journal.close();
+
+    grid_.SetTextMatrix(1, 1, QStringLiteral("411000"));
+    EXPECT_EQ(Print(),
+              QString::fromUtf8("Aucune imprimante installée : Fichier PDF sur ") + second);
+    EXPECT_EQ(messages_, QStringList{told + second});
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll(), journalPdf);
+    EXPECT_TRUE(QFile::exists(second));
+
+    // A free name between two prints is taken again; a third print takes the next one.
+    Print();
+    EXPECT_EQ(messages_, QStringList{told + third});
+    ASSERT_TRUE(QFile::remove(second));
+    Print();
+    EXPECT_EQ(messages_, QStringList{told + second});
+}
+
 TEST_F(PrintDialog, APrintThatFailsIsToldWithItsReason)
 {
     const QString impossible = QStringLiteral("Impression impossible : ");

@@ -1,14 +1,17 @@
 // The grid's view: painting, mouse and keys, and the wheel left to the window.
+#include "platform/grid/flexgrid_paint.h"
 #include "platform/grid/flexgrid_view.h"
 #include "platform/system/colors.h"
 #include "platform/system/twips.h"
 #include "support/mouse_driver.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -276,4 +279,85 @@ TEST(FlexGridView, CellWithNoRoomShortensItsEndAndShowsTheWholeTextInItsTooltip)
             }
     EXPECT_GE(ink, 2);
     EXPECT_LE(ink, 4);
+}
+
+namespace {
+
+// The tooltip the view shows for a pointer resting at `at` of its client area ("" for none).
+QString ToolTipAt(FlexGridView &view, QPoint at)
+{
+    QToolTip::hideText();
+    for (int i = 0; i < 50 && QToolTip::isVisible(); ++i)
+        QTest::qWait(20);
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+// Every text drawn shortened shows whole in its tooltip, whatever cell draws it: a title, a
+// block of merged cells, a cell of a grid that wraps words (on one line, or on lines that
+// overflow its cell), a cell of a grid whose own font is bold; a text drawn whole has none.
+TEST(FlexGridView, EveryShortenedTextShowsWholeInItsTooltip)
+{
+    const QString title = QStringLiteral("Journal de saisie");
+    const QString merged = QStringLiteral("Relevé bancaire du mois de janvier 2024");
+    const QString fitsTwoColumns = QStringLiteral("Relevé bancaire n° 12");
+    const QString wrapped = QStringLiteral("Honoraires rétrocédés aux confrères remplaçants "
+                                           "pendant les congés annuels du cabinet");
+    struct Case {
+        const char *name;
+        bool wordWrap, boldFont;
+        int row, col;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"title", false, false, 0, 1, title},
+        {"title of a grid that wraps words", true, false, 0, 1, title},
+        {"title of a grid in bold", false, true, 0, 1, title},
+        {"merged block, first cell", false, false, 1, 1, merged},
+        {"merged block, second cell", false, false, 1, 2, merged},
+        {"merged block drawn whole", false, false, 2, 2, QString()},
+        {"two lines that overflow", true, false, 3, 1, wrapped},
+        {"short text", false, false, 2, 0, QString()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        FlexGridView view;
+        FlexGrid &g = view.grid();
+        g.SetRows(4);
+        g.SetCols(3);
+        g.SetFixedRows(1);
+        g.SetFixedCols(1);
+        g.SetWordWrap(k.wordWrap);
+        g.SetFontBold(k.boldFont);
+        for (int c = 0; c < 3; ++c)
+            g.SetColWidth(c, 1200);
+        g.SetRowHeight(3, 2 * g.RowHeight(2));
+        g.SetTextMatrix(0, 1, title);
+        g.SetTextMatrix(1, 1, merged);
+        g.SetTextMatrix(1, 2, merged);
+        g.SetTextMatrix(2, 0, QStringLiteral("RC"));
+        g.SetTextMatrix(2, 1, fitsTwoColumns);
+        g.SetTextMatrix(2, 2, fitsTwoColumns);
+        g.SetTextMatrix(3, 1, wrapped);
+        g.SetMergeRow(1, true);
+        g.SetMergeRow(2, true);
+        if (k.boldFont) {
+            // The title has room for its plain letters, not for the bold ones it is drawn in.
+            QFont plain = g.Font();
+            plain.setBold(false);
+            g.SetColWidth(1, platform::PixelsToTwips(QFontMetrics(plain).horizontalAdvance(title)
+                                                     + platform::CellTextInset + 1));
+        }
+        const int need = QFontMetrics(g.Font()).horizontalAdvance(fitsTwoColumns) + 5;
+        ASSERT_GT(need, g.ColWidthPx(1));
+        ASSERT_LE(need, g.ColWidthPx(1) + g.ColWidthPx(2));
+        view.resize(400, 200);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.viewport()->repaint();
+        EXPECT_EQ(ToolTipAt(view, CellCentre(g, k.row, k.col)), k.tip);
+    }
 }
