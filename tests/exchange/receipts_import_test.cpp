@@ -166,6 +166,40 @@ TEST_F(ReceiptsImport, AFailedCommitIsToldAsWhatTheDossierKept)
     }
 }
 
+// A disk that is full or fails while the lines are written: the user is told that the dossier
+// could not be written, not sent to a line of the file, and nothing is imported.
+TEST_F(ReceiptsImport, ADiskFailureDuringTheLinesIsToldAsTheDisks)
+{
+    using testsupport::WriteFailure;
+    const auto check = Check({Line("1", "1", "51200000", "10", ""),
+                              Line("1", "2", "70600000", "", "10")});
+    ASSERT_TRUE(check.Passed());
+    const auto totalsBefore = Totals();
+    const std::pair<WriteFailure, const char *> failures[] = {
+        {WriteFailure::DiskFull, "le disque du dossier est plein."},
+        {WriteFailure::IoError, "le fichier du dossier n'a pas pu être écrit sur le disque."}};
+    for (const auto &[failure, cause] : failures) {
+        SCOPED_TRACE(cause);
+        exchange::ReceiptsImport result;
+        {
+            testsupport::ScopedWriteFailure failing(failure);
+            result = exchange::ImportReceipts(check);
+            EXPECT_TRUE(testsupport::WriteFailed());
+        }
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(exchange::ImportMessage(result),
+                  QStringLiteral("Les écritures n'ont pas pu être enregistrées : ")
+                      + QString::fromUtf8(cause)
+                      + QStringLiteral("\nAucune écriture n'a été importée."));
+        EXPECT_EQ(ReceiptLines().size(), 0u);
+        EXPECT_EQ(StoredReceiptCounter(), 41);
+        EXPECT_EQ(Totals(), totalsBefore);
+    }
+    // Once the disk writes again, the same check imports.
+    EXPECT_TRUE(exchange::ImportReceipts(check).written);
+    EXPECT_EQ(ReceiptLines().size(), 2u);
+}
+
 TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
 {
     using exchange::ReceiptsReadStatus;
