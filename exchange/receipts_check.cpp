@@ -8,6 +8,8 @@
 #include "refdata/fiscal_years.h"
 
 #include <QHash>
+#include <QStringList>
+#include <limits>
 #include <set>
 
 namespace exchange {
@@ -15,7 +17,22 @@ namespace exchange {
 bool ReceiptsCheck::Passed() const
 {
     return badAccountCount == 0 && badPaymentDateCount == 0 && badAmountCount == 0
-        && unbalancedCount == 0 && mixedDateCount == 0 && repeatedLineCount == 0;
+        && unbalancedCount == 0 && mixedDateCount == 0 && repeatedLineCount == 0
+        && badNumberCount == 0;
+}
+
+QString UncountedFaultsMessage(const ReceiptsCheck &check)
+{
+    QStringList sentences;
+    if (check.repeatedLineCount > 0) {
+        sentences << QStringLiteral("Numéros de ligne en double dans une pièce : %1 ligne(s).")
+                         .arg(check.repeatedLineCount);
+    }
+    if (check.badNumberCount > 0) {
+        sentences << QStringLiteral("Numéros de pièce ou de ligne trop grands : %1 ligne(s).")
+                         .arg(check.badNumberCount);
+    }
+    return sentences.join(u'\n');
 }
 
 namespace {
@@ -39,6 +56,27 @@ private:
     QHash<QString, bool> known_;
 };
 
+// Piece and line numbers are 32-bit integers in the books (entry::NewEntryLine): a number
+// beyond them, or beyond what the file's digits can give, is not taken.
+bool HoldsAsNumber(qint64 n)
+{
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+// The amount of an amount field (0 without a column); the field is kept as written when it holds
+// more than an amount.
+std::optional<qint64> ReadAmount(const ReceiptsFileLine &line, int column, bool inCents,
+                                 QString &unread)
+{
+    if (column == 0)
+        return 0;
+    const QString field = line.Field(column);
+    const std::optional<qint64> cents = FileAmountCents(field, inCents);
+    if (!cents)
+        unread = field;
+    return cents;
+}
+
 int MethodOf(const ReceiptsLayout &layout, const QString &code)
 {
     for (int k = 0; k < 9; ++k) {
@@ -55,7 +93,10 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
 {
     CheckedReceipt r;
     r.pieceText = line.Field(served.piece);
-    r.piece = FileNumber(r.pieceText);
+    const std::optional<qint64> piece = FileNumber(r.pieceText);
+    r.piece = piece.value_or(0);
+    if (!piece || !HoldsAsNumber(*piece))
+        r.faults |= BadPieceNumber;
     r.lineText = line.Field(served.line);
     r.extractionDate = ParseOptionalFileDate(line.Field(served.extractionDate));
     r.account = line.Field(served.account);
@@ -74,9 +115,9 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
     }
 
     const std::optional<qint64> debit =
-        served.debit ? AmountCents(line.Field(served.debit), served.amountsInCents) : 0;
+        ReadAmount(line, served.debit, served.amountsInCents, r.unreadDebit);
     const std::optional<qint64> credit =
-        served.credit ? AmountCents(line.Field(served.credit), served.amountsInCents) : 0;
+        ReadAmount(line, served.credit, served.amountsInCents, r.unreadCredit);
     r.debitCents = debit.value_or(0);
     r.creditCents = credit.value_or(0);
     const auto outOfBounds = [](qint64 cents) { return cents < 0 || cents > app::MaxLineCents; };
@@ -162,17 +203,21 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
             ++check.mixedDateCount;
         }
         if (served.line != 0) {
-            const qint64 n = FileNumber(r.lineText);
+            const std::optional<qint64> n = FileNumber(r.lineText);
             if (n == 0 && lineOffset == 0)
                 lineOffset = 1;
-            r.lineNumber = n + lineOffset;
-            if (!pieceLineNumbers.insert(r.lineNumber).second) {
+            r.lineNumber = n.value_or(0) + lineOffset;
+            if (!n || !HoldsAsNumber(r.lineNumber)) {
+                r.faults |= BadLineNumber;
+            } else if (!pieceLineNumbers.insert(r.lineNumber).second) {
                 r.faults |= RepeatedLine;
                 ++check.repeatedLineCount;
             }
         } else {
             r.lineNumber = qint64(index - piece.firstLine) + 1;
         }
+        if (r.faults & (BadPieceNumber | BadLineNumber))
+            ++check.badNumberCount;
         check.lines.push_back(std::move(r));
     }
     closePiece();

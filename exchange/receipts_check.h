@@ -15,17 +15,20 @@ namespace exchange {
 enum ReceiptFault : unsigned {
     BadAccount = 1u << 0,      // not a level-9 account of the chart
     BadPaymentDate = 1u << 1,  // payment date absent or no calendar day
-    BadAmount = 1u << 2,       // debit and credit both 0, both filled, one below 0 or one
-                               // above the largest amount of a line (app::MaxLineCents)
+    BadAmount = 1u << 2,       // debit and credit both 0, both filled, one below 0, one above
+                               // the largest amount of a line (app::MaxLineCents), or a field
+                               // that holds more than an amount
     BadMethod = 1u << 3,       // payment-method code matches none of the nine codes
     MixedDate = 1u << 4,       // payment-date text differs from the piece's first line
     Unbalanced = 1u << 5,      // the line's piece has debits and credits that differ
     RepeatedLine = 1u << 6,    // the piece already has a line of this number
     OutsideYear = 1u << 7,     // payment date outside the working year: left out, not blocking
+    BadPieceNumber = 1u << 8,  // a piece number the books cannot hold (beyond 32 bits)
+    BadLineNumber = 1u << 9,   // a line number the books cannot hold
 };
 
-constexpr unsigned kBlockingFaults =
-    BadAccount | BadPaymentDate | BadAmount | MixedDate | Unbalanced | RepeatedLine;
+constexpr unsigned kBlockingFaults = BadAccount | BadPaymentDate | BadAmount | MixedDate
+    | Unbalanced | RepeatedLine | BadPieceNumber | BadLineNumber;
 
 // One data line as the check read it. Texts are the file's fields as written; a text is empty,
 // an amount 0 and a date absent when the layout has no column for it.
@@ -44,6 +47,10 @@ struct CheckedReceipt {
     QString label;
     qint64 debitCents = 0;
     qint64 creditCents = 0;
+    // The debit or credit field as written when it holds more than an amount (its cents are
+    // then 0); empty otherwise.
+    QString unreadDebit;
+    QString unreadCredit;
     int method = 0;           // payment method 1 to 9, 0 when the code matches none
     QString methodCode;
     QString methodLabel;
@@ -68,10 +75,15 @@ struct ReceiptsCheck {
     int unbalancedCount = 0;       // "Pièces déséquilibrées"
     int mixedDateCount = 0;        // "Dates règlements diff. selon la ligne"
     int repeatedLineCount = 0;     // lines whose explicit number repeats within the piece
+    int badNumberCount = 0;        // lines whose piece or line number is too large
     bool otherYears = false;       // some payment date lies outside the working year
     // True when no line or piece blocks the import.
     bool Passed() const;
 };
+
+// What the window's six counts do not show of the faults that block: repeated line numbers and
+// numbers too large, one sentence each; empty when there are none.
+QString UncountedFaultsMessage(const ReceiptsCheck &check);
 
 // Checks the data lines read with `layout` against the chart (RsPlancpt, left on its index
 // plancpt01) and the working year (current row of RsExo). Writes nothing.

@@ -4,22 +4,17 @@
 #include "platform/system/codepage.h"
 
 #include <QFile>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace exchange {
 
 namespace {
 
-// The number a text begins with, kept as written: sign, integer digits, decimal digits.
-struct LeadingDigits {
-    bool negative = false;
-    QString whole;
-    QString decimals;
-};
-
-LeadingDigits ReadLeadingDigits(const QString &text)
+// The number a text begins with (leading blanks skipped), kept as written; what follows it is
+// left.
+WrittenNumber ReadLeadingDigits(const QString &text)
 {
-    LeadingDigits n;
+    WrittenNumber n;
     int i = 0;
     const int size = text.size();
     while (i < size && text[i] == u' ')
@@ -38,26 +33,19 @@ LeadingDigits ReadLeadingDigits(const QString &text)
     return n;
 }
 
-// The number in units of 1/10^scale, rounded with halves away from zero (or to the even
-// neighbour); nothing beyond 18 digits.
-std::optional<qint64> ScaledValue(const LeadingDigits &n, int scale, bool halvesToEven)
+// Spreadsheets now save CSV in UTF-8, older programs in the code page: a file that holds bytes
+// above 127 and is valid UTF-8 is read as UTF-8 (its byte-order mark dropped), any other in the
+// code page. A code-page text that is also valid UTF-8 would need letters such as "Ã©" in a row.
+QString DecodeReceipts(const QByteArray &bytes)
 {
-    QString whole = n.whole;
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    if (whole.size() + scale > 18)
-        return std::nullopt;
-    const QString kept = n.decimals.left(scale).leftJustified(scale, u'0');
-    const QString rest = n.decimals.mid(scale);
-    qint64 value = (whole + kept).isEmpty() ? 0 : (whole + kept).toLongLong();
-    if (!rest.isEmpty()) {
-        const bool aboveHalf = rest[0] > u'5'
-            || (rest[0] == u'5' && rest.mid(1).contains(QRegularExpression("[1-9]")));
-        const bool exactHalf = rest[0] == u'5' && !aboveHalf;
-        if (aboveHalf || (exactHalf && (!halvesToEven || value % 2 == 1)))
-            ++value;
-    }
-    return n.negative ? -value : value;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || !bytes.isValidUtf8())
+        return platform::FromAnsi(bytes);
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    return QString::fromUtf8(view);
 }
 
 } // namespace
@@ -119,8 +107,8 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         file.status = ReceiptsReadStatus::EmptyFile;
         return file;
     }
-    // The code page gives one character per byte: line ends and ";" keep their places.
-    const QString text = platform::FromAnsi(bytes);
+    // Line ends and ";" are single bytes in both encodings: they keep their places.
+    const QString text = DecodeReceipts(bytes);
     std::vector<QStringView> rawLines;
     const QStringView all(text);
     qsizetype start = 0;
@@ -172,14 +160,9 @@ ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines)
     return SplitReceipts(f.readAll(), titleLines);
 }
 
-std::optional<qint64> AmountCents(const QString &field, bool inCents)
+std::optional<qint64> FileNumber(const QString &field)
 {
-    return ScaledValue(ReadLeadingDigits(field), inCents ? 0 : 2, false);
-}
-
-qint64 FileNumber(const QString &field)
-{
-    return ScaledValue(ReadLeadingDigits(field), 0, true).value_or(0);
+    return ScaledValue(ReadLeadingDigits(field), 0, true);
 }
 
 std::optional<QDate> ParseFileDate(const QString &field)

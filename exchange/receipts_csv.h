@@ -1,8 +1,11 @@
 // The receipts file that the invoicing program writes for a dossier: ";"-separated lines in the
-// 8-bit code page, title lines at the top, one line per entry line. This module reads it into
-// lines and fields, and reads the amounts, numbers and yyyymmdd dates its fields hold. Both the
-// check pass and the import pass read the file through it.
+// 8-bit code page (or in UTF-8, as spreadsheets save it), title lines at the top, one line per
+// entry line. This module reads it into lines and fields, and reads the numbers and yyyymmdd
+// dates its fields hold; exchange/receipts_amount.h reads its amounts. Both the check pass and
+// the import pass read the file through it.
 #pragma once
+
+#include "exchange/receipts_amount.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -66,20 +69,16 @@ QString ReceiptsReadMessage(ReceiptsReadStatus status);
 // Splits the file's bytes: a line ends at CR LF, at LF or at CR; a last line without a line end
 // is kept; any other control character (a TAB) is data. The first `titleLines` lines are passed
 // over. Within a line each ";" ends a field, even an empty one; nothing is quoted. At the line
-// end the pending text is the last field only when it is not empty. Bytes are read in the code
+// end the pending text is the last field only when it is not empty. A file valid as UTF-8 that
+// holds bytes above 127 is read as UTF-8 (without its byte-order mark), any other in the code
 // page.
 ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines);
 ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines);
 
-// The amount a field gives, in whole cents: the number the text begins with (blanks ignored, an
-// optional sign, "." or "," before the decimals; 0 when there is none; what follows is ignored),
-// rounded to the cent, halves away from zero. With `inCents` the number is already in cents.
-// Nothing when the number is too large to be an amount.
-std::optional<qint64> AmountCents(const QString &field, bool inCents);
-
 // A piece or line number: the number the text begins with, rounded to the nearest integer
-// (halves to the even neighbour); 0 when the text begins with no number.
-qint64 FileNumber(const QString &field);
+// (halves to the even neighbour); 0 when the text begins with no number. Nothing beyond 18
+// digits.
+std::optional<qint64> FileNumber(const QString &field);
 
 // What the file writes for a date it does not give, 1 January 1900; the check grid shows it for
 // an absent payment date.

@@ -47,10 +47,16 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
         grid.SetTextMatrix(row, 3, dates(r.paymentDate));
     if (served.account)
         grid.SetTextMatrix(row, 4, r.account);
-    if (served.debit)
-        grid.SetTextMatrix(row, 5, app::AmountTextCents(r.debitCents));
-    if (served.credit)
-        grid.SetTextMatrix(row, 6, app::AmountTextCents(r.creditCents));
+    // An amount field that holds more than an amount is shown as written.
+    if (served.debit) {
+        grid.SetTextMatrix(row, 5, r.unreadDebit.isEmpty() ? app::AmountTextCents(r.debitCents)
+                                                           : r.unreadDebit);
+    }
+    if (served.credit) {
+        grid.SetTextMatrix(row, 6, r.unreadCredit.isEmpty()
+                                       ? app::AmountTextCents(r.creditCents)
+                                       : r.unreadCredit);
+    }
     if (served.label)
         grid.SetTextMatrix(row, 7, r.label);
     if (served.reference)
@@ -76,8 +82,8 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
     mark(BadAmount, {5, 6});
     mark(BadPaymentDate | MixedDate | OutsideYear, {3});
     mark(BadMethod, {10});
-    mark(Unbalanced, {1, 2});
-    mark(RepeatedLine, {2});
+    mark(Unbalanced | BadPieceNumber, {1});
+    mark(Unbalanced | RepeatedLine | BadLineNumber, {2});
 }
 
 } // namespace

@@ -96,24 +96,23 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
 // What the import was writing when a write failed.
 enum class Stage { Lines, Totals, Counter, Commit };
 
-// Why nothing was written: the write that failed, named for the user.
+// Why nothing was written: the write that failed, named for the user. Only a refused line is the
+// file's doing; any other failure of a line or of the commit is the disk's.
 QString WriteError(Stage stage, const CheckedReceipt *line, platform::db::DbErrorKind kind)
 {
-    switch (stage) {
-    case Stage::Lines:
-        if (!line)
-            return QStringLiteral("Le dossier n'a pas pu être écrit.");
-        return QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite%3.")
-            .arg(QString::number(line->lineNumber), line->pieceText,
-                 kind == platform::db::DbErrorKind::Constraint
-                     ? QStringLiteral(" (texte trop long ou ligne déjà présente)")
-                     : QString());
-    case Stage::Totals:
+    using platform::db::DbErrorKind;
+    if (stage == Stage::Lines && line && kind == DbErrorKind::Constraint) {
+        return QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite "
+                              "(texte trop long ou ligne déjà présente).")
+            .arg(QString::number(line->lineNumber), line->pieceText);
+    }
+    if (stage == Stage::Totals)
         return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
-    case Stage::Counter:
+    if (stage == Stage::Counter)
         return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
-    case Stage::Commit:
-        break;
+    if (kind == DbErrorKind::DiskFull) {
+        return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le disque du "
+                              "dossier est plein.");
     }
     return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le fichier du dossier "
                           "n'a pas pu être écrit sur le disque.");

@@ -343,10 +343,8 @@ void Fimportr::CheckImportFile()
     Command4->SetEnabled(true);
     ShowCounts(&check);
     PassedCheck.reset();
-    if (check.repeatedLineCount > 0)
-        platform::MsgBox(QStringLiteral("Numéros de ligne en double dans une pièce : %1 "
-                                        "ligne(s).")
-                             .arg(check.repeatedLineCount));
+    if (const QString uncounted = UncountedFaultsMessage(check); !uncounted.isEmpty())
+        platform::MsgBox(uncounted);
 }
 
 void Fimportr::ImportFile()

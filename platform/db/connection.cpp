@@ -49,6 +49,7 @@ DbErrorKind KindOfResult(int sqliteCode)
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return DbErrorKind::Damaged;
     case SQLITE_CONSTRAINT: return DbErrorKind::Constraint;
+    case SQLITE_FULL: return DbErrorKind::DiskFull;
     default: return DbErrorKind::Other;
     }
 }

@@ -58,6 +58,7 @@ enum class DbErrorKind {
     Busy,           // the file (or a table) is held by another process
     Damaged,        // the file is not a sound database: unreadable, cut, or an index disagrees
     Constraint,     // a write refused by a key or a field's size
+    DiskFull,       // the disk (or the file's size limit) left no room for a write
     NoCurrentRow,   // a cursor read or changed the current row while it has none
 };
 

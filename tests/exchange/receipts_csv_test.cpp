@@ -68,26 +68,94 @@ TEST(ReceiptsReader, EmptyFilesAndFilesOfTitleLinesOnly)
               "le fichier ne contient que des lignes de titre !");
 }
 
+// Amounts as spreadsheets write them, each read from a file in the code page and from one in
+// UTF-8 (the narrow no-break space only there: the code page has none): blanks of every kind are
+// ignored, a currency after the number too; a field that holds anything more is no amount.
 TEST(ReceiptsReader, AmountsReadToExactCents)
 {
+    const QString nbsp(QChar(0x00A0));
+    const QString narrow(QChar(0x202F));
     struct Case {
-        const char *text;
+        QString text;
         bool inCents;
-        std::optional<qint64> cents;
+        std::optional<qint64> cents;   // nothing: not an amount
     };
     const Case cases[] = {
-        {"12,50", false, 1250},         {"12.50", false, 1250},
-        {" 12.5 EUR", false, 1250},     {"-3.1", false, -310},
-        {"", false, 0},                 {"abc", false, 0},
-        {"0.005", false, 1},            {"-0.005", false, -1},
-        {"0.0049", false, 0},           {"1250", true, 1250},
-        {"1250,4", true, 1250},         {"167772.17", false, 16777217},
+        {"12,50", false, 1250},
+        {"12.50", false, 1250},
+        {" 12.5 EUR", false, 1250},
+        {"-3.1", false, -310},
+        {"", false, 0},
+        {"0.005", false, 1},
+        {"-0.005", false, -1},
+        {"0.0049", false, 0},
+        {"1250", true, 1250},
+        {"1250,4", true, 1250},
+        {"167772.17", false, 16777217},
         {"12345678901234.99", false, 1234567890123499},
         {"9999999999999999999", false, std::nullopt},
+        // Thousands blanks.
+        {"1 250,00", false, 125000},
+        {"1" + nbsp + "250,00", false, 125000},
+        {"1" + narrow + "250,00", false, 125000},
+        {"12" + narrow + "345" + narrow + "678,90", false, 1234567890},
+        {"- 1 250,5", false, -125050},
+        {"+7", false, 700},
+        {",50", false, 50},
+        {"12,", false, 1200},
+        {"   ", false, 0},
+        {"1 250,00 €", false, 125000},
+        {"1250,00" + nbsp + "€", false, 125000},
+        {"10 eur", false, 1000},
+        {"1 250", true, 1250},
+        {"125" + nbsp + "000", true, 125000},
+        // More than a number: the whole field is a fault, never the number it begins with.
+        {"abc", false, std::nullopt},
+        {"12a,50", false, std::nullopt},
+        {"1.250,00", false, std::nullopt},
+        {"1,2,3", false, std::nullopt},
+        {"10-5", false, std::nullopt},
+        {"-+10", false, std::nullopt},
+        {"€12", false, std::nullopt},
+        {"12 € 50", false, std::nullopt},
+        {"EUR", false, std::nullopt},
+        {"-", false, std::nullopt},
+        {"12x", true, std::nullopt},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(exchange::AmountCents(QString::fromUtf8(c.text), c.inCents), c.cents);
+        SCOPED_TRACE(c.text.toStdString() + (c.inCents ? " in cents" : ""));
+        EXPECT_EQ(exchange::FileAmountCents(c.text, c.inCents), c.cents);
+        const QByteArray line = "T\r\nx;";
+        std::vector<QByteArray> files{line + c.text.toUtf8() + ";y\r\n"};
+        if (!c.text.contains(narrow))
+            files.push_back(line + platform::ToAnsi(c.text) + ";y\r\n");
+        for (const QByteArray &bytes : files) {
+            const auto f = exchange::SplitReceipts(bytes, 1);
+            ASSERT_EQ(f.lines.size(), 1u);
+            EXPECT_EQ(exchange::FileAmountCents(f.lines[0].Field(2), c.inCents), c.cents)
+                << bytes.toPercentEncoding().toStdString();
+        }
+    }
+}
+
+// A file saved in UTF-8, with or without its byte-order mark, gives its accented letters and its
+// no-break spaces whole; a file in the code page reads as before.
+TEST(ReceiptsReader, Utf8FilesAreReadAsUtf8AndOthersInTheCodePage)
+{
+    const QString title = QString::fromUtf8("Libellé;Crédit");
+    const QStringList fields{QString::fromUtf8("Hélène Dupont, réglé"),
+                             QString::fromUtf8("1\u00A0250,00\u00A0€")};
+    const QString text = title + "\r\n" + fields.join(u';') + "\r\n";
+    const QByteArray utf8 = text.toUtf8();
+    for (const QByteArray &bytes : {utf8, "\xEF\xBB\xBF" + utf8, platform::ToAnsi(text)}) {
+        SCOPED_TRACE(bytes.left(6).toPercentEncoding().toStdString());
+        const auto f = exchange::SplitReceipts(bytes, 1);
+        ASSERT_EQ(f.status, ReceiptsReadStatus::Read);
+        EXPECT_EQ(Fields(f, 0), fields);
+        EXPECT_EQ(exchange::FileAmountCents(f.lines[0].Field(2), false), 125000);
+        // With no title line the first field starts after the byte-order mark.
+        EXPECT_EQ(exchange::SplitReceipts(bytes, 0).lines[0].Field(1),
+                  QString::fromUtf8("Libellé"));
     }
 }
 
@@ -97,6 +165,7 @@ TEST(ReceiptsReader, NumbersRoundHalvesToEven)
         {"7", 7}, {" 12x", 12}, {"2.5", 2}, {"3.5", 4}, {"3.51", 4}, {"", 0}, {"-1.5", -2}};
     for (const auto &[text, n] : cases)
         EXPECT_EQ(exchange::FileNumber(text), n) << text;
+    EXPECT_EQ(exchange::FileNumber("9999999999999999999"), std::nullopt);
 }
 
 TEST(ReceiptsReader, DatesAreYearMonthDayOrNothing)
@@ -250,6 +319,20 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
         {"one line number twice",
          {Line("1", "1", "99990001", "5", ""), Line("1", "1", "99990002", "", "5")},
          &exchange::ReceiptsCheck::repeatedLineCount, 1, 0, false},
+        {"an amount that holds more than a number",
+         {Line("1", "1", "99990001", "12a,50", ""), Line("1", "2", "99990002", "", "5"),
+          Line("1", "3", "99990001", "5", "")},
+         &exchange::ReceiptsCheck::badAmountCount, 1, BadAmount, false},
+        {"a line number beyond 32 bits",
+         {Line("1", "999999999999", "99990001", "5", ""), Line("1", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badNumberCount, 1, BadLineNumber, false},
+        {"a piece number beyond 32 bits",
+         {Line("4294967297", "1", "99990001", "5", ""),
+          Line("4294967297", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badNumberCount, 2, BadPieceNumber, false},
+        {"the largest line number",
+         {Line("1", "2147483647", "99990001", "5", ""), Line("1", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badNumberCount, 0, 0, true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -260,9 +343,17 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
         EXPECT_EQ(c.Passed(), k.passes);
         // Every other counter stays at zero.
         int others = c.badAccountCount + c.badPaymentDateCount + c.badAmountCount
-            + c.badMethodCount + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount;
+            + c.badMethodCount + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount
+            + c.badNumberCount;
         EXPECT_EQ(others - c.*k.counter, 0);
     }
+    // The counts the window does not show are told in a message.
+    EXPECT_EQ(UncountedFaultsMessage(Check({Line("1", "1", "99990001", "5", ""),
+                                            Line("1", "1", "99990002", "", "5"),
+                                            Line("2", "999999999999", "99990001", "5", ""),
+                                            Line("2", "2", "99990002", "", "5")})),
+              "Numéros de ligne en double dans une pièce : 1 ligne(s).\n"
+              "Numéros de pièce ou de ligne trop grands : 1 ligne(s).");
 }
 
 TEST_F(ReceiptsCheckPass, PiecesAreRunsOfOneNumberAndBalanceOnTheirOwn)

@@ -166,6 +166,40 @@ TEST_F(ReceiptsImport, AFailedCommitIsToldAsWhatTheDossierKept)
     }
 }
 
+// A disk that is full or fails while the lines are written: the user is told that the dossier
+// could not be written, not sent to a line of the file, and nothing is imported.
+TEST_F(ReceiptsImport, ADiskFailureDuringTheLinesIsToldAsTheDisks)
+{
+    using testsupport::WriteFailure;
+    const auto check = Check({Line("1", "1", "51200000", "10", ""),
+                              Line("1", "2", "70600000", "", "10")});
+    ASSERT_TRUE(check.Passed());
+    const auto totalsBefore = Totals();
+    const std::pair<WriteFailure, const char *> failures[] = {
+        {WriteFailure::DiskFull, "le disque du dossier est plein."},
+        {WriteFailure::IoError, "le fichier du dossier n'a pas pu être écrit sur le disque."}};
+    for (const auto &[failure, cause] : failures) {
+        SCOPED_TRACE(cause);
+        exchange::ReceiptsImport result;
+        {
+            testsupport::ScopedWriteFailure failing(failure);
+            result = exchange::ImportReceipts(check);
+            EXPECT_TRUE(testsupport::WriteFailed());
+        }
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(exchange::ImportMessage(result),
+                  QStringLiteral("Les écritures n'ont pas pu être enregistrées : ")
+                      + QString::fromUtf8(cause)
+                      + QStringLiteral("\nAucune écriture n'a été importée."));
+        EXPECT_EQ(ReceiptLines().size(), 0u);
+        EXPECT_EQ(StoredReceiptCounter(), 41);
+        EXPECT_EQ(Totals(), totalsBefore);
+    }
+    // Once the disk writes again, the same check imports.
+    EXPECT_TRUE(exchange::ImportReceipts(check).written);
+    EXPECT_EQ(ReceiptLines().size(), 2u);
+}
+
 TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
 {
     using exchange::ReceiptsReadStatus;
@@ -227,10 +261,11 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
          FileBytes({Line("1", "1", "51200000", "abc", ""),
                     Line("1", "2", "70600000", "", "10 EUR")}),
          ReceiptsReadStatus::Read, {0, 0, 1, 0, 1, 0}, false, false},
+        // Neither field is an amount: both lines are faulty, and neither is read as 10.
         {"signs in the middle",
          FileBytes({Line("1", "1", "51200000", "10-5", ""),
                     Line("1", "2", "70600000", "", "-+10")}),
-         ReceiptsReadStatus::Read, {0, 0, 1, 0, 1, 0}, false, false},
+         ReceiptsReadStatus::Read, {0, 0, 2, 0, 0, 0}, false, false},
         {"every blocking fault at once",
          FileBytes({Line("1", "1", "99999999", "5", "5"),
                     Line("1", "2", "70600000", "", "5", "20120311"),
@@ -314,6 +349,24 @@ TEST_F(ReceiptsImport, TheCheckGridShowsEveryLineAndItsFaultyCells)
                              exchange::ReceiptsLayout{});
     EXPECT_EQ(grid.Rows(), 3);
     EXPECT_FALSE(red(1, 1) || red(2, 2));
+
+    // Numbers too large and amounts that are no amounts are shown as written, in red, in
+    // pieces that balance otherwise.
+    exchange::FillImportGrid(grid, Check({Line("1", "999999999999", "51200000", "12,50", ""),
+                                          Line("1", "2", "70600000", "", "12,50"),
+                                          Line("4294967297", "1", "51200000", "5", ""),
+                                          Line("4294967297", "2", "70600000", "", "5"),
+                                          Line("3", "1", "51200000", "12a,50", ""),
+                                          Line("3", "2", "70600000", "", "1.250,00")}),
+                             exchange::ReceiptsLayout{});
+    ASSERT_EQ(grid.Rows(), 9);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "999999999999");
+    EXPECT_TRUE(red(1, 2) && red(4, 1) && red(5, 1));
+    EXPECT_FALSE(red(1, 1) || red(2, 2) || red(4, 2) || red(5, 2));
+    EXPECT_EQ(grid.TextMatrix(7, 5), "12a,50");
+    EXPECT_EQ(grid.TextMatrix(8, 6), "1.250,00");
+    EXPECT_TRUE(red(7, 5) && red(8, 6));
+    EXPECT_FALSE(red(7, 1));
 }
 
 // The file writes 1 January 1900 for a date it does not give: a payment date so written is

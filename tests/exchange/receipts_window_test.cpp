@@ -1,5 +1,6 @@
 // The receipts import's layout row and default file, and its window driven as a user.
 #include "app/window_registry.h"
+#include "exchange/receipts_grid.h"
 #include "exchange/receipts_window.h"
 #include "exchange/register_windows.h"
 #include "platform/system/paths.h"
@@ -163,6 +164,40 @@ TEST_F(ReceiptsWindow, CheckThenImportOnceThenBackToTheFirstStep)
     EXPECT_EQ(ReceiptLines().size(), 2u);
     EXPECT_EQ(StoredReceiptCounter(), 42);
     EXPECT_FALSE(St().DialogResult);
+}
+
+// A file saved by a spreadsheet in UTF-8: its thousands blanks and euro signs read, an amount
+// with a letter and a line number too large shown as written in red, and the number told.
+TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
+{
+    const QString narrow(QChar(0x202F));
+    const QString text = "Journal;Pièce\r\ntitre\r\n"
+        + QStringList{Line("1", "1", "51200000", "1" + narrow + "250,00", "", "20120310",
+                           "Hélène"),
+                      Line("1", "999999999999", "70600000", "", "1 250,00 €"),
+                      Line("2", "1", "51200000", "12a,50", ""),
+                      Line("2", "2", "70600000", "", "12a,50")}
+              .join("\r\n")
+        + "\r\n";
+    const QString path = WriteFile("tableur.csv", "\xEF\xBB\xBF" + text.toUtf8());
+    expected = {{"Numéros de pièce ou de ligne trop grands : 1 ligne(s).",
+                 platform::MsgAnswer::OK}};
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        EXPECT_EQ(w.Label34->Caption(), "2");   // the two lines with "12a,50"
+        EXPECT_EQ(w.Label38->Caption(), "0");   // both pieces balance
+        EXPECT_EQ(w.Mg->TextMatrix(1, 5), "1250.00");
+        EXPECT_EQ(w.Mg->TextMatrix(1, 7), "Hélène");
+        EXPECT_EQ(w.Mg->TextMatrix(2, 6), "1250.00");
+        EXPECT_EQ(w.Mg->TextMatrix(2, 2), "999999999999");
+        EXPECT_EQ(w.Mg->TextMatrix(4, 5), "12a,50");
+        for (const auto &[row, col] : {std::pair{2, 2}, {4, 5}, {5, 6}})
+            EXPECT_EQ(w.Mg->CellFormatAt(row, col).fore, exchange::kReceiptsErrorColour);
+    });
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(ReceiptLines().size(), 0u);
 }
 
 TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)

@@ -275,6 +275,18 @@ TEST_F(DatabaseTest, FailuresCarryTheirKind)
         EXPECT_EQ(kindOf([&] { rs->Field(QStringLiteral("k")); }), DbErrorKind::NoCurrentRow);
         EXPECT_EQ(kindOf([&] { rs->Edit(); }), DbErrorKind::NoCurrentRow);
         EXPECT_EQ(kindOf([&] { rs->Delete(); }), DbErrorKind::NoCurrentRow);
+        {
+            // A disk with no room left is told apart from one that fails.
+            testsupport::ScopedWriteFailure full(testsupport::WriteFailure::DiskFull);
+            rs->MoveFirst();
+            EXPECT_EQ(kindOf([&] { add(*rs, QStringLiteral("c"), 3); }), DbErrorKind::DiskFull);
+            rs->CancelUpdate();
+        }
+        {
+            testsupport::ScopedWriteFailure failing(testsupport::WriteFailure::IoError);
+            EXPECT_EQ(kindOf([&] { add(*rs, QStringLiteral("c"), 3); }), DbErrorKind::Other);
+            rs->CancelUpdate();
+        }
         // Held by this process: a second opening is refused as busy, not as damaged.
         EXPECT_EQ(kindOf([&] { Database::Open(path()); }), DbErrorKind::Busy);
     }

@@ -11,6 +11,8 @@ struct State {
     SyncFailure armed = SyncFailure::None;
     bool databaseSynced = false;
     bool failed = false;
+    WriteFailure writes = WriteFailure::None;
+    bool writeFailed = false;
 };
 
 State &state()
@@ -64,6 +66,12 @@ int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 }
 int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
+    const LayerFile &file = *reinterpret_cast<LayerFile *>(f);
+    State &s = state();
+    if (s.writes != WriteFailure::None && (file.database || file.journal)) {
+        s.writeFailed = true;
+        return s.writes == WriteFailure::DiskFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    }
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
 }
 int layerTruncate(sqlite3_file *f, sqlite3_int64 size)
@@ -168,6 +176,18 @@ void ArmSyncFailure(SyncFailure failure)
 bool SyncFailed()
 {
     return state().failed;
+}
+
+void ArmWriteFailure(WriteFailure failure)
+{
+    State &s = state();
+    s.writes = failure;
+    s.writeFailed = false;
+}
+
+bool WriteFailed()
+{
+    return state().writeFailed;
 }
 
 } // namespace testsupport
