@@ -61,16 +61,16 @@ QList<TaxLine> ReadTaxLines()
     QList<TaxLine> lines;
     if (rs.RecordCount() == 0)
         return lines;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    for (platform::db::Recordset &row : rs.Rows()) {
         TaxLine line;
-        line.code = TextOf(rs, fields::code);
-        line.nol = int(rs.Field(fields::nol).toLongLong());
-        line.ref = TextOf(rs, fields::ref);
-        line.lib = TextOf(rs, fields::Lib);
-        line.brec = rs.Field(fields::brec).toBool();
-        line.badeduire = rs.Field(fields::badeduire).toBool();
-        line.soustot = TextOf(rs, fields::soustot);
-        line.bookmark = rs.Bookmark();
+        line.code = TextOf(row, fields::code);
+        line.nol = int(row.Field(fields::nol).toLongLong());
+        line.ref = TextOf(row, fields::ref);
+        line.lib = TextOf(row, fields::Lib);
+        line.brec = row.Field(fields::brec).toBool();
+        line.badeduire = row.Field(fields::badeduire).toBool();
+        line.soustot = TextOf(row, fields::soustot);
+        line.bookmark = row.Bookmark();
         lines.push_back(std::move(line));
     }
     return lines;
