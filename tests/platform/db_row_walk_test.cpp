@@ -25,21 +25,33 @@ TEST_F(CursorTest, RowWalksStartAndEndWhereTheySay)
     const Case cases[] = {
         {"whole index", [](Recordset &r) { return r.Rows(); }, {1, 2, 3, 4, 5}, 0},
         {"from a key", [](Recordset &r) { return r.RowsFrom(">=", {"B"}); }, {3, 4, 5}, 0},
-        {"while the key holds", [&](Recordset &r) { return r.RowsFrom(">=", {"B"}).While(isB); },
-         {3, 4}, 5},
-        {"from an equal key", [&](Recordset &r) { return r.RowsFrom("=", {"b", 4}).While(isB); },
-         {4}, 5},
+        {"while the key holds",
+         [&](Recordset &r) { return r.RowsFrom(">=", {"B"}).While(isB); },
+         {3, 4},
+         5},
+        {"from an equal key",
+         [&](Recordset &r) {
+             return r.RowsFrom("=", {"b", 4}).While(isB);
+         },
+         {4},
+         5},
         {"condition false at once", [&](Recordset &r) { return r.Rows().While(isB); }, {}, 1},
         {"seek past the end", [](Recordset &r) { return r.RowsFrom(">=", {"D"}); }, {}, 0},
         // Found nothing equal: no current row, yet not Eof.
         {"seek with no match", [](Recordset &r) { return r.RowsFrom("=", {"BB"}); }, {}, 0},
-        {"seek with no match, condition", [&](Recordset &r) {
+        {"seek with no match, condition",
+         [&](Recordset &r) {
              return r.RowsFrom("=", {"A", 9}).While(isB);
-         }, {}, 0},
-        {"onward from the current row", [](Recordset &r) {
+         },
+         {},
+         0},
+        {"onward from the current row",
+         [](Recordset &r) {
              r.Seek(QStringLiteral("="), {QStringLiteral("A"), 2});
              return r.RowsOnward();
-         }, {2, 3, 4, 5}, 0},
+         },
+         {2, 3, 4, 5},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,11 +94,10 @@ TEST_F(CursorTest, RowWalkGoesOnAfterWritesInItsBody)
     }
     EXPECT_EQ(seen, (QList<qint64>{1, 2, 3, 4, 5}));
     QList<qint64> left;
-    for (Recordset &row : rs->Rows().While([](const Recordset &r) {
-             return r.Text(QStringLiteral("m")) == QLatin1String("vu");
-         }))
+    for (Recordset &row : rs->Rows().While(
+             [](const Recordset &r) { return r.Text(QStringLiteral("m")) == QLatin1String("vu"); }))
         left << row.Int(QStringLiteral("n"));
     EXPECT_EQ(left, (QList<qint64>{3, 4, 5}));
 }
 
-} // namespace
+}   // namespace
