@@ -16,9 +16,7 @@ bool AgentPasswordDefined()
 
 bool AgentPasswordMatches(const QString &entry)
 {
-    auto &agent = Rs(St().RsAgent);
-    agent.MoveFirst();
-    while (!agent.Eof()) {
+    for (platform::db::Recordset &agent : Rs(St().RsAgent).Rows()) {
         const QString stored = agent.Field(fields::mpp).toString();
         if (PasswordMatches(stored, entry)) {
             if (IsClearPassword(stored)) {
@@ -28,7 +26,6 @@ bool AgentPasswordMatches(const QString &entry)
             }
             return true;
         }
-        agent.MoveNext();
     }
     return false;
 }

@@ -58,8 +58,8 @@ QStringList CopyDossiers(const QString &folder)
     dossiers.SetIndex(QStringLiteral("dossier01"));
     if (dossiers.RecordCount() == 0)
         return failures;
-    for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
-        const QString code = dossiers.Field(fields::code).toString();
+    for (platform::db::Recordset &dossier : dossiers.Rows()) {
+        const QString code = dossier.Field(fields::code).toString();
         if (!IsValidDossierCode(code)) {
             failures << InvalidDossierCodeMessage(code)
                             + QString::fromUtf8(" => sauvegarde incomplète");

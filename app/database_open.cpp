@@ -279,8 +279,8 @@ void ApplyDossierTemplate()
     Recordset &dossiers = *s.RsDossier;
     dossiers.SetIndex(QStringLiteral("dossier01"));
     if (dossiers.RecordCount() > 0) {
-        for (dossiers.MoveFirst(); !dossiers.Eof(); dossiers.MoveNext()) {
-            const QString code = dossiers.Field(fields::code).toString();
+        for (Recordset &dossier : dossiers.Rows()) {
+            const QString code = dossier.Field(fields::code).toString();
             if (!IsValidDossierCode(code)) {
                 platform::MsgBox(InvalidDossierCodeMessage(code));
                 continue;

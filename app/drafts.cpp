@@ -9,13 +9,14 @@ namespace app {
 
 bool YearHasDrafts(int numex)
 {
-    platform::db::Recordset &ecr = *St().RsEcr;
+    using platform::db::Recordset;
+    Recordset &ecr = *St().RsEcr;
     ecr.SetIndex(QStringLiteral("ecr01"));
-    ecr.Seek(QStringLiteral(">="), {numex});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(fields::numex).toLongLong() != numex)
-            return false;
-        if (!ecr.Field(fields::bval).toBool())
+    const auto ofYear = [numex](const Recordset &r) {
+        return r.Field(fields::numex).toLongLong() == numex;
+    };
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), {numex}).While(ofYear)) {
+        if (!line.Field(fields::bval).toBool())
             return true;
     }
     return false;

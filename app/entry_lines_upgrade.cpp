@@ -24,9 +24,9 @@ QStringList PaymentMethodEntries(platform::db::Recordset &methods)
     QStringList entries;
     if (methods.RecordCount() == 0)
         return entries;
-    for (methods.MoveFirst(); !methods.Eof(); methods.MoveNext())
-        entries << QString::number(methods.Int(fields::nor)) + QLatin1Char(' ')
-                       + methods.Text(fields::Lib);
+    for (platform::db::Recordset &method : methods.Rows())
+        entries << QString::number(method.Int(fields::nor)) + QLatin1Char(' ')
+                       + method.Text(fields::Lib);
     return entries;
 }
 
@@ -74,8 +74,8 @@ void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, c
     // The walk changes opdat and datval: take the order first, so each line is seen once.
     QList<qint64> lines;
     if (ecr.RecordCount() > 0) {
-        for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext())
-            lines << ecr.Bookmark();
+        for (platform::db::Recordset &line : ecr.Rows())
+            lines << line.Bookmark();
     }
 
     QDate lastExpenseDate(1900, 1, 1);

@@ -29,11 +29,9 @@ void DeleteTotals(Recordset &sold, const std::function<void()> &advance)
 {
     if (sold.RecordCount() == 0)
         return;
-    sold.MoveFirst();
-    while (!sold.Eof()) {
-        WaitDelete(sold);
+    for (Recordset &row : sold.Rows()) {
+        WaitDelete(row);
         advance();
-        sold.MoveNext();
     }
 }
 
@@ -98,13 +96,13 @@ void ReadLines(Recordset &ecr, Replay &replay, const std::function<void()> &adva
     ecr.SetIndex(QStringLiteral("ecr01"));
     if (ecr.RecordCount() == 0)
         return;
-    for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(fields::ecmon).isValid()) {
-            const qint64 cents = ecr.Cents(fields::ecmon);
+    for (Recordset &line : ecr.Rows()) {
+        if (line.Field(fields::ecmon).isValid()) {
+            const qint64 cents = line.Cents(fields::ecmon);
             if (cents != 0) {
-                const qint64 numex = ecr.Int(fields::numex);
-                replay.post(ecr, numex, cents);
-                replay.count(ecr, numex);
+                const qint64 numex = line.Int(fields::numex);
+                replay.post(line, numex, cents);
+                replay.count(line, numex);
             }
         }
         advance();
@@ -118,16 +116,16 @@ void WriteCounters(Recordset &exo, const Replay &replay)
     exo.SetIndex(QStringLiteral("exo01"));
     if (exo.RecordCount() == 0)
         return;
-    for (exo.MoveFirst(); !exo.Eof(); exo.MoveNext()) {
-        const YearCounters c = replay.years.value(exo.Int(fields::numex));
+    for (Recordset &year : exo.Rows()) {
+        const YearCounters c = replay.years.value(year.Int(fields::numex));
         if (c.unreadable)
             throw DbError(QStringLiteral("ecr: a line with an amount has no journal or piece"));
-        WaitEdit(exo);
-        exo.SetField(fields::nbec, c.nbec);
-        exo.SetField(fields::nbpiece, c.nbpiece);
-        exo.SetField(fields::pinumd, c.pinumd);
-        exo.SetField(fields::pinumr, c.pinumr);
-        exo.Update();
+        WaitEdit(year);
+        year.SetField(fields::nbec, c.nbec);
+        year.SetField(fields::nbpiece, c.nbpiece);
+        year.SetField(fields::pinumd, c.pinumd);
+        year.SetField(fields::pinumr, c.pinumr);
+        year.Update();
     }
 }
 

@@ -69,18 +69,18 @@ void FillEmptyFields(Database &db, const QString &table)
 {
     std::unique_ptr<Recordset> rs = db.OpenTable(table);
     const QList<FieldDef> fields = rs->Definition().fields;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    for (Recordset &row : rs->Rows()) {
         QList<const FieldDef *> empty;
         for (const FieldDef &f : fields) {
-            if (!rs->Field(f.name).isValid())
+            if (!row.Field(f.name).isValid())
                 empty << &f;
         }
         if (empty.isEmpty())
             continue;
-        rs->Edit();
+        row.Edit();
         for (const FieldDef *f : empty)
-            SetDefault(*rs, *f);
-        rs->Update();
+            SetDefault(row, *f);
+        row.Update();
     }
 }
 
@@ -88,11 +88,11 @@ void FillEmptyFields(Database &db, const QString &table)
 void CopyTextField(Database &db, const QString &table, const QString &from, const QString &to)
 {
     std::unique_ptr<Recordset> rs = db.OpenTable(table);
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        const QVariant v = rs->Field(from);
-        rs->Edit();
-        rs->SetField(to, v.isValid() ? v.toString() : QString(QLatin1String("")));
-        rs->Update();
+    for (Recordset &row : rs->Rows()) {
+        const QVariant v = row.Field(from);
+        row.Edit();
+        row.SetField(to, v.isValid() ? v.toString() : QString(QLatin1String("")));
+        row.Update();
     }
 }
 

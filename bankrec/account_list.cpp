@@ -57,12 +57,13 @@ AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
         Recordset &crab = app::Rs(s.RsCrab);
         Recordset &plan = app::Rs(s.RsPlancpt);
         crab.SetIndex(QStringLiteral("crab01"));
-        crab.Seek(QStringLiteral(">="), {s.CurrentFiscalYear});
-        for (; !crab.NoMatch() && !crab.Eof(); crab.MoveNext()) {
-            if (crab.Field(fields::numex).toLongLong() != s.CurrentFiscalYear)
-                break;
-            const QString account = crab.Field(fields::numcp).toString();
-            const qint64 bookmark = crab.Bookmark();
+        const auto ofYear = [&](const Recordset &r) {
+            return r.Field(fields::numex).toLongLong() == s.CurrentFiscalYear;
+        };
+        for (Recordset &listed :
+             crab.RowsFrom(QStringLiteral(">="), {s.CurrentFiscalYear}).While(ofYear)) {
+            const QString account = listed.Field(fields::numcp).toString();
+            const qint64 bookmark = listed.Bookmark();
             const int row = int(list.bookmarks.size()) + 1;
             if (row >= grid.Rows())
                 grid.SetRows(row + 1);
@@ -77,7 +78,7 @@ AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
                 grid.SetTextMatrix(row, 1, plan.Field(fields::pclib).toString());
             grid.SetTextMatrix(row, 2,
                                QLatin1Char(' ') + QString::number(StatementCount(account)));
-            crab.SetBookmark(bookmark);
+            listed.SetBookmark(bookmark);
         }
     }
     grid.SetRow(list.selectedRow);
@@ -102,14 +103,14 @@ bool PutUnderReconciliation(const QString &account)
     Recordset &ecr = app::Rs(s.RsEcr);
     ecr.SetIndex(QStringLiteral("ecr03"));
     std::vector<qint64> lines;
-    ecr.Seek(QStringLiteral(">="), {s.CurrentFiscalYear, account});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(fields::numex).toLongLong() != s.CurrentFiscalYear
-            || ecr.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive)
-                   != 0)
-            break;
-        if (!ecr.Field(fields::bbanq).toBool())
-            lines.push_back(ecr.Bookmark());
+    const auto onAccount = [&](const Recordset &r) {
+        return r.Field(fields::numex).toLongLong() == s.CurrentFiscalYear
+               && r.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive) == 0;
+    };
+    const QVariantList from{s.CurrentFiscalYear, account};
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), from).While(onAccount)) {
+        if (!line.Field(fields::bbanq).toBool())
+            lines.push_back(line.Bookmark());
     }
     for (qint64 line : lines) {
         ecr.SetBookmark(line);

@@ -123,13 +123,13 @@ int NextBankLineNumber(const QString &account, const QDate &date)
 {
     Recordset &rs = Ajb();
     rs.SetIndex(QStringLiteral("ajb01"));
-    rs.Seek(QStringLiteral(">="), {app::St().CurrentFiscalYear, account, date});
+    const auto sameDay = [&](const Recordset &r) {
+        return OfAccount(r, account) && r.Field(fields::ecdat).toDate() == date;
+    };
+    const QVariantList from{app::St().CurrentFiscalYear, account, date};
     int n = 0;
-    for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
-        if (!OfAccount(rs, account) || rs.Field(fields::ecdat).toDate() != date)
-            break;
-        n = int(rs.Field(fields::numpi).toLongLong());
-    }
+    for (Recordset &line : rs.RowsFrom(QStringLiteral(">="), from).While(sameDay))
+        n = int(line.Field(fields::numpi).toLongLong());
     return n + 1;
 }
 

@@ -36,13 +36,12 @@ std::vector<Statement> ReadStatements(int year, const QString &account)
     std::vector<Statement> statements;
     Recordset &crabr = app::Rs(app::St().RsCrabr);
     crabr.SetIndex(QStringLiteral("crabr01"));
-    crabr.Seek(QStringLiteral(">="), {year, account});
-    for (; !crabr.NoMatch() && !crabr.Eof() && SameAccount(crabr, year, account);
-         crabr.MoveNext()) {
-        const bool debit = app::IsDebitSide(crabr.Field(fields::ecsdc));
-        const qint64 bank = app::SignedCents(debit ? -1 : 1, AmountOf(crabr));   // credit > 0
-        statements.push_back({crabr.Bookmark(), int(crabr.Int(fields::numr)),
-                              crabr.Field(fields::datfin).toDate(), bank});
+    const auto ofAccount = [&](const Recordset &r) { return SameAccount(r, year, account); };
+    for (Recordset &row : crabr.RowsFrom(QStringLiteral(">="), {year, account}).While(ofAccount)) {
+        const bool debit = app::IsDebitSide(row.Field(fields::ecsdc));
+        const qint64 bank = app::SignedCents(debit ? -1 : 1, AmountOf(row));   // credit > 0
+        statements.push_back({row.Bookmark(), int(row.Int(fields::numr)),
+                              row.Field(fields::datfin).toDate(), bank});
     }
     return statements;
 }
@@ -53,9 +52,9 @@ std::vector<GridRow> ReadBankLines(int year, const QString &account)
     std::vector<GridRow> lines;
     Recordset &ajb = app::Rs(app::St().RsAjb);
     ajb.SetIndex(QStringLiteral("ajb02"));
-    ajb.Seek(QStringLiteral(">="), {year, account});
-    for (; !ajb.NoMatch() && !ajb.Eof() && SameAccount(ajb, year, account); ajb.MoveNext())
-        lines.push_back(BankLineRow(ajb));
+    const auto ofAccount = [&](const Recordset &r) { return SameAccount(r, year, account); };
+    for (Recordset &line : ajb.RowsFrom(QStringLiteral(">="), {year, account}).While(ofAccount))
+        lines.push_back(BankLineRow(line));
     std::stable_sort(lines.begin(), lines.end(), [](const GridRow &a, const GridRow &b) {
         if (a.date != b.date)
             return a.date < b.date;

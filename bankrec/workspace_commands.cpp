@@ -72,14 +72,14 @@ std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece)
     // The piece's lines by ecr01, those on the account kept.
     std::vector<qint64> lines;
     ecr.SetIndex(QStringLiteral("ecr01"));
-    ecr.Seek(QStringLiteral(">="), {s.CurrentFiscalYear, journal, piece});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Int(fields::numex) != s.CurrentFiscalYear
-            || ecr.Text(fields::jocod) != journal
-            || ecr.Int(fields::pinum) != piece)
-            break;
-        if (ecr.Text(fields::numcp).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
-            lines.push_back(ecr.Bookmark());
+    const auto onPiece = [&](const Recordset &r) {
+        return r.Int(fields::numex) == s.CurrentFiscalYear && r.Text(fields::jocod) == journal
+               && r.Int(fields::pinum) == piece;
+    };
+    const QVariantList from{s.CurrentFiscalYear, journal, piece};
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), from).While(onPiece)) {
+        if (line.Text(fields::numcp).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
+            lines.push_back(line.Bookmark());
     }
     std::vector<int> rows;
     for (qint64 bookmark : lines) {

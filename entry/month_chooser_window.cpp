@@ -90,9 +90,8 @@ void MonthChooser::Command2_Click()
 
 bool JournalHasModels(const QString &journalCode)
 {
-    auto &typecr = app::Rs(app::St().RsTypecr);
-    for (typecr.MoveFirst(); !typecr.Eof(); typecr.MoveNext()) {
-        const QVariant journal = typecr.Field(fields::journal);
+    for (platform::db::Recordset &model : app::Rs(app::St().RsTypecr).Rows()) {
+        const QVariant journal = model.Field(fields::journal);
         if (!journal.isValid())
             continue;   // Null: a model of no journal at all
         const QString code = journal.toString().trimmed();

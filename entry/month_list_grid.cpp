@@ -133,22 +133,23 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation,
     Recordset &ecr = app::Rs(app::St().RsEcr);
     const app::EcrFields f(ecr);
     ecr.SetIndex(QStringLiteral("ecr01"));
-    ecr.Seek(QStringLiteral(">="), {query_.fiscalYear, query_.journal, pinum});
     bool started = false;
     Places taken{};
     int firstShown = -1;
-    for (; !ecr.NoMatch() && !ecr.Eof() && SamePiece(ecr, f, query_, pinum); ecr.MoveNext()) {
-        if (!Listed(ecr, f, query_))
+    const auto samePiece = [&](const Recordset &r) { return SamePiece(r, f, query_, pinum); };
+    const QVariantList piece{query_.fiscalYear, query_.journal, pinum};
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), piece).While(samePiece)) {
+        if (!Listed(line, f, query_))
             continue;
         if (!started) {
             started = true;
             // The block takes the piece's fields from its first listed line.
             const QString number = QString::number(pinum);
-            const QString date = app::DateText(ecr.FieldAt(f.ecdat));
-            const QString label = ecr.FieldAt(f.eclib).toString();
-            const QString reference = ecr.FieldAt(f.refpi).toString();
-            const QString pieceDate = app::DateText(ecr.FieldAt(f.datpi));
-            const QString payment = app::PaymentMethodLabel(ecr.FieldAt(f.mp).toInt());
+            const QString date = app::DateText(line.FieldAt(f.ecdat));
+            const QString label = line.FieldAt(f.eclib).toString();
+            const QString reference = line.FieldAt(f.refpi).toString();
+            const QString pieceDate = app::DateText(line.FieldAt(f.datpi));
+            const QString payment = app::PaymentMethodLabel(line.FieldAt(f.mp).toInt());
             for (int place = 1; place < RowsPerPiece; ++place) {
                 const int r = first + place - 1;
                 grid_.SetRowHeight(r, 0);
@@ -165,11 +166,11 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation,
                 grid_.SetTextMatrix(r, ColPayment, payment);
             }
             if (showValidation)
-                setValidatedLook(first, ecr.FieldAt(f.bval).toBool(), ecr.FieldAt(f.datval));
+                setValidatedLook(first, line.FieldAt(f.bval).toBool(), line.FieldAt(f.datval));
         }
         // Line n shows on the n-th row of the block; a line numbered outside 1 to 6, or whose
         // row is taken, shows on the first row still free (its own number in the N°L column).
-        const int brnum = ecr.FieldAt(f.brnum).toInt();
+        const int brnum = line.FieldAt(f.brnum).toInt();
         int place = brnum >= 1 && brnum <= 6 && !taken[brnum - 1] ? brnum : 0;
         if (place == 0) {
             for (int p = 1; p <= 6 && place == 0; ++p) {
@@ -177,8 +178,8 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation,
                     place = p;
             }
         }
-        const qint64 cents = ecr.CentsAt(f.ecmon);
-        const bool debit = IsDebit(ecr, f);
+        const qint64 cents = line.CentsAt(f.ecmon);
+        const bool debit = IsDebit(line, f);
         app::AddCents(debit ? sum.debit : sum.credit, cents);
         if (place == 0)
             continue;   // six lines shown already: the amount still counts in the totals
@@ -187,7 +188,7 @@ Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation,
         grid_.SetRowHeight(r, LineRowHeight);
         if (place != brnum)
             grid_.SetTextMatrix(r, ColPlace, QString::number(brnum));
-        grid_.SetTextMatrix(r, ColAccount, ecr.FieldAt(f.numcp).toString());
+        grid_.SetTextMatrix(r, ColAccount, line.FieldAt(f.numcp).toString());
         grid_.SetTextMatrix(r, debit ? ColDebit : ColCredit, app::AmountTextCents(cents));
         rowLine_[r] = brnum;
         if (firstShown < 0 || place < firstShown)
@@ -216,14 +217,15 @@ void MonthListGrid::Build(const MonthQuery &query)
         const QDate last = first.addMonths(1).addDays(-1);
         const app::EcrFields f(ecr);
         ecr.SetIndex(QStringLiteral("ecr02"));
-        ecr.Seek(QStringLiteral(">="), {query.fiscalYear, query.journal, first});
-        for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-            if (ecr.FieldAt(f.numex).toInt() != query.fiscalYear ||
-                ecr.FieldAt(f.jocod).toString() != query.journal ||
-                ecr.FieldAt(f.ecdat).toDate() > last)
-                break;
-            if (Listed(ecr, f, query))
-                pinums.push_back(ecr.FieldAt(f.pinum).toInt());
+        const auto inMonth = [&](const Recordset &r) {
+            return r.FieldAt(f.numex).toInt() == query.fiscalYear
+                   && r.FieldAt(f.jocod).toString() == query.journal
+                   && r.FieldAt(f.ecdat).toDate() <= last;
+        };
+        const QVariantList from{query.fiscalYear, query.journal, first};
+        for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), from).While(inMonth)) {
+            if (Listed(line, f, query))
+                pinums.push_back(line.FieldAt(f.pinum).toInt());
         }
         std::sort(pinums.begin(), pinums.end());
         pinums.erase(std::unique(pinums.begin(), pinums.end()), pinums.end());

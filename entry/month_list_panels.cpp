@@ -44,21 +44,23 @@ PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int
     auto &ecr = app::Rs(app::St().RsEcr);
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral(">="), {fiscalYear, journal, pinum});
-    auto samePiece = [&] { return OnPiece(ecr, fiscalYear, journal, pinum); };
-    if (!samePiece())
+    const auto samePiece = [&](const platform::db::Recordset &r) {
+        return OnPiece(r, fiscalYear, journal, pinum);
+    };
+    if (!samePiece(ecr))
         return panel;
     panel.found = true;
     panel.validated = ecr.Field(fields::bval).toBool();
     panel.validatedOn = app::DateText(ecr.Field(fields::datval));
     panel.entryDate = app::DateText(ecr.Field(fields::ecdat));
     panel.label = ecr.Field(fields::eclib).toString();
-    for (; samePiece(); ecr.MoveNext()) {
-        const qint64 cents = ecr.Cents(fields::ecmon);
-        if (app::IsDebitSide(ecr.Field(fields::ecsdc)))
+    for (platform::db::Recordset &row : ecr.RowsOnward().While(samePiece)) {
+        const qint64 cents = row.Cents(fields::ecmon);
+        if (app::IsDebitSide(row.Field(fields::ecsdc)))
             app::AddCents(panel.cents.debit, cents);
         else
             app::AddCents(panel.cents.credit, cents);
-        panel.anyValidated = panel.anyValidated || ecr.Field(fields::bval).toBool();
+        panel.anyValidated = panel.anyValidated || row.Field(fields::bval).toBool();
     }
     if (const std::optional<QString> account = LineAccount(fiscalYear, journal, pinum, line)) {
         panel.lineFound = true;

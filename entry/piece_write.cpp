@@ -53,14 +53,13 @@ QList<qint64> PieceLineRows(int number)
     Recordset &ecr = app::Rs(s.RsEcr);
     ecr.SetIndex(QStringLiteral("ecr01"));
     QList<qint64> rows;
-    ecr.Seek(QStringLiteral("="), {s.CurrentFiscalYear, s.JournalCode, number});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Int(fields::numex) != s.CurrentFiscalYear ||
-            ecr.Text(fields::jocod) != s.JournalCode ||
-            ecr.Int(fields::pinum) != number)
-            break;
-        rows << ecr.Bookmark();
-    }
+    const auto onPiece = [&](const Recordset &r) {
+        return r.Int(fields::numex) == s.CurrentFiscalYear && r.Text(fields::jocod) == s.JournalCode
+               && r.Int(fields::pinum) == number;
+    };
+    const QVariantList piece{s.CurrentFiscalYear, s.JournalCode, number};
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral("="), piece).While(onPiece))
+        rows << line.Bookmark();
     return rows;
 }
 

@@ -34,12 +34,12 @@ void WalkJournal(const QString &journal, Line line)
     const int year = app::St().CurrentFiscalYear;
     Recordset &ecr = app::Rs(app::St().RsEcr);
     ecr.SetIndex(QStringLiteral("ecr01"));
-    ecr.Seek(QStringLiteral(">="), {year, journal});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(fields::numex).toInt() != year
-            || ecr.Field(fields::jocod).toString() != journal)
-            return;
-        if (!line(ecr))
+    const auto inJournal = [&](const Recordset &r) {
+        return r.Field(fields::numex).toInt() == year
+               && r.Field(fields::jocod).toString() == journal;
+    };
+    for (Recordset &row : ecr.RowsFrom(QStringLiteral(">="), {year, journal}).While(inJournal)) {
+        if (!line(row))
             return;
     }
 }
@@ -72,24 +72,24 @@ ReadMonthFacts(const QList<ValidationMonth> &months)
     const int year = app::St().CurrentFiscalYear;
     Recordset &ecr = app::Rs(app::St().RsEcr);
     ecr.SetIndex(QStringLiteral("ecr06"));
-    ecr.Seek(QStringLiteral(">="), {year});
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.Field(fields::numex).toInt() != year)
-            break;
-        const QString journal = ecr.Field(fields::jocod).toString();
-        const JournalMonth month = LineMonth(ecr);
+    const auto ofYear = [year](const Recordset &r) {
+        return r.Field(fields::numex).toInt() == year;
+    };
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), {year}).While(ofYear)) {
+        const QString journal = line.Field(fields::jocod).toString();
+        const JournalMonth month = LineMonth(line);
         Run &run = runs[journal];
         const auto it = facts.find({journal, month});
         if (it != facts.end()) {
             MonthFacts &f = it->second;
-            f.latestDay = std::max(f.latestDay, ecr.Field(fields::ecday).toInt());
+            f.latestDay = std::max(f.latestDay, line.Field(fields::ecday).toInt());
             f.limit = run.any && run.month != month ? run.lastDate : run.beforeRun;
         }
         if (run.any && run.month != month)
             run.beforeRun = run.lastDate;
         run.any = true;
         run.month = month;
-        const QDate date = ecr.Field(fields::ecdat).toDate();
+        const QDate date = line.Field(fields::ecdat).toDate();
         if (date.isValid())
             run.lastDate = date;
     }

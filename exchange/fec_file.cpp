@@ -97,24 +97,24 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
     const char bar = '|';
     QByteArray text;
     ecr.SetIndex(QStringLiteral("ecr06"));
-    ecr.Seek(QStringLiteral(">="), {numex});
     qint64 rank = 0;
-    for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-        if (ecr.FieldAt(f.numex).toLongLong() != numex)
-            break;
-        const QString jocod = ecr.TextAt(f.jocod);
-        const QString numcp = ecr.TextAt(f.numcp).trimmed();
-        QString refpi = ecr.TextAt(f.refpi);
+    const auto ofYear = [&](const Recordset &r) {
+        return r.FieldAt(f.numex).toLongLong() == numex;
+    };
+    for (Recordset &row : ecr.RowsFrom(QStringLiteral(">="), {numex}).While(ofYear)) {
+        const QString jocod = row.TextAt(f.jocod);
+        const QString numcp = row.TextAt(f.numcp).trimmed();
+        QString refpi = row.TextAt(f.refpi);
         if (refpi.trimmed().isEmpty())
-            refpi = entry::ProposedReference(jocod, ecr.FieldAt(f.pinum).toLongLong());
-        const QByteArray entryDate = dateText(ecr.DateAt(f.ecdat));
+            refpi = entry::ProposedReference(jocod, row.FieldAt(f.pinum).toLongLong());
+        const QByteArray entryDate = dateText(row.DateAt(f.ecdat));
         const auto appendDateOrEntry = [&](int field) {
-            const QByteArray &date = dateText(ecr.DateAt(field));
+            const QByteArray &date = dateText(row.DateAt(field));
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
-        const qint64 cents = app::LineCents(ecr, f.ecmon);
-        const bool debit = app::IsDebitSide(ecr.FieldAt(f.ecsdc));
+        const qint64 cents = app::LineCents(row, f.ecmon);
+        const bool debit = app::IsDebitSide(row.FieldAt(f.ecsdc));
         text.resize(0);   // keeps the buffer
         AppendFecField(text, jocod);
         text += bar;
@@ -130,7 +130,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         AppendFecField(text, refpi);
         text += bar;
         appendDateOrEntry(f.datpi);
-        AppendFecField(text, ecr.TextAt(f.eclib));
+        AppendFecField(text, row.TextAt(f.eclib));
         text += bar;
         if (debit)
             AppendFecAmount(text, cents);
@@ -142,7 +142,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         text += "||";
         text += entryDate;
         text += bar;
-        AppendNumber(text, ecr.FieldAt(f.mp).toLongLong());
+        AppendNumber(text, row.FieldAt(f.mp).toLongLong());
         text += "||";
         line(text);
     }
@@ -251,10 +251,10 @@ QStringList FecNoticeLines(const QString &fecFileName)
     Recordset &methods = *app::St().RsMoyenpaiement;
     methods.SetIndex(QStringLiteral("moyenpaiement1"));
     if (methods.RecordCount() > 0) {
-        for (methods.MoveFirst(); !methods.Eof(); methods.MoveNext())
-            lines << QStringLiteral("       ") +
-                         QString::number(methods.Field(fields::nor).toLongLong()) +
-                         QLatin1Char(' ') + methods.Field(fields::Lib).toString();
+        for (Recordset &method : methods.Rows())
+            lines << QStringLiteral("       ")
+                         + QString::number(method.Field(fields::nor).toLongLong())
+                         + QLatin1Char(' ') + method.Field(fields::Lib).toString();
     }
     lines << in + QStringLiteral("21 - nature opération à blanc: champ vide")
           << in + QStringLiteral("22 - identification du client à blanc: champ vide");

@@ -98,11 +98,12 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
     const EcrFields f(rs);
     rs.SetIndex(QStringLiteral("ecr03"));
-    rs.Seek(QStringLiteral(">="), {fiscalYear, account});
-    for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, f.numex) != fiscalYear || TextField(rs, f.numcp) != account)
-            break;
-        const QVariant ecdat = rs.FieldAt(f.ecdat);
+    const auto onAccount = [&](const platform::db::Recordset &r) {
+        return IntField(r, f.numex) == fiscalYear && TextField(r, f.numcp) == account;
+    };
+    for (platform::db::Recordset &line :
+         rs.RowsFrom(QStringLiteral(">="), {fiscalYear, account}).While(onAccount)) {
+        const QVariant ecdat = line.FieldAt(f.ecdat);
         const QDate date = ecdat.toDate();
         if (progress)
             progress->AtDate(date);
@@ -115,20 +116,20 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
             y = date.year();
             month = Pair();
         }
-        const qint64 cents = AmountCents(rs, f);
+        const qint64 cents = AmountCents(line, f);
         if (cents == 0)
             continue;
-        const bool debit = IsDebit(rs, f);
-        const int r = nextRow(rs.Bookmark());
+        const bool debit = IsDebit(line, f);
+        const int r = nextRow(line.Bookmark());
         grid.SetTextMatrix(r, 0, dates(ecdat));
-        grid.SetTextMatrix(r, 1, QString::number(IntField(rs, f.pinum)));
-        grid.SetTextMatrix(r, 2, QString::number(IntField(rs, f.brnum)));
-        grid.SetTextMatrix(r, 3, JournalMark(TextField(rs, f.jocod)));
+        grid.SetTextMatrix(r, 1, QString::number(IntField(line, f.pinum)));
+        grid.SetTextMatrix(r, 2, QString::number(IntField(line, f.brnum)));
+        grid.SetTextMatrix(r, 3, JournalMark(TextField(line, f.jocod)));
         grid.SetTextMatrix(r, debit ? 4 : 5, app::AmountTextCents(cents));
         app::AddCents(debit ? month.debit : month.credit, cents);
         app::AddCents(debit ? year.debit : year.credit, cents);
         grid.SetTextMatrix(r, 6, BalanceText(month.debit, month.credit));
-        grid.SetTextMatrix(r, 7, TextField(rs, f.eclib));
+        grid.SetTextMatrix(r, 7, TextField(line, f.eclib));
         lineWritten = true;
     }
     if (lineWritten)

@@ -183,11 +183,12 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
     const EcrFields f(rs);
     rs.SetIndex(QStringLiteral("ecr02"));
-    rs.Seek(QStringLiteral(">="), {fiscalYear, journal});
-    for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, f.numex) != fiscalYear || TextField(rs, f.jocod) != journal)
-            break;
-        const QVariant ecdat = rs.FieldAt(f.ecdat);
+    const auto inJournal = [&](const platform::db::Recordset &r) {
+        return IntField(r, f.numex) == fiscalYear && TextField(r, f.jocod) == journal;
+    };
+    for (platform::db::Recordset &line :
+         rs.RowsFrom(QStringLiteral(">="), {fiscalYear, journal}).While(inJournal)) {
+        const QVariant ecdat = line.FieldAt(f.ecdat);
         const QDate date = ecdat.toDate();
         if (progress)
             progress->AtDate(date);
@@ -199,17 +200,17 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
                 break;
             inPeriod = at == chosen;
         }
-        const qint64 cents = AmountCents(rs, f);
+        const qint64 cents = AmountCents(line, f);
         if (cents == 0)
             continue;
-        const bool debit = IsDebit(rs, f);
+        const bool debit = IsDebit(line, f);
         if (!inPeriod) {
             app::AddCents(debit ? rows.yearDebitCents : rows.yearCreditCents, cents);
             continue;
         }
         int r = build.NextRow();
-        const int joan = IntField(rs, f.joan), jomois = IntField(rs, f.jomois);
-        const int pinum = IntField(rs, f.pinum);
+        const int joan = IntField(line, f.joan), jomois = IntField(line, f.jomois);
+        const int pinum = IntField(line, f.pinum);
         if (joan != labelYear || jomois != labelMonth) {
             if (shown) {
                 build.Total(r, labelMonth, labelYear, false);
@@ -226,7 +227,7 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
             build.Separator(r);
             r = build.NextRow();
         }
-        build.Line(r, rs, f, pinum, IntField(rs, f.brnum), cents, debit, ecdat);
+        build.Line(r, line, f, pinum, IntField(line, f.brnum), cents, debit, ecdat);
         if (debit) {
             app::AddCents(build.monthDebit, cents);
             app::AddCents(rows.yearDebitCents, cents);

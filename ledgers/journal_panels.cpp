@@ -19,20 +19,19 @@ PieceSummary ReadPiece(int fiscalYear, const QString &journal, int piece)
     PieceSummary summary;
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
     rs.SetIndex(QStringLiteral("ecr01"));
-    rs.Seek(QStringLiteral(">="), {fiscalYear, journal, piece});
-    if (rs.NoMatch())
-        return summary;
     DateTexts dates;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, fields::numex) != fiscalYear || TextField(rs, fields::jocod) != journal
-            || IntField(rs, fields::pinum) != piece)
-            break;
+    const auto onPiece = [&](const platform::db::Recordset &r) {
+        return IntField(r, fields::numex) == fiscalYear && TextField(r, fields::jocod) == journal
+               && IntField(r, fields::pinum) == piece;
+    };
+    for (platform::db::Recordset &line :
+         rs.RowsFrom(QStringLiteral(">="), {fiscalYear, journal, piece}).While(onPiece)) {
         if (!summary.found) {
             summary.found = true;
-            summary.dateText = dates(rs.Field(fields::ecdat));
-            summary.label = TextField(rs, fields::eclib);
+            summary.dateText = dates(line.Field(fields::ecdat));
+            summary.label = TextField(line, fields::eclib);
         }
-        app::AddCents(IsDebit(rs) ? summary.debitCents : summary.creditCents, AmountCents(rs));
+        app::AddCents(IsDebit(line) ? summary.debitCents : summary.creditCents, AmountCents(line));
     }
     return summary;
 }

@@ -153,22 +153,22 @@ private:
     PaymentLabels payments_;
 };
 
-bool OnAccount(const platform::db::Recordset &rs, const EcrFields &f, int fiscalYear,
-               const QString &account)
+// The condition of a walk over the account's lines of the year (RsEcr, index ecr03).
+platform::db::RowWalk::Condition OnAccount(const EcrFields &f, int fiscalYear,
+                                           const QString &account)
 {
-    return !rs.Eof() && IntField(rs, f.numex) == fiscalYear
-           && TextField(rs, f.numcp).trimmed() == account;
+    return [&f, fiscalYear, account](const platform::db::Recordset &rs) {
+        return IntField(rs, f.numex) == fiscalYear && TextField(rs, f.numcp).trimmed() == account;
+    };
 }
 
 // Puts RsEcr on the account's first line of the year with an amount; false when it has none.
 bool FirstLineWithAmount(platform::db::Recordset &rs, const EcrFields &f, int fiscalYear,
                          const QString &account)
 {
-    rs.Seek(QStringLiteral(">="), {fiscalYear, account});
-    if (rs.NoMatch())
-        return false;
-    for (; OnAccount(rs, f, fiscalYear, account); rs.MoveNext()) {
-        if (AmountCents(rs, f) != 0)
+    for (platform::db::Recordset &line : rs.RowsFrom(QStringLiteral(">="), {fiscalYear, account})
+                                             .While(OnAccount(f, fiscalYear, account))) {
+        if (AmountCents(line, f) != 0)
             return true;
     }
     return false;
@@ -195,16 +195,16 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
     int done = 0;
     if (accounts > 0) {
         plan.SetIndex(QStringLiteral("plancpt01"));
-        for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
+        for (platform::db::Recordset &row : plan.Rows()) {
             if (progress)
                 progress->AtCount(done++, accounts);
-            if (!refdata::IsEntryLevel(plan.Field(pcniv).toString()))
+            if (!refdata::IsEntryLevel(row.Field(pcniv).toString()))
                 continue;
-            const QString number = plan.Field(numcp).toString();
+            const QString number = row.Field(numcp).toString();
             if (!FirstLineWithAmount(rs, f, fiscalYear, number))
                 continue;
             build.Separator(AccountSeparatorHeight);
-            const int header = build.Header(number, plan.Field(pclib).toString());
+            const int header = build.Header(number, row.Field(pclib).toString());
             account(build, rs, number, header);
         }
     }
@@ -265,14 +265,15 @@ LedgerRows BuildLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
                                  const QString &account, int header) {
         Pair totals;
         const EcrFields &f = build.f;
-        for (; OnAccount(rs, f, fiscalYear, account); rs.MoveNext()) {
-            const qint64 cents = AmountCents(rs, f);
+        for (platform::db::Recordset &line :
+             rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
+            const qint64 cents = AmountCents(line, f);
             if (cents == 0)
                 continue;
-            const bool debit = IsDebit(rs, f);
+            const bool debit = IsDebit(line, f);
             totals.Add(cents, debit);
             build.AddToGrandTotal(cents, debit);
-            build.Line(rs, account, cents, debit, BalanceText(totals.debit, totals.credit));
+            build.Line(line, account, cents, debit, BalanceText(totals.debit, totals.credit));
         }
         build.Total(account, QStringLiteral("SOLDE Gl"), QStringLiteral("SOLDE GLOBAL EXERCICE"),
                     totals, blank);
@@ -294,8 +295,9 @@ LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *pro
                         QStringLiteral("SOLDE du MOIS"), monthTotals, rest);
         };
         const EcrFields &f = build.f;
-        for (; OnAccount(rs, f, fiscalYear, account); rs.MoveNext()) {
-            const QDate date = rs.FieldAt(f.ecdat).toDate();
+        for (platform::db::Recordset &line :
+             rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
+            const QDate date = line.FieldAt(f.ecdat).toDate();
             if (date.month() != month || date.year() != year) {
                 if (lineWritten) {
                     monthSubtotal(QString());
@@ -306,14 +308,14 @@ LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *pro
                 year = date.year();
                 monthTotals = Pair();
             }
-            const qint64 cents = AmountCents(rs, f);
+            const qint64 cents = AmountCents(line, f);
             if (cents == 0)
                 continue;
-            const bool debit = IsDebit(rs, f);
+            const bool debit = IsDebit(line, f);
             monthTotals.Add(cents, debit);
             totals.Add(cents, debit);
             build.AddToGrandTotal(cents, debit);
-            build.Line(rs, account, cents, debit,
+            build.Line(line, account, cents, debit,
                        BalanceText(monthTotals.debit, monthTotals.credit));
             lineWritten = true;
         }

@@ -38,17 +38,18 @@ PieceView ReadPieceView(const QString &journal, int fiscalYear)
     view.reference = TextField(rs, fields::refpi);
 
     rs.SetIndex(QStringLiteral("ecr01"));
-    rs.Seek(QStringLiteral(">="), {fiscalYear, journal, view.piece});
-    for (bool on = !rs.NoMatch(); on && !rs.Eof(); rs.MoveNext()) {
-        if (IntField(rs, fields::numex) != fiscalYear || TextField(rs, fields::jocod) != journal
-            || IntField(rs, fields::pinum) != view.piece)
-            break;
+    const auto onPiece = [&](const platform::db::Recordset &r) {
+        return IntField(r, fields::numex) == fiscalYear && TextField(r, fields::jocod) == journal
+               && IntField(r, fields::pinum) == view.piece;
+    };
+    for (platform::db::Recordset &row :
+         rs.RowsFrom(QStringLiteral(">="), {fiscalYear, journal, view.piece}).While(onPiece)) {
         PieceViewLine line;
-        line.number = IntField(rs, fields::brnum);
-        line.account = TextField(rs, fields::numcp);
+        line.number = IntField(row, fields::brnum);
+        line.account = TextField(row, fields::numcp);
         line.accountLabel = EntryAccountLabel(line.account);
-        line.debit = IsDebit(rs);
-        line.cents = AmountCents(rs);
+        line.debit = IsDebit(row);
+        line.cents = AmountCents(row);
         line.amountText = line.cents == 0 ? QStringLiteral("0.00")
                                           : app::AmountTextCents(line.cents);
         app::AddCents(line.debit ? view.debitCents : view.creditCents, line.cents);

@@ -90,10 +90,10 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
     if (plancpt.RecordCount() > 0) {
         plancpt.SetIndex(options.by2035Line ? QStringLiteral("plancpt02")
                                             : QStringLiteral("plancpt01"));
-        for (plancpt.MoveFirst(); !plancpt.Eof(); plancpt.MoveNext()) {
-            const QString number = plancpt.Field(numcp).toString();
-            const QString level = plancpt.Field(pcniv).toString();
-            const QString code = plancpt.Field(link).toString();
+        for (platform::db::Recordset &chartRow : plancpt.Rows()) {
+            const QString number = chartRow.Field(numcp).toString();
+            const QString level = chartRow.Field(pcniv).toString();
+            const QString code = chartRow.Field(link).toString();
             const bool entry = IsEntryLevel(level);
             if (options.entryAccountsOnly && !entry)
                 continue;
@@ -106,9 +106,9 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
                                                                  : app::IndentedAccountNumber());
             if (number == currentAccount)
                 list.selectedRow = row;
-            list.bookmarks.push_back(plancpt.Bookmark());
+            list.bookmarks.push_back(chartRow.Bookmark());
             list.accounts.push_back(entry ? number : QString());
-            grid.SetTextMatrix(row, 1, plancpt.Field(pclib).toString());
+            grid.SetTextMatrix(row, 1, chartRow.Field(pclib).toString());
             if (code.isEmpty()) {
                 grid.SetTextMatrix(row, 2, QString());
                 grid.SetTextMatrix(row, 3, QString());

@@ -65,10 +65,10 @@ std::unique_ptr<Recordset> PrivateCursor(const QString &table, const QString &in
 bool OverlapsAnotherYear(const FiscalPeriod &period, int changedYear)
 {
     auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
-    for (exo->MoveFirst(); !exo->Eof(); exo->MoveNext()) {
-        if (changedYear != 0 && IntField(*exo, fields::numex) == changedYear)
+    for (Recordset &year : exo->Rows()) {
+        if (changedYear != 0 && IntField(year, fields::numex) == changedYear)
             continue;
-        const FiscalPeriod other = PeriodOfRow(*exo);
+        const FiscalPeriod other = PeriodOfRow(year);
         if (other.IsValid() && other.first <= period.last && period.first <= other.last)
             return true;
     }
@@ -79,10 +79,10 @@ int OpenYearsBesides(int changedYear)
 {
     auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
     int open = 0;
-    for (exo->MoveFirst(); !exo->Eof(); exo->MoveNext()) {
-        if (changedYear != 0 && IntField(*exo, fields::numex) == changedYear)
+    for (Recordset &year : exo->Rows()) {
+        if (changedYear != 0 && IntField(year, fields::numex) == changedYear)
             continue;
-        if (!exo->Field(fields::bclot).toBool())
+        if (!year.Field(fields::bclot).toBool())
             ++open;
     }
     return open;
@@ -92,11 +92,9 @@ int OpenYearsBesides(int changedYear)
 bool HasEntriesOutside(int numex, const FiscalPeriod &period)
 {
     auto ecr = PrivateCursor(QStringLiteral("ecr"), QStringLiteral("ecr06"));
-    ecr->Seek(QStringLiteral("="), {numex});
-    for (; !ecr->NoMatch() && !ecr->Eof(); ecr->MoveNext()) {
-        if (IntField(*ecr, fields::numex) != numex)
-            break;
-        const QDate d = ecr->Field(fields::ecdat).toDate();
+    const auto ofYear = [numex](const Recordset &r) { return IntField(r, fields::numex) == numex; };
+    for (Recordset &line : ecr->RowsFrom(QStringLiteral("="), {numex}).While(ofYear)) {
+        const QDate d = line.Field(fields::ecdat).toDate();
         if (d.isValid() && (d < period.first || d > period.last))
             return true;
     }

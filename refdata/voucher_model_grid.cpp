@@ -56,21 +56,21 @@ ModelList FillModelList(FlexGrid &mg, platform::db::Recordset &typecr, bool list
     list.bookmarks << 0;
     typecr.SetIndex(QStringLiteral("typecr01"));
     if (typecr.RecordCount() > 0) {
-        for (typecr.MoveFirst(); !typecr.Eof(); typecr.MoveNext()) {
-            if (!Listed(typecr, listAll, journalCode))
+        for (platform::db::Recordset &model : typecr.Rows()) {
+            if (!Listed(model, listAll, journalCode))
                 continue;
             const int n = list.count + 1;
             if (mg.Rows() <= n)
                 mg.SetRows(n + 1);
-            const QString code = typecr.Field(fields::typec).toString();
+            const QString code = model.Field(fields::typec).toString();
             mg.SetRow(n);
             mg.SetCol(0);
             mg.SetCellFontBold(true);
             mg.SetTextMatrix(n, 0, code);
             if (code == selectCode)
                 list.selectRow = n;
-            list.bookmarks << typecr.Bookmark();
-            mg.SetTextMatrix(n, 1, typecr.Field(fields::libec).toString());
+            list.bookmarks << model.Bookmark();
+            mg.SetTextMatrix(n, 1, model.Field(fields::libec).toString());
             list.count = n;
         }
     }

@@ -211,9 +211,9 @@ QStringList PaymentEntries(Recordset &moyenpaiement)
     moyenpaiement.SetIndex(QStringLiteral("moyenpaiement1"));
     if (moyenpaiement.RecordCount() == 0)
         return entries;
-    for (moyenpaiement.MoveFirst(); !moyenpaiement.Eof(); moyenpaiement.MoveNext())
-        entries << moyenpaiement.Field(fields::nor).toString().trimmed() +
-                       QLatin1Char(' ') + moyenpaiement.Field(fields::Lib).toString();
+    for (Recordset &method : moyenpaiement.Rows())
+        entries << method.Field(fields::nor).toString().trimmed() + QLatin1Char(' ')
+                       + method.Field(fields::Lib).toString();
     return entries;
 }
 

@@ -14,20 +14,20 @@ YearTotalsTable YearTotalsTable::Read(int year)
     YearTotalsTable table;
     platform::db::Recordset &rs = app::Rs(app::St().RsSoldcpt);
     rs.SetIndex(QStringLiteral("soldcpt01"));
-    rs.Seek(QStringLiteral(">="), {year});
     const int numex = rs.FieldIndex(fields::numex);
     const int numcp = rs.FieldIndex(fields::numcp);
     const int debit = rs.FieldIndex(fields::debit);
     const int credit = rs.FieldIndex(fields::credit);
-    for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext()) {
-        if (rs.FieldAt(numex).toLongLong() != year)
-            break;
+    const auto ofYear = [&](const platform::db::Recordset &r) {
+        return r.FieldAt(numex).toLongLong() == year;
+    };
+    for (platform::db::Recordset &row : rs.RowsFrom(QStringLiteral(">="), {year}).While(ofYear)) {
         YearTotals totals;
-        if (rs.FieldAt(debit).isValid())
-            totals.debit = rs.CentsAt(debit);
-        if (rs.FieldAt(credit).isValid())
-            totals.credit = rs.CentsAt(credit);
-        table.totals_.insert(rs.TextAt(numcp).toUpper(), totals);
+        if (row.FieldAt(debit).isValid())
+            totals.debit = row.CentsAt(debit);
+        if (row.FieldAt(credit).isValid())
+            totals.credit = row.CentsAt(credit);
+        table.totals_.insert(row.TextAt(numcp).toUpper(), totals);
     }
     return table;
 }

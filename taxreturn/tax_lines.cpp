@@ -75,8 +75,8 @@ QList<TaxLine> ReadTaxLines()
     QList<TaxLine> lines;
     if (rs.RecordCount() == 0)
         return lines;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        lines.push_back(TaxLineOf(rs));
+    for (const platform::db::Recordset &row : rs.Rows())
+        lines.push_back(TaxLineOf(row));
     return lines;
 }
 

@@ -39,11 +39,11 @@ Sums SumAccounts(int fiscalYear, const TaxLineSet &lines)
     plan.SetIndex(QStringLiteral("plancpt01"));
     if (plan.RecordCount() == 0)
         return sums;
-    for (plan.MoveFirst(); !plan.Eof(); plan.MoveNext()) {
-        if (!refdata::IsEntryLevel(plan.Field(fields::pcniv).toString()))
+    for (platform::db::Recordset &row : plan.Rows()) {
+        if (!refdata::IsEntryLevel(row.Field(fields::pcniv).toString()))
             continue;
-        const QString account = plan.Field(fields::numcp).toString();
-        const TaxLine *line = lines.CountingLine(plan.Field(fields::a2035));
+        const QString account = row.Field(fields::numcp).toString();
+        const TaxLine *line = lines.CountingLine(row.Field(fields::a2035));
         const bool receipts = refdata::IsReceiptAccount(account);
         if (!line && !refdata::FeedsTaxReturn(account))
             continue;

@@ -148,12 +148,8 @@ void frmdos::FillDossierList()
     if (dossier.RecordCount() == 0)
         return;
     List1->Clear();
-    dossier.MoveFirst();
-    while (!dossier.Eof()) {
-        List1->AddItem(DossierRowText(dossier.Text(fields::code),
-                                      dossier.Field(fields::Lib).toString()));
-        dossier.MoveNext();
-    }
+    for (platform::db::Recordset &row : dossier.Rows())
+        List1->AddItem(DossierRowText(row.Text(fields::code), row.Field(fields::Lib).toString()));
 }
 
 void frmdos::SelectionChanged()

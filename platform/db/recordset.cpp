@@ -157,6 +157,42 @@ bool Recordset::Eof() const
     return d_->pos == Pos::Eof || d_->pos == Pos::Empty;
 }
 
+RowWalk Recordset::Rows()
+{
+    MoveFirst();
+    return RowWalk(this, false);
+}
+
+RowWalk Recordset::RowsFrom(const QString &op, const QVariantList &keys)
+{
+    Seek(op, keys);
+    return RowWalk(this, true);
+}
+
+RowWalk Recordset::RowsOnward()
+{
+    return RowWalk(this, false);
+}
+
+RowWalk RowWalk::While(Condition holds) &&
+{
+    holds_ = std::move(holds);
+    return std::move(*this);
+}
+
+RowWalk::Iterator &RowWalk::Iterator::operator++()
+{
+    walk_->rs_->MoveNext();
+    return *this;
+}
+
+bool RowWalk::onRow() const
+{
+    if (afterSeek_ && rs_->NoMatch())
+        return false;
+    return !rs_->Eof() && (!holds_ || holds_(*rs_));
+}
+
 qint64 Recordset::RecordCount() const
 {
     d_->checkOpen();

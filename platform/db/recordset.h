@@ -9,12 +9,55 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
 
 class Connection;
 class CursorImpl;
+class Recordset;
+
+// A forward walk over the rows of a cursor's current index, for a range-for; the cursor sits on
+// each row in turn, and each step is a MoveNext, so a write in the body acts as it would in a
+// hand-written loop (a row deleted in the body is stepped past). The walk ends at the end of the
+// index or on the first row where its condition is false, and leaves the cursor there, as a
+// loop that breaks does:
+//
+//   ecr.SetIndex(QStringLiteral("ecr03"));
+//   for (Recordset &line : ecr.RowsFrom(QStringLiteral(">="), {year, account}).While(onAccount))
+class RowWalk {
+public:
+    using Condition = std::function<bool(const Recordset &)>;
+
+    // The rows from here on are those for which `holds` is true (and none after the first that
+    // is not).
+    RowWalk While(Condition holds) &&;
+
+    struct End {};
+    class Iterator {
+    public:
+        Recordset &operator*() const { return *walk_->rs_; }
+        Iterator &operator++();
+        bool operator!=(End) const { return walk_->onRow(); }
+
+    private:
+        friend class RowWalk;
+        explicit Iterator(const RowWalk *walk) : walk_(walk) {}
+        const RowWalk *walk_;
+    };
+    Iterator begin() const { return Iterator(this); }
+    End end() const { return {}; }
+
+private:
+    friend class Recordset;
+    RowWalk(Recordset *rs, bool afterSeek) : rs_(rs), afterSeek_(afterSeek) {}
+    bool onRow() const;
+
+    Recordset *rs_;
+    bool afterSeek_;   // a walk that a Seek began has no row when the Seek found none
+    Condition holds_;
+};
 
 enum class EditMode { None, InProgress, Add };
 
@@ -44,6 +87,12 @@ public:
     bool Bof() const;
     bool Eof() const;
     qint64 RecordCount() const;
+
+    // Walks (see RowWalk): every row of the current index (a MoveFirst), the rows from a Seek
+    // (none when it finds nothing), and the rows from the current one on.
+    RowWalk Rows();
+    RowWalk RowsFrom(const QString &op, const QVariantList &keys);
+    RowWalk RowsOnward();
 
     // The hidden row id of the current row. SetBookmark throws when no row has it.
     qint64 Bookmark() const;

@@ -6,6 +6,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/paths.h"
 #include "support/headless_calc.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
@@ -62,10 +63,7 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
         w->findChild<QLineEdit *>("Text1")->setText(target + "/");
         w->findChild<QPushButton *>("Command1")->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command5")->click();
-        w->findChild<QPushButton *>("Command2")->click();
-    });
+    testsupport::OnPrintDialog(ui, testsupport::ExportThenCancel);
     genlib::gen g;
     QVariant o = "P", t1 = QString::fromUtf8("Dépenses à régler"), t2 = "Exercice 2012";
     g.msfgimpr(grid, o, t1, t2);

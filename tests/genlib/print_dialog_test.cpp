@@ -5,6 +5,7 @@
 #include "genlib/print/frepert.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/print/printer.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
@@ -41,7 +42,7 @@ protected:
     void Show(const std::function<void(QWidget *)> &script)
     {
         testsupport::ScriptedUi ui;
-        ui.onShow(QStringLiteral("Frmtextprint"), script);
+        testsupport::OnPrintDialog(ui, script);
         genlib::gen g;
         QVariant o = QStringLiteral("P"), t1 = QStringLiteral("Balance"), t2 = QString();
         g.msfgimpr(grid_, o, t1, t2);
@@ -54,7 +55,7 @@ protected:
         QString label;
         Show([&label](QWidget *w) {
             label = w->findChild<QLabel *>(QStringLiteral("Label2"))->text();
-            w->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+            testsupport::PressPrint(w);
         });
         return label;
     }

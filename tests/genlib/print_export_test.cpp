@@ -6,6 +6,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
@@ -141,12 +142,11 @@ TEST(PrintExport, WritesTheTextCopiesTheTemplateAndHandsTheTextToTheWorkbook)
         box->setText(target);
         w->findChild<QPushButton *>("Command1")->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        auto *exportButton = w->findChild<QPushButton *>("Command5");
-        ASSERT_TRUE(exportButton->isEnabled());
-        exportButton->click();
+    testsupport::OnPrintDialog(ui, [](QWidget *w) {
+        ASSERT_TRUE(w->findChild<QPushButton *>("Command5")->isEnabled());
+        testsupport::PressExport(w);
         EXPECT_TRUE(w->isVisible()) << "the dialog stays open after the export";
-        w->findChild<QPushButton *>("Command2")->click();
+        testsupport::PressCancel(w);
     });
     genlib::gen g;
     QVariant o = "P", t1 = QString::fromUtf8("Dépenses"), t2 = "2012";
@@ -210,10 +210,7 @@ TEST(PrintExport, FailuresGiveTheirMessagesAndLeaveEarlierFiles)
             w->findChild<QLineEdit *>("Text1")->setText(folder);
             w->findChild<QPushButton *>("Command1")->click();
         });
-        ui.onShow("Frmtextprint", [](QWidget *w) {
-            w->findChild<QPushButton *>("Command5")->click();
-            w->findChild<QPushButton *>("Command2")->click();
-        });
+        testsupport::OnPrintDialog(ui, testsupport::ExportThenCancel);
         genlib::gen g;
         QVariant o = "P", t1 = "T", t2 = "U";
         g.msfgimpr(grid, o, t1, t2);
@@ -250,10 +247,7 @@ TEST(PrintExport, FolderDialogChecksAndCreatesTheFolder)
         EXPECT_TRUE(w->isVisible());
         w->findChild<QPushButton *>("Command2")->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command5")->click();
-        w->findChild<QPushButton *>("Command2")->click();
-    });
+    testsupport::OnPrintDialog(ui, testsupport::ExportThenCancel);
     platform::FlexGrid grid;
     smallGrid(grid);
     genlib::gen g;

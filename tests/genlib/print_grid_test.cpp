@@ -3,10 +3,10 @@
 #include "genlib/print/grid_print.h"
 #include "platform/grid/flexgrid.h"
 #include "print_pdf.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ void fill(platform::FlexGrid &g, int rows, int cols, int width)
 void printThroughDialog(platform::FlexGrid &grid, const QString &orientation)
 {
     testsupport::ScriptedUi ui;
-    ui.onShow("Frmtextprint", [](QWidget *w) {
+    testsupport::OnPrintDialog(ui, [](QWidget *w) {
         EXPECT_TRUE(w->findChild<QCheckBox *>("Check1")->isChecked());
-        w->findChild<QPushButton *>("Command1")->click();
+        testsupport::PressPrint(w);
     });
     genlib::gen g;
     QVariant o = orientation, t1 = QStringLiteral("Grand livre"),
@@ -178,8 +178,7 @@ TEST(PrintGrid, OddGridsNeitherHangNorCrash)
         testsupport::ScriptedUi ui;
         if (c.message && *c.message)
             ui.expectMessage(c.message);
-        ui.onShow("Frmtextprint",
-                  [](QWidget *w) { w->findChild<QPushButton *>("Command1")->click(); });
+        testsupport::PrintWhenAsked(ui);
         genlib::gen g;
         QVariant o = "?", t1 = "T", t2 = "U";
         g.msfgimpr(grid, o, t1, t2);
@@ -214,9 +213,9 @@ TEST(PrintGrid, GreyBandBehindTheFirstTitleOnlyWhenTicked)
         fill(grid, 5, 3, 2000);
         PdfOutput pdf;
         testsupport::ScriptedUi ui;
-        ui.onShow("Frmtextprint", [ticked](QWidget *w) {
+        testsupport::OnPrintDialog(ui, [ticked](QWidget *w) {
             w->findChild<QCheckBox *>("Check1")->setChecked(ticked);
-            w->findChild<QPushButton *>("Command1")->click();
+            testsupport::PressPrint(w);
         });
         genlib::gen g;
         QVariant o = "P", t1 = QStringLiteral("Grand livre"), t2 = QStringLiteral("2012");

@@ -3,6 +3,7 @@
 #include "genlib/print/frmtextprint.h"
 #include "genlib/print/text_file.h"
 #include "print_pdf.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 
 #include <QFile>
@@ -21,8 +22,6 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     f.write(bytes);
     return path;
 }
-
-void clickPrint(QWidget *w) { w->findChild<QPushButton *>("Command1")->click(); }
 
 } // namespace
 
@@ -65,9 +64,9 @@ TEST(PrintText, PrintsEachPieceOnItsOwnPage)
                                                      + " fin\nTroisi\xe8me bloc Z");
     PdfOutput pdf;
     testsupport::ScriptedUi ui;
-    ui.onShow("Frmtextprint", [](QWidget *w) {
+    testsupport::OnPrintDialog(ui, [](QWidget *w) {
         EXPECT_FALSE(w->findChild<QPushButton *>("Command5")->isEnabled());
-        clickPrint(w);
+        testsupport::PressPrint(w);
     });
     genlib::gen g;
     QVariant file = path;
@@ -97,7 +96,7 @@ TEST(PrintText, RefusesImagesAndUnreadableFiles)
     for (const Case &c : cases) {
         PdfOutput pdf;
         testsupport::ScriptedUi ui;
-        ui.onShow("Frmtextprint", clickPrint);
+        testsupport::PrintWhenAsked(ui);
         ui.expectMessage(c.message);
         genlib::gen g;
         QVariant file = c.file;

@@ -3,11 +3,11 @@
 #include "genlib/gen.h"
 #include "genlib/print/frepert.h"
 #include "platform/grid/flexgrid.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/text_fit.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ namespace {
 // Checks the print dialog's texts when it shows, then leaves it with "Annuler".
 void CheckPrintDialog(testsupport::ScriptedUi &ui, int &shown)
 {
-    ui.onShow("Frmtextprint", [&shown](QWidget *w) {
+    testsupport::OnPrintDialog(ui, [&shown](QWidget *w) {
         ++shown;
         testsupport::ExpectTextsWhole(w);
-        w->findChild<QPushButton *>("Command2")->click();
+        testsupport::PressCancel(w);
     });
 }
 

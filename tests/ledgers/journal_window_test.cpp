@@ -11,9 +11,9 @@
 #include "ledgers/register_windows.h"
 #include "ledgers_fixture.h"
 #include "platform/forms/control.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 
-#include <QPushButton>
 #include <QTest>
 #include <limits>
 
@@ -177,9 +177,7 @@ TEST_F(JournalWindow, PrintsTheJournalWithoutItsMark)
         EXPECT_TRUE(Coloured(*w->Mg, 1, w->Mg->BackColorSel()));
         w->Command1->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command1")->click();
-    });
+    testsupport::PrintWhenAsked(ui);
     ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vjour")));
     ASSERT_TRUE(pdf.written());
     const QString text = pdf.pages().join(QLatin1Char('\n'));

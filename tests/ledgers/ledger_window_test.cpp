@@ -9,9 +9,9 @@
 #include "ledgers/register_windows.h"
 #include "ledgers_fixture.h"
 #include "platform/forms/control.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -47,9 +47,7 @@ protected:
             fpl->Option1[portrait ? 0 : 1]->click();
             fpl->Command2->click();
         });
-        ui.onShow("Frmtextprint", [](QWidget *w) {
-            w->findChild<QPushButton *>("Command1")->click();
-        });
+        testsupport::PrintWhenAsked(ui);
     }
 };
 
@@ -176,9 +174,7 @@ TEST_F(LedgerWindows, AccountDetailGivesTheJournalBackAndPrints)
         EXPECT_EQ(app::St().JournalCode, QStringLiteral("RC"));
         v->Command6->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command1")->click();
-    });
+    testsupport::PrintWhenAsked(ui);
     ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vcomptd")));
     ASSERT_TRUE(pdf.written());
     const QString text = pdf.pages().join(QLatin1Char('\n'));

@@ -12,10 +12,10 @@
 #include "ledgers/piece_viewer_window.h"
 #include "ledgers/register_windows.h"
 #include "ledgers_fixture.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/text_fit.h"
 
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -142,9 +142,7 @@ TEST_F(TextFit, JournalAndLedgersPrintTheirLongestTexts)
             fpl->Option1[1]->click();   // landscape
             fpl->Command2->click();
         });
-        ui.onShow("Frmtextprint", [](QWidget *w) {
-            w->findChild<QPushButton *>("Command1")->click();
-        });
+        testsupport::PrintWhenAsked(ui);
         ASSERT_TRUE(app::ShowWindow(QString::fromLatin1(window)));
         ASSERT_TRUE(pdf.written()) << window;
         const QString text = pdf.pages().join(QLatin1Char('\n'));

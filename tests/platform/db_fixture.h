@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace dbtest {
 
@@ -56,6 +57,23 @@ protected:
     }
 
     QTemporaryDir dir;
+};
+
+// Five rows of "t" on index "ix".
+class CursorTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        db = create();
+        rs = db->OpenTable(QStringLiteral("t"));
+        // k, n: in index order (k, n): A1 A2 B3 B4 C5
+        for (auto [k, n] : std::vector<std::pair<const char *, int>>{
+                 {"B", 4}, {"A", 2}, {"C", 5}, {"A", 1}, {"B", 3}})
+            add(*rs, QString::fromLatin1(k), n);
+        rs->SetIndex(QStringLiteral("IX"));
+    }
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Recordset> rs;
 };
 
 } // namespace dbtest

@@ -7,6 +7,7 @@
 #include "refdata/account_dialog.h"
 #include "refdata/chart_of_accounts_window.h"
 #include "refdata/register_windows.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 
 #include <QTest>
@@ -339,9 +340,7 @@ TEST_F(ChartWindow, PrintsTheListAsShown)
         EXPECT_TRUE(w->Mg->Redraw());
         w->Command6->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command1")->click();
-    });
+    testsupport::PrintWhenAsked(ui);
     Open(false);
     ASSERT_TRUE(pdf.written());
     const QString text = pdf.pages().join(QLatin1Char('\n'));

@@ -7,11 +7,11 @@
 #include "refdata/voucher_model_dialog.h"
 #include "refdata/voucher_model_list_window.h"
 #include "platform/system/component.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/suite_run.h"
 #include "support/ui_driver.h"
 
-#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -399,9 +399,7 @@ TEST_F(ModelWindows, PrintsTheListAndKeepsTheRowShown)
     AddModel(QStringLiteral("LOYER"), QStringLiteral("LOYER MENSUEL"), QString(), Balanced());
     PdfOutput pdf;
     testsupport::ScriptedUi ui;
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command1")->click();
-    });
+    testsupport::PrintWhenAsked(ui);
     app::St().PickMode = false;
     Lect w;
     w.Show(platform::Form::Modeless);

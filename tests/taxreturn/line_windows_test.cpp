@@ -6,12 +6,12 @@
 #include "genlib/print_pdf.h"
 #include "platform/system/component.h"
 #include "refdata/account_dialog.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "taxreturn/register_windows.h"
 #include "taxreturn/tax_line_dialog.h"
 #include "taxreturn/tax_line_list_window.h"
 
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -239,9 +239,7 @@ TEST_F(LineWindows, PrintsTheLines)
         EXPECT_TRUE(w->Mg->Redraw());
         w->Command6->click();
     });
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command1")->click();
-    });
+    testsupport::PrintWhenAsked(ui);
     Open(false);
     ASSERT_TRUE(pdf.written());
     const QString text = pdf.pages().join(QLatin1Char('\n'));

@@ -7,6 +7,7 @@
 #include "app/windows/main_window.h"
 #include "genlib/print_pdf.h"
 #include "platform/system/component.h"
+#include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "taxreturn/balance.h"
 #include "taxreturn/balance_window.h"
@@ -15,7 +16,6 @@
 #include "taxreturn/tax_return.h"
 #include "taxreturn/tax_return_window.h"
 
-#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -222,9 +222,7 @@ TEST_F(ReturnWindows, BalancePanelSeparatorsAndGoTo)
 TEST_F(ReturnWindows, ReturnAndBalancePrint)
 {
     testsupport::ScriptedUi ui;
-    ui.onShow("Frmtextprint", [](QWidget *w) {
-        w->findChild<QPushButton *>("Command1")->click();
-    });
+    testsupport::PrintWhenAsked(ui);
     {
         PdfOutput pdf;
         ui.onShow("V2035", [](QWidget *widget) {
