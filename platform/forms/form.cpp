@@ -122,12 +122,17 @@ void Form::placeOnScreen()
                   area.y() + (area.height() - outer.height()) / 2);
 }
 
+void Form::pressCloseCommand()
+{
+    if (closeCommand_ && closeCommand_->isEnabled())
+        closeCommand_->click();
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     // The close box does what the window's leave command does, and only when it can.
-    if (closeCommand_ && closeCommand_->isEnabled())
-        closeCommand_->click();
+    pressCloseCommand();
 }
 
 void Form::reject() {}
@@ -136,6 +141,11 @@ void Form::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        // Escape is the close box; a window without one leaves by its cancel button, if any.
+        if (closeCommand_) {
+            pressCloseCommand();
+            return;
+        }
         for (CommandButton *button : findChildren<CommandButton *>()) {
             if (button->Cancel() && button->isVisibleTo(this) && button->isEnabled()) {
                 button->click();
