@@ -322,6 +322,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, [this] { ShowHelp(objectName()); });
 }
 

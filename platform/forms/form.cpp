@@ -2,6 +2,7 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/fixed_places.h"
+#include "platform/forms/opener.h"
 #include "platform/forms/title_bar.h"
 #include "platform/system/hooks.h"
 #include "platform/system/mouse_codes.h"
@@ -102,13 +103,9 @@ void Form::placeOnScreen()
     if (placed_)
         return;
     placed_ = true;
-    // The window stays above the one that opened it.
-    QWidget *opener = QApplication::activeWindow();
-    if (opener && opener != this && !parentWidget()) {
-        winId();
-        if (windowHandle() && opener->windowHandle())
-            windowHandle()->setTransientParent(opener->windowHandle());
-    }
+    // The window stays with the one that opened it.
+    QWidget *opener = parentWidget() ? parentWidget()->window() : OpenerOf(*this);
+    KeepWithOpener(*this, opener);
     if (startUp_ != StartUpPosition::CenterScreen)
         return;
     if (!testAttribute(Qt::WA_Resized))

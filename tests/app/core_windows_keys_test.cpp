@@ -69,7 +69,7 @@ TEST_F(KeyWindows, AfterAGoodLoginGoTakesTheFocusAndEnterPressesIt)
     EXPECT_TRUE(St().DialogResult) << "Enter did not go on";
 }
 
-TEST_F(KeyWindows, EnterStoresTheDefinedPassword)
+TEST_F(KeyWindows, EnterStoresTheDefinedPasswordAndTheCloseBoxCancels)
 {
     {
         app::Frmmp w;
@@ -80,6 +80,20 @@ TEST_F(KeyWindows, EnterStoresTheDefinedPassword)
         EXPECT_TRUE(w.isHidden());
         EXPECT_TRUE(St().DialogResult);
         EXPECT_EQ(St().RsAgent->RecordCount(), 1);
+    }
+    app::Frmmp definition;
+    app::frmdosm edit;
+    for (platform::Form *w :
+         {static_cast<platform::Form *>(&definition), static_cast<platform::Form *>(&edit)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        St().AddMode = true;
+        w->Show(platform::Form::Modeless);
+        St().DialogResult = true;
+        ASSERT_TRUE(w->CloseCommand());
+        EXPECT_EQ(w->CloseCommand()->text(), QStringLiteral("Annuler"));
+        w->close();   // the title bar's close box
+        EXPECT_TRUE(w->isHidden());
+        EXPECT_FALSE(St().DialogResult);
     }
 }
 

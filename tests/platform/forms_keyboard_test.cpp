@@ -159,3 +159,63 @@ TEST(FormKeys, EnterOnAGridRaisesKeyPressAndGoesOnUnlessSwallowed)
     }
 }
 
+namespace {
+
+// A modal window that, while shown, lets the focus go to another window (as a window manager
+// may), then hides.
+class Modal : public platform::Form {
+public:
+    QWidget *elsewhere = nullptr;
+    Modal() { resize(100, 50); }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        platform::Form::showEvent(event);
+        QTimer::singleShot(20, this, [this] {
+            if (elsewhere)
+                Activate(*elsewhere);
+            Hide();
+        });
+    }
+};
+
+}   // namespace
+
+TEST(ModalShow, TheOpenerKeepsTheModalWindowAndGetsTheFocusBack)
+{
+    // The program's own modal show and message box.
+    struct ProgramHooks {
+        const platform::Hooks saved = platform::hooks();
+        ProgramHooks() { platform::resetHooks(); }
+        ~ProgramHooks() { platform::hooks() = saved; }
+    } programHooks;
+    KeyForm opener;
+    QWidget elsewhere;
+    elsewhere.resize(50, 50);
+    Activate(opener);
+
+    Modal modal;
+    modal.elsewhere = &elsewhere;
+    modal.Show(platform::Form::Modal);
+    ASSERT_TRUE(modal.windowHandle());
+    EXPECT_EQ(modal.windowHandle()->transientParent(), opener.windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }))
+        << "the focus is on "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                         : "no window");
+
+    // A message box as well.
+    Activate(opener);
+    QWindow *boxParent = nullptr;
+    QTimer::singleShot(20, [&] {
+        auto *box = qobject_cast<QWidget *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        boxParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        Activate(elsewhere);
+        box->hide();
+    });
+    platform::MsgBox(QStringLiteral("Enregistré."));
+    EXPECT_EQ(boxParent, opener.windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }));
+}
