@@ -16,6 +16,7 @@
 #include "platform/forms/form.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
+#include "platform/system/hooks.h"
 #include "program/all_windows.h"
 #include "refdata/account_dialog.h"
 #include "refdata/chart_of_accounts_window.h"
@@ -30,9 +31,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -329,6 +333,65 @@ TEST_F(KeyboardFixture, EnterOnAPickersGridChoosesTheRowAsADoubleClick)
         EXPECT_TRUE(chosen) << "Enter left the picker open";
         EXPECT_TRUE(app::St().DialogResult);
     }
+}
+
+// The window manager's side: a dialog and a message box are transient for the window that opened
+// them (WM_TRANSIENT_FOR as xprop reads it), which has the focus again when they end.
+QString TransientFor(const QWidget &w)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
+                                          QStringLiteral("WM_TRANSIENT_FOR")});
+    if (!xprop.waitForFinished(5000))
+        return {};
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype hash = out.indexOf(QLatin1Char('#'));
+    return hash < 0 ? QString() : out.mid(hash + 1).trimmed();
+}
+
+bool OpenerActive(QWidget &opener)
+{
+    return QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }, 3000);
+}
+
+TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichGetsTheFocusBack)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display with a window manager";
+    struct ProgramHooks {   // the program's own modal show and message box
+        const platform::Hooks saved = platform::hooks();
+        ProgramHooks() { platform::resetHooks(); }
+        ~ProgramHooks() { platform::hooks() = saved; }
+    } programHooks;
+    platform::Form opener;
+    opener.resize(300, 200);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    const QString openerId = QStringLiteral("0x") + QString::number(opener.winId(), 16);
+
+    platform::Form dialog;
+    dialog.resize(200, 100);
+    QString dialogFor;
+    QTimer::singleShot(500, &dialog, [&dialog, &dialogFor] {
+        dialogFor = TransientFor(dialog);
+        dialog.Hide();
+    });
+    dialog.Show(platform::Form::Modal);
+    EXPECT_EQ(dialogFor, openerId);
+    EXPECT_TRUE(OpenerActive(opener)) << "no focus back after a modal window";
+
+    QString boxFor;
+    QTimer::singleShot(500, [&boxFor] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        boxFor = TransientFor(*box);
+        box->hide();
+    });
+    platform::MsgBox(QStringLiteral("Enregistré."));
+    EXPECT_EQ(boxFor, openerId);
+    EXPECT_TRUE(OpenerActive(opener)) << "no focus back after a message box";
 }
 
 }   // namespace
