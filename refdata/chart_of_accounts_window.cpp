@@ -171,7 +171,7 @@ void Plancp::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("plan-comptable.htm");
     HookWheel(*Mg);
-    TakePickMode(Command1, Command2, Command6);
+    TakePickMode(*Mg, Command1, Command2, Command6);
     SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);

@@ -37,6 +37,7 @@ Lexon::Lexon(QWidget *parent) : platform::Form(parent)
     Check1 = new platform::CheckBox(QStringLiteral("Clôturé"), Frame2);
     Command1 = new platform::CommandButton(QStringLiteral("Ok"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    Command1->SetDefault(true);
     Command2->SetCancel(true);
     SetCloseCommand(Command2);
 

@@ -53,8 +53,8 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
         box->setAlignment(Qt::AlignRight);
         box->setStyleSheet(QStringLiteral("background-color: rgb(224, 224, 224);"));
         box->setMaximumWidth(60);
-        // Shown, never edited: the focus goes on to the grid.
-        connect(box, &platform::TextBox::GotFocus, this, [this] { MgView->setFocus(); });
+        // Shown, never edited: the focus passes it by (Tab goes on to the panel's button).
+        box->setFocusPolicy(Qt::NoFocus);
         return box;
     };
     adeb = shown();

@@ -109,7 +109,7 @@ void Lect::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("piece-modele.htm");
     HookWheel(*Mg);
-    TakePickMode(Command1, Command2, Command6);
+    TakePickMode(*Mg, Command1, Command2, Command6);
     Command2->SetCancel(OpenedAsPicker);
     Command6->SetCancel(!OpenedAsPicker);
     SetCloseCommand(OpenedAsPicker ? Command2 : Command6);

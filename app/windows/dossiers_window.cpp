@@ -86,6 +86,7 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
     Command6 = new platform::CommandButton(QStringLiteral("?"), this);
     bold(Command1);
     bold(Command2);
+    Command1->SetDefault(true);   // Enter chooses the selected dossier
 
     auto *rowButtons = new QHBoxLayout;
     for (auto *b : {Command3, Command4, Command5})
@@ -317,6 +318,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
         St().DialogResult = false;
         Hide();
     });
+    SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, [] { ShowHelp(); });
 }
 

@@ -124,6 +124,8 @@ Frmmp::Frmmp(QWidget *parent) : platform::Form(parent)
     Command1->setFont(boldFont(Command1));
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame2);
     Command2->setFont(boldFont(Command2));
+    Command1->SetDefault(true);   // Enter in the box stores the password
+    SetCloseCommand(Command2);
     auto *buttons = new QHBoxLayout(frame2);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);

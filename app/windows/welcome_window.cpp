@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/state.h"
 #include "app/windows/login_window.h"
+#include "platform/forms/control.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -110,8 +111,12 @@ void Accueil::Timer1_Timer()
         frmLogin login(this);
         login.Show(platform::Form::Modal);
     }
-    if (St().DialogResult)
-        Command1->SetEnabled(true);
+    if (!St().DialogResult)
+        return;
+    // "Go !" takes the focus at once: Enter goes on to the dossiers.
+    Command1->SetEnabled(true);
+    Command1->SetDefault(true);
+    platform::ControlSetFocus(*Command1);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/fixed_places.h"
+#include "platform/forms/opener.h"
 #include "platform/forms/title_bar.h"
 #include "platform/system/hooks.h"
 #include "platform/system/mouse_codes.h"
@@ -102,13 +103,9 @@ void Form::placeOnScreen()
     if (placed_)
         return;
     placed_ = true;
-    // The window stays above the one that opened it.
-    QWidget *opener = QApplication::activeWindow();
-    if (opener && opener != this && !parentWidget()) {
-        winId();
-        if (windowHandle() && opener->windowHandle())
-            windowHandle()->setTransientParent(opener->windowHandle());
-    }
+    // The window stays with the one that opened it.
+    QWidget *opener = parentWidget() ? parentWidget()->window() : OpenerOf(*this);
+    KeepWithOpener(*this, opener);
     if (startUp_ != StartUpPosition::CenterScreen)
         return;
     if (!testAttribute(Qt::WA_Resized))
@@ -122,12 +119,17 @@ void Form::placeOnScreen()
                   area.y() + (area.height() - outer.height()) / 2);
 }
 
+void Form::pressCloseCommand()
+{
+    if (closeCommand_ && closeCommand_->isEnabled())
+        closeCommand_->click();
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     // The close box does what the window's leave command does, and only when it can.
-    if (closeCommand_ && closeCommand_->isEnabled())
-        closeCommand_->click();
+    pressCloseCommand();
 }
 
 void Form::reject() {}
@@ -136,6 +138,11 @@ void Form::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        // Escape is the close box; a window without one leaves by its cancel button, if any.
+        if (closeCommand_) {
+            pressCloseCommand();
+            return;
+        }
         for (CommandButton *button : findChildren<CommandButton *>()) {
             if (button->Cancel() && button->isVisibleTo(this) && button->isEnabled()) {
                 button->click();

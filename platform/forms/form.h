@@ -2,7 +2,9 @@
 // bar offers only what the window does: no minimise or maximise button, and a close box only when
 // the window names its leave command (SetCloseCommand); the close box then presses that command.
 // Without one the title bar's close is refused and only the window's own buttons leave it. Escape
-// presses the window's Cancel button when it has one. Its life is the original's:
+// does what the close box does; a window without a close box (the login) leaves on Escape by its
+// Cancel button when it has one. A window shown is kept with the window that opened it
+// (platform/forms/opener.h). Its life is the original's:
 //
 //   - Load: the subclass's constructor builds the controls; Form_Load() runs once, before the
 //     window is first shown (or at Load(), for a caller that fills controls before showing);
@@ -112,6 +114,8 @@ protected:
 private:
     void placeOnScreen();
     void fixPlaces();
+    // Presses the leave command when the window has one that is enabled.
+    void pressCloseCommand();
     void setTitleBar();
 
     bool loaded_ = false;

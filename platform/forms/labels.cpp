@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextLayout>
 
 namespace platform {
@@ -13,11 +14,8 @@ Label::Label(const QString &caption, QWidget *parent) : QLabel(parent)
     SetCaption(caption);
 }
 
-void Label::SetCaption(const QString &caption)
+QString WithoutAccessKeys(const QString &caption)
 {
-    caption_ = caption;
-    // QLabel shows "&" as it stands unless it has a buddy: write the access key the same way
-    // whether or not the label names a control.
     QString shown;
     shown.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -25,20 +23,32 @@ void Label::SetCaption(const QString &caption)
             ++i;
         shown += caption[i];
     }
-    setText(buddy() ? caption : shown);
+    return shown;
+}
+
+void Label::SetCaption(const QString &caption)
+{
+    caption_ = caption;
+    shown_ = WithoutAccessKeys(caption);
+    accessKey_ = shown_ != caption;
+    // QLabel reads the marks only when it has a buddy; without one it holds the caption as it
+    // reads, so that it measures it so, and the label draws the marks itself.
+    setText(buddy() ? caption : shown_);
     updateToolTip();
 }
 
 void Label::SetPlainText(const QString &text)
 {
     caption_ = text;
+    shown_ = text;
+    accessKey_ = false;
     setText(text);
     updateToolTip();
 }
 
 bool Label::Shortened() const
 {
-    const QString shown = text();
+    const QString &shown = shown_;
     if (shown.isEmpty() || textFormat() == Qt::RichText)
         return false;
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
@@ -52,7 +62,7 @@ bool Label::Shortened() const
 void Label::updateToolTip()
 {
     if (Shortened()) {
-        setToolTip(text());
+        setToolTip(shown_);
         ownToolTip_ = true;
     } else if (ownToolTip_) {
         setToolTip(QString());
@@ -75,35 +85,52 @@ void Label::changeEvent(QEvent *event)
 
 void Label::paintEvent(QPaintEvent *event)
 {
-    if (!Shortened()) {
+    const bool shortened = Shortened();
+    // QLabel draws a caption with no access key, or one whose buddy it knows.
+    const bool plain = !accessKey_ || buddy() || textFormat() == Qt::RichText;
+    if (!shortened && plain) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (!shortened) {
+        // The access key underlined, as QLabel draws it for a label with a buddy.
+        QStyleOption option;
+        option.initFrom(this);
+        const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)
+                                 ? Qt::TextShowMnemonic
+                                 : Qt::TextHideMnemonic;
+        const int wrap = wordWrap() ? int(Qt::TextWordWrap) : 0;
+        style()->drawItemText(&painter, box,
+                              QStyle::visualAlignment(layoutDirection(), alignment()) | mnemonic
+                                  | wrap,
+                              palette(), isEnabled(), caption_, foregroundRole());
+        return;
+    }
     const QFontMetrics metrics = fontMetrics();
     QString shown;
     if (wordWrap()) {
         // The lines that have room, the last one shortened with what follows it.
-        QTextLayout layout(text(), font());
+        QTextLayout layout(shown_, font());
         layout.beginLayout();
         int y = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(box.width());
             const bool last = y + 2 * metrics.lineSpacing() > box.height();
-            const QString rest = text().mid(line.textStart());
+            const QString rest = shown_.mid(line.textStart());
             if (last) {
                 shown += metrics.elidedText(rest.simplified(), Qt::ElideRight, box.width());
                 break;
             }
-            shown += text().mid(line.textStart(), line.textLength()).trimmed()
+            shown += shown_.mid(line.textStart(), line.textLength()).trimmed()
                      + QLatin1Char('\n');
             y += metrics.lineSpacing();
         }
         layout.endLayout();
     } else {
-        shown = metrics.elidedText(text(), Qt::ElideRight, box.width());
+        shown = metrics.elidedText(shown_, Qt::ElideRight, box.width());
     }
     const int vertical = int(alignment() & Qt::AlignVertical_Mask);
     style()->drawItemText(&painter, box, Qt::AlignLeft | (wordWrap() ? Qt::AlignTop : vertical),

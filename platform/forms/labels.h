@@ -1,10 +1,14 @@
 // The plain controls of the windows, with the names the windows use: Label and Frame (a caption;
 // "&" marks the access key, "&&" writes one "&") and ProgressBar (Min, Max, Value).
 //
+// A caption's access key shows underlined, with or without a buddy, as QLabel shows it for a
+// label with one; the label measures the caption as it reads ("&Mot de passe:" is as wide as
+// "Mot de passe:").
+//
 // A label never grows with its text: a caption with no room in the label's fixed box is shown
 // shortened at its end with "…" (a centred or right-aligned one then starts at the left edge, so
 // that no text loses both ends; a label that wraps its words shortens its last line) and shows
-// whole in the label's tooltip.
+// whole, as it reads, in the label's tooltip.
 #pragma once
 
 #include <QGroupBox>
@@ -12,6 +16,9 @@
 #include <QProgressBar>
 
 namespace platform {
+
+// A caption as it reads: without the "&" that marks its access key, "&&" as one "&".
+QString WithoutAccessKeys(const QString &caption);
 
 class Label : public QLabel {
     Q_OBJECT
@@ -38,6 +45,8 @@ private:
     void updateToolTip();
 
     QString caption_;
+    QString shown_;            // the caption as it reads, without its access-key marks
+    bool accessKey_ = false;   // the caption marks an access key
     bool ownToolTip_ = false;   // the tooltip is the shortened caption's
 };
 

@@ -239,6 +239,7 @@ void TextBox::keyPressEvent(QKeyEvent *e)
     }
     // A character: the box types it unless KeyPress swallowed it, whatever KeyDown did.
     short keyAscii = typed;
+    const QString before = typed == 27 ? text() : QString();
     emit KeyPress(keyAscii);
     if (!alive)
         return;
@@ -250,6 +251,11 @@ void TextBox::keyPressEvent(QKeyEvent *e)
     } else {
         typeCode(keyAscii);
         e->accept();
+        // An Enter that moved the focus nowhere goes on to the window (its default button), and
+        // so does an Escape that had no text to restore (the window's close command).
+        if (keyAscii == 0 && hasFocus()
+            && (typed == 13 || (typed == 27 && text() == before)))
+            e->ignore();
     }
 }
 

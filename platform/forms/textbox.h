@@ -2,7 +2,9 @@
 // the windows were written against, in the same order: Click, GotFocus, LostFocus,
 // KeyDown(KeyCode, Shift), KeyPress(KeyAscii) and Change. One key of the keyboard raises KeyDown
 // then, when it gives a character, KeyPress. A handler that sets the key to 0 swallows it: the
-// box then does nothing with it.
+// box then does nothing with it. An Enter swallowed while the focus stays in the box goes on to
+// the window, which presses its default button if it has one; so does an Escape swallowed with
+// the text left as it was (the window then does what its close box does).
 //
 // KeyDown codes are the virtual-key codes of the original platform (Enter 13, Escape 27, Page Up
 // 33, Page Down 34, End 35, Home 36, Left 37, Up 38, Right 39, Down 40, Insert 45, Delete 46, digits

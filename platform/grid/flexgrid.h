@@ -219,6 +219,9 @@ signals:
     // Raised by the view.
     void Click();
     void DblClick();
+    // Enter pressed on the grid (KeyAscii 13). A handler that sets the key to 0 swallows it;
+    // otherwise it goes on to the window, which presses its default button if it has one.
+    void KeyPress(short &KeyAscii);
     // Button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in twips from the
     // grid's top-left corner.
     void MouseDown(int button, int shift, int x, int y);

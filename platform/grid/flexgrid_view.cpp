@@ -330,10 +330,20 @@ bool FlexGridView::eventFilter(QObject *watched, QEvent *event)
 
 void FlexGridView::keyPressEvent(QKeyEvent *event)
 {
-    if (moveByKey(event->key(), event->modifiers()))
+    if (moveByKey(event->key(), event->modifiers())) {
         event->accept();
-    else
-        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        short key = 13;
+        emit grid_->KeyPress(key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 bool FlexGridView::moveByKey(int key, Qt::KeyboardModifiers mods)

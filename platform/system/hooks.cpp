@@ -1,6 +1,7 @@
 #include "platform/system/hooks.h"
 
 #include "platform/forms/message_box.h"
+#include "platform/forms/opener.h"
 #include "platform/print/printer.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &t
 {
     const auto box =
         MakeMessageBox(text, buttons, title.isEmpty() ? QString(ProgramTitle) : title);
+    const ModalRun run(*box);
     switch (box->exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
@@ -52,6 +54,7 @@ MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &t
 
 void qtShowModal(QWidget *w)
 {
+    const ModalRun run(*w);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     QEventLoop loop;

@@ -102,7 +102,7 @@ QSize buttonNeed(const QAbstractButton *button)
         if (lines.width() <= room.width() && lines.height() <= room.height())
             return lines.size() + QSize(ButtonFrame, ButtonFrame);
     }
-    return QSize(m.horizontalAdvance(button->text()) + ButtonFrame, m.height());
+    return QSize(m.size(Qt::TextShowMnemonic, button->text()).width() + ButtonFrame, m.height());
 }
 
 } // namespace
@@ -136,7 +136,8 @@ QStringList TextsThatDoNotFit(QWidget *window)
                                   ? label->heightForWidth(label->width()) <= label->height()
                                   : need.width() <= box.width() && need.height() <= box.height();
             const auto *shown = qobject_cast<const platform::Label *>(label);
-            const bool shortened = shown && shown->Shortened() && shown->toolTip() == text
+            const QString reads = label->buddy() ? platform::WithoutAccessKeys(text) : text;
+            const bool shortened = shown && shown->Shortened() && shown->toolTip() == reads
                                    && !IsFigure(text);
             if (!fits && !shortened)
                 cut << QStringLiteral("%1 \"%2\" needs %3x%4 px of %5x%6")
@@ -158,7 +159,9 @@ QStringList TextsThatDoNotFit(QWidget *window)
                            .arg(button->height());
         } else if (auto *frame = qobject_cast<QGroupBox *>(w)) {
             const QFontMetrics m(frame->font());
-            if (m.horizontalAdvance(frame->title()) + m.averageCharWidth() * 2 > frame->width())
+            // The title reads without its access-key mark, as a button's caption.
+            if (m.size(Qt::TextShowMnemonic, frame->title()).width() + m.averageCharWidth() * 2
+                > frame->width())
                 cut << QStringLiteral("%1 \"%2\"").arg(nameOf(w), frame->title());
         }
     }

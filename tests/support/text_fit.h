@@ -9,6 +9,8 @@
 // Each entry names the control (objectName, else class) and the text that does not fit.
 // ExpectTextsWhole(&list) fails the running test with that list, naming the window's class.
 //
+// Captions are measured as they read: the "&" of an access key takes no room ("&&" is one "&").
+//
 // A text with no room that the control shows shortened at its end, whole in its tooltip (a
 // platform::Label, a one-line grid cell), is not cut, unless it is a figure: an amount, a date or
 // an account number is never shortened and must fit.
