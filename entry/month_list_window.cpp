@@ -15,12 +15,11 @@
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/colors.h"
 #include "platform/system/hooks.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace entry {
@@ -72,6 +71,8 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label4 = new platform::Label(QString(), this);
     app::ui::SetBold(Label4, 12);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    // The month its load shows: room for the longest, whatever the month.
+    Label4->setMinimumWidth(Label4->fontMetrics().horizontalAdvance(QStringLiteral("12 / 0000")));
     Label8 = new platform::Label(QStringLiteral("(écritures par N° de Pièce)"), this);
     Pgb = new platform::ProgressBar(this);
     Pgb->setVisible(false);
@@ -198,13 +199,11 @@ void Fsais::Form_Load()
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
     app::ui::LoadStep([this] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const QSize growth = ScreenGrowth(platform::PixelsToTwips(screen->size().width()),
-                                          platform::PixelsToTwips(screen->size().height()),
-                                          DesignWidth);
+        const QSize room = platform::ScreenRoom();
+        const QSize growth = ScreenGrowth(room.width(), room.height(), DesignWidth);
         Grow(growth.width(), growth.height());
+        // Where the screen has room, no column hides behind a sideways scroll.
+        GrowForColumns(MgView);
     });
     Frame3->setVisible(false);
     Frame4->setVisible(false);

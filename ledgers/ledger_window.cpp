@@ -10,6 +10,7 @@
 #include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QHBoxLayout>
@@ -78,8 +79,10 @@ void LedgerWindow::Form_Load()
     MarkedRow = 0;
     CellTracking = false;
     app::ui::LoadStep([this] {
-        const ScreenGrowth growth = LedgerGrowth(ScreenTwips(), DesignWidth);
+        const ScreenGrowth growth = LedgerGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
+        // Where the screen has room, no column hides behind a sideways scroll.
+        GrowForColumns(MgView);
     });
     Text1->SetText(QString());
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3);

@@ -1,10 +1,7 @@
 // Growth of the journal and ledger windows with the screen.
 #include "ledgers/screen_growth.h"
 
-#include "platform/system/twips.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include <algorithm>
 
 namespace ledgers {
 namespace {
@@ -15,15 +12,6 @@ int LedgerHeight(const QSize &screen)
 }
 
 } // namespace
-
-QSize ScreenTwips()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QSize pixels = screen->geometry().size();
-    return {platform::PixelsToTwips(pixels.width()), platform::PixelsToTwips(pixels.height())};
-}
 
 ScreenGrowth JournalGrowth(const QSize &screen, int windowWidth)
 {

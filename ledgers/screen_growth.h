@@ -1,5 +1,7 @@
 // How the journal, ledger and account detail windows grow with the screen: each has its design
-// size and widens and heightens by a rule of its own on a larger screen. Sizes in twips.
+// size and widens and heightens by a rule of its own on a larger screen. Sizes in twips; the
+// screen is the room a window's inside has on it (platform::ScreenRoom), so that "the screen less
+// the window" is what the screen leaves beside the window's frame.
 #pragma once
 
 #include <QSize>
@@ -10,9 +12,6 @@ struct ScreenGrowth {
     int width = 0;    // added to the window's width (0 when the screen leaves no room)
     int height = 0;   // added to its height
 };
-
-// The primary screen's size in twips; an empty size when there is no screen.
-QSize ScreenTwips();
 
 // The journal: 3500 wider on a screen wider than 15500, else the room left beside the window;
 // taller by two thirds of what the screen has above 9000.

@@ -10,6 +10,7 @@
 #include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -18,9 +19,7 @@
 #include "refdata/chart_options.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace refdata {
@@ -37,7 +36,8 @@ constexpr int DesignHeight = 7200;
 // The grid's width before the growth, in twips: its columns and the vertical scroll bar.
 constexpr int GridWidth = 10200;
 // Growth of the window with a wide screen, in twips: the grid takes it whole and gives it to the
-// label column, so that the chart's long labels show whole.
+// label column, so that the chart's long labels show whole. On a screen narrower than the window
+// (1024 pixels) the label column gives up what the window lacks.
 constexpr int Growth = 2450;
 constexpr int LabelColumn = 1;
 constexpr int LabelColWidth = 3000;
@@ -192,10 +192,12 @@ void Plancp::Form_Load()
     });
     int grown = 0;
     app::ui::LoadStep([this, &grown] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (screen && platform::PixelsToTwips(screen->availableGeometry().width()) - DesignWidth
-                          > Growth)
+        const int room = platform::ScreenRoom().width() - DesignWidth;
+        // A screen too narrow for the window takes the lack off the label column.
+        if (room > Growth)
             grown = Growth;
+        else if (room < 0)
+            grown = room;
         Grow(grown, 0);
         MgView->setFixedWidth(platform::TwipsToPixels(GridWidth + grown));
     });

@@ -13,11 +13,10 @@
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 #include "taxreturn/account_totals.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace taxreturn {
 
@@ -36,10 +35,7 @@ QString WorkingYearLabel()
 
 int ScreenGrowth()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 0;
-    const int height = platform::PixelsToTwips(screen->geometry().height());
+    const int height = platform::ScreenRoom().height();
     return height > 9000 ? height - 9150 : 0;
 }
 
