@@ -137,6 +137,9 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label7 = new platform::Label(QString(), this);
     for (platform::Label *l : {Label5, Label6, Label7})
         app::ui::SetBold(l);
+    // Its load adds the month: room for the longest.
+    Label5->setMinimumWidth(
+        Label5->fontMetrics().horizontalAdvance(QStringLiteral("Solde mois 12 / 0000")));
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setMinimumWidth(platform::TwipsToPixels(1200));

@@ -10,6 +10,7 @@
 #include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/form.h"
 #include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
@@ -145,6 +146,11 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, [this] {
         Timer1->SetInterval(0);
+        // The window's places are fixed: the label column takes the grid's room left of its
+        // scroll bar rather than leaving it grey.
+        const int spare = -platform::ColumnsLack(*MgView);
+        if (spare > 0)
+            Mg->SetColWidth(LabelColumn, Mg->ColWidth(LabelColumn) + platform::PixelsToTwips(spare));
         app::ui::LoadStep([this] { LoadAccountList(); });
         if (OpenedAsPicker) {
             Text1->SetText(app::St().PickKey);
