@@ -137,9 +137,6 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label7 = new platform::Label(QString(), this);
     for (platform::Label *l : {Label5, Label6, Label7})
         app::ui::SetBold(l);
-    // Its load adds the month: room for the longest.
-    Label5->setMinimumWidth(
-        Label5->fontMetrics().horizontalAdvance(QStringLiteral("Solde mois 12 / 0000")));
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setMinimumWidth(platform::TwipsToPixels(1200));
@@ -199,6 +196,9 @@ void Fsais::Form_Load()
                    app::Rs(s.RsExo).Field(fields::Lib).toString());
     });
     Label4->SetCaption(MonthTitle(s.EntryMonth, s.EntryYear));
+    // Room for the longest month, whatever the month.
+    Label5->setMinimumWidth(
+        Label5->fontMetrics().horizontalAdvance(QStringLiteral("Solde mois 12 / 0000")));
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
     app::ui::LoadStep([this] {
