@@ -150,7 +150,8 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
         // scroll bar rather than leaving it grey.
         const int spare = -platform::ColumnsLack(*MgView);
         if (spare > 0)
-            Mg->SetColWidth(LabelColumn, Mg->ColWidth(LabelColumn) + platform::PixelsToTwips(spare));
+            Mg->SetColWidth(LabelColumn,
+                            Mg->ColWidth(LabelColumn) + platform::PixelsToTwips(spare));
         app::ui::LoadStep([this] { LoadAccountList(); });
         if (OpenedAsPicker) {
             Text1->SetText(app::St().PickKey);

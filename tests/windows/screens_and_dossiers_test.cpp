@@ -176,8 +176,8 @@ TEST_F(ScreensAndDossiers, PlacesAreTheSameWhateverTheDossier)
 TEST_F(ScreensAndDossiers, EveryWindowLiesOnTheScreenAndShowsItsColumnsWhereItHasRoom)
 {
     for (const QSize &screen : Screens) {
-        SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height())
-                         .toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
         windowstest::UseScreen(screen);
         OpenEvery([&screen](const QString &, QWidget &w) {
             const QSize outer = w.size() + platform::ManagerFrame();

@@ -1,7 +1,8 @@
-// Every window opened under a real window manager (ctest's windows_wm runs this program inside
-// scripts/window_manager_session.sh: Xvfb and openbox, on a 1024 x 768 screen): the window keeps
-// its fixed inside size within the manager's frame, lies on the screen, frame included, and asks for no minimise or maximise button
-// and for a close box only where it has a leave command. Skipped on the offscreen platform.
+// Every window and dialog opened under a real window manager (ctest's windows_wm runs this program
+// inside scripts/window_manager_session.sh: Xvfb and openbox, on a 1024 x 768 screen): the window
+// keeps its fixed inside size within the manager's frame, lies on the screen, frame included, and
+// asks for no minimise or maximise button and for a close box only where it has a leave command.
+// Skipped on the offscreen platform.
 #include "window_table.h"
 
 #include "platform/forms/form.h"
