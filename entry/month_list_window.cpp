@@ -8,6 +8,7 @@
 #include "app/text_helpers.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "entry/month_list_panels.h"
 #include "entry/piece_deletion.h"
 #include "entry/validation_rules.h"
@@ -49,15 +50,6 @@ QString CounterField(const QString &journal)
 }
 
 } // namespace
-
-QSize Fsais::ScreenGrowth(int screenWidth, int screenHeight, int windowWidth)
-{
-    int width = screenWidth > 16300 ? 4300 : screenWidth - windowWidth;
-    if (width < 0)
-        width = 0;
-    const int height = screenHeight > 9000 ? 2 * (screenHeight - 9000) / 3 : 0;
-    return QSize(width, height);
-}
 
 Fsais::Fsais(QWidget *parent) : GridWindow(parent)
 {
@@ -202,9 +194,9 @@ void Fsais::Form_Load()
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
     app::ui::LoadStep([this] {
-        const QSize room = platform::ScreenRoom();
-        const QSize growth = ScreenGrowth(room.width(), room.height(), DesignWidth);
-        Grow(growth.width(), growth.height());
+        const app::ui::ScreenGrowth growth =
+            app::ui::MonthListGrowth(platform::ScreenRoom(), DesignWidth);
+        Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);
     });

@@ -7,10 +7,10 @@
 #include "app/ui/bar_progress.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/journal_panels.h"
 #include "ledgers/piece_viewer_window.h"
-#include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/screen_room.h"
@@ -154,7 +154,7 @@ void Vjour::Form_Load()
                    + label);
     });
     app::ui::LoadStep([this] {
-        const ScreenGrowth growth = JournalGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth = app::ui::JournalGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);

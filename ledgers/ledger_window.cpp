@@ -6,8 +6,8 @@
 #include "app/state.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "ledgers/line_texts.h"
-#include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/screen_room.h"
@@ -79,7 +79,7 @@ void LedgerWindow::Form_Load()
     MarkedRow = 0;
     CellTracking = false;
     app::ui::LoadStep([this] {
-        const ScreenGrowth growth = LedgerGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth = app::ui::LedgerGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);

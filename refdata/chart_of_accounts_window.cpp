@@ -9,6 +9,7 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
+#include "app/ui/screen_growth.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen_room.h"
@@ -36,10 +37,9 @@ constexpr int DesignWidth = 15800;
 constexpr int DesignHeight = 7200;
 // The grid's width before the growth, in twips: its columns and the vertical scroll bar.
 constexpr int GridWidth = 10200;
-// Growth of the window with a wide screen, in twips: the grid takes it whole and gives it to the
-// label column, so that the chart's long labels show whole. On a screen narrower than the window
-// (1024 pixels) the label column gives up what the window lacks.
-constexpr int Growth = 2450;
+// The grid takes the window's growth with the screen (app::ui::ChartGrowth) whole and gives it
+// to the label column, so that the chart's long labels show whole on a wide screen; on a screen
+// narrower than the window (1024 pixels) the label column gives up what the window lacks.
 constexpr int LabelColumn = 1;
 constexpr int LabelColWidth = 3000;
 
@@ -199,12 +199,7 @@ void Plancp::Form_Load()
     });
     int grown = 0;
     app::ui::LoadStep([this, &grown] {
-        const int room = platform::ScreenRoom().width() - DesignWidth;
-        // A screen too narrow for the window takes the lack off the label column.
-        if (room > Growth)
-            grown = Growth;
-        else if (room < 0)
-            grown = room;
+        grown = app::ui::ChartGrowth(platform::ScreenRoom(), DesignWidth).width;
         Grow(grown, 0);
         MgView->setFixedWidth(platform::TwipsToPixels(GridWidth + grown));
     });

@@ -17,6 +17,7 @@
 #include "support/dossier_fixture.h"
 
 #include <QMap>
+#include <array>
 
 namespace {
 
@@ -191,6 +192,61 @@ TEST_F(ScreensAndDossiers, EveryWindowLiesOnTheScreenAndShowsItsColumnsWhereItHa
                     << view->objectName().toStdString() << " hides " << missing
                     << " px of columns behind a sideways scroll while the screen has room";
             }
+        });
+    }
+}
+
+// The inside size, in pixels, of every window and dialog on each screen of Screens: the design
+// size, the growth rules, the columns' growth and the screen's room together.
+const QMap<QString, std::array<QSize, 3>> SizeOnScreens = {
+    {"Accueil", {QSize{372, 249}, QSize{372, 249}, QSize{372, 249}}},
+    {"Csold", {QSize{265, 146}, QSize{265, 146}, QSize{265, 146}}},
+    {"Farrete", {QSize{320, 156}, QSize{320, 156}, QSize{320, 156}}},
+    {"Farreteg", {QSize{533, 393}, QSize{533, 393}, QSize{533, 393}}},
+    {"Fecgen", {QSize{572, 431}, QSize{572, 431}, QSize{572, 431}}},
+    {"Fimportr", {QSize{868, 573}, QSize{868, 573}, QSize{868, 573}}},
+    {"Fpl", {QSize{341, 166}, QSize{341, 166}, QSize{341, 166}}},
+    {"Frapb1", {QSize{680, 380}, QSize{680, 380}, QSize{680, 380}}},
+    {"Frs", {QSize{455, 305}, QSize{455, 305}, QSize{455, 305}}},
+    {"Fsais", {QSize{1012, 568}, QSize{1185, 568}, QSize{1185, 776}}},
+    {"Fsauv", {QSize{422, 231}, QSize{422, 231}, QSize{422, 231}}},
+    {"Fsm", {QSize{360, 180}, QSize{360, 180}, QSize{360, 180}}},
+    {"Fsmb", {QSize{360, 180}, QSize{360, 180}, QSize{360, 180}}},
+    {"L2035", {QSize{780, 497}, QSize{780, 497}, QSize{780, 497}}},
+    {"Lect", {QSize{840, 420}, QSize{840, 420}, QSize{840, 420}}},
+    {"Lexo", {QSize{800, 460}, QSize{800, 460}, QSize{800, 460}}},
+    {"Mnorme", {QSize{543, 261}, QSize{543, 261}, QSize{543, 261}}},
+    {"Plancp", {QSize{1012, 480}, QSize{1217, 480}, QSize{1217, 480}}},
+    {"Secr", {QSize{772, 540}, QSize{772, 540}, QSize{772, 540}}},
+    {"V2035", {QSize{783, 519}, QSize{783, 519}, QSize{783, 831}}},
+    {"Vbal", {QSize{796, 519}, QSize{796, 519}, QSize{796, 831}}},
+    {"Vbali", {QSize{796, 519}, QSize{796, 519}, QSize{796, 831}}},
+    {"Vcomptd", {QSize{856, 535}, QSize{856, 535}, QSize{856, 847}}},
+    {"Vgl", {QSize{1012, 535}, QSize{1125, 535}, QSize{1125, 847}}},
+    {"Vglm", {QSize{1012, 535}, QSize{1125, 535}, QSize{1125, 847}}},
+    {"Vjour", {QSize{1012, 593}, QSize{1024, 593}, QSize{1024, 801}}},
+    {"Vjourd", {QSize{788, 572}, QSize{788, 572}, QSize{788, 572}}},
+    {"frmdos", {QSize{352, 414}, QSize{352, 414}, QSize{352, 414}}},
+    {"Lexon", {QSize{480, 260}, QSize{480, 260}, QSize{480, 260}}},
+    {"plancpm", {QSize{480, 320}, QSize{480, 320}, QSize{480, 320}}},
+    {"Lects", {QSize{940, 480}, QSize{940, 480}, QSize{940, 480}}},
+    {"Frapb1i", {QSize{471, 180}, QSize{471, 180}, QSize{471, 180}}},
+    {"Frapb1m", {QSize{414, 300}, QSize{414, 300}, QSize{414, 300}}},
+    {"Frapb2m", {QSize{527, 292}, QSize{527, 292}, QSize{527, 292}}},
+    {"Sdate", {QSize{312, 252}, QSize{312, 252}, QSize{312, 252}}},
+    {"Frapb2", {QSize{792, 508}, QSize{792, 508}, QSize{792, 508}}},
+};
+
+TEST_F(ScreensAndDossiers, EachWindowsSizeOnEachScreen)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QSize &screen = Screens[i];
+        SCOPED_TRACE(
+            QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        windowstest::UseScreen(screen);
+        OpenEvery([i](const QString &name, QWidget &w) {
+            ASSERT_TRUE(SizeOnScreens.contains(name)) << "give the window its sizes in the table";
+            EXPECT_EQ(w.size(), SizeOnScreens[name][i]);
         });
     }
 }
