@@ -90,7 +90,8 @@ void Vcomptd::Form_Load()
         DetailAccount = account;
     });
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::DetailGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth =
+            app::ui::DetailGrowth(platform::ScreenRoom(), DesignWidth);
         WideLayout = growth.width > 0;
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.

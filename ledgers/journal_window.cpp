@@ -154,7 +154,8 @@ void Vjour::Form_Load()
                    + label);
     });
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::JournalGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth =
+            app::ui::JournalGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);

@@ -79,7 +79,8 @@ void LedgerWindow::Form_Load()
     MarkedRow = 0;
     CellTracking = false;
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::LedgerGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth =
+            app::ui::LedgerGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);
