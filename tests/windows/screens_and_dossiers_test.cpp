@@ -109,30 +109,15 @@ Places PlacesOf(QWidget &w)
     return places;
 }
 
-// The bank account the bank dialogs open on.
-void SeekBankAccount()
-{
-    platform::db::Recordset &plan = *app::St().RsPlancpt;
-    plan.SetIndex(QStringLiteral("plancpt01"));
-    plan.Seek(QStringLiteral("="), {QStringLiteral("512100"), QStringLiteral("9")});
-    app::St().AddMode = true;
-}
-
-// Opens every registered window and every dialog and hands each to `check` with its name. Each
-// opens on the open dossier's row, which the dossier choice walks away from.
+// Opens every registered window and every dialog and hands each to `check` with its name.
 void OpenEvery(const std::function<void(const QString &, QWidget &)> &check)
 {
-    platform::db::Recordset &dossier = *app::St().RsDossier;
-    const qint64 open = dossier.Bookmark();
     for (const QString &name : windowstest::WindowsToCheck()) {
         SCOPED_TRACE(name.toStdString());
-        dossier.SetBookmark(open);
         windowstest::OpenWindow(name, [&](QWidget &w) { check(name, w); });
     }
     for (const Dialog &d : windowstest::Dialogs()) {
         SCOPED_TRACE(d.name);
-        dossier.SetBookmark(open);
-        SeekBankAccount();
         const QString name = QString::fromLatin1(d.name);
         windowstest::OpenDialog(d, [&](platform::Form &w) { check(name, w); });
     }

@@ -29,6 +29,16 @@ std::function<std::unique_ptr<platform::Form>()> Make()
     return [] { return std::make_unique<T>(); };
 }
 
+// Every window opens on the open dossier's row (DossierFixture's "D1"), which the dossier choice
+// walks away from.
+void SeatOpenDossier()
+{
+    platform::db::Recordset &dossier = *app::St().RsDossier;
+    dossier.SetIndex(QStringLiteral("dossier01"));
+    dossier.Seek(QStringLiteral("="), {QStringLiteral("D1")});
+    ASSERT_FALSE(dossier.NoMatch());
+}
+
 } // namespace
 
 QStringList WindowsToCheck()
@@ -77,6 +87,14 @@ void PrepareDialogs()
     s.RsCrab->SetField(QStringLiteral("numex"), 1);
     s.RsCrab->SetField(QStringLiteral("numcp"), QStringLiteral("512100"));
     s.RsCrab->Update();
+}
+
+namespace {
+
+// The state each dialog opens on: the delivered chart's bank account, adding mode.
+void PrepareForDialog()
+{
+    app::AppState &s = app::St();
     s.RsCrabr->SetIndex(QStringLiteral("crabr01"));
     s.RsPlancpt->SetIndex(QStringLiteral("plancpt01"));
     s.RsPlancpt->Seek(QStringLiteral("="), {QStringLiteral("512100"), QStringLiteral("9")});
@@ -84,6 +102,8 @@ void PrepareDialogs()
     s.AddMode = true;
     s.DialogDate = QDate(2012, 3, 31);
 }
+
+} // namespace
 
 void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check)
 {
@@ -95,12 +115,15 @@ void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check
         check(*w);
         w->hide();
     });
+    SeatOpenDossier();
     PrepareFor(name);
     app::ShowWindow(name);
 }
 
 void OpenDialog(const Dialog &dialog, const std::function<void(platform::Form &)> &check)
 {
+    SeatOpenDossier();
+    PrepareForDialog();
     std::unique_ptr<platform::Form> w = dialog.make();
     w->Show(platform::Form::Modeless);
     check(*w);

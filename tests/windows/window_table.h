@@ -31,15 +31,16 @@ struct Dialog {
 // The dialogs of the reference data and of the bank reconciliation.
 QList<Dialog> Dialogs();
 
-// Sets the shared state the dialogs open on: the delivered chart's bank account under
-// reconciliation in the working year, adding mode.
+// Puts the delivered chart's bank account under reconciliation in the working year, for the
+// bank dialogs; once, before the first dialog opens.
 void PrepareDialogs();
 
-// Opens the registered window `name` as its callers do and hands it, once its grid is built, to
-// `check`; the window is hidden afterwards.
+// Opens the registered window `name` as its callers do, on the open dossier's row, and hands it,
+// once its grid is built, to `check`; the window is hidden afterwards.
 void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check);
 
-// Opens the dialog modeless, hands it to `check`, and unloads it.
+// Opens the dialog modeless on the bank account in adding mode, hands it to `check`, and unloads
+// it.
 void OpenDialog(const Dialog &dialog, const std::function<void(platform::Form &)> &check);
 
 // From now on the windows open on a screen of `pixels` (the whole screen free for windows).
