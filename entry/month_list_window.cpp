@@ -8,6 +8,7 @@
 #include "app/text_helpers.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "entry/month_list_panels.h"
 #include "entry/piece_deletion.h"
 #include "entry/validation_rules.h"
@@ -15,12 +16,11 @@
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/colors.h"
 #include "platform/system/hooks.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace entry {
@@ -51,15 +51,6 @@ QString CounterField(const QString &journal)
 
 } // namespace
 
-QSize Fsais::ScreenGrowth(int screenWidth, int screenHeight, int windowWidth)
-{
-    int width = screenWidth > 16300 ? 4300 : screenWidth - windowWidth;
-    if (width < 0)
-        width = 0;
-    const int height = screenHeight > 9000 ? 2 * (screenHeight - 9000) / 3 : 0;
-    return QSize(width, height);
-}
-
 Fsais::Fsais(QWidget *parent) : GridWindow(parent)
 {
     setObjectName(QStringLiteral("Fsais"));
@@ -72,6 +63,8 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label4 = new platform::Label(QString(), this);
     app::ui::SetBold(Label4, 12);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    // The month its load shows: room for the longest, whatever the month.
+    Label4->setMinimumWidth(Label4->fontMetrics().horizontalAdvance(QStringLiteral("12 / 0000")));
     Label8 = new platform::Label(QStringLiteral("(écritures par N° de Pièce)"), this);
     Pgb = new platform::ProgressBar(this);
     Pgb->setVisible(false);
@@ -195,16 +188,17 @@ void Fsais::Form_Load()
                    app::Rs(s.RsExo).Field(fields::Lib).toString());
     });
     Label4->SetCaption(MonthTitle(s.EntryMonth, s.EntryYear));
+    // Room for the longest month, whatever the month.
+    Label5->setMinimumWidth(
+        Label5->fontMetrics().horizontalAdvance(QStringLiteral("Solde mois 12 / 0000")));
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
     app::ui::LoadStep([this] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const QSize growth = ScreenGrowth(platform::PixelsToTwips(screen->size().width()),
-                                          platform::PixelsToTwips(screen->size().height()),
-                                          DesignWidth);
-        Grow(growth.width(), growth.height());
+        const app::ui::ScreenGrowth growth =
+            app::ui::MonthListGrowth(platform::ScreenRoom(), DesignWidth);
+        Grow(growth.width, growth.height);
+        // Where the screen has room, no column hides behind a sideways scroll.
+        GrowForColumns(MgView);
     });
     Frame3->setVisible(false);
     Frame4->setVisible(false);

@@ -63,9 +63,6 @@ public:
     // Totals of the piece in the "Pièce" panel.
     Cents PieceCents;
 
-    // Growth of the window with the screen, in twips: (width, height) added to the window.
-    static QSize ScreenGrowth(int screenWidth, int screenHeight, int windowWidth);
-
 protected:
     void Form_Load() override;
 

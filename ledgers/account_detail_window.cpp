@@ -3,10 +3,11 @@
 
 #include "app/fields.h"
 #include "app/state.h"
+#include "app/ui/screen_growth.h"
 #include "ledgers/line_texts.h"
-#include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QHBoxLayout>
@@ -89,9 +90,12 @@ void Vcomptd::Form_Load()
         DetailAccount = account;
     });
     app::ui::LoadStep([this] {
-        const ScreenGrowth growth = DetailGrowth(ScreenTwips(), DesignWidth);
+        const app::ui::ScreenGrowth growth =
+            app::ui::DetailGrowth(platform::ScreenRoom(), DesignWidth);
         WideLayout = growth.width > 0;
         Grow(growth.width, growth.height);
+        // Where the screen has room, no column hides behind a sideways scroll.
+        GrowForColumns(MgView);
     });
     Frame3->setVisible(false);
     InitDetailGrid(*Mg, WideLayout);

@@ -7,12 +7,13 @@
 #include "app/ui/bar_progress.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/journal_panels.h"
 #include "ledgers/piece_viewer_window.h"
-#include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/number_text.h"
@@ -153,8 +154,11 @@ void Vjour::Form_Load()
                    + label);
     });
     app::ui::LoadStep([this] {
-        const ScreenGrowth growth = JournalGrowth(ScreenTwips(), DesignWidth);
+        const app::ui::ScreenGrowth growth =
+            app::ui::JournalGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
+        // Where the screen has room, no column hides behind a sideways scroll.
+        GrowForColumns(MgView);
     });
     Text1->SetText(QStringLiteral("0.00"));
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 9, 3);

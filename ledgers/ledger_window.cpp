@@ -6,10 +6,11 @@
 #include "app/state.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "ledgers/line_texts.h"
-#include "ledgers/screen_growth.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QHBoxLayout>
@@ -78,8 +79,11 @@ void LedgerWindow::Form_Load()
     MarkedRow = 0;
     CellTracking = false;
     app::ui::LoadStep([this] {
-        const ScreenGrowth growth = LedgerGrowth(ScreenTwips(), DesignWidth);
+        const app::ui::ScreenGrowth growth =
+            app::ui::LedgerGrowth(platform::ScreenRoom(), DesignWidth);
         Grow(growth.width, growth.height);
+        // Where the screen has room, no column hides behind a sideways scroll.
+        GrowForColumns(MgView);
     });
     Text1->SetText(QString());
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3);

@@ -9,7 +9,10 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
+#include "app/ui/screen_growth.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/form.h"
+#include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -18,9 +21,7 @@
 #include "refdata/chart_options.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace refdata {
@@ -36,9 +37,9 @@ constexpr int DesignWidth = 15800;
 constexpr int DesignHeight = 7200;
 // The grid's width before the growth, in twips: its columns and the vertical scroll bar.
 constexpr int GridWidth = 10200;
-// Growth of the window with a wide screen, in twips: the grid takes it whole and gives it to the
-// label column, so that the chart's long labels show whole.
-constexpr int Growth = 2450;
+// The grid takes the window's growth with the screen (app::ui::ChartGrowth) whole and gives it
+// to the label column, so that the chart's long labels show whole on a wide screen; on a screen
+// narrower than the window (1024 pixels) the label column gives up what the window lacks.
 constexpr int LabelColumn = 1;
 constexpr int LabelColWidth = 3000;
 
@@ -145,6 +146,12 @@ Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, [this] {
         Timer1->SetInterval(0);
+        // The window's places are fixed: the label column takes the grid's room left of its
+        // scroll bar rather than leaving it grey.
+        const int spare = -platform::ColumnsLack(*MgView);
+        if (spare > 0)
+            Mg->SetColWidth(LabelColumn,
+                            Mg->ColWidth(LabelColumn) + platform::PixelsToTwips(spare));
         app::ui::LoadStep([this] { LoadAccountList(); });
         if (OpenedAsPicker) {
             Text1->SetText(app::St().PickKey);
@@ -191,10 +198,7 @@ void Plancp::Form_Load()
     });
     int grown = 0;
     app::ui::LoadStep([this, &grown] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (screen && platform::PixelsToTwips(screen->availableGeometry().width()) - DesignWidth
-                          > Growth)
-            grown = Growth;
+        grown = app::ui::ChartGrowth(platform::ScreenRoom(), DesignWidth).width;
         Grow(grown, 0);
         MgView->setFixedWidth(platform::TwipsToPixels(GridWidth + grown));
     });

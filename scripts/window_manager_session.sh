@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs a command under a real window manager: a virtual X display (Xvfb, 1600x1200) on a free
-# display number with openbox managing it; both end with the command, whose status is returned.
+# Runs a command under a real window manager: a virtual X display (Xvfb) on a free display number
+# with openbox managing it; both end with the command, whose status is returned. The screen is
+# TAVRIN_SCREEN pixels wide and high (default 1024x768, the smallest screen the program serves).
 set -euo pipefail
-exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
+screen="${TAVRIN_SCREEN:-1024x768}"
+exec 3< <(Xvfb -displayfd 1 -screen 0 "${screen}x24" -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 display <&3
 export DISPLAY=":${display}"

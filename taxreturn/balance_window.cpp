@@ -11,14 +11,14 @@
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
+#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 #include "taxreturn/account_totals.h"
 #include "refdata/account_rules.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace taxreturn {
 
@@ -33,15 +33,6 @@ constexpr int LastCol = 5;
 QString WorkingYearLabel()
 {
     return app::Rs(app::St().RsExo).Field(fields::Lib).toString();
-}
-
-int ScreenGrowth()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 0;
-    const int height = platform::PixelsToTwips(screen->geometry().height());
-    return height > 9000 ? height - 9150 : 0;
 }
 
 BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
@@ -113,7 +104,7 @@ void BalanceWindow::Form_Load()
     Frame3->setVisible(false);
     app::ui::LoadStep([this] { SetCaption(LoadCaption()); });
     app::ui::LoadStep([this] {
-        const int growth = ScreenGrowth();
+        const int growth = app::ui::ReturnGrowth(platform::ScreenRoom()).height;
         if (growth <= 0)
             return;
         const int step = platform::TwipsToPixels(growth);

@@ -16,10 +16,6 @@
 
 namespace taxreturn {
 
-// How much taller than its design a window of the 2035-A and the balance grows on a tall screen,
-// in twips: the screen's height minus 9150 when the screen is taller than 9000 twips, else 0.
-int ScreenGrowth();
-
 // The balance windows are 195 twips wider than their design, 11940 rather than 11745: the grid
 // widens by as much for its widened number and label columns, and the controls at its right move
 // with it. The window stays inside a screen of 800 pixels.

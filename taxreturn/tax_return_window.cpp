@@ -9,9 +9,11 @@
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "app/ui/screen_growth.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/twips.h"
+#include "platform/forms/screen_room.h"
 #include "taxreturn/balance_window.h"
 #include "taxreturn/tax_return.h"
 
@@ -92,7 +94,7 @@ void V2035::Form_Load()
         SetCaption(QString::fromUtf8("N° 2035-A ") + WorkingYearLabel());
     });
     app::ui::LoadStep([this] {
-        const int growth = ScreenGrowth();
+        const int growth = app::ui::ReturnGrowth(platform::ScreenRoom()).height;
         if (growth <= 0)
             return;
         const int step = platform::TwipsToPixels(growth);

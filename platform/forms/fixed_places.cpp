@@ -1,12 +1,17 @@
 // Running a window's layouts once at its fixed size, then fixing every place.
 #include "platform/forms/fixed_places.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QList>
 #include <QSize>
 #include <QSizePolicy>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace platform {
@@ -47,10 +52,95 @@ void TakeItems(QLayout &layout, QList<QLayout *> &owned)
     }
 }
 
+QString CaptionOf(const QWidget &w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(&w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(&w))
+        return button->text();
+    if (auto *frame = qobject_cast<const QGroupBox *>(&w))
+        return frame->title();
+    return {};
+}
+
+void SetCaptionOf(QWidget &w, const QString &caption)
+{
+    if (auto *label = qobject_cast<QLabel *>(&w))
+        label->setText(caption);
+    else if (auto *button = qobject_cast<QAbstractButton *>(&w))
+        button->setText(caption);
+    else if (auto *frame = qobject_cast<QGroupBox *>(&w))
+        frame->setTitle(caption);
+}
+
+bool HasCaption(const QWidget &w)
+{
+    return qobject_cast<const QLabel *>(&w) || qobject_cast<const QAbstractButton *>(&w)
+           || qobject_cast<const QGroupBox *>(&w);
+}
+
 } // namespace
 
-void FixPlaces(QWidget &window, const QSize &client)
+BuiltCaptions::BuiltCaptions(QWidget &window) : window_(&window)
 {
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (HasCaption(*w))
+            captions_ << qMakePair(QPointer<QWidget>(w), CaptionOf(*w));
+    }
+}
+
+// The characters a drop-down list has room for: a payment method's label, the longest text the
+// program's lists hold.
+constexpr int ListChars = 17;
+
+class BuiltCaptions::Held {
+public:
+    explicit Held(const BuiltCaptions &built)
+    {
+        // A list takes the same room whatever entries the dossier gave it.
+        for (QComboBox *list : built.window_->findChildren<QComboBox *>()) {
+            lists_ << List{list, list->sizeAdjustPolicy(), list->minimumContentsLength()};
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            list->setMinimumContentsLength(ListChars);
+        }
+        for (const auto &[w, caption] : built.captions_) {
+            if (!w || CaptionOf(*w) == caption)
+                continue;
+            later_ << qMakePair(w, CaptionOf(*w));
+            SetCaptionOf(*w, caption);
+        }
+    }
+    ~Held()
+    {
+        for (const List &l : lists_) {
+            if (!l.list)
+                continue;
+            l.list->setMinimumContentsLength(l.chars);
+            l.list->setSizeAdjustPolicy(l.policy);
+        }
+        for (const auto &[w, caption] : later_) {
+            if (!w)
+                continue;
+            SetCaptionOf(*w, caption);
+            // The label's box is final: it shortens its text anew, with its tooltip.
+            QResizeEvent settled(w->size(), w->size());
+            QCoreApplication::sendEvent(w, &settled);
+        }
+    }
+
+private:
+    struct List {
+        QPointer<QComboBox> list;
+        QComboBox::SizeAdjustPolicy policy;
+        int chars;
+    };
+    QList<List> lists_;
+    QList<QPair<QPointer<QWidget>, QString>> later_;
+};
+
+void FixPlaces(QWidget &window, const QSize &client, const BuiltCaptions &built)
+{
+    const BuiltCaptions::Held held(built);
     QList<QLayout *> owned;
     if (QLayout *top = window.layout()) {
         // The window's size is given: its layout must not raise it to the controls' wishes.

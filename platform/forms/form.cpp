@@ -3,7 +3,9 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/fixed_places.h"
 #include "platform/forms/opener.h"
+#include "platform/forms/screen_room.h"
 #include "platform/forms/title_bar.h"
+#include "platform/grid/flexgrid_view.h"
 #include "platform/system/hooks.h"
 #include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 namespace platform {
@@ -47,17 +50,52 @@ QSize Form::FixedSize() const
     return designSize_.isEmpty() ? QSize() : designSize_ + growth_;
 }
 
-void Form::fixPlaces()
+int ColumnsLack(const FlexGridView &grid)
+{
+    const FlexGrid &g = grid.grid();
+    const int frame = 2 * grid.frameWidth();
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return g.ColLeftPx(g.Cols()) + frame + scrollBar - grid.width();
+}
+
+// What the window lacks of the screen's room comes off its growth.
+void Form::fitScreen()
+{
+    const QSize room = ScreenRoom();
+    if (room.isEmpty())
+        return;
+    const QSize size = FixedSize();
+    if (size.width() > room.width())
+        growth_.rwidth() -= size.width() - room.width();
+    if (size.height() > room.height())
+        growth_.rheight() -= size.height() - room.height();
+}
+
+void Form::fixPlaces(const BuiltCaptions &built)
 {
     if (placesFixed_ || designSize_.isEmpty())
         return;
     placesFixed_ = true;
-    // The title its Form_Load gave must show whole on the manager's title bar.
-    const int titleWidth = PixelsToTwips(TitleRoom(windowTitle()));
+    // The title must show whole on the manager's title bar.
+    const int titleWidth = PixelsToTwips(TitleRoom(reservedTitle_));
     if (FixedSize().width() < titleWidth)
         growth_.rwidth() += titleWidth - FixedSize().width();
-    const QSize size = FixedSize();
-    FixPlaces(*this, QSize(TwipsToPixels(size.width()), TwipsToPixels(size.height())));
+    fitScreen();
+    const auto place = [this, &built] {
+        const QSize size = FixedSize();
+        FixPlaces(*this, QSize(TwipsToPixels(size.width()), TwipsToPixels(size.height())), built);
+    };
+    place();
+    if (!columnsGrid_)
+        return;
+    const QSize room = ScreenRoom();
+    int extra = PixelsToTwips(std::max(0, ColumnsLack(*columnsGrid_)));
+    if (!room.isEmpty())
+        extra = std::min(extra, room.width() - FixedSize().width());
+    if (extra <= 0)
+        return;
+    growth_.rwidth() += extra;
+    place();
 }
 
 void Form::Load()
@@ -65,8 +103,11 @@ void Form::Load()
     if (loaded_)
         return;
     loaded_ = true;
+    if (reservedTitle_.isEmpty())
+        reservedTitle_ = windowTitle();
+    const BuiltCaptions built(*this);
     Form_Load();
-    fixPlaces();
+    fixPlaces(built);
 }
 
 void Form::Show(ShowMode mode)

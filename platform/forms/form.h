@@ -28,9 +28,13 @@
 // Form_Load, what it adds on a large screen (Grow). Once Form_Load has run, the window
 // takes that size for good and its layouts are run once and fixed (platform/forms/fixed_places.h):
 // give the room a window's growth rules give to a control through the layouts' stretch factors.
-// A window narrower than its title bar needs (platform/forms/title_bar.h) is widened to it.
-// From then on a control keeps its place and size whatever the window shows; a hidden control
-// keeps its room, empty.
+// A window narrower than its title bar needs (platform/forms/title_bar.h) is widened to it: to
+// the title its constructor gave, or the one it reserves room for (ReserveTitle), never to one
+// its load made from the dossier. A window never opens larger than the screen's room
+// (platform/forms/screen_room.h): what it lacks comes off its growth, and a window that asks for
+// it (GrowForColumns) widens, within that room, until its grid shows every column. The places
+// never depend on the dossier (platform/forms/fixed_places.h). From then on a control keeps its
+// place and size whatever the window shows; a hidden control keeps its room, empty.
 //
 // The window raises its own mouse events, Form_MouseDown, Form_MouseMove and Form_MouseUp, for
 // the mouse over its background (outside its controls), with button and shift codes as the
@@ -45,9 +49,16 @@ class QAbstractButton;
 
 namespace platform {
 
+class BuiltCaptions;
+class FlexGridView;
+
 // The title bar of every dialog of the program: a caption, never a minimise or maximise button,
 // and a close box only for a window whose close box presses its own leave command.
 Qt::WindowFlags DialogWindowFlags(bool closeBox);
+
+// The width, in pixels, that `grid` lacks to show every column with a vertical scroll bar beside
+// them; 0 or less when it has it.
+int ColumnsLack(const FlexGridView &grid);
 
 class Form : public QDialog {
     Q_OBJECT
@@ -86,6 +97,12 @@ public:
     void SetDesignSize(int width, int height);
     // Adds to the design size, in twips (the growth rules on a large screen); in Form_Load.
     void Grow(int width, int height);
+    // Widens the window, within the screen's room, until `grid` shows every column without a
+    // sideways scroll; in Form_Load, with the columns' widths set.
+    void GrowForColumns(FlexGridView *grid) { columnsGrid_ = grid; }
+    // The title the window's width leaves room for, when its load adds to its caption texts
+    // read from the dossier; in the constructor. By default the constructor's caption.
+    void ReserveTitle(const QString &title) { reservedTitle_ = title; }
     // The fixed inside size in twips (design and growth); empty for a window that gives none.
     QSize FixedSize() const;
     // The places are fixed: the window has loaded with a design size.
@@ -113,9 +130,10 @@ protected:
 
 private:
     void placeOnScreen();
-    void fixPlaces();
     // Presses the leave command when the window has one that is enabled.
     void pressCloseCommand();
+    void fixPlaces(const BuiltCaptions &built);
+    void fitScreen();
     void setTitleBar();
 
     bool loaded_ = false;
@@ -124,6 +142,8 @@ private:
     StartUpPosition startUp_ = StartUpPosition::CenterScreen;
     QSize designSize_;   // twips
     QSize growth_{0, 0};   // twips
+    QString reservedTitle_;
+    FlexGridView *columnsGrid_ = nullptr;
     bool placesFixed_ = false;
     QAbstractButton *closeCommand_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 #include <cstdlib>
@@ -120,6 +121,10 @@ Hooks qtHooks()
     h.endProgram = [](int code) { endNow(code); };
     h.runProgram = [](const ProgramRun &run) { return RunProgram(run); };
     h.syncFile = [](int fd) { return ::fdatasync(fd) == 0; };
+    h.screenArea = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
     // The user is told the operation could not finish, never the error's own text.
     h.unexpectedError = [](const QString &) {
         MsgBox(QString::fromUtf8("Une erreur inattendue s'est produite : l'opération n'a pu "
@@ -163,6 +168,8 @@ void useTestHooks()
     h.beep = [] {};
     h.endProgram = [](int code) { throw ProgramEnded(code); };
     h.runProgram = [](const ProgramRun &) { return -1; };
+    // The smallest screen the program serves, whatever the machine's.
+    h.screenArea = [] { return QRect(0, 0, 1024, 768); };
     if (testErrorHandler())
         h.unexpectedError = testErrorHandler();
 }

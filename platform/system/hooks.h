@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -64,6 +65,9 @@ struct Hooks {
     // program's hook tells the user the operation could not finish and the program goes on;
     // the test programs make it fail the running test.
     std::function<void(const QString &detail)> unexpectedError;
+    // The part of the screen the program's windows may take (the primary screen less the
+    // desktop's panels), in pixels; empty when there is no screen.
+    std::function<QRect()> screenArea;
 };
 
 // The hooks in force. Tests may assign single members; resetHooks() puts Qt's back.
@@ -71,8 +75,8 @@ Hooks &hooks();
 void resetHooks();
 // Test mode: every hook that would block or leave the process is replaced by one that does not:
 // message boxes answer OK/Yes, choosers cancel, the system has no print queue, the end of the
-// program throws ProgramEnded, and an unexpected error goes to the handler the test program gave
-// (failing the running test).
+// program throws ProgramEnded, an unexpected error goes to the handler the test program gave
+// (failing the running test), and the screen is one of 1024 x 768 pixels.
 void useTestHooks();
 void setTestUnexpectedErrorHandler(std::function<void(const QString &detail)> handler);
 

@@ -359,11 +359,4 @@ TEST_F(MonthListWindow, ClosingOffersTheValidationOfTheMonthsDrafts)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(MonthListGrowth, WithTheScreen)
-{
-    EXPECT_EQ(Fsais::ScreenGrowth(16000, 9000, 11745), QSize(4255, 0));
-    EXPECT_EQ(Fsais::ScreenGrowth(20000, 12000, 11745), QSize(4300, 2000));
-    EXPECT_EQ(Fsais::ScreenGrowth(11000, 8000, 11745), QSize(0, 0));
-}
-
 } // namespace

@@ -15,7 +15,9 @@
 #include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/text_fit.h"
+#include "platform/system/hooks.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
@@ -26,6 +28,10 @@ protected:
     void SetUp() override
     {
         LedgersFixture::SetUp();
+        // The offscreen screen of 800 pixels, which the windows measure too.
+        platform::hooks().screenArea = [] {
+            return QGuiApplication::primaryScreen()->availableGeometry();
+        };
         app::RegisterCoreWindows();
         ledgers::RegisterWindows();
         // The chart's labels as long as the delivered chart has them.

@@ -1,16 +1,16 @@
-// Every window opened under a real window manager (ctest's windows_wm runs this program inside
-// scripts/window_manager_session.sh: Xvfb and openbox): the window keeps its fixed inside size
-// within the manager's frame, lies on the screen, and asks for no minimise or maximise button
-// and for a close box only where it has a leave command. Skipped on the offscreen platform.
+// Every window and dialog opened under a real window manager (ctest's windows_wm runs this program
+// inside scripts/window_manager_session.sh: Xvfb and openbox, on a 1024 x 768 screen): the window
+// keeps its fixed inside size within the manager's frame, lies on the screen, frame included, and
+// asks for no minimise or maximise button and for a close box only where it has a leave command.
+// Skipped on the offscreen platform.
 #include "window_table.h"
 
-#include "app/window_registry.h"
-#include "app/ui/grid_window.h"
 #include "platform/forms/form.h"
+#include "platform/forms/screen_room.h"
+#include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "program/all_windows.h"
 #include "support/dossier_fixture.h"
-#include "support/scripted_ui.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -48,41 +48,56 @@ protected:
             GTEST_SKIP() << "needs an X display with a window manager";
         DossierFixture::SetUp();
         program::RegisterEveryWindow();
+        // The windows measure the display's own screen, not the tests' one.
+        platform::hooks().screenArea = [] {
+            return QGuiApplication::primaryScreen()->availableGeometry();
+        };
     }
 };
 
-TEST_F(WindowManager, FramesKeepTheFixedSizeAndTitleBarsOfferOnlyWhatTheWindowDoes)
+// The window keeps its fixed inside size in the manager's frame, lies on the screen and asks
+// only for the title-bar buttons it answers.
+void CheckFramed(platform::Form &form)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize fixed = form.FixedSize();
+    EXPECT_EQ(form.size(), QSize(platform::TwipsToPixels(fixed.width()),
+                                 platform::TwipsToPixels(fixed.height())));
+    // The manager's frame around it, once it has framed it; a window without a title bar (the
+    // welcome window) has none.
+    const bool titled = !(form.windowFlags() & Qt::FramelessWindowHint);
+    if (titled) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&form] { return form.frameGeometry().height() > form.height(); }, 3000));
+    }
+    EXPECT_TRUE(screen.contains(form.frameGeometry()))
+        << "frame " << form.frameGeometry().width() << "x" << form.frameGeometry().height()
+        << " at " << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    // The frame the windows leave room for holds the manager's.
+    const QSize frame = form.frameGeometry().size() - form.size();
+    EXPECT_LE(frame.width(), platform::ManagerFrame().width());
+    EXPECT_LE(frame.height(), platform::ManagerFrame().height());
+    const QList<unsigned> hints = MotifHints(form);
+    ASSERT_GE(hints.size(), 2);
+    const unsigned functions = hints[1];
+    EXPECT_FALSE(functions & (MotifMinimize | MotifMaximize));
+    EXPECT_EQ(bool(functions & MotifClose), form.CloseCommand() != nullptr);
+}
+
+TEST_F(WindowManager, FramesKeepTheFixedSizeAndTitleBarsOfferOnlyWhatTheWindowDoes)
+{
     for (const QString &name : windowstest::WindowsToCheck()) {
         SCOPED_TRACE(name.toStdString());
-        testsupport::ScriptedUi ui;
-        ui.onShow(name, [&screen](QWidget *w) {
-            if (auto *list = qobject_cast<app::ui::GridWindow *>(w)) {
-                EXPECT_TRUE(QTest::qWaitFor([list] { return list->GridReady; }, 5000));
-            }
-            auto *form = qobject_cast<platform::Form *>(w);
+        windowstest::OpenWindow(name, [](QWidget &w) {
+            auto *form = qobject_cast<platform::Form *>(&w);
             ASSERT_NE(form, nullptr);
-            const QSize fixed = form->FixedSize();
-            EXPECT_EQ(w->size(), QSize(platform::TwipsToPixels(fixed.width()),
-                                       platform::TwipsToPixels(fixed.height())));
-            // The manager's frame around it, once it has framed it; a window without a title
-            // bar (the welcome window) has none.
-            const bool titled = !(w->windowFlags() & Qt::FramelessWindowHint);
-            if (titled) {
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [w] { return w->frameGeometry().height() > w->height(); }, 3000));
-            }
-            EXPECT_TRUE(screen.contains(w->frameGeometry()));
-            const QList<unsigned> hints = MotifHints(*w);
-            ASSERT_GE(hints.size(), 2);
-            const unsigned functions = hints[1];
-            EXPECT_FALSE(functions & (MotifMinimize | MotifMaximize));
-            EXPECT_EQ(bool(functions & MotifClose), form->CloseCommand() != nullptr);
-            form->Hide();
+            CheckFramed(*form);
         });
-        windowstest::PrepareFor(name);
-        app::ShowWindow(name);
+    }
+    windowstest::PrepareDialogs();
+    for (const windowstest::Dialog &d : windowstest::Dialogs()) {
+        SCOPED_TRACE(d.name);
+        windowstest::OpenDialog(d, [](platform::Form &form) { CheckFramed(form); });
     }
 }
 

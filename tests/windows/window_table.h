@@ -1,8 +1,16 @@
 // The windows the fixed-places test opens, and what each needs of the shared state to open.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+namespace platform {
+class Form;
+}
 
 namespace windowstest {
 
@@ -12,5 +20,30 @@ QStringList WindowsToCheck();
 // Sets the shared state `window` reads when it loads (journal, month, modes), on the open dossier
 // that WindowsFixture builds.
 void PrepareFor(const QString &window);
+
+// A dialog that only another window opens: made fresh for each opening.
+struct Dialog {
+    const char *name;
+    std::function<std::unique_ptr<platform::Form>()> make;
+    QSize twips;   // the size the dialog is given; empty when its code fixes one of its own
+};
+
+// The dialogs of the reference data and of the bank reconciliation.
+QList<Dialog> Dialogs();
+
+// Puts the delivered chart's bank account under reconciliation in the working year, for the
+// bank dialogs; once, before the first dialog opens.
+void PrepareDialogs();
+
+// Opens the registered window `name` as its callers do, on the open dossier's row, and hands it,
+// once its grid is built, to `check`; the window is hidden afterwards.
+void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check);
+
+// Opens the dialog modeless on the bank account in adding mode, hands it to `check`, and unloads
+// it.
+void OpenDialog(const Dialog &dialog, const std::function<void(platform::Form &)> &check);
+
+// From now on the windows open on a screen of `pixels` (the whole screen free for windows).
+void UseScreen(const QSize &pixels);
 
 } // namespace windowstest
