@@ -3,13 +3,13 @@
 // running balance and its caption, and the classes of accounts the checks look at.
 #pragma once
 
-#include "app/cents_sum.h"
 
 #include <QChar>
 #include <QDate>
 #include <QString>
 #include <array>
 
+#include "app/money.h"
 #include "refdata/account_rules.h"
 
 namespace entry {
