@@ -5,10 +5,10 @@
 // The result is the same row for row, at a small part of the cost.
 #include "app/recalc.h"
 
-#include "app/cents_sum.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"

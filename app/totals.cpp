@@ -1,10 +1,10 @@
 // Account totals and piece numbers.
 #include "app/totals.h"
 
-#include "app/cents_sum.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 

@@ -5,12 +5,11 @@
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "bankrec/dates.h"
 #include "platform/db/recordset.h"
 
-#include <QLocale>
-#include <cmath>
 #include <limits>
 
 namespace bankrec {
@@ -39,18 +38,6 @@ std::pair<qint64, QString> Signed(qint64 cents, bool debit)
 }
 
 } // namespace
-
-std::optional<qint64> AmountCents(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e15)
-        return std::nullopt;
-    return qint64(std::llround(value * 100));
-}
 
 int NextStatementNumber(const QString &account)
 {
@@ -81,7 +68,7 @@ QString CheckStatement(const StatementInput &input, int number, const QDate &pre
         if (d <= previous || d > last)
             return S("date incorrecte !");
     }
-    if (!AmountCents(input.amount))
+    if (!app::WholeAmountCents(input.amount))
         return S("montant incorrect !");
     return {};
 }
@@ -89,7 +76,7 @@ QString CheckStatement(const StatementInput &input, int number, const QDate &pre
 void SaveStatement(const StatementInput &input, const QString &account, int number)
 {
     Recordset &rs = Crabr();
-    const auto [cents, side] = Signed(AmountCents(input.amount).value_or(0), input.debit);
+    const auto [cents, side] = Signed(app::WholeAmountCents(input.amount).value_or(0), input.debit);
     if (number >= 0) {
         app::WaitAddNew(rs);
         rs.SetField(fields::numex, app::St().CurrentFiscalYear);
@@ -113,7 +100,7 @@ QString CheckBankLine(const BankLineInput &input, const QDate &first, const QDat
     const QDate d = Ctod(input.date);
     if (d < first || d > last)
         return S("date incorrecte (hors exercice)");
-    const std::optional<qint64> cents = AmountCents(input.amount);
+    const std::optional<qint64> cents = app::WholeAmountCents(input.amount);
     if (!cents || *cents == 0)
         return S("montant incorrect !");
     return {};
@@ -137,7 +124,7 @@ qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind
 {
     const QDate d = Ctod(input.date);
     const int numpi = NextBankLineNumber(account, d);
-    const auto [cents, side] = Signed(AmountCents(input.amount).value_or(0), input.debit);
+    const auto [cents, side] = Signed(app::WholeAmountCents(input.amount).value_or(0), input.debit);
     Recordset &rs = Ajb();
     app::WaitAddNew(rs);
     rs.SetField(fields::numex, app::St().CurrentFiscalYear);

@@ -12,10 +12,6 @@
 
 namespace bankrec {
 
-// The amount a box holds in cents: "" is 0, otherwise a number with "." as the decimal
-// separator; nothing when the text is no number.
-std::optional<qint64> AmountCents(const QString &text);
-
 // --- Statements ---------------------------------------------------------------------------------
 
 // The number the next statement of the account in the working year takes: one more than the

@@ -3,9 +3,9 @@
 // one statement after the other, with the bank-only lines merged in where they belong.
 #include "bankrec/workspace_grid.h"
 
-#include "app/cents_sum.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/ui/grid_guards.h"
 #include "bankrec/dates.h"

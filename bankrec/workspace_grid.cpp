@@ -2,12 +2,11 @@
 // with the balances below it.
 #include "bankrec/workspace_grid.h"
 
-#include "app/cents_sum.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "bankrec/workspace_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"

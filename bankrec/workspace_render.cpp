@@ -2,8 +2,7 @@
 // looks (shaded rows, bold labels, the status cell in its colours).
 #include "bankrec/workspace_grid.h"
 
-#include "app/cents_sum.h"
-#include "app/text_helpers.h"
+#include "app/money.h"
 #include "bankrec/dates.h"
 #include "platform/grid/flexgrid.h"
 

@@ -1,8 +1,7 @@
 // The texts of the reconciliation grid and the reconciliation states a line goes through.
 #include "bankrec/workspace_grid.h"
 
-#include "app/cents_sum.h"
-#include "app/text_helpers.h"
+#include "app/money.h"
 
 namespace bankrec {
 namespace {

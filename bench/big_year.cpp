@@ -1,8 +1,8 @@
 // The large generated dossier of the benchmarks.
 #include "bench/big_year.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/schema.h"
 #include "platform/db/collation.h"
 #include "platform/db/values.h"

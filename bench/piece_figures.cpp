@@ -1,7 +1,7 @@
 // Saving and rewriting six-line pieces on the big year.
 #include "bench/piece_figures.h"
 
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "bench/big_year.h"

@@ -1,10 +1,10 @@
 // The month list's grid: build, append, rewrite and removal of piece blocks.
 #include "entry/month_list_grid.h"
 
-#include "app/cents_sum.h"
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/library.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"

@@ -1,10 +1,10 @@
 // The month list's piece and account panels.
 #include "entry/month_list_panels.h"
 
-#include "app/cents_sum.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/library.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"

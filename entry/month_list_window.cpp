@@ -1,11 +1,10 @@
 // Fsais: the month list window.
 #include "entry/month_list_window.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
 #include "app/help.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "app/ui/screen_growth.h"

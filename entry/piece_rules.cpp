@@ -1,9 +1,8 @@
 // The rules of a piece on screen.
 #include "entry/piece_rules.h"
 
-#include "app/cents_sum.h"
 #include "app/library.h"
-#include "app/text_helpers.h"
+#include "app/money.h"
 #include "platform/system/number_text.h"
 #include "refdata/voucher_models.h"
 
@@ -52,7 +51,7 @@ QString TextOfDate(const QDate &date)
 
 qint64 BoxCents(const QString &text)
 {
-    return text == NoAmountText() ? 0 : refdata::AmountBoxCents(text);
+    return text == NoAmountText() ? 0 : app::LeadingAmountCents(text);
 }
 
 QString ProposedReference(const QString &journal, qint64 piece)
@@ -95,8 +94,7 @@ Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places)
 
 QString BalanceCaption(qint64 cents)
 {
-    return QStringLiteral("Solde ") +
-           (cents == 0 ? QStringLiteral("0.00") : app::AmountTextCents(cents));
+    return QStringLiteral("Solde ") + app::AmountTextOrZero(cents);
 }
 
 } // namespace entry

@@ -3,13 +3,13 @@
 // running balance and its caption, and the classes of accounts the checks look at.
 #pragma once
 
-#include "app/cents_sum.h"
 
 #include <QChar>
 #include <QDate>
 #include <QString>
 #include <array>
 
+#include "app/money.h"
 #include "refdata/account_rules.h"
 
 namespace entry {
@@ -52,7 +52,7 @@ QDate EntryDate(const QString &day, int month, int year);
 QString TextOfDate(const QDate &date);
 
 // Whole cents of an amount box: "////////", "" and text without a number are 0; the value of
-// a text is the number it begins with.
+// a text is the number it begins with (app::LeadingAmountCents).
 qint64 BoxCents(const QString &text);
 
 // The reference proposed for a new piece: the journal's first letter, a blank and the piece

@@ -2,10 +2,10 @@
 #include "entry/piece_save.h"
 
 #include "app/bank_flags.h"
-#include "app/cents_sum.h"
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "entry/piece_write.h"

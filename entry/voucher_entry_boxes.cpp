@@ -2,10 +2,9 @@
 // the running balance and the balancing key "S".
 #include "entry/voucher_entry_window.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"

@@ -4,8 +4,8 @@
 
 #include "app/entry_side.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"

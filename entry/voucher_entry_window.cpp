@@ -3,8 +3,8 @@
 
 #include "app/fields.h"
 #include "app/help.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "app/totals.h"
 #include "entry/piece_questions.h"
 #include "entry/piece_read.h"

@@ -1,7 +1,7 @@
 // The check pass of the receipts import.
 #include "exchange/receipts_check.h"
 
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"
@@ -71,7 +71,7 @@ std::optional<qint64> ReadAmount(const ReceiptsFileLine &line, int column, bool 
     if (column == 0)
         return 0;
     const QString field = line.Field(column);
-    const std::optional<qint64> cents = FileAmountCents(field, inCents);
+    const std::optional<qint64> cents = app::FileAmountCents(field, inCents);
     if (!cents)
         unread = field;
     return cents;

@@ -1,6 +1,7 @@
 // Reading the receipts file: lines, fields, amounts, numbers and dates.
 #include "exchange/receipts_csv.h"
 
+#include "app/money.h"
 #include "platform/system/codepage.h"
 
 #include <QFile>
@@ -9,29 +10,6 @@
 namespace exchange {
 
 namespace {
-
-// The number a text begins with (leading blanks skipped), kept as written; what follows it is
-// left.
-WrittenNumber ReadLeadingDigits(const QString &text)
-{
-    WrittenNumber n;
-    int i = 0;
-    const int size = text.size();
-    while (i < size && text[i] == u' ')
-        ++i;
-    if (i < size && (text[i] == u'-' || text[i] == u'+')) {
-        n.negative = text[i] == u'-';
-        ++i;
-    }
-    while (i < size && text[i] >= u'0' && text[i] <= u'9')
-        n.whole += text[i++];
-    if (i < size && (text[i] == u'.' || text[i] == u',')) {
-        ++i;
-        while (i < size && text[i] >= u'0' && text[i] <= u'9')
-            n.decimals += text[i++];
-    }
-    return n;
-}
 
 // Spreadsheets now save CSV in UTF-8, older programs in the code page: a file that holds bytes
 // above 127 and is valid UTF-8 is read as UTF-8 (its byte-order mark dropped), any other in the
@@ -162,7 +140,7 @@ ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines)
 
 std::optional<qint64> FileNumber(const QString &field)
 {
-    return ScaledValue(ReadLeadingDigits(field), 0, true);
+    return app::ScaledValue(app::LeadingWrittenNumber(field, true), 0, true);
 }
 
 std::optional<QDate> ParseFileDate(const QString &field)

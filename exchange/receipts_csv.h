@@ -1,11 +1,9 @@
 // The receipts file that the invoicing program writes for a dossier: ";"-separated lines in the
 // 8-bit code page (or in UTF-8, as spreadsheets save it), title lines at the top, one line per
 // entry line. This module reads it into lines and fields, and reads the numbers and yyyymmdd
-// dates its fields hold; exchange/receipts_amount.h reads its amounts. Both the check pass and
-// the import pass read the file through it.
+// dates its fields hold; app::FileAmountCents (app/money.h) reads its amounts. Both the check
+// pass and the import pass read the file through it.
 #pragma once
-
-#include "exchange/receipts_amount.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -2,7 +2,7 @@
 #include "exchange/receipts_grid.h"
 
 #include "app/library.h"
-#include "app/text_helpers.h"
+#include "app/money.h"
 #include "app/ui/grid_columns.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"

@@ -2,10 +2,10 @@
 #include "exchange/receipts_import.h"
 
 #include "app/bank_flags.h"
-#include "app/cents_sum.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "entry/piece_write.h"

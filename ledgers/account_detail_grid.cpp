@@ -1,9 +1,8 @@
 // The account detail grid: layout and build.
 #include "ledgers/account_detail_grid.h"
 
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "app/ui/build_progress.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"

@@ -1,15 +1,13 @@
 // The journal's panels and amount search.
 #include "ledgers/journal_panels.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
 #include "app/library.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "ledgers/line_texts.h"
 #include "platform/db/recordset.h"
-#include "platform/db/values.h"
 #include "platform/grid/flexgrid.h"
-#include "platform/system/number_text.h"
 #include "refdata/account_rules.h"
 
 namespace ledgers {
@@ -61,17 +59,12 @@ LineAccount ReadLineAccount(int fiscalYear, const QString &journal, int piece, i
     return result;
 }
 
-qint64 SearchAmountCents(const QString &text)
-{
-    return platform::db::RoundCents(platform::LeadingNumber(text));
-}
-
 namespace {
 
 // A cell's amount in cents; an empty cell reads as 0.
 qint64 CellCents(const platform::FlexGrid &grid, int row, int col)
 {
-    return SearchAmountCents(grid.TextMatrix(row, col));
+    return app::LeadingAmountCents(grid.TextMatrix(row, col));
 }
 
 bool InMonth(const platform::FlexGrid &grid, int row, int month, int year)

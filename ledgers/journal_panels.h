@@ -42,9 +42,6 @@ QString EntryAccountLabel(const QString &account, bool *found = nullptr);
 // Which cells the search compares: " Débit ou Crédit", "Débit" or "Crédit".
 enum class SearchSide { Both = 0, Debit = 1, Credit = 2 };
 
-// The amount that a typed text stands for, in whole cents (rounded to the nearest).
-qint64 SearchAmountCents(const QString &text);
-
 // The amount search: the rows after `currentRow` to the last, then from row 1 to the one before
 // it, each once; the current row is never compared. With a month chosen (month != 0) only rows
 // whose column 0 reads as a date of that month and year are compared. Returns the first row

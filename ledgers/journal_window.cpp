@@ -3,6 +3,7 @@
 
 #include "app/fields.h"
 #include "app/library.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
 #include "app/window_names.h"
@@ -16,7 +17,6 @@
 #include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
-#include "platform/system/number_text.h"
 #include "platform/system/twips.h"
 
 #include <QFontMetrics>
@@ -286,7 +286,7 @@ void Vjour::ShowPanels(int row)
 void Vjour::Command2_Click()
 {
     platform::WaitCursor wait;
-    const qint64 cents = SearchAmountCents(Text1->Text());
+    const qint64 cents = app::LeadingAmountCents(Text1->Text());
     const int index = std::max(0, Combo1->ListIndex());
     if (index < Periods.size()) {
         SelectedMonth = Periods[index].month;
@@ -308,7 +308,7 @@ void Vjour::Text1_Change()
     // A search for nothing would match the empty cells: the button waits for an amount.
     if (Text1->Text().trimmed().isEmpty())
         Command2->SetEnabled(false);
-    else if (platform::LeadingNumber(Text1->Text()) > 0)
+    else if (app::LeadingAmountCents(Text1->Text()) > 0)
         Command2->SetEnabled(true);
 }
 

@@ -1,10 +1,9 @@
 // The general ledger grid, plain and by month: layout, builds and the go-to search.
 #include "ledgers/ledger_grid.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "app/ui/build_progress.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"

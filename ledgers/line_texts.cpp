@@ -1,10 +1,10 @@
 // Texts of entry lines shared by the journal, the general ledgers and the account detail.
 #include "ledgers/line_texts.h"
 
-#include "app/cents_sum.h"
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/library.h"
+#include "app/money.h"
 #include "app/text_helpers.h"
 #include "platform/db/recordset.h"
 
@@ -87,10 +87,7 @@ QString PaymentLabels::operator()(const QVariant &code)
 
 QString BalanceText(qint64 debitCents, qint64 creditCents)
 {
-    static const QString blanks(15, QLatin1Char(' '));
-    if (debitCents > creditCents)
-        return app::AmountTextCents(app::DiffCents(debitCents, creditCents)) + blanks;
-    return app::AmountTextCents(app::DiffCents(creditCents, debitCents));
+    return app::ColumnBalanceText(debitCents, creditCents, app::AmountTextCents);
 }
 
 QString JournalMark(const QString &jocod)

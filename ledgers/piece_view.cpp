@@ -1,9 +1,8 @@
 // The contents of the piece viewer.
 #include "ledgers/piece_view.h"
 
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "ledgers/journal_panels.h"
 #include "ledgers/line_texts.h"
 #include "platform/db/recordset.h"
@@ -12,10 +11,8 @@ namespace ledgers {
 
 QString PieceView::BalanceText() const
 {
-    if (Balanced())
-        return QStringLiteral("Solde 0.00");
     return QStringLiteral("Solde ")
-           + app::AmountTextCents(app::DiffCents(debitCents, creditCents));
+           + app::AmountTextOrZero(app::DiffCents(debitCents, creditCents));
 }
 
 PieceView ReadPieceView(const QString &journal, int fiscalYear)
@@ -50,8 +47,7 @@ PieceView ReadPieceView(const QString &journal, int fiscalYear)
         line.accountLabel = EntryAccountLabel(line.account);
         line.debit = IsDebit(row);
         line.cents = AmountCents(row);
-        line.amountText = line.cents == 0 ? QStringLiteral("0.00")
-                                          : app::AmountTextCents(line.cents);
+        line.amountText = app::AmountTextOrZero(line.cents);
         app::AddCents(line.debit ? view.debitCents : view.creditCents, line.cents);
         view.lines.push_back(line);
     }

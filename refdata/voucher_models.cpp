@@ -4,8 +4,8 @@
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/money.h"
 #include "app/state.h"
-#include "app/text_helpers.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"
 
@@ -32,41 +32,6 @@ bool CodeExists(Recordset &typecr, const QString &code)
 bool NamesNoAccount(const QString &account)
 {
     return account.trimmed().isEmpty() || account == UnusedAccount() || account == NoAmount();
-}
-
-// The amount of a model's debit or credit box: the leading number read as an exact decimal,
-// up to the first character that is not part of it, the third decimal rounding the cents. The
-// program's two other readers of typed amounts differ on purpose: the statement and bank-line
-// dialogs (bankrec/statement_rules.cpp) take the whole text as a number or refuse it, since they
-// tell the user the amount is wrong; the journal's amount search (ledgers/journal_panels.cpp)
-// reads the library's leading number (blanks skipped, an exponent allowed) and rounds it as the
-// grid's cells were rounded, so that what is typed finds what is shown.
-qint64 AmountBoxCents(const QString &text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        negative = text.at(i++) == QLatin1Char('-');
-    qint64 units = 0;
-    int digits = 0;
-    for (; i < n && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        if (digits < 15)   // far beyond what any amount box holds
-            units = units * 10 + (text.at(i).unicode() - '0');
-        ++digits;
-    }
-    int fraction[3] = {0, 0, 0};
-    if (i < n && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        for (int k = 0; i < n && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i, ++k) {
-            if (k < 3)
-                fraction[k] = text.at(i).unicode() - '0';
-        }
-    }
-    qint64 cents = units * 100 + fraction[0] * 10 + fraction[1] + (fraction[2] >= 5 ? 1 : 0);
-    return negative ? -cents : cents;
 }
 
 QString AmountBoxText(qint64 cents)
@@ -175,9 +140,9 @@ void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &
             app::EntrySide side = app::EntrySide::Debit;
             if (line.side == Side::Credit) {
                 side = app::EntrySide::Credit;
-                cents = AmountBoxCents(line.credit);
+                cents = app::LeadingAmountCents(line.credit);
             } else if (line.side == Side::Debit) {
-                cents = AmountBoxCents(line.debit);
+                cents = app::LeadingAmountCents(line.debit);
             }
             typecr.SetField(fields::sens(k), app::SideText(side));
             typecr.SetCents(fields::mont(k), cents);

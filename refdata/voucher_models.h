@@ -24,9 +24,6 @@ inline QString ZeroAmount() { return QStringLiteral("0000.00"); }
 // An account box that names no account: blank, "inutilisé" or "////////".
 bool NamesNoAccount(const QString &account);
 
-// Whole cents of an amount box's text, read as far as it is a number ("12.5" 1250, "-3" -300,
-// "0000.00", "////////" and "" 0). Digits beyond the cent are rounded half up.
-qint64 AmountBoxCents(const QString &text);
 // What an amount box shows for a stored amount on its side: "0000.00" for zero.
 QString AmountBoxText(qint64 cents);
 

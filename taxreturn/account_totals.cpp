@@ -1,8 +1,8 @@
 // The year's totals of one account.
 #include "taxreturn/account_totals.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"

@@ -1,8 +1,8 @@
 // The balance of accounts and the accounts of one 2035-A line: builds and grid.
 #include "taxreturn/balance.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "app/ui/build_progress.h"
@@ -249,16 +249,9 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
     return rows;
 }
 
-QString BalanceAmountText(qint64 cents)
-{
-    return cents == 0 ? QStringLiteral("0.00") : app::AmountTextCents(cents);
-}
-
 QString BalanceText(qint64 debit, qint64 credit)
 {
-    if (credit < debit)
-        return BalanceAmountText(app::DiffCents(debit, credit)) + QString(15, QLatin1Char(' '));
-    return BalanceAmountText(app::DiffCents(credit, debit));
+    return app::ColumnBalanceText(debit, credit, app::AmountTextOrZero);
 }
 
 void InitBalanceGrid(FlexGrid &grid)
@@ -315,8 +308,8 @@ std::vector<qint64> FillBalanceGrid(FlexGrid &grid, const std::vector<BalanceRow
         bookmarks[r] = row.bookmark;
         grid.SetTextMatrix(r, 0, row.number);
         grid.SetTextMatrix(r, 1, row.label);
-        grid.SetTextMatrix(r, 2, BalanceAmountText(row.debit));
-        grid.SetTextMatrix(r, 3, BalanceAmountText(row.credit));
+        grid.SetTextMatrix(r, 2, app::AmountTextOrZero(row.debit));
+        grid.SetTextMatrix(r, 3, app::AmountTextOrZero(row.credit));
         grid.SetTextMatrix(r, 4, BalanceText(row.debit, row.credit));
         grid.SetTextMatrix(r, 5, row.account);
         if (row.kind == BalanceRow::Subtotal) {

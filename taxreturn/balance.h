@@ -46,10 +46,9 @@ struct LineAccountsChoice {
 std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &choice,
                                           app::ui::BuildProgress *progress = nullptr);
 
-// Amount texts of the balance: two decimals, "0.00" for zero, no digit before the point below 1;
-// the balance column puts a debit balance followed by 15 blanks, a credit balance (or none)
-// without them.
-QString BalanceAmountText(qint64 cents);
+// The balance column: a debit balance followed by 15 blanks, a credit balance without them,
+// "0.00" when they are even (app::ColumnBalanceText). The debit and credit columns show
+// app::AmountTextOrZero.
 QString BalanceText(qint64 debit, qint64 credit);
 
 // 6 columns (the last one hidden), one fixed row and column, 2 rows; screen widths.

@@ -1,8 +1,8 @@
 // The 2035-A return: computation and grid.
 #include "taxreturn/tax_return.h"
 
-#include "app/cents_sum.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/state.h"
 #include "app/ui/build_progress.h"
 #include "app/ui/grid_columns.h"

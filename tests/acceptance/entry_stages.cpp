@@ -2,6 +2,7 @@
 // changed, one deleted), the receipts file of the billing imported, and the drafts validated.
 #include "acceptance/whole_year.h"
 
+#include "app/money.h"
 #include "entry/month_chooser_window.h"
 #include "entry/month_list_window.h"
 #include "entry/validation_window.h"

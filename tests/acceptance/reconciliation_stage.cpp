@@ -3,6 +3,7 @@
 // checked against the books as typed.
 #include "acceptance/whole_year.h"
 
+#include "app/money.h"
 #include "bankrec/account_pick_dialog.h"
 #include "bankrec/bank_accounts_window.h"
 #include "bankrec/bank_line_dialogs.h"

@@ -2,6 +2,7 @@
 // the 2035-A, each read from its window's grid and compared with the books as typed.
 #include "acceptance/whole_year.h"
 
+#include "app/money.h"
 #include "ledgers/journal_window.h"
 #include "ledgers/ledger_window.h"
 #include "support/scripted_ui.h"

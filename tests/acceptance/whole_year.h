@@ -5,6 +5,7 @@
 
 #include "acceptance/person.h"
 
+#include "app/money.h"
 #include "app/state.h"
 #include "app/windows/main_window.h"
 #include "support/app_fixture.h"

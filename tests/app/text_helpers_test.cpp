@@ -3,41 +3,9 @@
 #include "support/app_fixture.h"
 #include "platform/db/recordset.h"
 
-#include <QLocale>
-
 namespace {
 
 using app::St;
-
-TEST(AmountText, WorkedExamples)
-{
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));   // "," must not appear
-    const std::pair<double, const char *> cases[] = {
-        {1234.5, "1234.50"}, {7, "7.00"},        {0.5, ".50"},       {0.1, ".10"},
-        {2.125, "2.13"},     {-2.125, "-2.12"},  {-0.5, "-.50"},     {-1234.5, "-1234.50"},
-        {0, ""},             {0.004, "0.00"},    {-0.004, "0.00"},   {999999.99, "999999.99"},
-        {12.345, "12.35"},   {1e9, "1000000000.00"},
-    };
-    for (auto [amount, text] : cases)
-        EXPECT_EQ(app::AmountText(amount), QLatin1String(text)) << amount;
-    QLocale::setDefault(previous);
-}
-
-TEST(AmountText, FromCents)
-{
-    const std::pair<qint64, const char *> cases[] = {
-        {123450, "1234.50"}, {700, "7.00"},     {50, ".50"},          {-50, "-.50"},
-        {-123450, "-1234.50"}, {0, ""},         {1, ".01"},           {-213, "-2.13"},
-        {300000000000, "3000000000.00"},
-    };
-    for (auto [cents, text] : cases) {
-        EXPECT_EQ(app::AmountTextCents(cents), QLatin1String(text)) << cents;
-        if (cents != 0) {
-            EXPECT_EQ(app::AmountText(double(cents) / 100), QLatin1String(text)) << cents;
-        }
-    }
-}
 
 TEST(DateKeyText, EightDigits)
 {

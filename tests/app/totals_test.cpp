@@ -1,5 +1,5 @@
-#include "app/cents_sum.h"
 #include "app/database_open.h"
+#include "app/money.h"
 #include "app/totals.h"
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"

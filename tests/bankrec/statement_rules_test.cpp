@@ -87,6 +87,9 @@ TEST_F(StatementRules, BalancesAreStoredPositiveWithTheirSide)
     EXPECT_EQ(rs.Date(QStringLiteral("datfin")), QDate(2024, 2, 29));
     EXPECT_EQ(rs.Cents(QStringLiteral("ecmon")), 700);
     EXPECT_EQ(rs.Text(QStringLiteral("ecsdc")), QStringLiteral("D"));
+    // Half a cent goes away from zero, as in the voucher entry's boxes (not 1.00 from a double).
+    bankrec::SaveStatement({true, false, QString(), QStringLiteral("1.005")}, Account, -1);
+    EXPECT_EQ(rs.Cents(QStringLiteral("ecmon")), 101);
     EXPECT_EQ(rs.RecordCount(), 2);
 }
 

@@ -1,10 +1,10 @@
 // The reconciliation grid without its window: the rebuild row for row, the detail hidden, the
 // status cell, the placement of a new piece and where a dropped row lands; the commands' rules
 // (which statement may go, the dates the dialogs start from) and the rows the window is told of.
+#include "app/money.h"
 #include "bankrec_fixture.h"
 #include "workspace_picture.h"
 
-#include "app/cents_sum.h"
 #include "bankrec/workspace_commands.h"
 #include "bankrec/workspace_grid.h"
 #include "platform/grid/flexgrid.h"

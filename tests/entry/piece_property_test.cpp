@@ -1,7 +1,7 @@
 // Any sequence of adds, changes, header rewrites, failed writes and deletions of pieces in both
 // journals keeps the books whole: account totals equal the sum of the lines per year and account,
 // the counters equal the last piece numbers, and every piece balances.
-#include "app/text_helpers.h"
+#include "app/money.h"
 #include "app/totals.h"
 #include "entry/piece_deletion.h"
 #include "entry/piece_read.h"

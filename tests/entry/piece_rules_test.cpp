@@ -1,6 +1,6 @@
 // The values of the entry boxes: days, amounts, places, payment methods, the balance and its
 // caption, the classes of accounts.
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "entry/piece_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The receipts file: how it is split into lines and fields, how its amounts, numbers and dates
 // read, and the check pass against the dossier's chart and working year.
+#include "app/money.h"
 #include "exchange/receipts_check.h"
 #include "exchange/receipts_csv.h"
 #include "platform/system/codepage.h"
@@ -124,7 +125,7 @@ TEST(ReceiptsReader, AmountsReadToExactCents)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString() + (c.inCents ? " in cents" : ""));
-        EXPECT_EQ(exchange::FileAmountCents(c.text, c.inCents), c.cents);
+        EXPECT_EQ(app::FileAmountCents(c.text, c.inCents), c.cents);
         const QByteArray line = "T\r\nx;";
         std::vector<QByteArray> files{line + c.text.toUtf8() + ";y\r\n"};
         if (!c.text.contains(narrow))
@@ -132,7 +133,7 @@ TEST(ReceiptsReader, AmountsReadToExactCents)
         for (const QByteArray &bytes : files) {
             const auto f = exchange::SplitReceipts(bytes, 1);
             ASSERT_EQ(f.lines.size(), 1u);
-            EXPECT_EQ(exchange::FileAmountCents(f.lines[0].Field(2), c.inCents), c.cents)
+            EXPECT_EQ(app::FileAmountCents(f.lines[0].Field(2), c.inCents), c.cents)
                 << bytes.toPercentEncoding().toStdString();
         }
     }
@@ -152,7 +153,7 @@ TEST(ReceiptsReader, Utf8FilesAreReadAsUtf8AndOthersInTheCodePage)
         const auto f = exchange::SplitReceipts(bytes, 1);
         ASSERT_EQ(f.status, ReceiptsReadStatus::Read);
         EXPECT_EQ(Fields(f, 0), fields);
-        EXPECT_EQ(exchange::FileAmountCents(f.lines[0].Field(2), false), 125000);
+        EXPECT_EQ(app::FileAmountCents(f.lines[0].Field(2), false), 125000);
         // With no title line the first field starts after the byte-order mark.
         EXPECT_EQ(exchange::SplitReceipts(bytes, 0).lines[0].Field(1),
                   QString::fromUtf8("Libellé"));

@@ -1,6 +1,6 @@
 // A generated year of a few thousand lines: the totals of the journal, of the ledgers and of an
 // account's detail equal the sums of ecr computed here by a plain walk of the table.
-#include "app/text_helpers.h"
+#include "app/money.h"
 #include "ledgers/account_detail_grid.h"
 #include "ledgers/journal_grid.h"
 #include "ledgers/journal_panels.h"
@@ -87,7 +87,7 @@ TEST_F(GeneratedYear, TotalsEqualTheSumsOfTheLines)
         qint64 months = 0;
         for (int r = 1; r < grid.Rows(); ++r) {
             if (grid.TextMatrix(r, 3).startsWith(QLatin1String("Tot. Mois")))
-                months += ledgers::SearchAmountCents(grid.TextMatrix(r, 4));
+                months += app::LeadingAmountCents(grid.TextMatrix(r, 4));
         }
         EXPECT_EQ(months, sums.debit) << journal;
     }

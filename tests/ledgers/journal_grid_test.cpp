@@ -1,4 +1,5 @@
 // The journal grid's build, its periods and the amount search, without a window.
+#include "app/money.h"
 #include "ledgers/journal_grid.h"
 #include "ledgers/journal_panels.h"
 #include "ledgers_fixture.h"
@@ -204,7 +205,7 @@ TEST_F(JournalGrid, AmountSearch)
     };
     for (const Case &c : cases) {
         const int found = ledgers::FindAmountRow(grid, c.current,
-                                                 ledgers::SearchAmountCents(
+                                                 app::LeadingAmountCents(
                                                      QString::fromLatin1(c.text)),
                                                  c.side, c.month, c.month ? 2024 : 0);
         EXPECT_EQ(found, c.found) << c.text << " side " << int(c.side) << " from "
@@ -218,7 +219,7 @@ TEST(SearchAmount, TypedTextsInCents)
         {"12.5", 1250}, {"0.00", 0}, {"", 0}, {"-3", -300}, {".05", 5}, {"abc", 0}, {"7a", 700},
     };
     for (const auto &[text, cents] : cases)
-        EXPECT_EQ(ledgers::SearchAmountCents(QString::fromLatin1(text)), cents) << text;
+        EXPECT_EQ(app::LeadingAmountCents(QString::fromLatin1(text)), cents) << text;
 }
 
 } // namespace

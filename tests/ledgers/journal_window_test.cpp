@@ -1,6 +1,6 @@
 // The journal window, the piece viewer and the account detail, driven headless through their
 // controls.
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "genlib/print_pdf.h"

@@ -1,5 +1,6 @@
 // Voucher models without windows: the checks before a save, the row written, the list and line
 // grids, the search, the dialog's list texts.
+#include "app/money.h"
 #include "models_fixture.h"
 #include "platform/grid/flexgrid.h"
 #include "refdata/voucher_model_grid.h"
@@ -188,7 +189,7 @@ TEST(VoucherModelTexts, AmountBoxCents)
         {"12abc", 1200},
     };
     for (const auto &[text, cents] : cases)
-        EXPECT_EQ(refdata::AmountBoxCents(QString::fromLatin1(text)), cents) << text;
+        EXPECT_EQ(app::LeadingAmountCents(QString::fromLatin1(text)), cents) << text;
     EXPECT_EQ(refdata::AmountBoxText(0), QStringLiteral("0000.00"));
     EXPECT_EQ(refdata::AmountBoxText(50), QStringLiteral(".50"));
 }

@@ -1,7 +1,7 @@
 // The balance of accounts and the accounts of one 2035-A line, built as rows and into a grid.
 #include "taxreturn_fixture.h"
 
-#include "app/cents_sum.h"
+#include "app/money.h"
 #include "taxreturn/balance.h"
 
 #include <limits>

@@ -1,0 +1,189 @@
+// Money: the readers and texts of amounts in whole cents.
+#include "app/money.h"
+
+#include "platform/system/number_text.h"
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The blanks of the receipts file: the space and the no-break spaces written between thousands.
+bool IsFileBlank(QChar c)
+{
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// The number written in `text` from `i`: an optional sign, digits, then `point` (or "," as well
+// when `comma`) and the decimals. `i` is left after the last character read.
+WrittenNumber ReadNumber(const QString &text, qsizetype &i, bool comma)
+{
+    WrittenNumber n;
+    const qsizetype size = text.size();
+    if (i < size && (text[i] == u'-' || text[i] == u'+'))
+        n.negative = text[i++] == u'-';
+    while (i < size && IsDigit(text[i]))
+        n.whole += text[i++];
+    if (i < size && (text[i] == u'.' || (comma && text[i] == u','))) {
+        ++i;
+        while (i < size && IsDigit(text[i]))
+            n.decimals += text[i++];
+    }
+    return n;
+}
+
+bool HasDigits(const WrittenNumber &n)
+{
+    return !n.whole.isEmpty() || !n.decimals.isEmpty();
+}
+
+// The field without its blanks.
+QString WithoutFileBlanks(const QString &field)
+{
+    QString text;
+    text.reserve(field.size());
+    for (const QChar c : field) {
+        if (!IsFileBlank(c))
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<qint64> ScaledValue(const WrittenNumber &n, int scale, bool halvesToEven)
+{
+    qsizetype first = 0;
+    while (first < n.whole.size() && n.whole[first] == u'0')
+        ++first;
+    const QString whole = n.whole.mid(first);
+    if (whole.size() + scale > 18)
+        return std::nullopt;
+    const QString kept = n.decimals.left(scale).leftJustified(scale, u'0');
+    const QString rest = n.decimals.mid(scale);
+    qint64 value = (whole + kept).isEmpty() ? 0 : (whole + kept).toLongLong();
+    if (!rest.isEmpty()) {
+        bool beyondHalf = false;
+        for (qsizetype i = 1; i < rest.size(); ++i)
+            beyondHalf = beyondHalf || rest[i] != u'0';
+        const bool aboveHalf = rest[0] > u'5' || (rest[0] == u'5' && beyondHalf);
+        const bool exactHalf = rest[0] == u'5' && !aboveHalf;
+        if (aboveHalf || (exactHalf && (!halvesToEven || value % 2 == 1)))
+            ++value;
+    }
+    return n.negative ? -value : value;
+}
+
+WrittenNumber LeadingWrittenNumber(const QString &text, bool comma)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return ReadNumber(text, i, comma);
+}
+
+qint64 LeadingAmountCents(const QString &text)
+{
+    const WrittenNumber n = LeadingWrittenNumber(text, false);
+    if (!HasDigits(n))
+        return 0;
+    return ScaledValue(n, 2, false).value_or(0);
+}
+
+std::optional<qint64> WholeAmountCents(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    qsizetype i = 0;
+    const WrittenNumber n = ReadNumber(t, i, false);
+    if (i < t.size() || !HasDigits(n))
+        return std::nullopt;
+    return ScaledValue(n, 2, false);
+}
+
+std::optional<qint64> FileAmountCents(const QString &field, bool inCents)
+{
+    QString text = WithoutFileBlanks(field);
+    if (text.isEmpty())
+        return 0;
+    if (text.endsWith(u'€'))
+        text.chop(1);
+    else if (text.endsWith(QLatin1String("EUR"), Qt::CaseInsensitive))
+        text.chop(3);
+    qsizetype i = 0;
+    const WrittenNumber n = ReadNumber(text, i, true);
+    if (i < text.size() || !HasDigits(n))
+        return std::nullopt;
+    return ScaledValue(n, inCents ? 0 : 2, false);
+}
+
+QString AmountText(double amount)
+{
+    if (amount == 0)
+        return QString();
+    double rounded = std::floor(amount * 100 + 0.5) / 100;
+    if (rounded == 0)
+        rounded = 0;   // no "-0"
+    const QString number = platform::NumberText(rounded);
+
+    // Keep at most two digits after the point, then complete to exactly two.
+    QString text;
+    int afterPoint = -1;
+    for (const QChar c : number) {
+        if (c == QLatin1Char('.'))
+            afterPoint = 0;
+        else if (afterPoint != -1)
+            ++afterPoint;
+        if (afterPoint <= 2)
+            text += c;
+        if (afterPoint == 2)
+            break;
+    }
+    if (!text.contains(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    while (text.size() - text.indexOf(QLatin1Char('.')) - 1 < 2)
+        text += QLatin1Char('0');
+    while (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    return text;
+}
+
+QString AmountTextCents(qint64 cents)
+{
+    if (cents == 0)
+        return QString();
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    const quint64 units = magnitude / 100;
+    const int hundredths = int(magnitude % 100);
+    QString text;
+    text.reserve(24);
+    if (cents < 0)
+        text += QLatin1Char('-');
+    if (units != 0)
+        text += QString::number(units);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + hundredths / 10));
+    text += QLatin1Char(char('0' + hundredths % 10));
+    return text;
+}
+
+QString AmountTextOrZero(qint64 cents)
+{
+    return cents == 0 ? QStringLiteral("0.00") : AmountTextCents(cents);
+}
+
+QString ColumnBalanceText(qint64 debit, qint64 credit, QString (*amountText)(qint64))
+{
+    if (debit > credit)
+        return amountText(DiffCents(debit, credit)) + QString(15, QLatin1Char(' '));
+    return amountText(DiffCents(credit, debit));
+}
+
+} // namespace app
