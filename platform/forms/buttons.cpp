@@ -7,9 +7,22 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace platform {
 namespace {
+
+// The button Enter presses is the one drawn as the default: the button that has the focus, or
+// else the window's default button.
+bool DrawnAsDefault(const QPushButton &button)
+{
+    if (button.hasFocus())
+        return true;
+    if (!button.isDefault())
+        return false;
+    const QWidget *focus = button.window()->focusWidget();
+    return !(focus && focus != &button && qobject_cast<const CommandButton *>(focus));
+}
 
 // A command button whose caption is wider than the button, in a button tall enough for two
 // lines, writes it on as many lines as it needs, centred, words kept whole. A caption that fits
@@ -62,7 +75,7 @@ private:
             option.features |= QStyleOptionButton::Flat;
         if (button.autoDefault())
             option.features |= QStyleOptionButton::AutoDefaultButton;
-        if (button.isDefault())
+        if (DrawnAsDefault(button))
             option.features |= QStyleOptionButton::DefaultButton;
         if (button.isDown())
             option.state |= QStyle::State_Sunken;
@@ -95,6 +108,42 @@ void CommandButton::SetValue(bool pressed)
 {
     if (pressed)
         click();
+}
+
+void CommandButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    if (DrawnAsDefault(*this))
+        option->features |= QStyleOptionButton::DefaultButton;
+    else
+        option->features &= ~QStyleOptionButton::DefaultButton;
+}
+
+void CommandButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void CommandButton::focusInEvent(QFocusEvent *event)
+{
+    QPushButton::focusInEvent(event);
+    RepaintDefaultButtons();
+}
+
+void CommandButton::focusOutEvent(QFocusEvent *event)
+{
+    QPushButton::focusOutEvent(event);
+    RepaintDefaultButtons();
+}
+
+void CommandButton::RepaintDefaultButtons() const
+{
+    for (CommandButton *button : window()->findChildren<CommandButton *>())
+        if (button != this && button->isDefault())
+            button->update();
 }
 
 void CommandButton::keyPressEvent(QKeyEvent *event)

@@ -34,9 +34,17 @@ signals:
     void Click();
 
 protected:
+    // The button drawn as the default is the one Enter presses: this button while it has the
+    // focus (the window's default button is then drawn as any other), else the default button.
+    void initStyleOption(QStyleOptionButton *option) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void RepaintDefaultButtons() const;
+
     bool cancel_ = false;
 };
 

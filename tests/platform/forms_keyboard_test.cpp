@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -110,6 +111,43 @@ TEST(FormKeys, AnEnterTheBoxMakesNothingOfPressesTheDefaultButton)
     f.box->SetFocus();
     QTest::keyClick(f.box, Qt::Key_Return);
     EXPECT_EQ(f.oks, 0);
+}
+
+// The button drawn as the default is the one Enter presses: a button with the focus, else the
+// window's default button.
+TEST(FormKeys, TheButtonEnterPressesIsTheOneDrawnAsDefault)
+{
+    struct Look : platform::CommandButton {
+        using platform::CommandButton::CommandButton;
+        bool DrawnDefault() const
+        {
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            return option.features & QStyleOptionButton::DefaultButton;
+        }
+    };
+    KeyForm f;
+    auto *go = new Look(QStringLiteral("Go !"), &f);
+    auto *close = new Look(QStringLiteral("Fermer"), &f);
+    go->setGeometry(10, 70, 80, 25);
+    close->setGeometry(100, 70, 80, 25);
+    go->SetDefault(true);
+    Activate(f);
+    f.box->SetFocus();
+    EXPECT_TRUE(go->DrawnDefault());
+    EXPECT_FALSE(close->DrawnDefault());
+
+    close->setFocus();
+    EXPECT_FALSE(go->DrawnDefault());
+    EXPECT_TRUE(close->DrawnDefault());
+    int closes = 0;
+    QObject::connect(close, &platform::CommandButton::Click, &f, [&closes] { ++closes; });
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_EQ(closes, 1);
+
+    f.box->SetFocus();
+    EXPECT_TRUE(go->DrawnDefault());
+    EXPECT_FALSE(close->DrawnDefault());
 }
 
 TEST(FormKeys, AnEscapeWithNothingToRestoreLeavesAsTheCloseBox)
