@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
+# An include that breaks the folders' floors (HACKING.md) fails the run.
+scripts/check_floors.sh
 export QT_QPA_PLATFORM=offscreen
 
 # Every test program writes its results there; the skipped tests are read from them.
