@@ -11,10 +11,8 @@
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "app/ui/screen_growth.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
-#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 #include "taxreturn/account_totals.h"
 #include "refdata/account_rules.h"
@@ -35,53 +33,17 @@ QString WorkingYearLabel()
     return app::Rs(app::St().RsExo).Field(fields::Lib).toString();
 }
 
-BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
+BalanceWindow::BalanceWindow(QWidget *parent) : GridPanelWindow(parent, BalanceWidening)
 {
-    SetDesignSize(11745 + BalanceWidening, 5955);
-    Pgb = new platform::ProgressBar(this);
-    Pgb->setGeometry(TwipsRect(7920 + BalanceWidening, 120, 3675, 135));
-    Pgb->setTextVisible(false);
-    Pgb->setVisible(false);
-    MgView = new platform::FlexGridView(this);
-    Mg = &MgView->grid();
-    MgView->setGeometry(TwipsRect(0, 420, 9015 + BalanceWidening, 5415));
-    Mg->SetGridColor(0x00C0C0C0);
-    Mg->SetGridColorFixed(0x00000000);
-    Mg->SetBackColorBkg(0x00FFC0C0);
-
     Frame2 = new platform::Frame(QStringLiteral("Atteindre"), this);
     Frame2->setGeometry(TwipsRect(9060 + BalanceWidening, 420, 2655, 975));
     Text1 = new platform::TextBox(Frame2);
     Text1->setGeometry(TwipsRect(1020, 420, 915, 315));
-
-    Frame3 = new platform::Frame(QStringLiteral("Compte"), this);
-    Frame3->setGeometry(TwipsRect(9060 + BalanceWidening, 1440, 2655, 2955));
-    app::ui::SetBold(Frame3);
-    Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
-    Label1 = new platform::Label(QString(), Frame3);
-    Label1->setGeometry(TwipsRect(300, 540, 2055, 195));
-    app::ui::SetBold(Label1);
-    Label2 = new platform::Label(QString(), Frame3);
-    Label2->setGeometry(TwipsRect(60, 1200, 2535, 255));
+    BuildPanel({QStringLiteral("Compte"), 1440, 255, 2160});
     QFont calibri = Label2->font();
     calibri.setFamily(QStringLiteral("Carlito"));
     calibri.setPointSizeF(8.25);
     Label2->setFont(calibri);
-    for (auto *label : {Label1, Label2}) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: black;"));
-    }
-    Command2 = new platform::CommandButton(QString::fromUtf8("Voir le détail"), Frame3);
-    Command2->setGeometry(TwipsRect(300, 2160, 2115, 255));
-
-    Frame1 = new platform::Frame(QString(), this);
-    Frame1->setGeometry(TwipsRect(9060 + BalanceWidening, 4380, 2655, 1515));
-    Command3 = new platform::CommandButton(QStringLiteral("Imprimer"), Frame1);
-    Command3->setGeometry(TwipsRect(420, 360, 1755, 435));
-    Command1 = new platform::CommandButton(QStringLiteral("Fermer"), Frame1);
-    Command1->setGeometry(TwipsRect(420, 960, 1755, 375));
-    app::ui::SetBold(Command3);
-    app::ui::SetBold(Command1);
 
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3, 0);
 
@@ -92,8 +54,6 @@ BalanceWindow::BalanceWindow(QWidget *parent) : GridWindow(parent)
     connect(Text1, &platform::TextBox::Change, this, &BalanceWindow::Text1_Change);
     connect(Command2, &platform::CommandButton::Click, this, &BalanceWindow::Command2_Click);
     connect(Command3, &platform::CommandButton::Click, this, &BalanceWindow::Command3_Click);
-    connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
-    SetCloseCommand(Command1);
 }
 
 void BalanceWindow::Form_Load()
@@ -103,16 +63,7 @@ void BalanceWindow::Form_Load()
     HookWheel(*Mg);
     Frame3->setVisible(false);
     app::ui::LoadStep([this] { SetCaption(LoadCaption()); });
-    app::ui::LoadStep([this] {
-        const int growth = app::ui::ReturnGrowth(platform::ScreenRoom()).height;
-        if (growth <= 0)
-            return;
-        const int step = platform::TwipsToPixels(growth);
-        Grow(0, growth);
-        MgView->resize(MgView->width(), MgView->height() + step);
-        Frame3->resize(Frame3->width(), Frame3->height() + step);
-        Frame1->move(Frame1->x(), Frame1->y() + step);
-    });
+    app::ui::LoadStep([this] { GrowWithScreen(); });
     Text1->SetText(QString());
     CellTracking = false;
     app::ui::LoadStep([this] { InitBalanceGrid(*Mg); });

@@ -5,12 +5,10 @@
 // account by the beginning of its number ("Atteindre") and scroll with the wheel.
 #pragma once
 
-#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
-#include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
-#include "platform/grid/flexgrid_view.h"
 #include "taxreturn/balance.h"
+#include "taxreturn/grid_panel_window.h"
 
 #include <vector>
 
@@ -24,23 +22,15 @@ inline constexpr int BalanceWidening = 195;
 // The label of the working fiscal year (the current row of RsExo).
 QString WorkingYearLabel();
 
-class BalanceWindow : public app::ui::GridWindow {
+// The panel "Compte" (Frame3) shows the account number (Label1) and the account label in lower
+// case (Label2).
+class BalanceWindow : public GridPanelWindow {
     Q_OBJECT
 public:
     explicit BalanceWindow(QWidget *parent = nullptr);
 
-    platform::ProgressBar *Pgb = nullptr;
-    platform::FlexGridView *MgView = nullptr;
-    platform::FlexGrid *Mg = nullptr;
-    platform::Frame *Frame2 = nullptr;             // "Atteindre"
-    platform::TextBox *Text1 = nullptr;            // account number to go to
-    platform::Frame *Frame3 = nullptr;             // "Compte"
-    platform::Label *Label1 = nullptr;             // account number
-    platform::Label *Label2 = nullptr;             // account label in lower case
-    platform::CommandButton *Command2 = nullptr;   // "Voir le détail"
-    platform::Frame *Frame1 = nullptr;
-    platform::CommandButton *Command3 = nullptr;   // "Imprimer"
-    platform::CommandButton *Command1 = nullptr;   // "Fermer"
+    platform::Frame *Frame2 = nullptr;    // "Atteindre"
+    platform::TextBox *Text1 = nullptr;   // account number to go to
     platform::FormTimer *Timer1 = nullptr;
 
     // The plancpt row shown on each grid row, 0 where none.

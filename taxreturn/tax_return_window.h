@@ -4,30 +4,19 @@
 // opens the accounts behind it (Vbali); "Imprimer" prints the grid, "Fermer" closes.
 #pragma once
 
-#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
-#include "platform/forms/labels.h"
-#include "platform/grid/flexgrid_view.h"
+#include "taxreturn/grid_panel_window.h"
 
 #include <vector>
 
 namespace taxreturn {
 
-class V2035 : public app::ui::GridWindow {
+// The panel "Ligne/Rubrique" (Frame3) shows the line code (Label1) and the line label (Label2).
+class V2035 : public GridPanelWindow {
     Q_OBJECT
 public:
     explicit V2035(QWidget *parent = nullptr);
 
-    platform::ProgressBar *Pgb = nullptr;
-    platform::FlexGridView *MgView = nullptr;
-    platform::FlexGrid *Mg = nullptr;
-    platform::Frame *Frame3 = nullptr;             // "Ligne/Rubrique"
-    platform::Label *Label1 = nullptr;             // line code
-    platform::Label *Label2 = nullptr;             // line label
-    platform::CommandButton *Command2 = nullptr;   // "Voir le détail"
-    platform::Frame *Frame1 = nullptr;
-    platform::CommandButton *Command3 = nullptr;   // "Imprimer"
-    platform::CommandButton *Command1 = nullptr;   // "Fermer"
     platform::FormTimer *Timer1 = nullptr;
 
     // The a2035 row shown on each grid row, 0 where none.

@@ -7,6 +7,8 @@
 #include "app/windows/main_window.h"
 #include "genlib/print_pdf.h"
 #include "platform/system/component.h"
+#include "platform/system/hooks.h"
+#include "platform/system/twips.h"
 #include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "taxreturn/balance.h"
@@ -260,6 +262,40 @@ TEST_F(ReturnWindows, ReturnAndBalancePrint)
         const QString text = pdf.pages().join(QLatin1Char('\n'));
         for (const char *s : {"Balance des Comptes", "613200", "LOYER", "8RESULTAT", "1027.00"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    }
+}
+
+// On a tall screen the frame of the 2035-A and of the balance grows in height only: the grid and
+// the panel by as much as the window, the frame of "Imprimer" and "Fermer" moves down by as much.
+TEST_F(ReturnWindows, FrameGrowsInHeightOnly)
+{
+    using platform::TwipsToPixels;
+    platform::hooks().screenArea = [] { return QRect(0, 0, 1920, 1080); };
+    struct Case {
+        const char *window;
+        int width, panelHeight;   // design twips
+    };
+    for (const Case &c : {Case{"V2035", 11745, 3915}, Case{"Vbal", 11940, 2955}}) {
+        SCOPED_TRACE(c.window);
+        testsupport::ScriptedUi ui;
+        ui.onShow(c.window, [&c](QWidget *widget) {
+            auto *w = qobject_cast<taxreturn::GridPanelWindow *>(widget);
+            ASSERT_TRUE(w);
+            const auto *ret = qobject_cast<V2035 *>(w);
+            const auto *bal = qobject_cast<taxreturn::BalanceWindow *>(w);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ret ? ret->CellTracking
+                                                         : bal->CellTracking; }));
+            const int growth = w->height() - TwipsToPixels(5955);
+            EXPECT_GT(growth, 0);
+            EXPECT_EQ(w->width(), TwipsToPixels(c.width));
+            EXPECT_EQ(w->MgView->height(), TwipsToPixels(5415) + growth);
+            EXPECT_EQ(w->Frame3->height(), TwipsToPixels(c.panelHeight) + growth);
+            EXPECT_EQ(w->Frame1->y(), TwipsToPixels(4380) + growth);
+            EXPECT_EQ(w->Frame1->height(), TwipsToPixels(1515));
+            w->Command1->click();
+        });
+        ASSERT_TRUE(app::ShowWindow(QString::fromLatin1(c.window)));
+        EXPECT_EQ(ui.shown(), QStringList{QString::fromLatin1(c.window)});
     }
 }
 
