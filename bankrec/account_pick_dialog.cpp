@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
@@ -92,14 +93,12 @@ void Frapb1i::Command1_Click()
 {
     if (!CheckBankAccount())
         return;
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Frapb1i::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace bankrec

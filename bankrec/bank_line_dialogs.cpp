@@ -5,6 +5,7 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "bankrec/dates.h"
 #include "bankrec/statement_rules.h"
@@ -99,14 +100,12 @@ void Frapb2m::Command1_Click()
         return;
     SaveBankLine({Option1[0]->Value(), Option1[1]->Value(), Text2->Text(), Text3->Text()},
                  LineAccount, app::St().BankLineType);
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Frapb2m::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 Sdate::Sdate(QWidget *parent) : platform::Form(parent)
@@ -158,14 +157,12 @@ void Sdate::Command1_Click()
         Text1->SetFocus();
         return;
     }
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Sdate::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace bankrec

@@ -7,6 +7,7 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "bankrec/dates.h"
 #include "bankrec/statement_rules.h"
@@ -143,14 +144,12 @@ void Frapb1m::Command1_Click()
         return;
     SaveStatement({Option1[0]->Value(), Option1[1]->Value(), Text2->Text(), Text3->Text()},
                   StatementAccount, adding_ ? StatementNumber : -1);
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Frapb1m::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace bankrec

@@ -5,6 +5,7 @@
 #include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/grid_guards.h"
+#include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
@@ -242,8 +243,7 @@ void Frapb2::Command2_Click()
     app::AppState &s = app::St();
     s.HelpPage.clear();
     StoreGridRows(Ws);
-    s.DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace bankrec

@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
@@ -83,9 +84,7 @@ bool MonthChooser::TakeChosenMonth()
 
 void MonthChooser::Command2_Click()
 {
-    app::St().HelpPage.clear();
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::LeaveClearingHelp(*this, false);
 }
 
 bool JournalHasModels(const QString &journalCode)
@@ -163,8 +162,7 @@ void Fsmb::Command1_Click()
 {
     if (!TakeChosenMonth())
         return;
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 } // namespace entry

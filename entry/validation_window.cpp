@@ -3,6 +3,7 @@
 
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "app/ui/controls.h"
@@ -81,14 +82,12 @@ void ValidationWindow::Command2_Click()
         }
     }
     platform::MsgBox(QStringLiteral("arrêté OK"));
-    s.DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void ValidationWindow::Command1_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 Farreteg::Farreteg(QWidget *parent)

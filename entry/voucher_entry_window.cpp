@@ -6,6 +6,7 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/totals.h"
+#include "app/ui/leave.h"
 #include "entry/piece_questions.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
@@ -475,8 +476,7 @@ void Secr::finishSave(const std::function<void()> &write)
         platform::MsgBox(QStringLiteral("Enregistrement impossible !"));
         return;
     }
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Secr::SavePiece()
@@ -504,8 +504,7 @@ PieceContext Secr::checkContext() const
 
 void Secr::Command6_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 void Secr::Command7_Click()

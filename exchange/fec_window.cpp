@@ -3,6 +3,7 @@
 #include "app/drafts.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/leave.h"
 #include "exchange/fec_file.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
@@ -90,8 +91,7 @@ void Fecgen::Timer1_Timer()
         return;
     platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
                                     "brouillards de saisie:\nVeuillez les valider préalablement."));
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 void Fecgen::Command1_Click()
@@ -122,14 +122,12 @@ void Fecgen::Command1_Click()
         platform::MsgBox(error);
         break;
     }
-    s.DialogResult = outcome == FecOutcome::Written;
-    Hide();
+    app::ui::Leave(*this, outcome == FecOutcome::Written);
 }
 
 void Fecgen::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace exchange

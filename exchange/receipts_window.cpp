@@ -3,6 +3,7 @@
 
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/leave.h"
 #include "exchange/receipts_grid.h"
 #include "exchange/receipts_import.h"
 #include "exchange/receipts_layout.h"
@@ -377,8 +378,7 @@ void Fimportr::Command1_Click()
     if (LayoutChanged)
         SaveLayout();
     LayoutChanged = false;
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 void Fimportr::Command3_Click()

@@ -2,6 +2,7 @@
 #include "ledgers/piece_viewer_window.h"
 
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/twips.h"
 #include "app/ui/controls.h"
@@ -127,8 +128,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     layout->addLayout(platform::ButtonRow({Command6}));
 
     connect(Command6, &platform::CommandButton::Click, this, [this] {
-        app::St().DialogResult = false;
-        Hide();
+        app::ui::Leave(*this, false);
     });
     SetCloseCommand(Command6);
 }

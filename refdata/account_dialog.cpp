@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
@@ -99,8 +100,7 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     connect(Text1, &platform::TextBox::Change, this, &plancpm::Text1_Change);
     connect(Command1, &platform::CommandButton::Click, this, &plancpm::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        app::St().DialogResult = false;
-        Hide();
+        app::ui::Leave(*this, false);
     });
     SetCloseCommand(Command2);
     connect(Command4, &platform::CommandButton::Click, this, &plancpm::Command4_Click);
@@ -179,7 +179,6 @@ void plancpm::Command4_Click()
 
 void plancpm::Command1_Click()
 {
-    app::AppState &s = app::St();
     if (adding_) {
         const QString refusal = CheckNewAccount(Text1->Text());
         if (!refusal.isEmpty()) {
@@ -190,8 +189,7 @@ void plancpm::Command1_Click()
         }
     }
     SaveAccount(adding_, {Text1->Text(), Text3->Text(), Label2->Caption()});
-    s.DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 } // namespace refdata

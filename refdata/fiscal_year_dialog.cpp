@@ -3,6 +3,7 @@
 
 #include "app/fields.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_years.h"
 #include "platform/forms/button_row.h"
@@ -119,14 +120,12 @@ void Lexon::Command1_Click()
     if (!refusals.isEmpty())
         return;
     SaveFiscalYear(in, ChangedYear);
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Lexon::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace refdata

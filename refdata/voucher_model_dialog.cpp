@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
@@ -335,14 +336,12 @@ void Lects::Command1_Click()
         platform::MsgBox(QStringLiteral("Enregistrement impossible !"));
         return;
     }
-    s.DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 void Lects::Command2_Click()
 {
-    app::St().DialogResult = false;
-    Hide();
+    app::ui::Leave(*this, false);
 }
 
 } // namespace refdata

@@ -121,13 +121,39 @@ platform::db::Recordset &PlanAtFirstRow(app::ui::BuildProgress *progress)
     return plan;
 }
 
-// The walk of the chart, one step per row: RsPlancpt moves on and the bar with it.
-void NextPlanRow(platform::db::Recordset &plan, app::ui::BuildProgress *progress)
-{
-    if (progress)
-        progress->Step();
-    plan.MoveNext();
-}
+// The walk of the chart from its current row, for a range-for: RsPlancpt sits on each row in
+// turn while the chart has rows (counted again at every row), and each move to the next row
+// first steps `progress`, so that the bar counts the rows done.
+class ChartWalk {
+public:
+    ChartWalk(platform::db::Recordset &plan, app::ui::BuildProgress *progress)
+        : rows_(plan.RowsOnward().While(
+              [](const platform::db::Recordset &p) { return p.RecordCount() > 0; })),
+          progress_(progress)
+    {
+    }
+
+    struct Iterator {
+        platform::db::RowWalk::Iterator row;
+        app::ui::BuildProgress *progress;
+
+        platform::db::Recordset &operator*() const { return *row; }
+        Iterator &operator++()
+        {
+            if (progress)
+                progress->Step();
+            ++row;
+            return *this;
+        }
+        bool operator!=(platform::db::RowWalk::End end) const { return row != end; }
+    };
+    Iterator begin() const { return {rows_.begin(), progress_}; }
+    platform::db::RowWalk::End end() const { return {}; }
+
+private:
+    platform::db::RowWalk rows_;
+    app::ui::BuildProgress *progress_;
+};
 
 // The open group of a summary level: its account's row and the sums of the rows written since.
 struct Group {
@@ -141,9 +167,9 @@ public:
 
     std::vector<BalanceRow> Run(app::ui::BuildProgress *progress)
     {
-        platform::db::Recordset &plan = PlanAtFirstRow(progress);
-        const PlanFields fields(plan);
-        for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
+        platform::db::Recordset &chart = PlanAtFirstRow(progress);
+        const PlanFields fields(chart);
+        for (const platform::db::Recordset &plan : ChartWalk(chart, progress)) {
             const PlanRow row = fields.Read(plan);
             if (refdata::IsEntryLevel(row.level)) {
                 Detail(plan, fields, row);
@@ -223,9 +249,9 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
     const YearTotalsTable totalsOfYear = YearTotalsTable::Read(year);
     std::vector<BalanceRow> rows;
     ClassSums sums;
-    platform::db::Recordset &plan = PlanAtFirstRow(progress);
-    const PlanFields fields(plan);
-    for (; plan.RecordCount() > 0 && !plan.Eof(); NextPlanRow(plan, progress)) {
+    platform::db::Recordset &chart = PlanAtFirstRow(progress);
+    const PlanFields fields(chart);
+    for (const platform::db::Recordset &plan : ChartWalk(chart, progress)) {
         const PlanRow row = fields.Read(plan);
         if (!refdata::IsEntryLevel(row.level))
             continue;

@@ -6,6 +6,7 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
+#include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
@@ -94,8 +95,7 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
     connect(Text1, &platform::TextBox::LostFocus, this, &F2035m::Text1_LostFocus);
     connect(Command1, &platform::CommandButton::Click, this, &F2035m::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        app::St().DialogResult = false;
-        Hide();
+        app::ui::Leave(*this, false);
     });
     connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
     SetCloseCommand(Command2);
@@ -203,8 +203,7 @@ void F2035m::Command1_Click()
     entry.brec = Option1_1->Value();
     entry.badeduire = Check1->Value() != 0;
     SaveTaxLine(adding_, entry);
-    app::St().DialogResult = true;
-    Hide();
+    app::ui::Leave(*this, true);
 }
 
 } // namespace taxreturn

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "app/ui/grid_guards.h"
 #include "app/ui/grid_wheel.h"
+#include "app/ui/leave.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"
@@ -78,10 +79,7 @@ void GridWindow::PrintList(platform::FlexGrid &grid, const QString &title1, cons
 
 void GridWindow::Leave(bool result)
 {
-    app::AppState &s = app::St();
-    s.HelpPage.clear();
-    s.DialogResult = result;
-    Hide();
+    LeaveClearingHelp(*this, result);
 }
 
 } // namespace app::ui

@@ -66,7 +66,8 @@ protected:
                    const std::function<void()> &restore = {},
                    const QString &orientation = QStringLiteral("P"));
 
-    // Closes the window: HelpPage emptied, DialogResult = result, the window hidden.
+    // Closes the window: HelpPage emptied, DialogResult = result, the window hidden
+    // (app::ui::LeaveClearingHelp, app/ui/leave.h).
     void Leave(bool result);
 
 private:

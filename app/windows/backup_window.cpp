@@ -3,6 +3,7 @@
 #include "app/backup.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/paths.h"
@@ -58,14 +59,12 @@ void Fsauv::Command1_Click()
 {
     if (!SaveToFolder(Text1->Text()))
         return;
-    St().DialogResult = true;
-    Hide();
+    ui::Leave(*this, true);
 }
 
 void Fsauv::Command2_Click()
 {
-    St().DialogResult = false;
-    Hide();
+    ui::Leave(*this, false);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "app/dossier_code.h"
 #include "app/dossiers.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 
@@ -122,8 +123,7 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
     });
     connect(Command1, &platform::CommandButton::Click, this, &frmdos::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     });
     SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, &frmdos::Command3_Click);
@@ -195,8 +195,7 @@ void frmdos::Command1_Click()
     const DossierOpening opening = OpenDossier(code);
     if (!opening.refusal.isEmpty())
         platform::MsgBox(opening.refusal);
-    St().DialogResult = opening.opened;
-    Hide();
+    ui::Leave(*this, opening.opened);
 }
 
 void frmdos::SelectCode(const QString &code)
@@ -315,8 +314,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
     });
     connect(Command1, &platform::CommandButton::Click, this, &frmdosm::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     });
     SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, [] { ShowHelp(); });
@@ -346,8 +344,7 @@ void frmdosm::Command1_Click()
         }
     }
     SaveDossier(adding, Text1->Text(), Text3->Text());
-    St().DialogResult = true;
-    Hide();
+    ui::Leave(*this, true);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "app/identity.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/forms/labels.h"
 #include "platform/system/hooks.h"
 #include "platform/forms/button_row.h"
@@ -96,8 +97,7 @@ Frs::Frs(QWidget *parent) : platform::Form(parent)
 
     connect(Command1, &platform::CommandButton::Click, this, &Frs::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     });
     SetCloseCommand(Command2);
 }
@@ -121,8 +121,7 @@ void Frs::Command1_Click()
         return;
     }
     SaveIdentity(typed);
-    St().DialogResult = true;
-    Hide();
+    ui::Leave(*this, true);
 }
 
 } // namespace app

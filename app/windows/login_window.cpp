@@ -4,6 +4,7 @@
 #include "app/library.h"
 #include "app/settings.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/system/hooks.h"
 #include "platform/forms/button_row.h"
 
@@ -52,8 +53,7 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
     connect(Timer1, &platform::FormTimer::Timer, this, &frmLogin::Timer1_Timer);
     connect(cmdOK, &platform::CommandButton::Click, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     });
 }
 
@@ -71,8 +71,7 @@ void frmLogin::Timer1_Timer()
     if (St().DialogResult) {
         txtPassword->SetFocus();
     } else {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     }
 }
 
@@ -87,8 +86,7 @@ void frmLogin::cmdOK_Click()
             return;
         }
         if (AgentPasswordMatches(entry)) {
-            St().DialogResult = true;
-            Hide();
+            ui::Leave(*this, true);
             return;
         }
         platform::MsgBox(QStringLiteral("Mot de passe incorrect, recommencez!"),
@@ -100,8 +98,7 @@ void frmLogin::cmdOK_Click()
         throw;
     } catch (const std::exception &) {
         platform::MsgBox(QStringLiteral("Pb accessibilité base de données"));
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     }
 }
 
@@ -137,8 +134,7 @@ Frmmp::Frmmp(QWidget *parent) : platform::Form(parent)
     EditBox(*Text1, QStringLiteral("M"), nullptr, nullptr, 6);
     connect(Command1, &platform::CommandButton::Click, this, &Frmmp::Command1_Click);
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     });
 }
 
@@ -152,8 +148,7 @@ void Frmmp::Command1_Click()
         return;
     }
     SaveNewPassword(Text1->Text());
-    St().DialogResult = true;
-    Hide();
+    ui::Leave(*this, true);
 }
 
 } // namespace app

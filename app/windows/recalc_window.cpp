@@ -2,6 +2,7 @@
 
 #include "app/recalc.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/forms/button_row.h"
@@ -80,8 +81,7 @@ void Csold::Command1_Click()
 
 void Csold::Command2_Click()
 {
-    St().DialogResult = false;
-    Hide();
+    ui::Leave(*this, false);
 }
 
 } // namespace app

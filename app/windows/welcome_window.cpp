@@ -3,6 +3,7 @@
 #include "app/help.h"
 #include "app/settings.h"
 #include "app/state.h"
+#include "app/ui/leave.h"
 #include "app/windows/login_window.h"
 #include "platform/forms/control.h"
 
@@ -85,12 +86,10 @@ Accueil::Accueil(QWidget *parent) : platform::Form(parent)
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, &Accueil::Timer1_Timer);
     connect(Command1, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = true;
-        Hide();
+        ui::Leave(*this, true);
     });
     connect(Command3, &platform::CommandButton::Click, this, [this] {
-        St().DialogResult = false;
-        Hide();
+        ui::Leave(*this, false);
     });
     connect(Command2, &platform::CommandButton::Click, this, [settings] {
         ShellOpen(QStringLiteral("mailto:") + settings.contactEmail, 0);
