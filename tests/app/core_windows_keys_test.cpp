@@ -9,6 +9,7 @@
 #include "app/windows/welcome_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "control_base_fixture.h"
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
 #include "support/scripted_ui.h"
@@ -24,21 +25,7 @@ using app::St;
 using testsupport::Type;
 using testsupport::WaitUntil;
 
-class KeyWindows : public testsupport::AppFixture {
-protected:
-    void SetUp() override
-    {
-        testsupport::AppFixture::SetUp();
-        // The per-user settings file of this test, never the user's own.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-        platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
-        ASSERT_TRUE(app::OpenControlDatabase());
-        testsupport::CreateGenLib();
-    }
-
-private:
-    QTemporaryDir settingsDir_;
-};
+using KeyWindows = apptest::ControlBaseFixture;
 
 TEST_F(KeyWindows, AfterAGoodLoginGoTakesTheFocusAndEnterPressesIt)
 {

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/windows/login_window.h"
 #include "app/windows/welcome_window.h"
+#include "control_base_fixture.h"
 #include "support/app_fixture.h"
 #include "support/ui_driver.h"
 #include "platform/db/database.h"
@@ -54,18 +55,8 @@ TEST(Password, HashIsSaltedYescryptAndClearValuesAreTrimmed)
             << c.stored.toStdString() << " / " << c.entry;
 }
 
-class LoginWindows : public testsupport::AppFixture {
+class LoginWindows : public apptest::ControlBaseFixture {
 protected:
-    void SetUp() override
-    {
-        testsupport::AppFixture::SetUp();
-        // The per-user settings file of this test, never the user's own.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-        platform::db::Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
-        ASSERT_TRUE(app::OpenControlDatabase());
-        testsupport::CreateGenLib();
-    }
-
     static void AddAgent(const QString &mpp)
     {
         auto &agent = *St().RsAgent;
@@ -99,9 +90,6 @@ protected:
             Press(w.Command1);
         };
     }
-
-private:
-    QTemporaryDir settingsDir_;
 };
 
 TEST_F(LoginWindows, AnEmptyTableAsksForAPasswordThatTheLoginThenAcceptsFolded)

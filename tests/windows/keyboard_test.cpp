@@ -2,6 +2,7 @@
 // takes input, in both directions; Escape does what the title bar's close box does (it presses
 // the window's leave command, or nothing where the close box is refused); and in the pickers
 // Enter on the grid chooses the row as a double-click does.
+#include "window_checks.h"
 #include "window_table.h"
 
 #include "app/state.h"
@@ -32,7 +33,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -339,12 +339,7 @@ TEST_F(KeyboardFixture, EnterOnAPickersGridChoosesTheRowAsADoubleClick)
 // them (WM_TRANSIENT_FOR as xprop reads it), which has the focus again when they end.
 QString TransientFor(const QWidget &w)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
-                                          QStringLiteral("WM_TRANSIENT_FOR")});
-    if (!xprop.waitForFinished(5000))
-        return {};
-    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QString out = windowstest::XProperty(w, QStringLiteral("WM_TRANSIENT_FOR"));
     const qsizetype hash = out.indexOf(QLatin1Char('#'));
     return hash < 0 ? QString() : out.mid(hash + 1).trimmed();
 }

@@ -7,6 +7,7 @@
 #include "support/text_fit.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QFrame>
 #include <QGroupBox>
 #include <QRegularExpression>
@@ -135,6 +136,16 @@ QStringList FaultsOf(QWidget &window)
     }
     faults.removeDuplicates();
     return faults;
+}
+
+QString XProperty(const QWidget &window, const QString &property)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), property});
+    if (!xprop.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(xprop.readAllStandardOutput());
 }
 
 } // namespace windowstest

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <QStringList>
 
 class QWidget;
@@ -17,5 +18,9 @@ QList<QPair<QWidget *, QRect>> PlacesOf(QWidget &window);
 
 // Drives the open window as above; returns what moved, stood outside or was cut.
 QStringList FaultsOf(QWidget &window);
+
+// What xprop prints of one property of the window's X window ("NAME(TYPE) = ..."); empty when
+// xprop cannot say.
+QString XProperty(const QWidget &window, const QString &property);
 
 } // namespace windowstest

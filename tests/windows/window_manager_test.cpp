@@ -3,6 +3,7 @@
 // keeps its fixed inside size within the manager's frame, lies on the screen, frame included, and
 // asks for no minimise or maximise button and for a close box only where it has a leave command.
 // Skipped on the offscreen platform.
+#include "window_checks.h"
 #include "window_table.h"
 
 #include "platform/forms/form.h"
@@ -13,7 +14,6 @@
 #include "support/dossier_fixture.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -25,12 +25,7 @@ constexpr unsigned MotifMinimize = 8, MotifMaximize = 16, MotifClose = 32;
 // The window's _MOTIF_WM_HINTS (flags, functions, ...) as xprop reads them; empty when unset.
 QList<unsigned> MotifHints(const QWidget &w)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()),
-                                          QStringLiteral("_MOTIF_WM_HINTS")});
-    if (!xprop.waitForFinished(5000))
-        return {};
-    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QString out = windowstest::XProperty(w, QStringLiteral("_MOTIF_WM_HINTS"));
     const qsizetype eq = out.indexOf(QLatin1Char('='));
     QList<unsigned> values;
     if (eq < 0)
