@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-# An include that breaks the folders' floors (HACKING.md) fails the run.
+# An include that breaks the folders' floors (HACKING.md) fails the run, and so does a C++ file
+# that .clang-format would change (the check prints the command that fixes them).
 scripts/check_floors.sh
+scripts/check_format.sh
 export QT_QPA_PLATFORM=offscreen
 
 # Every test program writes its results there; the skipped tests are read from them.
