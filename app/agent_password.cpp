@@ -50,4 +50,4 @@ void SaveNewPassword(const QString &typed)
     agent.Update();
 }
 
-} // namespace app
+}   // namespace app

@@ -21,4 +21,4 @@ QString CheckNewPassword(const QString &typed);
 // Stores the hash of `typed` (trimmed) in the first row of agent, added when the table is empty.
 void SaveNewPassword(const QString &typed);
 
-} // namespace app
+}   // namespace app

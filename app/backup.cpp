@@ -77,7 +77,7 @@ QStringList CopyDossiers(const QString &folder)
     return failures;
 }
 
-} // namespace
+}   // namespace
 
 QString BackupFolder(const QString &typed)
 {
@@ -154,8 +154,7 @@ void BackupDatabases(const QString &folder)
         // A dossier whose row has gone cannot be reopened either.
         if (s.RsDossier->NoMatch() || !OpenDossierDatabase()) {
             platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
-                             + platform::ShownPath(s.DossierFolder
-                                                   + QStringLiteral("tavcptdb.mdb"))
+                             + platform::ShownPath(s.DossierFolder + QStringLiteral("tavcptdb.mdb"))
                              + QString::fromUtf8(" ne peut s'effectuer normalement! "
                                                  "=> fermeture de l'exercice"));
             s.CloseAfterBackup = true;
@@ -172,4 +171,4 @@ void BackupDatabases(const QString &folder)
     platform::MsgBox(QStringLiteral("sauvegarde OK"));
 }
 
-} // namespace app
+}   // namespace app

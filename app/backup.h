@@ -29,4 +29,4 @@ bool SaveToFolder(const QString &typed);
 // FiscalYearOpen false, DossierCode empty, DossierFolder back to BaseFolder).
 void BackupDatabases(const QString &folder);
 
-} // namespace app
+}   // namespace app

@@ -46,4 +46,4 @@ void SetBankFields(platform::db::Recordset &ecr, const QVariant &entryDate)
     ecr.SetField(fields::numr, -1);
 }
 
-} // namespace app
+}   // namespace app

@@ -41,4 +41,4 @@ void MarkBankLine(platform::db::Recordset &ecr);
 // in `ecr` (the caller updates).
 void SetBankFields(platform::db::Recordset &ecr, const QVariant &entryDate);
 
-} // namespace app
+}   // namespace app

@@ -41,8 +41,9 @@ QString DamageFoundNotice(const QString &path, const QString &folder, bool marke
                                   "quittez le logiciel et rouvrez le dossier : elle sera "
                                   "signalée de nouveau, et réparée à l'ouverture suivante")
                     .arg(folder);
-    return text + QString::fromUtf8(", puis vérifiez vos données en les comparant à votre "
-                                    "dernière sauvegarde.");
+    return text
+           + QString::fromUtf8(", puis vérifiez vos données en les comparant à votre "
+                               "dernière sauvegarde.");
 }
 
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
@@ -83,8 +84,9 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     else if (totals == TotalsAfterRepair::NotRecalculated)
         text += QString::fromUtf8("Le recalcul des soldes n'a pu s'effectuer : lancez « "
                                   "Recalculer les soldes ».\n");
-    return text + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
-                                    "sauvegarde.");
+    return text
+           + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
+                               "sauvegarde.");
 }
 
 QString RepairFailedNotice(const QString &path, RepairStep step)
@@ -110,4 +112,4 @@ QString RepairFailedNotice(const QString &path, RepairStep step)
     return head + unchanged;
 }
 
-} // namespace app
+}   // namespace app

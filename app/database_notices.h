@@ -32,4 +32,4 @@ QString RepairedNotice(const QString &path, const platform::db::RepairReport &re
 // The repair stopped at `step`; the files are as they were.
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step);
 
-} // namespace app
+}   // namespace app

@@ -77,10 +77,8 @@ struct DatabaseSlot {
     bool checkLater;
 };
 
-const DatabaseSlot Control{&AppState::DbControl, &AppState::ControlDbOpen, ControlCursors,
-                           false};
-const DatabaseSlot Dossier{&AppState::DbDossier, &AppState::DossierDbOpen, DossierCursors,
-                           true};
+const DatabaseSlot Control{&AppState::DbControl, &AppState::ControlDbOpen, ControlCursors, false};
+const DatabaseSlot Dossier{&AppState::DbDossier, &AppState::DossierDbOpen, DossierCursors, true};
 
 QString InBase(const char *file)
 {
@@ -117,8 +115,7 @@ void TellDamageFound(const QString &nativePath, bool marked)
     if (marked && !platform::db::IsMarkedDamaged(nativePath))
         return;
     platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath),
-                                       platform::ShownPath(QFileInfo(nativePath).path()),
-                                       marked));
+                                       platform::ShownPath(QFileInfo(nativePath).path()), marked));
 }
 
 void TellWriteRefused(const QString &nativePath, platform::db::WriteRefusal why)
@@ -193,9 +190,9 @@ void OpenDossierTables()
     }
     WaitAddNew(entete);
     entete.SetField(fields::enr, 1);
-    for (const QString &field : {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp,
-                                 fields::tel, fields::fax, fields::siren, fields::ape,
-                                 fields::lig1, fields::lig2, fields::lig3, fields::notva})
+    for (const QString &field :
+         {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp, fields::tel, fields::fax,
+          fields::siren, fields::ape, fields::lig1, fields::lig2, fields::lig3, fields::notva})
         entete.SetField(field, QString(""));
     entete.Update();
     entete.SetBookmark(entete.LastModified());
@@ -285,8 +282,8 @@ void ApplyDossierTemplate()
                 platform::MsgBox(InvalidDossierCodeMessage(code));
                 continue;
             }
-            const QString target = platform::NativePath(
-                s.BaseFolder + code + QLatin1Char('\\') + QLatin1String(DossierDbFile));
+            const QString target = platform::NativePath(s.BaseFolder + code + QLatin1Char('\\')
+                                                        + QLatin1String(DossierDbFile));
             if (!QFile::exists(target))
                 continue;
             s.UpgradingDossier = true;
@@ -311,13 +308,13 @@ std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef
         if (e.kind == DbErrorKind::Busy)
             platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
         else if (!control)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path),
-                                                RepairStep::NothingRecovered));
+            platform::MsgBox(
+                RepairFailedNotice(platform::ShownPath(path), RepairStep::NothingRecovered));
     }
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 void CloseControlDatabase()
 {
@@ -394,12 +391,11 @@ bool OpenDossierDatabase()
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
     // The totals follow the lines the repair kept, whatever was lost.
-    const TotalsAfterRepair totals =
-        !reopened             ? TotalsAfterRepair::NotConcerned
-        : RecalculateTotals() ? TotalsAfterRepair::Recalculated
-                              : TotalsAfterRepair::NotRecalculated;
+    const TotalsAfterRepair totals = !reopened             ? TotalsAfterRepair::NotConcerned
+                                     : RecalculateTotals() ? TotalsAfterRepair::Recalculated
+                                                           : TotalsAfterRepair::NotRecalculated;
     platform::MsgBox(RepairedNotice(path, *report, totals, reopened));
     return reopened;
 }
 
-} // namespace app
+}   // namespace app

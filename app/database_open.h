@@ -22,4 +22,4 @@ bool OpenDossierDatabase();
 void CloseControlDatabase();
 void CloseDossierDatabase();
 
-} // namespace app
+}   // namespace app

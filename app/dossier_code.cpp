@@ -21,4 +21,4 @@ QString InvalidDossierCodeMessage(const QString &code)
         .arg(code);
 }
 
-} // namespace app
+}   // namespace app

@@ -14,4 +14,4 @@ bool IsValidDossierCode(const QString &code);
 // What the user is told when a stored code is passed over, e.g. "../X".
 QString InvalidDossierCodeMessage(const QString &code);
 
-} // namespace app
+}   // namespace app

@@ -45,7 +45,7 @@ bool PrepareFolder()
     return false;
 }
 
-} // namespace
+}   // namespace
 
 QString CheckNewDossierCode(const QString &code)
 {
@@ -109,4 +109,4 @@ DossierOpening OpenDossier(const QString &code)
     return {OpenDossierDatabase(), QString()};
 }
 
-} // namespace app
+}   // namespace app

@@ -34,4 +34,4 @@ struct DossierOpening {
 };
 DossierOpening OpenDossier(const QString &code);
 
-} // namespace app
+}   // namespace app

@@ -22,4 +22,4 @@ bool YearHasDrafts(int numex)
     return false;
 }
 
-} // namespace app
+}   // namespace app

@@ -7,4 +7,4 @@ namespace app {
 // True when fiscal year `numex` holds a draft line. Leaves RsEcr on index ecr01.
 bool YearHasDrafts(int numex);
 
-} // namespace app
+}   // namespace app

@@ -15,12 +15,11 @@ EcrFields::EcrFields(const platform::db::Recordset &rs)
       ecsdc(rs.FieldIndex(fields::ecsdc)), refpi(rs.FieldIndex(fields::refpi)),
       mp(rs.FieldIndex(fields::mp)), datpi(rs.FieldIndex(fields::datpi)),
       bval(rs.FieldIndex(fields::bval)), datval(rs.FieldIndex(fields::datval))
-{
-}
+{}
 
 qint64 LineCents(const platform::db::Recordset &rs, int ecmonPlace)
 {
     return rs.FieldAt(ecmonPlace).isValid() ? rs.CentsAt(ecmonPlace) : 0;
 }
 
-} // namespace app
+}   // namespace app

@@ -20,4 +20,4 @@ struct EcrFields {
 // (`ecmonPlace`); an empty amount counts as 0.
 qint64 LineCents(const platform::db::Recordset &rs, int ecmonPlace);
 
-} // namespace app
+}   // namespace app

@@ -17,7 +17,7 @@ QDate ZeroDate()
     return QDate(1899, 12, 30);
 }
 
-} // namespace
+}   // namespace
 
 QStringList PaymentMethodEntries(platform::db::Recordset &methods)
 {
@@ -111,9 +111,8 @@ void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, c
         ecr.Edit();
         ecr.SetField(fields::opdat, accounting);
         ecr.SetField(fields::datval, *c.validateToday ? today : accounting);
-        ecr.SetField(fields::refpi,
-                     QString(receipt ? QStringLiteral("R ") : QStringLiteral("D "))
-                         + QString::number(piece));
+        ecr.SetField(fields::refpi, QString(receipt ? QStringLiteral("R ") : QStringLiteral("D "))
+                                        + QString::number(piece));
         ecr.SetField(fields::mp, receipt ? *c.receiptMethod : *c.expenseMethod);
         ecr.SetField(fields::datpi, entryDate.addDays(-delay));
         ecr.SetField(fields::bval, true);
@@ -125,4 +124,4 @@ void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &c, c
     }
 }
 
-} // namespace app
+}   // namespace app

@@ -20,8 +20,8 @@ struct OnceUpgradeChoices {
     std::optional<int> receiptMethod;   // of receipts ("RC")
     std::optional<int> expenseDelay;    // average payment delay in days
     std::optional<int> receiptDelay;
-    std::optional<bool> estimatedDate;  // "Date estimée" (true) or "Date réelle" (false)
-    std::optional<bool> validateToday;  // "Aujourd'hui" (true) or "Date saisie" (false)
+    std::optional<bool> estimatedDate;   // "Date estimée" (true) or "Date réelle" (false)
+    std::optional<bool> validateToday;   // "Aujourd'hui" (true) or "Date saisie" (false)
 };
 
 // "4 Chèque": the code, one blank, the label; one per row of the payment-method cursor, in the
@@ -43,4 +43,4 @@ QDate EstimatedAccountingDate(const QDate &base);
 void FillEntryLines(platform::db::Recordset &ecr, const OnceUpgradeChoices &choices,
                     const QDate &today);
 
-} // namespace app
+}   // namespace app

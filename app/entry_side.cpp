@@ -8,11 +8,14 @@ EntrySide SideOf(const QVariant &stored)
     return stored.toString() == QLatin1String("D") ? EntrySide::Debit : EntrySide::Credit;
 }
 
-bool IsDebitSide(const QVariant &stored) { return SideOf(stored) == EntrySide::Debit; }
+bool IsDebitSide(const QVariant &stored)
+{
+    return SideOf(stored) == EntrySide::Debit;
+}
 
 QString SideText(EntrySide side)
 {
     return side == EntrySide::Debit ? QStringLiteral("D") : QStringLiteral("C");
 }
 
-} // namespace app
+}   // namespace app

@@ -16,4 +16,4 @@ bool IsDebitSide(const QVariant &stored);
 // The stored text of a side, "D" or "C".
 QString SideText(EntrySide side);
 
-} // namespace app
+}   // namespace app

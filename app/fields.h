@@ -8,6 +8,8 @@
 #include <QString>
 
 // Every single field name, once.
+// A list of names, kept as written: clang-format cannot settle on one layout for it.
+// clang-format off
 #define APP_FIELD_NAMES(X) \
     X(mpp) X(code) X(Lib) X(bcheck1) X(bcheck2) X(bcheck3) X(chemin) X(numex) X(jocod) X(pinum) \
     X(brnum) X(numcp) X(ecdat) X(ecday) X(joan) X(jomois) X(eclib) X(ecmon) X(ecsdc) X(refpi) \
@@ -17,6 +19,7 @@
     X(journal) X(delai) X(nol) X(ref) X(brec) X(badeduire) X(soustot) X(datfin) X(numpi) X(nor) \
     X(enr) X(nom) X(nomc) X(ad1) X(ad3) X(cp) X(tel) X(fax) X(siren) X(ape) X(notva) X(lig1) \
     X(lig2) X(lig3) X(nl) X(bcentimes)
+// clang-format on
 
 namespace app::fields {
 
@@ -37,7 +40,7 @@ inline constexpr int LayoutCodeCount = 9;
 QString c(int k);
 QString m(int k);
 
-} // namespace app::fields
+}   // namespace app::fields
 
 // Every folder reads the fields as fields::numex.
 namespace fields = app::fields;

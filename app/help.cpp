@@ -43,7 +43,7 @@ QString ShownPlace(const QString &target)
     return Resolve(target);
 }
 
-} // namespace
+}   // namespace
 
 QString HelpFolder()
 {
@@ -91,4 +91,4 @@ void ShowHelp()
     s.HelpPage = SummaryPage;
 }
 
-} // namespace app
+}   // namespace app

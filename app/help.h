@@ -27,4 +27,4 @@ QString HelpFolder();
 // passed on for the callers' sake and has no meaning here.
 int ShellOpen(const QString &target, int showCommand);
 
-} // namespace app
+}   // namespace app

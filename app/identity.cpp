@@ -14,7 +14,7 @@ bool IsName(const QString &field)
     return field == fields::nom || field == fields::nomc;
 }
 
-} // namespace
+}   // namespace
 
 QString CheckIdentity(const QList<IdentityText> &typed)
 {
@@ -34,4 +34,4 @@ void SaveIdentity(const QList<IdentityText> &typed)
     entete.Update();
 }
 
-} // namespace app
+}   // namespace app

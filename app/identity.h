@@ -21,4 +21,4 @@ QString CheckIdentity(const QList<IdentityText> &typed);
 // the full name (nom, nomc) without surrounding blanks, every other text as typed.
 void SaveIdentity(const QList<IdentityText> &typed);
 
-} // namespace app
+}   // namespace app

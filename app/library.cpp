@@ -6,7 +6,10 @@
 
 namespace app {
 
-genlib::_gen *GenLibrary() { return dynamic_cast<genlib::_gen *>(St().GenLib.get()); }
+genlib::_gen *GenLibrary()
+{
+    return dynamic_cast<genlib::_gen *>(St().GenLib.get());
+}
 
 QString DateText(const QVariant &date)
 {
@@ -34,8 +37,8 @@ void EditBox(platform::TextBox &box, const QString &format, QObject *previous, Q
         genlib::EditBox(box, *library, format, previous, next, maxLength, decimals);
 }
 
-BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previous,
-                  QObject *next, short maxLength, short decimals)
+BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previous, QObject *next,
+                  short maxLength, short decimals)
 {
     box.SetMaxLength(maxLength);
     if (genlib::_gen *library = GenLibrary())
@@ -43,4 +46,4 @@ BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previo
     return [](const char *, short key) { return key; };
 }
 
-} // namespace app
+}   // namespace app

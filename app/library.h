@@ -37,7 +37,7 @@ void EditBox(platform::TextBox &box, const QString &format, QObject *previous, Q
 // Without a library object the key comes back unchanged and the box edits as a plain box capped
 // at maxLength.
 using BoxEdit = std::function<short(const char *event, short key)>;
-BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previous,
-                  QObject *next, short maxLength, short decimals = 0);
+BoxEdit BoxEditor(platform::TextBox &box, const QString &format, QObject *previous, QObject *next,
+                  short maxLength, short decimals = 0);
 
-} // namespace app
+}   // namespace app

@@ -40,7 +40,7 @@ void WaitThen(Recordset &rs, Operation operation)
     }
 }
 
-} // namespace
+}   // namespace
 
 void WaitEdit(Recordset &rs)
 {
@@ -57,4 +57,4 @@ void WaitDelete(Recordset &rs)
     WaitThen(rs, [&rs] { rs.Delete(); });
 }
 
-} // namespace app
+}   // namespace app

@@ -14,4 +14,4 @@ void WaitEdit(platform::db::Recordset &rs);
 void WaitAddNew(platform::db::Recordset &rs);
 void WaitDelete(platform::db::Recordset &rs);
 
-} // namespace app
+}   // namespace app

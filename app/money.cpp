@@ -55,7 +55,7 @@ QString WithoutFileBlanks(const QString &field)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<qint64> ScaledValue(const WrittenNumber &n, int scale, bool halvesToEven)
 {
@@ -186,4 +186,4 @@ QString ColumnBalanceText(qint64 debit, qint64 credit, QString (*amountText)(qin
     return amountText(DiffCents(credit, debit));
 }
 
-} // namespace app
+}   // namespace app

@@ -114,4 +114,4 @@ QString AmountTextOrZero(qint64 cents);
 // and so says what an even balance shows (AmountTextCents: nothing, AmountTextOrZero: "0.00").
 QString ColumnBalanceText(qint64 debit, qint64 credit, QString (*amountText)(qint64));
 
-} // namespace app
+}   // namespace app

@@ -20,7 +20,7 @@ QByteArray crypt(const QByteArray &phrase, const QByteArray &setting)
     return QByteArray(out);
 }
 
-} // namespace
+}   // namespace
 
 QString HashPassword(const QString &password)
 {
@@ -33,7 +33,10 @@ QString HashPassword(const QString &password)
     return QString::fromLatin1(hash);
 }
 
-bool IsClearPassword(const QString &stored) { return stored.size() <= 6; }
+bool IsClearPassword(const QString &stored)
+{
+    return stored.size() <= 6;
+}
 
 bool PasswordMatches(const QString &stored, const QString &entry)
 {
@@ -43,4 +46,4 @@ bool PasswordMatches(const QString &stored, const QString &entry)
     return !hash.isEmpty() && hash == stored.toLatin1();
 }
 
-} // namespace app
+}   // namespace app

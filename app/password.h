@@ -14,4 +14,4 @@ bool PasswordMatches(const QString &stored, const QString &entry);
 // A stored value of at most 6 characters is a clear password to be replaced by its hash.
 bool IsClearPassword(const QString &stored);
 
-} // namespace app
+}   // namespace app

@@ -52,7 +52,7 @@ struct YearCounters {
 };
 
 struct Replay {
-    QList<AccountTotal> totals;   // in the order their first line comes
+    QList<AccountTotal> totals;                   // in the order their first line comes
     QHash<QPair<qint64, QString>, int> totalAt;   // (year, folded account) -> place in totals
     QHash<qint64, YearCounters> years;
 
@@ -142,7 +142,7 @@ void WriteTotals(Recordset &sold, const Replay &replay)
     }
 }
 
-} // namespace
+}   // namespace
 qint64 RecalculationSteps()
 {
     const AppState &s = St();
@@ -190,4 +190,4 @@ bool RecalculateTotals(const std::function<void()> &advance)
     return done;
 }
 
-} // namespace app
+}   // namespace app

@@ -16,4 +16,4 @@ qint64 RecalculationSteps();
 // on ecr01 and CurrentFiscalYear is unchanged. False when it failed (nothing was changed).
 bool RecalculateTotals(const std::function<void()> &advance = {});
 
-} // namespace app
+}   // namespace app

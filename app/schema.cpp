@@ -330,7 +330,7 @@ TableDef Fic()
     return TableDef{"fic", defs, {Index("fic01", {fields::nor})}};
 }
 
-} // namespace
+}   // namespace
 
 QDate EmptyDate()
 {
@@ -340,14 +340,19 @@ QDate EmptyDate()
 QVariant EmptyValue(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::Bool: return false;
+    case FieldKind::Bool:
+        return false;
     case FieldKind::Text:
-    case FieldKind::Memo: return QString(QLatin1String(""));
-    case FieldKind::Date: return EmptyDate();
+    case FieldKind::Memo:
+        return QString(QLatin1String(""));
+    case FieldKind::Date:
+        return EmptyDate();
     case FieldKind::Num2:
     case FieldKind::Integer:
-    case FieldKind::Whole: return qint64(0);
-    case FieldKind::Double: return 0.0;
+    case FieldKind::Whole:
+        return qint64(0);
+    case FieldKind::Double:
+        return 0.0;
     }
     return {};
 }
@@ -359,8 +364,8 @@ QList<TableDef> ControlSchema()
 
 QList<TableDef> DossierSchema()
 {
-    return {Ecr(), Exo(), Plancpt(), Soldcpt(), Typecr(), A2035(),
-            Crab(), Crabr(), Ajb(), Moyenpaiement(), Entete(), Fic()};
+    return {Ecr(),  Exo(),   Plancpt(), Soldcpt(),       Typecr(), A2035(),
+            Crab(), Crabr(), Ajb(),     Moyenpaiement(), Entete(), Fic()};
 }
 
-} // namespace app
+}   // namespace app

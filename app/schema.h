@@ -29,4 +29,4 @@ QList<platform::db::TableDef> ControlSchema();
 // Tables ecr, exo, plancpt, soldcpt, typecr, a2035, crab, crabr, ajb, Moyenpaiement, entete, fic.
 QList<platform::db::TableDef> DossierSchema();
 
-} // namespace app
+}   // namespace app

@@ -25,7 +25,7 @@ QString RefusedTemplateKey(const QString &nativePath)
     return PlaceKey("refusedTemplates", nativePath);
 }
 
-} // namespace
+}   // namespace
 
 Settings LoadSettings()
 {
@@ -71,4 +71,4 @@ void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest
     s.setValue(RefusedTemplateKey(nativePath), digest.toHex());
 }
 
-} // namespace app
+}   // namespace app

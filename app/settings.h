@@ -32,4 +32,4 @@ bool IsRecoveryCode(const QString &entry);
 bool WasTemplateRefused(const QString &nativePath, const QByteArray &digest);
 void RememberRefusedTemplate(const QString &nativePath, const QByteArray &digest);
 
-} // namespace app
+}   // namespace app

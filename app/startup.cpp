@@ -66,4 +66,4 @@ Fcpt *StartApplication()
     return main;
 }
 
-} // namespace app
+}   // namespace app

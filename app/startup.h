@@ -13,4 +13,4 @@ Fcpt *Main();
 // Called by Main once the control database (or its template) is known to be there.
 Fcpt *StartApplication();
 
-} // namespace app
+}   // namespace app

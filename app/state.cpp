@@ -9,7 +9,7 @@ AppState &Instance()
     static AppState state;
     return state;
 }
-} // namespace
+}   // namespace
 
 AppState &St()
 {
@@ -45,4 +45,4 @@ void ResetState()
     s = AppState{};
 }
 
-} // namespace app
+}   // namespace app

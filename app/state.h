@@ -92,4 +92,4 @@ std::optional<qint64> CurrentRow(const platform::db::Recordset &rs);
 // Puts every variable back to its starting value, closing what is open (tests, between cases).
 void ResetState();
 
-} // namespace app
+}   // namespace app

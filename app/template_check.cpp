@@ -38,7 +38,7 @@ bool HoldsTable(const TableDef &have, const TableDef &own)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool TemplateHoldsSchema(const QString &nativePath, const QList<TableDef> &schema)
 {
@@ -56,4 +56,4 @@ bool TemplateHoldsSchema(const QString &nativePath, const QList<TableDef> &schem
     }
 }
 
-} // namespace app
+}   // namespace app

@@ -15,4 +15,4 @@ namespace app {
 // another process holds the file; any other failure to read it is a false.
 bool TemplateHoldsSchema(const QString &nativePath, const QList<platform::db::TableDef> &schema);
 
-} // namespace app
+}   // namespace app

@@ -12,8 +12,7 @@ namespace app {
 QString IndentedAccountNumber()
 {
     const platform::db::Recordset &rs = Rs(St().RsPlancpt);
-    return IndentedAccountNumber(rs.Text(fields::numcp),
-                                 rs.Text(fields::pcniv).toInt());
+    return IndentedAccountNumber(rs.Text(fields::numcp), rs.Text(fields::pcniv).toInt());
 }
 
 QString IndentedAccountNumber(const QString &account, int level)
@@ -38,4 +37,4 @@ QString PaymentMethodLabel(int code)
     return rs.Text(fields::Lib);
 }
 
-} // namespace app
+}   // namespace app

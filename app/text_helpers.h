@@ -20,4 +20,4 @@ QString DateKeyText(const QDate &date);
 // Label of payment method `code` in RsMoyenpaiement, "Autre" when there is none.
 QString PaymentMethodLabel(int code);
 
-} // namespace app
+}   // namespace app

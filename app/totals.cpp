@@ -15,8 +15,7 @@ using platform::db::Recordset;
 
 QString CounterField()
 {
-    return St().JournalCode == QLatin1String("DP") ? fields::pinumd
-                                                   : fields::pinumr;
+    return St().JournalCode == QLatin1String("DP") ? fields::pinumd : fields::pinumr;
 }
 
 void MovePieceNumber(int step)
@@ -29,7 +28,7 @@ void MovePieceNumber(int step)
     exo.Update();
 }
 
-} // namespace
+}   // namespace
 
 int NextPieceNumber()
 {
@@ -80,4 +79,4 @@ void PostToBalance(int fiscalYear, const QString &account, qint64 debit, qint64 
     sold.SetBookmark(sold.LastModified());
 }
 
-} // namespace app
+}   // namespace app

@@ -34,4 +34,4 @@ void PostEntryToBalance(int fiscalYear, const platform::db::Recordset &line, int
 // RsSoldcpt like PostEntryToBalance.
 void PostToBalance(int fiscalYear, const QString &account, qint64 debit, qint64 credit);
 
-} // namespace app
+}   // namespace app

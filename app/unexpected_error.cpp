@@ -21,4 +21,4 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-} // namespace app
+}   // namespace app

@@ -103,8 +103,7 @@ FieldDef TextField(const QString &name, int size)
 
 // Widens a text field through the temporary field "XXAJ"; the field keeps its name as the target
 // writes it, its values, and ends up after the table's other fields with the template's default.
-void WidenField(Database &db, const QString &table, const QString &oldName,
-                const FieldDef &wanted)
+void WidenField(Database &db, const QString &table, const QString &oldName, const FieldDef &wanted)
 {
     db.AddField(table, TextField(TempField, wanted.size));
     CopyTextField(db, table, oldName, TempField);
@@ -261,19 +260,15 @@ void Upgrade(const QString &templatePath, const QString &targetPath,
     s.DbTemplate.reset();
 }
 
-} // namespace
+}   // namespace
 
 QList<PaymentMethod> PaymentMethods()
 {
     return {
-        {1, QStringLiteral("Carte Bancaire")},
-        {2, QString::fromUtf8("Prélèvement")},
-        {3, QStringLiteral("Virement")},
-        {4, QString::fromUtf8("Chèque")},
-        {5, QString::fromUtf8("Numéraire")},
-        {6, QStringLiteral("TIP")},
-        {7, QStringLiteral("Effet de Commerce")},
-        {8, QStringLiteral("Monnaie Electr.")},
+        {1, QStringLiteral("Carte Bancaire")},    {2, QString::fromUtf8("Prélèvement")},
+        {3, QStringLiteral("Virement")},          {4, QString::fromUtf8("Chèque")},
+        {5, QString::fromUtf8("Numéraire")},      {6, QStringLiteral("TIP")},
+        {7, QStringLiteral("Effet de Commerce")}, {8, QStringLiteral("Monnaie Electr.")},
         {9, QString::fromUtf8("sans Règl.- OD")},
     };
 }
@@ -312,8 +307,7 @@ void SyncTable(Database &target, const TableDef &templateTable)
         }
         const FieldDef &have = def.fields[i];
         // Only a text field is ever widened, and a field never changes its kind.
-        if (have.kind == FieldKind::Text && entry.kind == FieldKind::Text
-            && have.size < entry.size)
+        if (have.kind == FieldKind::Text && entry.kind == FieldKind::Text && have.size < entry.size)
             WidenField(target, table, have.name, entry);
     }
     TakeDefaults(target, table, wanted);
@@ -364,4 +358,4 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath,
     return false;
 }
 
-} // namespace app
+}   // namespace app

@@ -14,7 +14,7 @@
 namespace platform::db {
 class Database;
 class Recordset;
-}
+}   // namespace platform::db
 
 namespace app {
 
@@ -51,4 +51,4 @@ using UpgradeFunction = std::function<bool(const QString &templatePath, const QS
                                            const QList<platform::db::TableDef> &ownTables)>;
 UpgradeFunction &UpgradeHook();
 
-} // namespace app
+}   // namespace app

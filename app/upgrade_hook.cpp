@@ -9,4 +9,4 @@ UpgradeFunction &UpgradeHook()
     return hook;
 }
 
-} // namespace app
+}   // namespace app

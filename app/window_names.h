@@ -4,10 +4,13 @@
 
 #include <QString>
 
+// A list of names, kept as written: clang-format cannot settle on one layout for it.
+// clang-format off
 #define APP_WINDOW_NAMES(X) \
     X(Accueil) X(frmdos) X(Frs) X(Fpl) X(Fsauv) X(Csold) X(Mnorme) X(Lexo) X(Plancp) X(Lect) \
     X(Fsm) X(Fsmb) X(Fsais) X(Secr) X(Farrete) X(Farreteg) X(Vjour) X(Vjourd) X(Vgl) X(Vglm) \
     X(Vcomptd) X(L2035) X(V2035) X(Vbal) X(Vbali) X(Frapb1) X(Fecgen) X(Fimportr)
+// clang-format on
 
 namespace app::windows {
 
@@ -15,4 +18,4 @@ namespace app::windows {
 APP_WINDOW_NAMES(APP_WINDOW_CONSTANT)
 #undef APP_WINDOW_CONSTANT
 
-} // namespace app::windows
+}   // namespace app::windows

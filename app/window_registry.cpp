@@ -11,16 +11,22 @@ QHash<QString, WindowOpener> &registry()
     static QHash<QString, WindowOpener> r;
     return r;
 }
-} // namespace
+}   // namespace
 
 void RegisterWindow(const QString &name, WindowOpener opener)
 {
     registry().insert(name, std::move(opener));
 }
 
-void UnregisterWindow(const QString &name) { registry().remove(name); }
+void UnregisterWindow(const QString &name)
+{
+    registry().remove(name);
+}
 
-bool HasWindow(const QString &name) { return registry().contains(name); }
+bool HasWindow(const QString &name)
+{
+    return registry().contains(name);
+}
 
 QStringList RegisteredWindows()
 {
@@ -43,4 +49,4 @@ bool ShowWindow(const QString &name)
     return true;
 }
 
-} // namespace app
+}   // namespace app

@@ -34,4 +34,4 @@ bool ShowWindow(const QString &name);
 // Registers the core's own windows (identity, backup, recalculation, ...).
 void RegisterCoreWindows();
 
-} // namespace app
+}   // namespace app

@@ -21,7 +21,7 @@ namespace {
 using platform::FlexGrid;
 using platform::db::Recordset;
 
-} // namespace
+}   // namespace
 
 void InitBankAccountGrid(FlexGrid &grid)
 {
@@ -76,8 +76,7 @@ AccountList LoadBankAccountList(FlexGrid &grid, const QString &selectAccount)
             grid.SetTextMatrix(row, 0, account);
             if (refdata::SeekEntryAccount(plan, account))
                 grid.SetTextMatrix(row, 1, plan.Field(fields::pclib).toString());
-            grid.SetTextMatrix(row, 2,
-                               QLatin1Char(' ') + QString::number(StatementCount(account)));
+            grid.SetTextMatrix(row, 2, QLatin1Char(' ') + QString::number(StatementCount(account)));
             listed.SetBookmark(bookmark);
         }
     }
@@ -128,4 +127,4 @@ void TakeOffReconciliation(qint64 crabBookmark)
     app::WaitDelete(crab);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

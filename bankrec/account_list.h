@@ -35,4 +35,4 @@ bool PutUnderReconciliation(const QString &account);
 // Takes off the account of the crab row: its statements, bank-only lines and lines stay.
 void TakeOffReconciliation(qint64 crabBookmark);
 
-} // namespace bankrec
+}   // namespace bankrec

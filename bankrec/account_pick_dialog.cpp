@@ -23,7 +23,7 @@ namespace {
 constexpr int DesignWidth = 5400;
 constexpr int DesignHeight = 2700;
 
-} // namespace
+}   // namespace
 
 Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
 {
@@ -76,8 +76,7 @@ void Frapb1i::Command3_Click()
     if (!refdata::IsEntryLevel(plan.Field(fields::pcniv).toString()))
         return;
     PickedAccount = plan.Text(fields::numcp);
-    Label4->SetCaption(PickedAccount + QLatin1Char(' ')
-                       + plan.Field(fields::pclib).toString());
+    Label4->SetCaption(PickedAccount + QLatin1Char(' ') + plan.Field(fields::pclib).toString());
     Command1->SetEnabled(true);
 }
 
@@ -101,4 +100,4 @@ void Frapb1i::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -13,11 +13,11 @@ class Frapb1i : public platform::Form {
 public:
     explicit Frapb1i(QWidget *parent = nullptr);
 
-    platform::Frame *Frame3 = nullptr;            // "Pour quel compte ?"
-    platform::Label *Label4 = nullptr;            // the account picked
-    platform::CommandButton *Command3 = nullptr;  // "Rechercher"
-    platform::CommandButton *Command1 = nullptr;  // "OK"
-    platform::CommandButton *Command2 = nullptr;  // "Annuler"
+    platform::Frame *Frame3 = nullptr;             // "Pour quel compte ?"
+    platform::Label *Label4 = nullptr;             // the account picked
+    platform::CommandButton *Command3 = nullptr;   // "Rechercher"
+    platform::CommandButton *Command1 = nullptr;   // "OK"
+    platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
     QString PickedAccount;
 
@@ -33,4 +33,4 @@ private:
     void Command3_Click();
 };
 
-} // namespace bankrec
+}   // namespace bankrec

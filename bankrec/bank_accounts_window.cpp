@@ -27,7 +27,7 @@ constexpr int DesignHeight = 5700;
 // The account panel's width, in twips: room for an account's number and label.
 constexpr int PanelWidth = 3600;
 
-} // namespace
+}   // namespace
 
 Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
 {
@@ -228,4 +228,4 @@ void Frapb1::Command5_Click()
         Mg_EnterCell();
 }
 
-} // namespace bankrec
+}   // namespace bankrec

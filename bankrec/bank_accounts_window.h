@@ -47,4 +47,4 @@ private:
     void Command5_Click();
 };
 
-} // namespace bankrec
+}   // namespace bankrec

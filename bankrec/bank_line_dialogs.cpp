@@ -25,7 +25,7 @@ constexpr int BankLineHeight = 4380;
 constexpr int DateWidth = 4680;
 constexpr int DateHeight = 3780;
 
-} // namespace
+}   // namespace
 
 Frapb2m::Frapb2m(QWidget *parent) : platform::Form(parent)
 {
@@ -76,8 +76,7 @@ void Frapb2m::Form_Load()
     SetCaption(s.BankLineCaption + QStringLiteral(" [ exercice ") + year + QStringLiteral("]"));
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
     LineAccount = plan.Text(fields::numcp);
-    Label4->SetCaption(LineAccount + QLatin1Char(' ')
-                       + plan.Field(fields::pclib).toString());
+    Label4->SetCaption(LineAccount + QLatin1Char(' ') + plan.Field(fields::pclib).toString());
     Text2->SetText(Dtoc(s.DialogDate));
     Text3->SetText(QStringLiteral("0.00"));
 }
@@ -165,4 +164,4 @@ void Sdate::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -15,12 +15,12 @@ class Frapb2m : public platform::Form {
 public:
     explicit Frapb2m(QWidget *parent = nullptr);
 
-    platform::Label *Label4 = nullptr;     // the account
-    platform::Label *Label3 = nullptr;     // "Le jj/mm/aaaa"
-    platform::TextBox *Text2 = nullptr;    // the date
-    platform::Label *Label1 = nullptr;     // "Montant sur le relevé bancaire"
-    platform::TextBox *Text3 = nullptr;    // the amount
-    platform::OptionButton *Option1[2] = {};   // "débit", "Crédit"
+    platform::Label *Label4 = nullptr;             // the account
+    platform::Label *Label3 = nullptr;             // "Le jj/mm/aaaa"
+    platform::TextBox *Text2 = nullptr;            // the date
+    platform::Label *Label1 = nullptr;             // "Montant sur le relevé bancaire"
+    platform::TextBox *Text3 = nullptr;            // the amount
+    platform::OptionButton *Option1[2] = {};       // "débit", "Crédit"
     platform::CommandButton *Command1 = nullptr;   // "OK"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
@@ -55,4 +55,4 @@ private:
     void Command2_Click();
 };
 
-} // namespace bankrec
+}   // namespace bankrec

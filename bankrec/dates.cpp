@@ -34,4 +34,4 @@ YearBounds WorkingYear()
     return {p.first, p.last};
 }
 
-} // namespace bankrec
+}   // namespace bankrec

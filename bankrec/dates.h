@@ -12,7 +12,10 @@ QString Dtoc(const QDate &date);
 // text (and without the library).
 QDate Ctod(const QString &text);
 // The library's date of no date.
-inline QDate NoDate() { return QDate(100, 1, 1); }
+inline QDate NoDate()
+{
+    return QDate(100, 1, 1);
+}
 
 // First and last day of the working fiscal year (current RsExo row); null dates when the row
 // makes no period.
@@ -21,4 +24,4 @@ struct YearBounds {
 };
 YearBounds WorkingYear();
 
-} // namespace bankrec
+}   // namespace bankrec

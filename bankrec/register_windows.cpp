@@ -15,4 +15,4 @@ void RegisterWindows()
     });
 }
 
-} // namespace bankrec
+}   // namespace bankrec

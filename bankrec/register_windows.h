@@ -5,4 +5,4 @@ namespace bankrec {
 
 void RegisterWindows();
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -27,7 +27,7 @@ const QString Grey = QStringLiteral("background-color: rgb(224, 224, 224);");
 constexpr int DesignWidth = 6000;
 constexpr int DesignHeight = 4500;
 
-} // namespace
+}   // namespace
 
 Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
 {
@@ -87,8 +87,7 @@ void Frapb1m::Form_Load()
                + QStringLiteral("]"));
     platform::db::Recordset &plan = app::Rs(s.RsPlancpt);
     StatementAccount = plan.Text(fields::numcp);
-    Label4->SetCaption(StatementAccount + QLatin1Char(' ')
-                       + plan.Field(fields::pclib).toString());
+    Label4->SetCaption(StatementAccount + QLatin1Char(' ') + plan.Field(fields::pclib).toString());
     StatementNumber = 0;
     const YearBounds year_ = WorkingYear();
     MaxStatementDate = year_.last;
@@ -116,9 +115,8 @@ void Frapb1m::Form_Load()
         platform::db::Recordset &crabr = app::Rs(s.RsCrabr);
         dateShownOnly();
         Text2->SetText(Dtoc(crabr.Field(fields::datfin).toDate()));
-        Text3->SetText(app::AmountTextCents(crabr.Field(fields::ecmon).isValid()
-                                                ? crabr.Cents(fields::ecmon)
-                                                : 0));
+        Text3->SetText(app::AmountTextCents(
+            crabr.Field(fields::ecmon).isValid() ? crabr.Cents(fields::ecmon) : 0));
         if (crabr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit))
             Option1[1]->SetValue(true);
         else
@@ -152,4 +150,4 @@ void Frapb1m::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

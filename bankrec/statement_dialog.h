@@ -17,14 +17,14 @@ class Frapb1m : public platform::Form {
 public:
     explicit Frapb1m(QWidget *parent = nullptr);
 
-    platform::Label *Label4 = nullptr;     // the account
-    platform::Label *Label2 = nullptr;     // "Date début"
-    platform::TextBox *Text1 = nullptr;    // the previous statement's date
-    platform::Label *Label3 = nullptr;     // "Solde au"
-    platform::TextBox *Text2 = nullptr;    // the statement's date
-    platform::Label *Label1 = nullptr;     // "Solde sur le relevé bancaire N° n"
-    platform::TextBox *Text3 = nullptr;    // the balance
-    platform::OptionButton *Option1[2] = {};   // "Solde débiteur", "Solde Créditeur"
+    platform::Label *Label4 = nullptr;             // the account
+    platform::Label *Label2 = nullptr;             // "Date début"
+    platform::TextBox *Text1 = nullptr;            // the previous statement's date
+    platform::Label *Label3 = nullptr;             // "Solde au"
+    platform::TextBox *Text2 = nullptr;            // the statement's date
+    platform::Label *Label1 = nullptr;             // "Solde sur le relevé bancaire N° n"
+    platform::TextBox *Text3 = nullptr;            // the balance
+    platform::OptionButton *Option1[2] = {};       // "Solde débiteur", "Solde Créditeur"
     platform::CommandButton *Command1 = nullptr;   // "OK"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
@@ -44,4 +44,4 @@ private:
     bool adding_ = true;
 };
 
-} // namespace bankrec
+}   // namespace bankrec

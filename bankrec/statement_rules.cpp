@@ -17,16 +17,24 @@ namespace {
 
 using platform::db::Recordset;
 
-Recordset &Crabr() { return app::Rs(app::St().RsCrabr); }
-Recordset &Ajb() { return app::Rs(app::St().RsAjb); }
+Recordset &Crabr()
+{
+    return app::Rs(app::St().RsCrabr);
+}
+Recordset &Ajb()
+{
+    return app::Rs(app::St().RsAjb);
+}
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 bool OfAccount(const Recordset &rs, const QString &account)
 {
     return rs.Field(fields::numex).toLongLong() == app::St().CurrentFiscalYear
-        && rs.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive)
-               == 0;
+           && rs.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive) == 0;
 }
 
 // Cents and side of an amount typed with a side: a negative amount is the other side's.
@@ -37,14 +45,14 @@ std::pair<qint64, QString> Signed(qint64 cents, bool debit)
     return {cents, app::SideText(debit ? app::EntrySide::Debit : app::EntrySide::Credit)};
 }
 
-} // namespace
+}   // namespace
 
 int NextStatementNumber(const QString &account)
 {
     Recordset &rs = Crabr();
     rs.SetIndex(QStringLiteral("crabr01"));
-    rs.Seek(QStringLiteral("<="), {app::St().CurrentFiscalYear, account,
-                                   std::numeric_limits<qint64>::max()});
+    rs.Seek(QStringLiteral("<="),
+            {app::St().CurrentFiscalYear, account, std::numeric_limits<qint64>::max()});
     if (rs.NoMatch() || !OfAccount(rs, account))
         return 0;
     return int(rs.Int(fields::numr)) + 1;
@@ -82,8 +90,8 @@ void SaveStatement(const StatementInput &input, const QString &account, int numb
         rs.SetField(fields::numex, app::St().CurrentFiscalYear);
         rs.SetField(fields::numcp, account);
         rs.SetField(fields::numr, number);
-        rs.SetField(fields::datfin, number == 0 ? WorkingYear().first.addDays(-1)
-                                                          : Ctod(input.date));
+        rs.SetField(fields::datfin,
+                    number == 0 ? WorkingYear().first.addDays(-1) : Ctod(input.date));
     } else {
         app::WaitEdit(rs);
     }
@@ -145,4 +153,4 @@ bool DateInReach(const QDate &date, const QDate &first, const QDate &last)
     return date.isValid() && date >= first && date <= last.addDays(1);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

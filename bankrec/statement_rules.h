@@ -55,4 +55,4 @@ qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind
 // A line may be moved to a date from the year's first day to the day after its last day.
 bool DateInReach(const QDate &date, const QDate &first, const QDate &last);
 
-} // namespace bankrec
+}   // namespace bankrec

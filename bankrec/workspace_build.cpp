@@ -40,8 +40,8 @@ std::vector<Statement> ReadStatements(int year, const QString &account)
     for (Recordset &row : crabr.RowsFrom(QStringLiteral(">="), {year, account}).While(ofAccount)) {
         const bool debit = app::IsDebitSide(row.Field(fields::ecsdc));
         const qint64 bank = app::SignedCents(debit ? -1 : 1, AmountOf(row));   // credit > 0
-        statements.push_back({row.Bookmark(), int(row.Int(fields::numr)),
-                              row.Field(fields::datfin).toDate(), bank});
+        statements.push_back(
+            {row.Bookmark(), int(row.Int(fields::numr)), row.Field(fields::datfin).toDate(), bank});
     }
     return statements;
 }
@@ -74,7 +74,7 @@ GridRow StatementRow(const Statement &st)
     return row;
 }
 
-} // namespace
+}   // namespace
 
 // Lays the rows out into the workspace, block by block. It walks RsEcr forward once, by bank
 // date, from the account's first line; the bank-only lines wait in their own order and join
@@ -157,9 +157,9 @@ private:
         GridRow r = EntryRow(ecr_);
         r.statement = block;
         const bool chosen = ws_.ShowDetail && !ws_.SelectJournal.isEmpty()
-            && ecr_.Field(fields::jocod).toString() == ws_.SelectJournal
-            && ecr_.Field(fields::pinum).toLongLong() == ws_.SelectPiece
-            && ecr_.Field(fields::brnum).toLongLong() == ws_.SelectLine;
+                            && ecr_.Field(fields::jocod).toString() == ws_.SelectJournal
+                            && ecr_.Field(fields::pinum).toLongLong() == ws_.SelectPiece
+                            && ecr_.Field(fields::brnum).toLongLong() == ws_.SelectLine;
         return {r, chosen};
     }
 
@@ -264,4 +264,4 @@ void Workspace::RebuildGrid()
     render();
 }
 
-} // namespace bankrec
+}   // namespace bankrec

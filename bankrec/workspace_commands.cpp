@@ -15,10 +15,16 @@ namespace {
 
 using platform::db::Recordset;
 
-Recordset &Ecr() { return app::Rs(app::St().RsEcr); }
-Recordset &Ajb() { return app::Rs(app::St().RsAjb); }
+Recordset &Ecr()
+{
+    return app::Rs(app::St().RsEcr);
+}
+Recordset &Ajb()
+{
+    return app::Rs(app::St().RsAjb);
+}
 
-} // namespace
+}   // namespace
 
 bool ToggleSeen(Workspace &ws, int row)
 {
@@ -171,4 +177,4 @@ void StoreGridRows(Workspace &ws)
     transaction.Commit();
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -52,4 +52,4 @@ QDate NewPieceDate(const Workspace &ws, int row);
 // "Terminer": every entry and bank-only line stores its grid row, all in one transaction.
 void StoreGridRows(Workspace &ws);
 
-} // namespace bankrec
+}   // namespace bankrec

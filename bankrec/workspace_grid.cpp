@@ -20,8 +20,7 @@ using platform::db::Recordset;
 
 Workspace::Workspace(FlexGrid &grid, const RowColours &colours)
     : grid_(grid), colours_(colours), rows_(1)
-{
-}
+{}
 
 const GridRow &Workspace::RowAt(int row) const
 {
@@ -58,7 +57,7 @@ Workspace::BalanceText Balance(qint64 debit, qint64 credit)
             app::SideText(app::EntrySide::Credit)};
 }
 
-} // namespace
+}   // namespace
 
 Workspace::BalanceText Workspace::PriorYearBalance() const
 {
@@ -300,4 +299,4 @@ int Workspace::MoveRow(int source, int target)
     return target;
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -35,16 +35,16 @@ struct GridRow {
     // Statement and Compta rows: the statement's number. Entry and bank-only rows: the number of
     // the statement whose block holds them, 0 after the last statement.
     int statement = 0;
-    QDate date;             // the date the row shows
-    qint64 in = 0;          // entry and bank-only rows: money into the account, in cents
-    qint64 out = 0;         // ... and money out of it
-    qint64 books = 0;       // Compta rows: books' balance, money in minus money out
-    qint64 bank = 0;        // statement and Compta rows: the statement's balance, in credit > 0
+    QDate date;         // the date the row shows
+    qint64 in = 0;      // entry and bank-only rows: money into the account, in cents
+    qint64 out = 0;     // ... and money out of it
+    qint64 books = 0;   // Compta rows: books' balance, money in minus money out
+    qint64 bank = 0;    // statement and Compta rows: the statement's balance, in credit > 0
     app::BankState bankKind = app::BankState::NotSeen;   // bank-only rows: PreviousYear or
                                                          // BankError
     app::BankState state = app::BankState::NotSeen;      // entry rows: banqt
-    int storedRow = -1;     // entry and bank-only rows: the grid row "Terminer" last stored
-    QString label;          // entry and bank-only rows: column 4
+    int storedRow = -1;   // entry and bank-only rows: the grid row "Terminer" last stored
+    QString label;        // entry and bank-only rows: column 4
 };
 
 // Bank-only lines summed by kind and by side as printed on the statement, in cents.
@@ -56,10 +56,10 @@ struct BankLineTotals {
 // The colours of the rows' looks. The window keeps them in hidden boxes and gives them to the
 // grid it shows.
 struct RowColours {
-    quint32 seenBack = 0x008000, seenFore = 0xFFFFFF;        // Text6
-    quint32 unseenBack = 0x0000C0, unseenFore = 0xFFFFFF;    // Text7
+    quint32 seenBack = 0x008000, seenFore = 0xFFFFFF;              // Text6
+    quint32 unseenBack = 0x0000C0, unseenFore = 0xFFFFFF;          // Text7
     quint32 bankLineBack = 0x00FFFF, bankLineFore = 0x80000008u;   // Text13, Text14
-    quint32 differenceFore = 0x0000C0;                       // Label16
+    quint32 differenceFore = 0x0000C0;                             // Label16
 };
 
 class Workspace {
@@ -72,7 +72,7 @@ public:
     // --- State the commands and the rebuild share --------------------------------------------
     bool ShowDetail = true;
     QString BankAccount;
-    qint64 AccountBookmark = 0;     // the account's row of plancpt
+    qint64 AccountBookmark = 0;   // the account's row of plancpt
     int LastStatement = 0;
     // Row the next rebuild selects: a statement (-1 none), an entry line, a bank-only line.
     int SelectStatement = 0;
@@ -203,4 +203,4 @@ app::BankState MovedState(app::BankState state);
 // The state "Vu / Non vu" gives: not seen <-> seen, moved or not; others stay.
 app::BankState ToggledSeenState(app::BankState state);
 
-} // namespace bankrec
+}   // namespace bankrec

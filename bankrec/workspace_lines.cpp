@@ -13,7 +13,7 @@ using platform::db::Recordset;
 bool SameAccount(const Recordset &rs, int year, const QString &account)
 {
     return rs.Field(fields::numex).toLongLong() == year
-        && rs.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive) == 0;
+           && rs.Field(fields::numcp).toString().compare(account, Qt::CaseInsensitive) == 0;
 }
 
 qint64 AmountOf(const Recordset &rs)
@@ -27,8 +27,7 @@ namespace {
 // What an entry line and a bank-only line show alike: the record, the date of `dateField`, the
 // amount on its side (money out of the account when `out`), the grid row last stored
 // (`unstored` when none).
-GridRow LineRow(RowKind kind, const Recordset &rs, const QString &dateField, bool out,
-                int unstored)
+GridRow LineRow(RowKind kind, const Recordset &rs, const QString &dateField, bool out, int unstored)
 {
     GridRow r;
     r.kind = kind;
@@ -40,13 +39,12 @@ GridRow LineRow(RowKind kind, const Recordset &rs, const QString &dateField, boo
     return r;
 }
 
-} // namespace
+}   // namespace
 
 GridRow EntryRow(const Recordset &ecr)
 {
     // A credit of the bank account in the books is money going out of it.
-    const bool out =
-        ecr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit);
+    const bool out = ecr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit);
     GridRow r = LineRow(RowKind::Entry, ecr, fields::banqd, out, -1);
     r.state = app::ReadBankState(ecr);
     r.label = PieceLabel(ecr.Field(fields::jocod).toString(),
@@ -62,8 +60,8 @@ GridRow BankLineRow(const Recordset &ajb)
     r.bankKind = app::ReadBankState(ajb);
     r.label = r.bankKind == app::BankState::PreviousYear ? QStringLiteral("  EX - 1")
               : r.bankKind == app::BankState::BankError  ? QStringLiteral("  Err. Bque")
-                                                          : QString();
+                                                         : QString();
     return r;
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -23,4 +23,4 @@ GridRow EntryRow(const platform::db::Recordset &ecr);
 // left 0.
 GridRow BankLineRow(const platform::db::Recordset &ajb);
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -14,7 +14,10 @@ using platform::FlexGrid;
 constexpr int ColumnCount = 6;
 constexpr int SeparatorHeight = 50;
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Column 0 of a row in bold.
 void BoldLabel(FlexGrid &g, int row, const QString &text)
@@ -33,7 +36,7 @@ void BalanceCells(FlexGrid &g, int row, qint64 balance)
     g.SetTextMatrix(row, 3, texts.credit);
 }
 
-} // namespace
+}   // namespace
 
 void Workspace::SetUpGrid()
 {
@@ -47,12 +50,12 @@ void Workspace::SetUpGrid()
         const char *title;
         int width, alignment;
     };
-    const Column columns[ColumnCount] = {
-        {"N° Relevé", 850, FlexGrid::AlignCenterCenter},
-        {"Date", 1300, FlexGrid::AlignCenterCenter},
-        {"Débit", 1150, FlexGrid::AlignRightCenter}, {"Crédit", 1150, FlexGrid::AlignRightCenter},
-        {"Pièce/Ecart", 1200, FlexGrid::AlignRightCenter},
-        {"Diagnostic", 1300, FlexGrid::AlignLeftCenter}};
+    const Column columns[ColumnCount] = {{"N° Relevé", 850, FlexGrid::AlignCenterCenter},
+                                         {"Date", 1300, FlexGrid::AlignCenterCenter},
+                                         {"Débit", 1150, FlexGrid::AlignRightCenter},
+                                         {"Crédit", 1150, FlexGrid::AlignRightCenter},
+                                         {"Pièce/Ecart", 1200, FlexGrid::AlignRightCenter},
+                                         {"Diagnostic", 1300, FlexGrid::AlignLeftCenter}};
     for (int c = 0; c < ColumnCount; ++c) {
         g.SetColWidth(c, columns[c].width);
         g.SetTextMatrix(0, c, S(columns[c].title));
@@ -176,4 +179,4 @@ void Workspace::ShowEntryStatus(int row, int state)
         g.SetTextMatrix(row, 5, text);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

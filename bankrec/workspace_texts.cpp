@@ -6,9 +6,12 @@
 namespace bankrec {
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-} // namespace
+}   // namespace
 
 QString SignedNumber(qint64 n)
 {
@@ -18,7 +21,7 @@ QString SignedNumber(qint64 n)
 QString PieceLabel(const QString &journal, int piece, int line)
 {
     return (journal == QLatin1String("DP") ? S("Dép. ") : S("Rec. ")) + SignedNumber(piece)
-        + S(" [") + QString::number(line) + S("]");
+           + S(" [") + QString::number(line) + S("]");
 }
 
 QString BlockLabel(int statement)
@@ -41,12 +44,18 @@ QString EntryStatusText(int state)
 {
     using app::BankState;
     switch (BankState(state)) {
-    case BankState::NotSeen: return S("non vu ");
-    case BankState::Seen: return S("vu ");
-    case BankState::NotSeenMoved: return S("non vu - déplacé");
-    case BankState::SeenMoved: return S("vu - déplacé");
-    case BankState::PreviousYear: return S("Ex.+ 1");
-    case BankState::BankError: return S("Err Bque");
+    case BankState::NotSeen:
+        return S("non vu ");
+    case BankState::Seen:
+        return S("vu ");
+    case BankState::NotSeenMoved:
+        return S("non vu - déplacé");
+    case BankState::SeenMoved:
+        return S("vu - déplacé");
+    case BankState::PreviousYear:
+        return S("Ex.+ 1");
+    case BankState::BankError:
+        return S("Err Bque");
     }
     return QString();
 }
@@ -63,12 +72,17 @@ app::BankState ToggledSeenState(app::BankState state)
 {
     using app::BankState;
     switch (state) {
-    case BankState::NotSeen: return BankState::Seen;
-    case BankState::Seen: return BankState::NotSeen;
-    case BankState::NotSeenMoved: return BankState::SeenMoved;
-    case BankState::SeenMoved: return BankState::NotSeenMoved;
-    default: return state;
+    case BankState::NotSeen:
+        return BankState::Seen;
+    case BankState::Seen:
+        return BankState::NotSeen;
+    case BankState::NotSeenMoved:
+        return BankState::SeenMoved;
+    case BankState::SeenMoved:
+        return BankState::NotSeenMoved;
+    default:
+        return state;
     }
 }
 
-} // namespace bankrec
+}   // namespace bankrec

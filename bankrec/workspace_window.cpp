@@ -19,9 +19,12 @@ using namespace workspace_layout;
 using platform::TwipsRect;
 using platform::db::Recordset;
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-} // namespace
+}   // namespace
 
 Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
 {
@@ -85,8 +88,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
         ->setAlignment(Qt::AlignCenter);
     Text4 = shown(Frame1, 720, 1740, 1335, 285);
     Text5 = shown(Frame1, 2700, 1740, 1335, 285);
-    label(Frame1, "sur le relevé bancaire", 1020, 2280, 2835, 255)
-        ->setAlignment(Qt::AlignCenter);
+    label(Frame1, "sur le relevé bancaire", 1020, 2280, 2835, 255)->setAlignment(Qt::AlignCenter);
     Text2 = shown(Frame1, 720, 2580, 1335, 285);
     Text3 = shown(Frame1, 2700, 2580, 1335, 285);
     Label16 = label(Frame1, "Ecart", 540, 3180, 3675, 255);
@@ -125,8 +127,7 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     Command9 = button(frame4, "Corriger la pièce comptable", 300, 1860, 3555, 315);
     Command12 = button(frame4, "DEPENSES : saisir une pièce", 300, 2280, 3555, 315);
     Command10 = button(frame4, "RECETTES : saisir une pièce", 300, 2700, 3555, 315);
-    Command14 = button(frame4, "Supprimer l'écriture de relevé (Ex-1 / Err)", 300, 3120, 3555,
-                       315);
+    Command14 = button(frame4, "Supprimer l'écriture de relevé (Ex-1 / Err)", 300, 3120, 3555, 315);
 
     // The drop bar, over the grid.
     for (platform::TextBox **box : {&Text8, &Text9, &Text10, &Text11, &Text12}) {
@@ -190,9 +191,8 @@ void Frapb2::Form_Load()
     s.HelpPage.clear();
     Ws.ShowDetail = true;
     Command1->SetCaption(S("Masquer le détail"));
-    app::ui::LoadStep([this] {
-        wheel_ = new app::ui::GridWheel(this, *Mg, [this] { return GridReady; });
-    });
+    app::ui::LoadStep(
+        [this] { wheel_ = new app::ui::GridWheel(this, *Mg, [this] { return GridReady; }); });
     app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
             SetCaption(Caption() + QStringLiteral(" Exercice ")
@@ -255,4 +255,4 @@ void Frapb2::ShowBankLineTotals()
     Label19->SetCaption(error.side);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

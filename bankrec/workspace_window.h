@@ -50,14 +50,14 @@ public:
     int DragSourceRow = 0;
     int DragTargetRow = 0;
 
-    platform::Label *Label8 = nullptr;      // account number and label
-    platform::Label *Label6 = nullptr;      // "Solde EX-1"
+    platform::Label *Label8 = nullptr;   // account number and label
+    platform::Label *Label6 = nullptr;   // "Solde EX-1"
     platform::TextBox *Text15 = nullptr;
     platform::Label *Label18 = nullptr;
-    platform::Label *Label17 = nullptr;     // "Solde Err. Bque"
+    platform::Label *Label17 = nullptr;   // "Solde Err. Bque"
     platform::TextBox *Text16 = nullptr;
     platform::Label *Label19 = nullptr;
-    platform::Label *Label15 = nullptr;     // the double-click hint
+    platform::Label *Label15 = nullptr;            // the double-click hint
     platform::CommandButton *Command1 = nullptr;   // detail on or off
     platform::CommandButton *Command3 = nullptr;   // "Ajouter un relevé"
     platform::CommandButton *Command2 = nullptr;   // "Terminer"
@@ -67,24 +67,23 @@ public:
     platform::Frame *Frame1 = nullptr;
     platform::TextBox *afin = nullptr;
     platform::TextBox *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr;
-    platform::Label *Label16 = nullptr;     // "Ecart Cpt-Banq = ..."
+    platform::Label *Label16 = nullptr;            // "Ecart Cpt-Banq = ..."
     platform::CommandButton *Command4 = nullptr;   // "Modifier"
     platform::CommandButton *Command5 = nullptr;   // "Supprimer"
 
     // Line panel.
     platform::Frame *Frame3 = nullptr;
-    platform::Label *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
-                    *Label13 = nullptr, *Label7 = nullptr, *Label9 = nullptr,
-                    *Label14 = nullptr;
+    platform::Label *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr,
+                    *Label7 = nullptr, *Label9 = nullptr, *Label14 = nullptr;
     platform::TextBox *Text1 = nullptr;
-    platform::CommandButton *Command13 = nullptr;  // "Vu / Non vu"
-    platform::CommandButton *Command6 = nullptr;   // another statement date
-    platform::CommandButton *Command8 = nullptr;   // previous-year line
-    platform::CommandButton *Command11 = nullptr;  // bank error
-    platform::CommandButton *Command9 = nullptr;   // correct the piece
-    platform::CommandButton *Command12 = nullptr;  // new expense piece
-    platform::CommandButton *Command10 = nullptr;  // new receipt piece
-    platform::CommandButton *Command14 = nullptr;  // delete the bank-only line
+    platform::CommandButton *Command13 = nullptr;   // "Vu / Non vu"
+    platform::CommandButton *Command6 = nullptr;    // another statement date
+    platform::CommandButton *Command8 = nullptr;    // previous-year line
+    platform::CommandButton *Command11 = nullptr;   // bank error
+    platform::CommandButton *Command9 = nullptr;    // correct the piece
+    platform::CommandButton *Command12 = nullptr;   // new expense piece
+    platform::CommandButton *Command10 = nullptr;   // new receipt piece
+    platform::CommandButton *Command14 = nullptr;   // delete the bank-only line
 
     // The drop bar: "Avant :" and the texts of columns 1 to 4 of the row under the pointer.
     platform::TextBox *Text8 = nullptr, *Text9 = nullptr, *Text10 = nullptr, *Text11 = nullptr,
@@ -140,4 +139,4 @@ private:
     app::ui::GridWheel *wheel_ = nullptr;
 };
 
-} // namespace bankrec
+}   // namespace bankrec

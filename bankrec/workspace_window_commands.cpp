@@ -21,9 +21,12 @@ namespace {
 
 using platform::db::Recordset;
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-} // namespace
+}   // namespace
 
 void Frapb2::PutAccountBack()
 {
@@ -246,4 +249,4 @@ void Frapb2::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -107,4 +107,4 @@ void Frapb2::Form_MouseUp(int, int, int, int)
     EndDrag();
 }
 
-} // namespace bankrec
+}   // namespace bankrec

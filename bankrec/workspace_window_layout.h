@@ -22,4 +22,4 @@ inline QString ColourStyle(const char *what, quint32 colour)
         .arg(QLatin1String(what), platform::VbColor(colour).name());
 }
 
-} // namespace bankrec::workspace_layout
+}   // namespace bankrec::workspace_layout

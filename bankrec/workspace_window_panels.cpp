@@ -19,9 +19,12 @@ namespace {
 using namespace workspace_layout;
 using platform::db::Recordset;
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-} // namespace
+}   // namespace
 
 void Frapb2::Mg_Click()
 {
@@ -86,7 +89,7 @@ void PaintRow(platform::FlexGrid &g, int row, quint32 back, quint32 fore)
     g.SetRow(current);
 }
 
-} // namespace
+}   // namespace
 
 void Frapb2::HighlightRow(int row)
 {
@@ -156,8 +159,8 @@ void Frapb2::ShowStatementPanel()
         const SideTexts books = counted ? BalanceTexts(compta.books) : SideTexts{};
         Text4->SetText(books.debit);
         Text5->SetText(books.credit);
-        const QString difference =
-            counted ? app::AmountTextCents(BankMinusBooks(compta)) : QString();
+        const QString difference = counted ? app::AmountTextCents(BankMinusBooks(compta))
+                                           : QString();
         if (!difference.isEmpty()) {   // none when bank and books agree
             Label16->SetCaption(S("Ecart Cpt-Banq = ") + difference);
             Label16->setVisible(true);
@@ -191,20 +194,17 @@ void Frapb2::ShowEntryPanel()
     Label13->SetCaption(Dtoc(ecr.Field(fields::banqd).toDate()));
     const bool expense = ecr.Field(fields::jocod).toString() == QLatin1String("DP");
     Label7->SetCaption((expense ? S("Journal: Dép. P.N°:") : S("Journal: Rec. P.N°:"))
-                       + SignedNumber(ecr.Field(fields::pinum).toLongLong())
-                       + S(" [") + SignedNumber(ecr.Field(fields::brnum).toLongLong())
-                       + S(" ]"));
+                       + SignedNumber(ecr.Field(fields::pinum).toLongLong()) + S(" [")
+                       + SignedNumber(ecr.Field(fields::brnum).toLongLong()) + S(" ]"));
     // The bank sees the line on the other side.
-    const bool debit =
-        ecr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit);
+    const bool debit = ecr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit);
     Label14->SetCaption(app::SideText(debit ? app::EntrySide::Debit : app::EntrySide::Credit));
     ShowLineAmount(debit);
     const int state = int(app::ReadBankState(ecr));
     const bool seen = app::IsSeen(app::BankState(state));
-    Frame3->setStyleSheet(
-        ColourStyle("QGroupBox", seen ? Colours.seenBack : Colours.unseenBack));
-    static const char *const states[] = {"non vu", "vu ", "non - vu-dépl.", "vu - dépl.",
-                                         "Ex. + 1 ", "Err Bque"};
+    Frame3->setStyleSheet(ColourStyle("QGroupBox", seen ? Colours.seenBack : Colours.unseenBack));
+    static const char *const states[] = {"non vu",     "vu ",      "non - vu-dépl.",
+                                         "vu - dépl.", "Ex. + 1 ", "Err Bque"};
     Frame3->SetCaption(S("Ecriture  [") + (state >= 0 && state <= 5 ? S(states[state]) : QString())
                        + S("]"));
     Frame3->setVisible(true);
@@ -238,4 +238,4 @@ void Frapb2::Mg_DblClick()
         Command13_Click();
 }
 
-} // namespace bankrec
+}   // namespace bankrec

@@ -52,8 +52,7 @@ QList<Figure> ReconciliationFigures(BigYearSession &session)
     // the line's write, then the commit of that write to disk.
     auto firstLineOf = [&ws](int statement) {
         for (int i = 1; i < int(ws.Rows().size()); ++i)
-            if (ws.Rows()[i].kind == bankrec::RowKind::Entry
-                && ws.Rows()[i].statement == statement)
+            if (ws.Rows()[i].kind == bankrec::RowKind::Entry && ws.Rows()[i].statement == statement)
                 return i;
         return 0;
     };
@@ -82,4 +81,4 @@ QList<Figure> ReconciliationFigures(BigYearSession &session)
                      QStringLiteral("its commit to disk %1 ms").arg(Median(commit), 0, 'f', 3))};
 }
 
-} // namespace bench
+}   // namespace bench

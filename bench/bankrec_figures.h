@@ -12,4 +12,4 @@ class BigYearSession;
 // Leaves the session's dossier closed; the drops moved rows back where they were.
 QList<Figure> ReconciliationFigures(BigYearSession &session);
 
-} // namespace bench
+}   // namespace bench

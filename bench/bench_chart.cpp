@@ -2,14 +2,14 @@
 // grid, the build of the list alone at 1,000 and 5,000 accounts (time per account and their
 // ratio: the build must stay linear), and the search by number prefix.
 // Usage: bench_chart [accounts]   (QT_QPA_PLATFORM=offscreen on a machine with no display)
-#include "app/schema.h"
 #include "app/fields.h"
+#include "app/schema.h"
 #include "app/state.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "refdata/chart_of_accounts_window.h"
 #include "refdata/chart_of_accounts_grid.h"
+#include "refdata/chart_of_accounts_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,11 +48,10 @@ void MakeDossier(const QString &path, int count)
             const bool summary = k == 0;
             plan->AddNew();
             plan->SetField(fields::numcp,
-                           summary ? prefix : prefix + QStringLiteral("%1").arg(k - 1, 2, 10,
-                                                                               QChar('0')));
+                           summary ? prefix
+                                   : prefix + QStringLiteral("%1").arg(k - 1, 2, 10, QChar('0')));
             plan->SetField(fields::pclib, QStringLiteral("COMPTE %1").arg(made));
-            plan->SetField(fields::pcniv, summary ? QStringLiteral("2")
-                                                            : QStringLiteral("9"));
+            plan->SetField(fields::pcniv, summary ? QStringLiteral("2") : QStringLiteral("9"));
             plan->SetField(fields::pcent, QStringLiteral("N"));
             const bool linked = !summary && (cls == 6 || cls == 7);
             plan->SetField(fields::a2035,
@@ -91,7 +90,7 @@ double BuildTime(int runs)
     return best;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -47,14 +47,14 @@ bool ExportRows(int rows, const QString &folder, testsupport::HeadlessCalc &calc
     const qsizetype lines = calc.csv().count(QLatin1Char('\n'));
     std::printf("export %6d rows: text %5lld ms, placed in Calc %6lld ms (LibreOffice started, "
                 "document stored as CSV and closed), total %6lld ms, %s, %lld lines read back\n",
-                rows, static_cast<long long>(textMs),
-                static_cast<long long>(totalMs - textMs), static_cast<long long>(totalMs),
+                rows, static_cast<long long>(textMs), static_cast<long long>(totalMs - textMs),
+                static_cast<long long>(totalMs),
                 placed == genlib::Placement::Placed ? "placed" : "NOT PLACED",
                 static_cast<long long>(lines));
     return placed == genlib::Placement::Placed && lines == rows + 1 + 4;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

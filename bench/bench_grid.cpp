@@ -19,17 +19,27 @@ constexpr int Cols = 10;
 QString cellText(int r, int c)
 {
     switch (c) {
-    case 0: return QStringLiteral("%1/%2/2024").arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
-                                                .arg(r % 12 + 1, 2, 10, QLatin1Char('0'));
-    case 1: return QString::number(r / 6 + 1);
-    case 2: return QString::number(r % 6 + 1);
-    case 3: return QStringLiteral("6%1").arg(r % 997, 5, 10, QLatin1Char('0'));
+    case 0:
+        return QStringLiteral("%1/%2/2024")
+            .arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
+            .arg(r % 12 + 1, 2, 10, QLatin1Char('0'));
+    case 1:
+        return QString::number(r / 6 + 1);
+    case 2:
+        return QString::number(r % 6 + 1);
+    case 3:
+        return QStringLiteral("6%1").arg(r % 997, 5, 10, QLatin1Char('0'));
     case 4:
-    case 5: return QString::number((r * 37 % 100000) / 100.0, 'f', 2);
-    case 6: return QStringLiteral("Fournitures de bureau %1").arg(r % 50);
-    case 7: return QStringLiteral("F%1").arg(r);
-    case 8: return QStringLiteral("%1/03/2024").arg(r % 28 + 1, 2, 10, QLatin1Char('0'));
-    default: return QStringLiteral("Chèque");
+    case 5:
+        return QString::number((r * 37 % 100000) / 100.0, 'f', 2);
+    case 6:
+        return QStringLiteral("Fournitures de bureau %1").arg(r % 50);
+    case 7:
+        return QStringLiteral("F%1").arg(r);
+    case 8:
+        return QStringLiteral("%1/03/2024").arg(r % 28 + 1, 2, 10, QLatin1Char('0'));
+    default:
+        return QStringLiteral("Chèque");
     }
 }
 
@@ -39,9 +49,12 @@ size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -128,12 +141,12 @@ int main(int argc, char **argv)
     std::printf("grid of %d rows x %d columns (%.0f cells)\n", Rows, Cols, cells);
     std::printf("fill std::vector<QString>        %8.1f ms  %6.1f bytes/cell\n", vectorMs,
                 vectorBytes);
-    std::printf("fill FlexGrid through TextMatrix %8.1f ms  %6.1f bytes/cell  ratio %.2f\n",
-                gridMs, gridBytes, gridMs / vectorMs);
+    std::printf("fill FlexGrid through TextMatrix %8.1f ms  %6.1f bytes/cell  ratio %.2f\n", gridMs,
+                gridBytes, gridMs / vectorMs);
     std::printf("fill growing row by row, shaded  %8.1f ms               ratio %.2f\n", growMs,
                 growMs / vectorMs);
-    std::printf("paint scrolled to the middle     %8.2f ms (first %.2f ms)  ratio %.3f\n",
-                paintMs, firstPaintMs, firstPaintMs / vectorMs);
+    std::printf("paint scrolled to the middle     %8.2f ms (first %.2f ms)  ratio %.3f\n", paintMs,
+                firstPaintMs, firstPaintMs / vectorMs);
     // The target: the grid filled and shown scrolled to the middle within three times the fill of
     // the plain vector, in under 250 bytes a cell.
     const double shownMs = gridMs + firstPaintMs;

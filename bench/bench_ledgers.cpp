@@ -36,7 +36,7 @@ void PrintBytesPerCell(const char *what, const std::function<void(platform::Flex
                 double(HeapInUse() - before) / cells);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -54,9 +54,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const int numex = year.numex;
-    bench::PrintFigures(
-        QStringLiteral("%1 lines").arg(session.Lines().size()),
-        bench::LedgerFigures(plainFile, numex, bank));
+    bench::PrintFigures(QStringLiteral("%1 lines").arg(session.Lines().size()),
+                        bench::LedgerFigures(plainFile, numex, bank));
     PrintBytesPerCell("journal", [&](platform::FlexGrid &g) {
         ledgers::InitJournalGrid(g);
         ledgers::FillJournal(g, QStringLiteral("DP"), numex, 0, 0);

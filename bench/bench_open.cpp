@@ -66,10 +66,12 @@ double Check(const QString &path, const char *pragma)
 }
 
 const char *const Tables[][2] = {
-    {"ajb", "ajb01"},         {"crab", "crab01"},       {"crabr", "crabr01"},
-    {"a2035", "a203501"},     {"exo", "exo01"},         {"plancpt", "plancpt01"},
-    {"soldcpt", "soldcpt01"}, {"typecr", "typecr01"},   {"ecr", "ecr01"},
-    {"Moyenpaiement", "moyenpaiement1"}, {"entete", "entete01"}, {"fic", "fic01"},
+    {"ajb", "ajb01"},         {"crab", "crab01"},
+    {"crabr", "crabr01"},     {"a2035", "a203501"},
+    {"exo", "exo01"},         {"plancpt", "plancpt01"},
+    {"soldcpt", "soldcpt01"}, {"typecr", "typecr01"},
+    {"ecr", "ecr01"},         {"Moyenpaiement", "moyenpaiement1"},
+    {"entete", "entete01"},   {"fic", "fic01"},
 };
 
 void OpenCursors(Database &db)
@@ -122,7 +124,7 @@ void Measure(int lines)
                 former, former / quick);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

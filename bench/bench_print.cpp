@@ -43,7 +43,7 @@ qint64 PrintRows(int rows, const QString &out)
     return ms;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     }
     QList<qint64> times;
     for (int i = 0; i < counts.size(); ++i)
-        times << PrintRows(counts[i], QStringLiteral("%1/bench-%2-%3.pdf").arg(folder).arg(i)
-                                          .arg(counts[i]));
+        times << PrintRows(counts[i],
+                           QStringLiteral("%1/bench-%2-%3.pdf").arg(folder).arg(i).arg(counts[i]));
     if (!ownCounts) {
         const double ratio = times.last() > 0 ? double(times.first()) / double(times.last()) : 0;
         std::printf("first job over warm: %.2f (goal <= 1.3): %s\n", ratio,

@@ -26,7 +26,7 @@ const QStringList ExpenseAccounts{"602200", "606100", "606300", "606400", "61320
                                   "615000", "616100", "618100", "622600", "625110", "625150",
                                   "626100", "626200", "627000", "628100"};
 const QStringList ReceiptAccounts{"706100", "706200", "708800", "758000", "768000"};
-const QStringList Labels{"LOYER CABINET", "FOURNITURES", "HONORAIRES", "TELEPHONE",
+const QStringList Labels{"LOYER CABINET", "FOURNITURES",  "HONORAIRES",  "TELEPHONE",
                          "ASSURANCE RCP", "DEPLACEMENTS", "COTISATIONS", "ELECTRICITE"};
 
 QDate EmptyDate()
@@ -99,8 +99,8 @@ public:
 private:
     [[noreturn]] void fail(const QString &what)
     {
-        throw std::runtime_error((what + QStringLiteral(": ")
-                                  + QString::fromUtf8(sqlite3_errmsg(db_))).toStdString());
+        throw std::runtime_error(
+            (what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_))).toStdString());
     }
 
     sqlite3 *db_ = nullptr;
@@ -168,7 +168,8 @@ void WriteTotals(Writer &w, const QList<EntryLine> &lines)
     const qint64 numex = lines.isEmpty() ? 0 : lines.first().numex;
     for (const QString &account : order) {
         const Totals &t = totals[account];
-        w.insert("soldcpt", {{fields::numex, numex}, {fields::numcp, account},
+        w.insert("soldcpt", {{fields::numex, numex},
+                             {fields::numcp, account},
                              {fields::debit, double(t.debit) / 100.0},
                              {fields::credit, double(t.credit) / 100.0}});
     }
@@ -195,9 +196,8 @@ void WriteReconciliation(Writer &w, const BigYear &year, const QList<EntryLine> 
             const QDate end = start.addMonths(1).addDays(-1);
             for (const EntryLine &l : lines) {
                 if (l.numcp == account && l.banqd >= start && l.banqd <= end)
-                    app::AddCents(balance,
-                                  app::SignedCents(l.ecsdc == QLatin1String("C") ? -1 : 1,
-                                                   l.cents));
+                    app::AddCents(
+                        balance, app::SignedCents(l.ecsdc == QLatin1String("C") ? -1 : 1, l.cents));
             }
             statement(month, end);
         }
@@ -206,14 +206,20 @@ void WriteReconciliation(Writer &w, const BigYear &year, const QList<EntryLine> 
 
 void WriteIdentityAndModels(Writer &w)
 {
-    w.insert("entete",
-             {{fields::enr, 1}, {fields::nom, QString("DUPONT")},
-              {fields::nomc, QString("JEAN DUPONT")}, {fields::ad1, QString("3 RUE DES LILAS")},
-              {fields::ad3, QString("LYON")}, {fields::cp, QString("69003")},
-              {fields::tel, QString("04 78 00 00 00")}, {fields::fax, QString("")},
-              {fields::siren, QString("123 456 789")}, {fields::ape, QString("8621Z")},
-              {fields::notva, QString("FR00123456789")}, {fields::lig1, QString("")},
-              {fields::lig2, QString("")}, {fields::lig3, QString("")}});
+    w.insert("entete", {{fields::enr, 1},
+                        {fields::nom, QString("DUPONT")},
+                        {fields::nomc, QString("JEAN DUPONT")},
+                        {fields::ad1, QString("3 RUE DES LILAS")},
+                        {fields::ad3, QString("LYON")},
+                        {fields::cp, QString("69003")},
+                        {fields::tel, QString("04 78 00 00 00")},
+                        {fields::fax, QString("")},
+                        {fields::siren, QString("123 456 789")},
+                        {fields::ape, QString("8621Z")},
+                        {fields::notva, QString("FR00123456789")},
+                        {fields::lig1, QString("")},
+                        {fields::lig2, QString("")},
+                        {fields::lig3, QString("")}});
     struct Model {
         const char *typec, *libec, *journal, *bank, *other;
         double amount;
@@ -230,17 +236,17 @@ void WriteIdentityAndModels(Writer &w)
                         {fields::delai, 0}};
         for (int i = 1; i <= 6; ++i) {
             const bool used = i <= 2;
-            row.insert(fields::nocp(i),
-                       !used ? QString("") : i == 1 ? QString(m.bank) : QString(m.other));
-            row.insert(fields::sens(i),
-                       QString((i == 1) == dp ? "C" : "D"));
+            row.insert(fields::nocp(i), !used    ? QString("")
+                                        : i == 1 ? QString(m.bank)
+                                                 : QString(m.other));
+            row.insert(fields::sens(i), QString((i == 1) == dp ? "C" : "D"));
             row.insert(fields::mont(i), used ? m.amount : 0.0);
         }
         w.insert("typecr", row);
     }
 }
 
-} // namespace
+}   // namespace
 
 QStringList BankAccounts()
 {
@@ -269,9 +275,8 @@ QList<EntryLine> GenerateLines(const BigYear &year)
         const bool dp = rng.bounded(3) != 0;
         const QString jocod = dp ? QStringLiteral("DP") : QStringLiteral("RC");
         const qint64 pinum = ++counters[jocod];
-        const QDate date = first.addDays(std::min<qint64>(days - 1,
-                                                          qint64(piece++) * days
-                                                              / expectedPieces));
+        const QDate date = first.addDays(
+            std::min<qint64>(days - 1, qint64(piece++) * days / expectedPieces));
         const int size = std::min<int>(2 + rng.bounded(5), year.lines - int(lines.size()));
         const QString bank = Pick(rng, banks);
         const QString label = Pick(rng, Labels);
@@ -325,15 +330,34 @@ QList<EntryLine> GenerateLines(const BigYear &year)
 QStringList EntryLineFields()
 {
     using namespace app::fields;
-    return {numex, jocod, pinum, brnum, numcp, ecdat, ecday, joan, jomois, eclib, ecmon,
-            ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, numr};
+    return {numex, jocod, pinum, brnum, numcp, ecdat, ecday,  joan,  jomois, eclib, ecmon,
+            ecsdc, refpi, mp,    datpi, opdat, bval,  datval, bbanq, banqd,  banqt, numr};
 }
 
 QVariantList EntryLineValues(const EntryLine &l)
 {
-    return {l.numex, l.jocod, l.pinum, l.brnum, l.numcp, l.ecdat, l.ecday, l.joan, l.jomois,
-            l.eclib, double(l.cents) / 100.0, l.ecsdc, l.refpi, l.mp, l.datpi, l.opdat, l.bval,
-            l.datval, l.bbanq, l.banqd, l.banqt, l.numr};
+    return {l.numex,
+            l.jocod,
+            l.pinum,
+            l.brnum,
+            l.numcp,
+            l.ecdat,
+            l.ecday,
+            l.joan,
+            l.jomois,
+            l.eclib,
+            double(l.cents) / 100.0,
+            l.ecsdc,
+            l.refpi,
+            l.mp,
+            l.datpi,
+            l.opdat,
+            l.bval,
+            l.datval,
+            l.bbanq,
+            l.banqd,
+            l.banqt,
+            l.numr};
 }
 
 QString DossierTemplatePath()
@@ -346,8 +370,7 @@ QList<EntryLine> WriteBigYearDossier(const QString &nativePath, const BigYear &y
     if (QFile::exists(nativePath))
         throw std::runtime_error("file exists already: " + nativePath.toStdString());
     if (!QFile::copy(DossierTemplatePath(), nativePath))
-        throw std::runtime_error("cannot copy the dossier template to "
-                                 + nativePath.toStdString());
+        throw std::runtime_error("cannot copy the dossier template to " + nativePath.toStdString());
     QFile::setPermissions(nativePath, QFile::ReadOwner | QFile::WriteOwner);
     const QList<EntryLine> lines = GenerateLines(year);
     Writer w(nativePath);
@@ -361,4 +384,4 @@ QList<EntryLine> WriteBigYearDossier(const QString &nativePath, const BigYear &y
     return lines;
 }
 
-} // namespace bench
+}   // namespace bench

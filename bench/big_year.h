@@ -16,8 +16,8 @@ namespace bench {
 
 struct BigYear {
     int lines = 100000;
-    int numex = 1;       // fiscal year number
-    int year = 2023;     // the year runs from January to December of this calendar year
+    int numex = 1;     // fiscal year number
+    int year = 2023;   // the year runs from January to December of this calendar year
     quint32 seed = 2012;
 };
 
@@ -33,7 +33,7 @@ struct EntryLine {
     qint64 joan = 0;
     qint64 jomois = 0;
     QString eclib;
-    qint64 cents = 0;     // ecmon in whole cents
+    qint64 cents = 0;   // ecmon in whole cents
     QString ecsdc;
     QString refpi;
     qint64 mp = 0;
@@ -76,4 +76,4 @@ inline double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-} // namespace bench
+}   // namespace bench

@@ -85,14 +85,14 @@ double PlainWrite(const QString &path, const QList<EntryLine> &lines)
         "INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, ecdat, ecday, joan, jomois, eclib,"
         " ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, numr)"
         " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    sqlite3_stmt *find =
-        db.Prepare(QStringLiteral("SELECT tavrid FROM soldcpt WHERE numex=? AND numcp=?"));
+    sqlite3_stmt *find = db.Prepare(
+        QStringLiteral("SELECT tavrid FROM soldcpt WHERE numex=? AND numcp=?"));
     sqlite3_stmt *add = db.Prepare(
         QStringLiteral("INSERT INTO soldcpt (numex, numcp, debit, credit) VALUES (?,?,?,?)"));
-    sqlite3_stmt *upD =
-        db.Prepare(QStringLiteral("UPDATE soldcpt SET debit=debit+? WHERE tavrid=?"));
-    sqlite3_stmt *upC =
-        db.Prepare(QStringLiteral("UPDATE soldcpt SET credit=credit+? WHERE tavrid=?"));
+    sqlite3_stmt *upD = db.Prepare(
+        QStringLiteral("UPDATE soldcpt SET debit=debit+? WHERE tavrid=?"));
+    sqlite3_stmt *upC = db.Prepare(
+        QStringLiteral("UPDATE soldcpt SET credit=credit+? WHERE tavrid=?"));
     const auto t0 = Clock::now();
     sqlite3_exec(db.Handle(), "BEGIN", nullptr, nullptr, nullptr);
     for (int r = 0; r < lines.size(); ++r) {
@@ -149,8 +149,8 @@ Sums SumsOf(const QString &path, const QString &sql)
     sqlite3_stmt *s = db.Prepare(sql);
     while (sqlite3_step(s) == SQLITE_ROW) {
         const QString key = QString::number(sqlite3_column_int64(s, 0)) + QLatin1Char('|')
-                            + QString::fromUtf8(reinterpret_cast<const char *>(
-                                sqlite3_column_text(s, 1)));
+                            + QString::fromUtf8(
+                                reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
         sums[key] = {sqlite3_column_int64(s, 2), sqlite3_column_int64(s, 3)};
     }
     sqlite3_finalize(s);
@@ -197,8 +197,8 @@ constexpr int Runs = 5;
 QStringList YearCounters(const QString &path)
 {
     const PlainDb db(path);
-    sqlite3_stmt *s = db.Prepare(QStringLiteral(
-        "SELECT numex, nbec, nbpiece, pinumd, pinumr FROM exo ORDER BY numex"));
+    sqlite3_stmt *s = db.Prepare(
+        QStringLiteral("SELECT numex, nbec, nbpiece, pinumd, pinumr FROM exo ORDER BY numex"));
     QStringList rows;
     while (sqlite3_step(s) == SQLITE_ROW) {
         QStringList row;
@@ -210,7 +210,7 @@ QStringList YearCounters(const QString &path)
     return rows;
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
                             const QList<EntryLine> &lines, bool &agree)
@@ -235,8 +235,7 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
     const double walkCursor = BestMs(1, [&] {
         ecr->SetIndex(QStringLiteral("ecr03"));
         for (ecr->MoveFirst(); !ecr->Eof(); ecr->MoveNext()) {
-            wcur.sum += ecr->Cents(fields::ecmon) + ecr->Text(fields::numcp)
-                                                                   .size();
+            wcur.sum += ecr->Cents(fields::ecmon) + ecr->Text(fields::numcp).size();
             ++wcur.rows;
         }
     });
@@ -274,17 +273,18 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
         sqlite3_stmt *s = raw.Prepare(QStringLiteral("SELECT * FROM ecr") + Ecr03Order);
         while (sqlite3_step(s) == SQLITE_ROW) {
             wplain.sum += sqlite3_column_int64(s, 11)
-                          + QString::fromUtf8(reinterpret_cast<const char *>(
-                                                  sqlite3_column_text(s, 5)),
-                                              sqlite3_column_bytes(s, 5)).size();
+                          + QString::fromUtf8(
+                                reinterpret_cast<const char *>(sqlite3_column_text(s, 5)),
+                                sqlite3_column_bytes(s, 5))
+                                .size();
             ++wplain.rows;
         }
         sqlite3_finalize(s);
     });
     Walked aplain;
     const double accountPlain = BestMs(1, [&] {
-        sqlite3_stmt *s = raw.Prepare(
-            QStringLiteral("SELECT * FROM ecr WHERE numex=? AND numcp=?") + Ecr03Order);
+        sqlite3_stmt *s = raw.Prepare(QStringLiteral("SELECT * FROM ecr WHERE numex=? AND numcp=?")
+                                      + Ecr03Order);
         for (int rep = 0; rep < AccountRepeats; ++rep) {
             sqlite3_reset(s);
             sqlite3_bind_int64(s, 1, year.numex);
@@ -298,8 +298,8 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
     });
     qint64 seekPlainSum = 0;
     const double seekPlain = BestMs(1, [&] {
-        sqlite3_stmt *s = raw.Prepare(QStringLiteral(
-            "SELECT * FROM ecr WHERE numex=? AND jocod=? AND pinum=? AND brnum=?"));
+        sqlite3_stmt *s = raw.Prepare(
+            QStringLiteral("SELECT * FROM ecr WHERE numex=? AND jocod=? AND pinum=? AND brnum=?"));
         for (int p : picks) {
             const EntryLine &l = lines[p];
             sqlite3_reset(s);
@@ -319,8 +319,8 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
                      QStringLiteral("%1 lines").arg(lines.size())),
             Compared(QStringLiteral("cursor walk of all lines, ecr03"), walkCursor, plainSelect,
                      walkPlain, 3, QStringLiteral("%1 rows").arg(wcur.rows)),
-            Compared(QStringLiteral("one account's lines x%1").arg(AccountRepeats),
-                     accountCursor, plainSelect, accountPlain, 0,
+            Compared(QStringLiteral("one account's lines x%1").arg(AccountRepeats), accountCursor,
+                     plainSelect, accountPlain, 0,
                      QStringLiteral("%1 lines").arg(acur.rows / AccountRepeats)),
             Compared(QStringLiteral("10,000 random ecr01 seeks"), seekCursor,
                      QStringLiteral("plain SELECT by key"), seekPlain, 2)};
@@ -335,8 +335,8 @@ Figure RecalculationFigure(BigYearSession &session, bool &agree)
     // The former reference: the shell's GROUP BY alone (it pays its start, the collation's
     // loading and a small cache, and walks by an index).
     const double shell = BestMs(3, [&] {
-        ShellMs(file, QStringLiteral(".output /dev/null\n") + QLatin1String(GroupBy)
-                          + QLatin1Char(';'));
+        ShellMs(file,
+                QStringLiteral(".output /dev/null\n") + QLatin1String(GroupBy) + QLatin1Char(';'));
     });
     const bool shellRan = ShellMs(file, QLatin1String(GroupBy) + QLatin1Char(';')) >= 0;
     // The program holds its dossier alone: the plain rebuild writes a copy of the same file, in
@@ -356,8 +356,8 @@ Figure RecalculationFigure(BigYearSession &session, bool &agree)
             [&] { return plain.ExecMs(QLatin1String(SqlRebuild)); });
     }
     session.Close();
-    agree = done && Totals(file) == grouped && written == grouped
-            && Totals(plainFile) == grouped && YearCounters(plainFile) == YearCounters(file);
+    agree = done && Totals(file) == grouped && written == grouped && Totals(plainFile) == grouped
+            && YearCounters(plainFile) == YearCounters(file);
     return WithFormer(Compared(QStringLiteral("recalculation of totals"), times.medianMs,
                                QStringLiteral("same rebuild in SQL, in process"),
                                times.referenceMedianMs, 1.5,
@@ -366,4 +366,4 @@ Figure RecalculationFigure(BigYearSession &session, bool &agree)
                       QStringLiteral("sqlite3 shell GROUP BY"), shellRan ? shell : -1);
 }
 
-} // namespace bench
+}   // namespace bench

@@ -21,4 +21,4 @@ QList<Figure> CursorFigures(const QString &folder, const BigYear &year,
 // the SQL rebuild wrote the same totals and year counters.
 Figure RecalculationFigure(BigYearSession &session, bool &agree);
 
-} // namespace bench
+}   // namespace bench

@@ -49,7 +49,7 @@ double Sql(BigYearSession &session, const QString &sql)
     return PlainDb(session.DossierFile()).ExecMs(sql);
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> EntryFigures(BigYearSession &session)
 {
@@ -67,16 +67,16 @@ QList<Figure> EntryFigures(BigYearSession &session)
     Sql(session, QStringLiteral("DELETE FROM ecr WHERE jocod = 'DP' AND jomois = 1 "
                                 "AND pinum % 20 <> 0"));
     OpenOrThrow(session);
-    const auto [largeMs, largeLines] =
-        BuildTime({year.numex, QStringLiteral("DP"), busiest, year.year, true}, 5);
-    const auto [smallMs, smallLines] =
-        BuildTime({year.numex, QStringLiteral("DP"), 1, year.year, true}, 5);
+    const auto [largeMs, largeLines] = BuildTime(
+        {year.numex, QStringLiteral("DP"), busiest, year.year, true}, 5);
+    const auto [smallMs,
+                smallLines] = BuildTime({year.numex, QStringLiteral("DP"), 1, year.year, true}, 5);
     const double perLarge = largeMs * 1000 / std::max(1, largeLines);
     const double perSmall = smallMs * 1000 / std::max(1, smallLines);
     QList<Figure> figures;
-    figures << Alone(QStringLiteral("month list, busiest month (%1/%2)").arg(busiest)
-                         .arg(year.year),
-                     largeMs, QStringLiteral("%1 lines").arg(largeLines));
+    figures << Alone(
+        QStringLiteral("month list, busiest month (%1/%2)").arg(busiest).arg(year.year), largeMs,
+        QStringLiteral("%1 lines").arg(largeLines));
     Figure linear = Compared(QStringLiteral("month list, us per line: small month"), perSmall,
                              QStringLiteral("us per line of the busiest month"), perLarge, 1.5,
                              QStringLiteral("%1 lines in the small month").arg(smallLines));
@@ -126,4 +126,4 @@ QList<Figure> EntryFigures(BigYearSession &session)
     return figures;
 }
 
-} // namespace bench
+}   // namespace bench

@@ -15,4 +15,4 @@ class BigYearSession;
 // validated) and leaves it closed.
 QList<Figure> EntryFigures(BigYearSession &session);
 
-} // namespace bench
+}   // namespace bench

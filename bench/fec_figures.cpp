@@ -2,9 +2,9 @@
 // own formatting, to a file in the same process; and, as before, the sqlite3 shell's export.
 #include "bench/fec_figures.h"
 
+#include "app/state.h"
 #include "bench/measure.h"
 #include "bench/session.h"
-#include "app/state.h"
 #include "entry/piece_rules.h"
 #include "exchange/fec_file.h"
 #include "platform/system/codepage.h"
@@ -128,7 +128,7 @@ double PlainFec(const PlainDb &db, int numex, const QString &path)
     return MsSince(start);
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> FecFigures(BigYearSession &session)
 {
@@ -190,12 +190,11 @@ QList<Figure> FecFigures(BigYearSession &session)
                           .arg(LineCount(fecFile))
                           .arg(LineCount(plainFile));
     }
-    return {WithFormer(Compared(QStringLiteral("FEC file and notice of the year"),
-                                times.medianMs,
+    return {WithFormer(Compared(QStringLiteral("FEC file and notice of the year"), times.medianMs,
                                 QStringLiteral("plain SELECT, same fields to a file"),
                                 times.referenceMedianMs, 1.5, note),
                        QStringLiteral("sqlite3 shell export, same columns"),
                        shellRan ? Median(shell) : -1)};
 }
 
-} // namespace bench
+}   // namespace bench

@@ -12,4 +12,4 @@ class BigYearSession;
 // Stamps the session's year as having its FEC; leaves the dossier closed.
 QList<Figure> FecFigures(BigYearSession &session);
 
-} // namespace bench
+}   // namespace bench

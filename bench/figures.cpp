@@ -48,14 +48,14 @@ QString RatioText(double ms, double referenceMs)
     return ms < 0 || referenceMs <= 0 ? QString() : QString::number(ms / referenceMs, 'f', 3);
 }
 
-} // namespace
+}   // namespace
 
 bool PrintFigures(const QString &title, const QList<Figure> &figures)
 {
     std::printf("%s\n", qPrintable(title));
     std::printf("%-40s %10s  %-40s %10s %8s %7s %-7s  %-36s %10s %8s %s\n", "figure", "ms",
-                "reference", "ref ms", "ratio", "goal", "", "former reference", "ref ms",
-                "ratio", "");
+                "reference", "ref ms", "ratio", "goal", "", "former reference", "ref ms", "ratio",
+                "");
     bool allMet = true;
     for (const Figure &f : figures) {
         const QString refMs = f.reference.isEmpty() ? QString() : MsText(f.referenceMs);
@@ -69,15 +69,14 @@ bool PrintFigures(const QString &title, const QList<Figure> &figures)
             verdict = met ? QStringLiteral("met") : QStringLiteral("NOT MET");
         }
         const bool former = !f.formerReference.isEmpty();
-        std::printf("%-40s %10.2f  %-40s %10s %8s %7s %-7s  %-36s %10s %8s %s\n",
-                    qPrintable(f.what), f.ms, qPrintable(f.reference), qPrintable(refMs),
-                    qPrintable(ratio), qPrintable(goal), qPrintable(verdict),
-                    qPrintable(f.formerReference),
-                    former ? qPrintable(MsText(f.formerReferenceMs)) : "",
-                    former ? qPrintable(RatioText(f.ms, f.formerReferenceMs)) : "",
-                    qPrintable(f.note));
+        std::printf(
+            "%-40s %10.2f  %-40s %10s %8s %7s %-7s  %-36s %10s %8s %s\n", qPrintable(f.what), f.ms,
+            qPrintable(f.reference), qPrintable(refMs), qPrintable(ratio), qPrintable(goal),
+            qPrintable(verdict), qPrintable(f.formerReference),
+            former ? qPrintable(MsText(f.formerReferenceMs)) : "",
+            former ? qPrintable(RatioText(f.ms, f.formerReferenceMs)) : "", qPrintable(f.note));
     }
     return allMet;
 }
 
-} // namespace bench
+}   // namespace bench

@@ -13,13 +13,13 @@ namespace bench {
 struct Figure {
     QString what;
     double ms = 0;
-    QString reference;       // empty when the figure has none
-    double referenceMs = 0;  // negative when the reference could not be measured
-    double ratio = -1;       // negative when there is none
-    double goal = 0;         // the highest ratio the goal allows; 0 when there is no goal
+    QString reference;        // empty when the figure has none
+    double referenceMs = 0;   // negative when the reference could not be measured
+    double ratio = -1;        // negative when there is none
+    double goal = 0;          // the highest ratio the goal allows; 0 when there is no goal
     QString note;
-    QString formerReference;       // empty when the reference was never changed
-    double formerReferenceMs = 0;  // negative when it could not be measured
+    QString formerReference;        // empty when the reference was never changed
+    double formerReferenceMs = 0;   // negative when it could not be measured
 };
 
 // A figure against its reference: the ratio is ms / referenceMs.
@@ -33,4 +33,4 @@ Figure Alone(const QString &what, double ms, const QString &note = {});
 // Prints the figures as one table under `title`; true when every goal is met.
 bool PrintFigures(const QString &title, const QList<Figure> &figures);
 
-} // namespace bench
+}   // namespace bench

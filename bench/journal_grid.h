@@ -17,8 +17,8 @@ inline void FillJournalGrid(platform::FlexGrid &grid, int rows)
     for (int c = 0; c < 6; ++c)
         grid.SetTextMatrix(0, c, QString::fromUtf8(titles[c]));
     for (int r = 1; r <= rows; ++r) {
-        grid.SetTextMatrix(r, 0, QStringLiteral("%1/03/2024").arg(r % 28 + 1, 2, 10,
-                                                                  QLatin1Char('0')));
+        grid.SetTextMatrix(r, 0,
+                           QStringLiteral("%1/03/2024").arg(r % 28 + 1, 2, 10, QLatin1Char('0')));
         grid.SetTextMatrix(r, 1, QString::number(r / 4 + 1));
         grid.SetTextMatrix(r, 2, QStringLiteral("6%1").arg(r % 997, 5, 10, QLatin1Char('0')));
         grid.SetTextMatrix(r, 3, QStringLiteral("Fournitures de bureau %1").arg(r % 50));
@@ -26,4 +26,4 @@ inline void FillJournalGrid(platform::FlexGrid &grid, int rows)
     }
 }
 
-} // namespace bench
+}   // namespace bench

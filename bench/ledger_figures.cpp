@@ -25,7 +25,7 @@ QString Cells(const platform::FlexGrid &grid)
     return QStringLiteral("%1 cells").arg(qint64(grid.Rows()) * grid.Cols());
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> LedgerFigures(const QString &plainFile, int numex, const QString &bank)
 {
@@ -36,14 +36,13 @@ QList<Figure> LedgerFigures(const QString &plainFile, int numex, const QString &
     platform::FlexGrid grid;
 
     ledgers::InitJournalGrid(grid);
-    const double journal = BestMs(3, [&] {
-        ledgers::FillJournal(grid, QStringLiteral("DP"), numex, 0, 0);
-    });
-    const QString journalSql =
-        Select("numex=? AND jocod='DP'", "jocod, ecdat, pinum, brnum, tavrid");
+    const double journal = BestMs(
+        3, [&] { ledgers::FillJournal(grid, QStringLiteral("DP"), numex, 0, 0); });
+    const QString journalSql = Select("numex=? AND jocod='DP'",
+                                      "jocod, ecdat, pinum, brnum, tavrid");
     const double journalPlain = BestMs(3, [&] { WalkRows(plain, journalSql, byYear); });
-    figures << Compared(QStringLiteral("expense journal, whole year"), journal, walk,
-                        journalPlain, 5, Cells(grid));
+    figures << Compared(QStringLiteral("expense journal, whole year"), journal, walk, journalPlain,
+                        5, Cells(grid));
 
     const QString ledgerSql = Select("numex=?", "numcp, ecdat, jocod, pinum, brnum, tavrid");
     const double ledgerPlain = BestMs(3, [&] { WalkRows(plain, ledgerSql, byYear); });
@@ -67,9 +66,9 @@ QList<Figure> LedgerFigures(const QString &plainFile, int numex, const QString &
                                        SQLITE_TRANSIENT);
                  });
     });
-    figures << Compared(QStringLiteral("account detail of bank ") + bank, detail, walk,
-                        detailPlain, 5, Cells(grid));
+    figures << Compared(QStringLiteral("account detail of bank ") + bank, detail, walk, detailPlain,
+                        5, Cells(grid));
     return figures;
 }
 
-} // namespace bench
+}   // namespace bench

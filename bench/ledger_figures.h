@@ -10,4 +10,4 @@ namespace bench {
 // opened, walked by plain SQLite. `bank` is the account of the account detail.
 QList<Figure> LedgerFigures(const QString &plainFile, int numex, const QString &bank);
 
-} // namespace bench
+}   // namespace bench

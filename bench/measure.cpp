@@ -48,8 +48,9 @@ Interleaved InterleavedMs(int runs, const std::function<void()> &program,
     out.medianMs = Median(times);
     out.bestMs = *std::min_element(times.begin(), times.end());
     out.referenceMedianMs = referenceRan ? Median(referenceTimes) : -1;
-    out.referenceBestMs =
-        referenceRan ? *std::min_element(referenceTimes.begin(), referenceTimes.end()) : -1;
+    out.referenceBestMs = referenceRan
+                              ? *std::min_element(referenceTimes.begin(), referenceTimes.end())
+                              : -1;
     return out;
 }
 
@@ -145,4 +146,4 @@ double ShellMs(const QString &path, const QString &script, double *statementsMs)
     return ms;
 }
 
-} // namespace bench
+}   // namespace bench

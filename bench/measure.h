@@ -58,4 +58,4 @@ qint64 WalkRows(const PlainDb &db, const QString &sql,
 // the collation and the reading of the schema) and their sum goes there.
 double ShellMs(const QString &path, const QString &script, double *statementsMs = nullptr);
 
-} // namespace bench
+}   // namespace bench

@@ -38,7 +38,7 @@ entry::PieceBoxes SixLines(int k, int calendarYear)
     return b;
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> PieceFigures(const BigYear &year)
 {
@@ -74,4 +74,4 @@ QList<Figure> PieceFigures(const BigYear &year)
             Alone(QStringLiteral("rewrite a six-line draft piece"), Median(rewrite), note)};
 }
 
-} // namespace bench
+}   // namespace bench

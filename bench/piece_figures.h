@@ -12,4 +12,4 @@ struct BigYear;
 // deleted again, unmeasured).
 QList<Figure> PieceFigures(const BigYear &year);
 
-} // namespace bench
+}   // namespace bench

@@ -27,14 +27,14 @@ QByteArray ReceiptsFile(int lines, int year)
     for (int piece = 1; 2 * piece <= lines; ++piece) {
         const QByteArray paid = first.addDays(piece % 365).toString("yyyyMMdd").toLatin1();
         const QByteArray amount = QByteArray::number(piece % 997 + 1) + ','
-            + QByteArray::number(10 + piece % 90);
+                                  + QByteArray::number(10 + piece % 90);
         const QByteArray n = QByteArray::number(piece);
         const QByteArray tail = ";" + paid + ";3;Virement;" + paid + "\r\n";
         const QByteArray head = "RC;" + n;
         bytes += head + ";1;" + paid + ";" + ReconciledAccounts().first().toLatin1() + ";F" + n
-            + ";Honoraires client " + n + ";" + amount + ";" + tail;
-        bytes += head + ";2;" + paid + ";706100;F" + n + ";Honoraires client " + n + ";;"
-            + amount + tail;
+                 + ";Honoraires client " + n + ";" + amount + ";" + tail;
+        bytes += head + ";2;" + paid + ";706100;F" + n + ";Honoraires client " + n + ";;" + amount
+                 + tail;
     }
     return bytes;
 }
@@ -87,7 +87,7 @@ double PlainEntryInserts(const QString &dossier, const exchange::ReceiptsCheck &
     return ms;
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> ReceiptsFigures(BigYearSession &session, int lines)
 {
@@ -144,14 +144,14 @@ QList<Figure> ReceiptsFigures(BigYearSession &session, int lines)
         allImported = allImported && imported.written && imported.lines == lines;
     }
 
-    const QString note = allImported
-        ? QStringLiteral("median of %1 in turn, each into the fresh dossier").arg(ImportRuns)
-        : QStringLiteral("NOT IMPORTED ") + imported.error;
+    const QString note =
+        allImported
+            ? QStringLiteral("median of %1 in turn, each into the fresh dossier").arg(ImportRuns)
+            : QStringLiteral("NOT IMPORTED ") + imported.error;
     const QString shellImport = QStringLiteral("sqlite3 .import of the file");
     const double shellImportMs = shellRan ? shellMs : -1;
-    return {Compared(QStringLiteral("receipts check of %1 lines").arg(lines), checkMs,
-                     shellImport, shellImportMs, 3,
-                     check.Passed() ? QString() : QStringLiteral("NOT PASSED")),
+    return {Compared(QStringLiteral("receipts check of %1 lines").arg(lines), checkMs, shellImport,
+                     shellImportMs, 3, check.Passed() ? QString() : QStringLiteral("NOT PASSED")),
             WithFormer(Compared(QStringLiteral("receipts import of %1 lines").arg(lines),
                                 Median(imports),
                                 QStringLiteral("plain SQLite inserts into ecr, indexed"),
@@ -159,4 +159,4 @@ QList<Figure> ReceiptsFigures(BigYearSession &session, int lines)
                        shellImport, shellImportMs)};
 }
 
-} // namespace bench
+}   // namespace bench

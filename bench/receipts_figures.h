@@ -13,4 +13,4 @@ class BigYearSession;
 // Imports into the session's year; leaves the dossier closed.
 QList<Figure> ReceiptsFigures(BigYearSession &session, int lines = 50000);
 
-} // namespace bench
+}   // namespace bench

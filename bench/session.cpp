@@ -23,7 +23,7 @@ QString PristineFile(const QTemporaryDir &root)
     return root.filePath(QStringLiteral("written.mdb"));
 }
 
-} // namespace
+}   // namespace
 
 BigYearSession::BigYearSession(const BigYear &year) : year_(year)
 {
@@ -40,8 +40,8 @@ BigYearSession::~BigYearSession()
 
 QString BigYearSession::DossierFile() const
 {
-    return platform::NativePath(QStringLiteral("c:\\Tavrin-cpt\\%1\\tavcptdb.mdb")
-                                    .arg(QLatin1String(Code)));
+    return platform::NativePath(
+        QStringLiteral("c:\\Tavrin-cpt\\%1\\tavcptdb.mdb").arg(QLatin1String(Code)));
 }
 
 void BigYearSession::Reset()
@@ -92,4 +92,4 @@ QString BusiestAccount(const QList<EntryLine> &lines, const QStringList &account
     return busiest;
 }
 
-} // namespace bench
+}   // namespace bench

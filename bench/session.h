@@ -38,4 +38,4 @@ private:
 // The bank account with the most lines among `accounts`.
 QString BusiestAccount(const QList<EntryLine> &lines, const QStringList &accounts);
 
-} // namespace bench
+}   // namespace bench

@@ -56,7 +56,7 @@ void GrowChart(int numex, int extra)
     write.Commit();
 }
 
-} // namespace
+}   // namespace
 
 QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts, int repeats)
 {
@@ -139,4 +139,4 @@ QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts, int r
                        former, walk)};
 }
 
-} // namespace bench
+}   // namespace bench

@@ -12,7 +12,6 @@ class BigYearSession;
 
 // Adds `extraAccounts` accounts with totals to the session's dossier (which it leaves closed),
 // then measures; each figure is the median of `repeats`, run in turn with its reference.
-QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts = 400,
-                               int repeats = 5);
+QList<Figure> TaxReturnFigures(BigYearSession &session, int extraAccounts = 400, int repeats = 5);
 
-} // namespace bench
+}   // namespace bench

@@ -4,11 +4,11 @@
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
-#include "app/ui/controls.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,10 +20,9 @@ namespace {
 constexpr int DesignWidth = 5400;
 constexpr int DesignHeight = 2700;
 
-} // namespace
+}   // namespace
 
-MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption,
-                           QWidget *parent)
+MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption, QWidget *parent)
     : platform::Form(parent)
 {
     SetCaption(QStringLiteral("Mois de saisie"));
@@ -64,8 +63,8 @@ void MonthChooser::LoadMonths()
     s.HelpPage = QStringLiteral("saisie-ecritures.htm");
     const auto &exo = app::Rs(s.RsExo);
     SetCaption((IsExpenses(s.JournalCode) ? QStringLiteral("Saisie des dépenses (")
-                                          : QStringLiteral("Saisie des recettes (")) +
-               exo.Field(fields::Lib).toString() + QStringLiteral(") :"));
+                                          : QStringLiteral("Saisie des recettes ("))
+               + exo.Field(fields::Lib).toString() + QStringLiteral(") :"));
     ListMonths = YearMonths(exo);
     for (const JournalMonth &m : ListMonths)
         Combo1->AddItem(MonthEntryText(m));
@@ -131,8 +130,7 @@ void Fsm::Command1_Click()
     app::ShowWindow(app::windows::Fsais);
 }
 
-Fsmb::Fsmb(QWidget *parent)
-    : MonthChooser(QStringLiteral("Ok"), QStringLiteral("Annuler"), parent)
+Fsmb::Fsmb(QWidget *parent) : MonthChooser(QStringLiteral("Ok"), QStringLiteral("Annuler"), parent)
 {
     setObjectName(QStringLiteral("Fsmb"));
     Timer1 = new platform::FormTimer(this);
@@ -165,4 +163,4 @@ void Fsmb::Command1_Click()
     app::ui::Leave(*this, true);
 }
 
-} // namespace entry
+}   // namespace entry

@@ -74,4 +74,4 @@ private:
 // last row when there is none).
 bool JournalHasModels(const QString &journalCode);
 
-} // namespace entry
+}   // namespace entry

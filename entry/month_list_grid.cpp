@@ -56,20 +56,21 @@ bool IsDebit(const Recordset &line, const app::EcrFields &f)
 // Whether the build lists this line of the journal.
 bool Listed(const Recordset &line, const app::EcrFields &f, const MonthQuery &q)
 {
-    return line.FieldAt(f.jomois).toInt() == q.month && line.FieldAt(f.joan).toInt() == q.year &&
-           (q.showValidated || !line.FieldAt(f.bval).toBool());
+    return line.FieldAt(f.jomois).toInt() == q.month && line.FieldAt(f.joan).toInt() == q.year
+           && (q.showValidated || !line.FieldAt(f.bval).toBool());
 }
 
 bool SamePiece(const Recordset &line, const app::EcrFields &f, const MonthQuery &q, int pinum)
 {
-    return line.FieldAt(f.numex).toInt() == q.fiscalYear &&
-           line.FieldAt(f.jocod).toString() == q.journal && line.FieldAt(f.pinum).toInt() == pinum;
+    return line.FieldAt(f.numex).toInt() == q.fiscalYear
+           && line.FieldAt(f.jocod).toString() == q.journal
+           && line.FieldAt(f.pinum).toInt() == pinum;
 }
 
 // The line rows of a block: which are taken by a line already.
 using Places = std::array<bool, 6>;
 
-} // namespace
+}   // namespace
 
 QString MonthTitle(int month, int year)
 {
@@ -125,8 +126,7 @@ void MonthListGrid::setValidatedLook(int firstRow, bool validated, const QVarian
     }
 }
 
-Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation,
-                                int *firstLineRow)
+Cents MonthListGrid::fillBlock(int separator, int pinum, bool showValidation, int *firstLineRow)
 {
     Cents sum;
     const int first = separator - (RowsPerPiece - 1);
@@ -291,8 +291,7 @@ void MonthListGrid::RemovePiece(int pinum)
             grid_.RemoveItem(r);
         rowPiece_.erase(rowPiece_.begin() + r, rowPiece_.begin() + r + RowsPerPiece);
         rowLine_.erase(rowLine_.begin() + r, rowLine_.begin() + r + RowsPerPiece);
-        rowValidated_.erase(rowValidated_.begin() + r,
-                            rowValidated_.begin() + r + RowsPerPiece);
+        rowValidated_.erase(rowValidated_.begin() + r, rowValidated_.begin() + r + RowsPerPiece);
         break;
     }
     const Cents old = pieces_.take(pinum);
@@ -300,4 +299,4 @@ void MonthListGrid::RemovePiece(int pinum)
     month_.credit = app::DiffCents(month_.credit, old.credit);
 }
 
-} // namespace entry
+}   // namespace entry

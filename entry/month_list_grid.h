@@ -31,8 +31,18 @@ struct Cents {
 
 // Grid columns.
 enum MonthListColumn {
-    ColDate, ColPiece, ColPlace, ColAccount, ColDebit, ColCredit, ColLabel, ColReference,
-    ColPieceDate, ColPayment, ColValidation, MonthListColumns
+    ColDate,
+    ColPiece,
+    ColPlace,
+    ColAccount,
+    ColDebit,
+    ColCredit,
+    ColLabel,
+    ColReference,
+    ColPieceDate,
+    ColPayment,
+    ColValidation,
+    MonthListColumns
 };
 
 inline constexpr int RowsPerPiece = 7;
@@ -94,4 +104,4 @@ private:
 // The month list's label of a month: "3 / 2024".
 QString MonthTitle(int month, int year);
 
-} // namespace entry
+}   // namespace entry

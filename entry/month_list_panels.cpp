@@ -35,7 +35,7 @@ std::optional<QString> LineAccount(int fiscalYear, const QString &journal, int p
     return ecr.Field(fields::numcp).toString();
 }
 
-} // namespace
+}   // namespace
 
 PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int line)
 {
@@ -98,4 +98,4 @@ bool SeekLineAccount(int fiscalYear, const QString &journal, int pinum, int line
     return account && refdata::SeekEntryAccount(app::Rs(app::St().RsPlancpt), *account);
 }
 
-} // namespace entry
+}   // namespace entry

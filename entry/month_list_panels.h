@@ -11,15 +11,15 @@
 namespace entry {
 
 struct PiecePanel {
-    bool found = false;            // the piece has lines
-    bool validated = false;        // its first line is validated
-    QString validatedOn;           // "dd/mm/yyyy" of that line's datval
-    QString entryDate;             // "dd/mm/yyyy" of its ecdat
-    QString label;                 // eclib, or "pièce non retrouvée"
-    Cents cents;                   // every line of the piece
-    bool anyValidated = false;     // at least one line is validated
-    bool lineFound = false;        // the selected line (or the first) was found
-    QString account;               // its numcp
+    bool found = false;          // the piece has lines
+    bool validated = false;      // its first line is validated
+    QString validatedOn;         // "dd/mm/yyyy" of that line's datval
+    QString entryDate;           // "dd/mm/yyyy" of its ecdat
+    QString label;               // eclib, or "pièce non retrouvée"
+    Cents cents;                 // every line of the piece
+    bool anyValidated = false;   // at least one line is validated
+    bool lineFound = false;      // the selected line (or the first) was found
+    QString account;             // its numcp
 };
 
 // The piece `pinum` of `journal` in `fiscalYear`; `line` is the line shown on the selected row
@@ -27,10 +27,10 @@ struct PiecePanel {
 PiecePanel ReadPiecePanel(int fiscalYear, const QString &journal, int pinum, int line);
 
 struct AccountPanel {
-    bool found = false;            // the account is a level-9 account of the chart
-    QString label;                 // pclib, or "non retrouvé"
-    bool hasTotals = false;        // the account has a soldcpt row for the year
-    Cents totals;                  // that row's totals
+    bool found = false;       // the account is a level-9 account of the chart
+    QString label;            // pclib, or "non retrouvé"
+    bool hasTotals = false;   // the account has a soldcpt row for the year
+    Cents totals;             // that row's totals
 };
 
 AccountPanel ReadAccountPanel(int fiscalYear, const QString &account);
@@ -41,4 +41,4 @@ AccountPanel ReadAccountPanel(int fiscalYear, const QString &account);
 // the line is gone or its account is no level-9 account of the chart.
 bool SeekLineAccount(int fiscalYear, const QString &journal, int pinum, int line);
 
-} // namespace entry
+}   // namespace entry

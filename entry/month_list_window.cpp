@@ -5,17 +5,17 @@
 #include "app/help.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "app/ui/screen_growth.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "app/ui/screen_growth.h"
 #include "entry/month_list_panels.h"
 #include "entry/piece_deletion.h"
 #include "entry/validation_rules.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/colors.h"
 #include "platform/system/hooks.h"
-#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QGridLayout>
@@ -48,7 +48,7 @@ QString CounterField(const QString &journal)
     return IsExpenses(journal) ? fields::pinumd : fields::pinumr;
 }
 
-} // namespace
+}   // namespace
 
 Fsais::Fsais(QWidget *parent) : GridWindow(parent)
 {
@@ -183,8 +183,8 @@ void Fsais::Form_Load()
                         s.ShowValidated};
     app::ui::LoadStep([this, &s] {
         SetCaption((IsExpenses(s.JournalCode) ? QStringLiteral("Saisie des Dépenses : Exercice ")
-                                              : QStringLiteral("Saisie des Recettes : Exercice ")) +
-                   app::Rs(s.RsExo).Field(fields::Lib).toString());
+                                              : QStringLiteral("Saisie des Recettes : Exercice "))
+                   + app::Rs(s.RsExo).Field(fields::Lib).toString());
     });
     Label4->SetCaption(MonthTitle(s.EntryMonth, s.EntryYear));
     // Room for the longest month, whatever the month.
@@ -193,8 +193,8 @@ void Fsais::Form_Load()
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth =
-            app::ui::MonthListGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth = app::ui::MonthListGrowth(platform::ScreenRoom(),
+                                                                      DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);
@@ -287,13 +287,13 @@ void Fsais::Mg_EnterCell()
         Frame4->setVisible(false);
         return;
     }
-    Frame3->SetCaption((IsExpenses(query_.journal) ? QStringLiteral("Pièce D ")
-                                                   : QStringLiteral("Pièce R ")) +
-                       QString::number(pinum));
+    Frame3->SetCaption(
+        (IsExpenses(query_.journal) ? QStringLiteral("Pièce D ") : QStringLiteral("Pièce R "))
+        + QString::number(pinum));
     Label2->setVisible(false);
     Label3->setVisible(false);
-    const PiecePanel piece =
-        ReadPiecePanel(query_.fiscalYear, query_.journal, pinum, list_->RowLine(row));
+    const PiecePanel piece = ReadPiecePanel(query_.fiscalYear, query_.journal, pinum,
+                                            list_->RowLine(row));
     PieceCents = piece.cents;
     Label1->SetCaption(piece.label);
     Command4->SetEnabled(false);
@@ -323,8 +323,8 @@ void Fsais::Mg_EnterCell()
         if (account.hasTotals) {
             Text1->SetText(app::AmountTextCents(account.totals.debit));
             Text2->SetText(app::AmountTextCents(account.totals.credit));
-            Text3->SetText(app::AmountTextCents(
-                app::DiffCents(account.totals.debit, account.totals.credit)));
+            Text3->SetText(
+                app::AmountTextCents(app::DiffCents(account.totals.debit, account.totals.credit)));
         }
         // The account detail needs the account as the current row of the chart.
         Command5->SetEnabled(account.found && app::HasWindow(app::windows::Vcomptd));
@@ -385,7 +385,8 @@ void Fsais::Command3_Click()
 void Fsais::Command4_Click()
 {
     const bool yes = platform::MsgBox(QStringLiteral("Supprimer la dernière pièce ?"),
-                                      platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+                                      platform::MsgButtons::YesNo)
+                     == platform::MsgAnswer::Yes;
     const int pinum = list_->RowPiece(Mg->Row());
     if (yes && pinum != 0) {
         app::ui::GridBusy busy(GridReady);
@@ -433,4 +434,4 @@ void Fsais::Command5_Click()
     s.JournalCode = journal;
 }
 
-} // namespace entry
+}   // namespace entry

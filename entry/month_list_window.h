@@ -6,13 +6,13 @@
 // opens the account detail and "Fermer" offers the validation of the month's drafts first.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "entry/month_list_grid.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "app/ui/grid_window.h"
 
 #include <QSize>
 #include <memory>
@@ -26,35 +26,35 @@ public:
 
     platform::FlexGridView *MgView = nullptr;
     platform::FlexGrid *Mg = nullptr;
-    platform::Label *Label4 = nullptr;      // the month, above the grid
-    platform::Label *Label8 = nullptr;      // "(écritures par N° de Pièce)"
+    platform::Label *Label4 = nullptr;   // the month, above the grid
+    platform::Label *Label8 = nullptr;   // "(écritures par N° de Pièce)"
     platform::ProgressBar *Pgb = nullptr;
     platform::Frame *Frame1 = nullptr;
     platform::CommandButton *Command1 = nullptr;   // "Fermer"
-    platform::Frame *Frame3 = nullptr;      // "Pièce"
-    platform::Label *Label3 = nullptr;      // entry date
-    platform::Label *Label1 = nullptr;      // label of the piece
-    platform::Label *Label2 = nullptr;      // "pièce déséquilibrée"
-    platform::Label *Label15 = nullptr;     // "Pièce validée le ..."
+    platform::Frame *Frame3 = nullptr;             // "Pièce"
+    platform::Label *Label3 = nullptr;             // entry date
+    platform::Label *Label1 = nullptr;             // label of the piece
+    platform::Label *Label2 = nullptr;             // "pièce déséquilibrée"
+    platform::Label *Label15 = nullptr;            // "Pièce validée le ..."
     platform::CommandButton *Command3 = nullptr;   // "modifier" / "mod. limitée"
     platform::CommandButton *Command4 = nullptr;   // "Supprimer"
     platform::FormTimer *Timer1 = nullptr;
-    platform::Frame *Frame4 = nullptr;      // "Compte"
-    platform::Label *Label10 = nullptr;     // account number
-    platform::Label *Label11 = nullptr;     // account label
-    platform::Label *Label12 = nullptr;     // "Débit"
-    platform::Label *Label13 = nullptr;     // "Crédit"
-    platform::Label *Label14 = nullptr;     // "Solde"
-    platform::TextBox *Text1 = nullptr;     // account debit total
-    platform::TextBox *Text2 = nullptr;     // account credit total
-    platform::TextBox *Text3 = nullptr;     // account balance
+    platform::Frame *Frame4 = nullptr;             // "Compte"
+    platform::Label *Label10 = nullptr;            // account number
+    platform::Label *Label11 = nullptr;            // account label
+    platform::Label *Label12 = nullptr;            // "Débit"
+    platform::Label *Label13 = nullptr;            // "Crédit"
+    platform::Label *Label14 = nullptr;            // "Solde"
+    platform::TextBox *Text1 = nullptr;            // account debit total
+    platform::TextBox *Text2 = nullptr;            // account credit total
+    platform::TextBox *Text3 = nullptr;            // account balance
     platform::CommandButton *Command5 = nullptr;   // "voir le détail"
-    platform::Frame *Frame2 = nullptr;      // "Nouvelle pièce"
+    platform::Frame *Frame2 = nullptr;             // "Nouvelle pièce"
     platform::CommandButton *Command2 = nullptr;   // "ajouter"
-    platform::Label *Label5 = nullptr;      // "Solde mois 3 / 2024"
-    platform::Label *Label6 = nullptr;      // month debit total
-    platform::Label *Label7 = nullptr;      // month credit total
-    platform::Label *Label9 = nullptr;      // "Seule la dernière pièce est supprimable"
+    platform::Label *Label5 = nullptr;             // "Solde mois 3 / 2024"
+    platform::Label *Label6 = nullptr;             // month debit total
+    platform::Label *Label7 = nullptr;             // month credit total
+    platform::Label *Label9 = nullptr;             // "Seule la dernière pièce est supprimable"
 
     // The grid's rows, tables and month totals.
     MonthListGrid &List() { return *list_; }
@@ -82,4 +82,4 @@ private:
     MonthQuery query_;
 };
 
-} // namespace entry
+}   // namespace entry

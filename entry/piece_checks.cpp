@@ -88,7 +88,7 @@ void CheckPayment(const PieceBoxes &boxes, const Classes &c, PieceVerdict &verdi
                       "! Continuer ?");
 }
 
-} // namespace
+}   // namespace
 
 PieceContext ChartContext(int month, int year, platform::db::Recordset &plancpt)
 {
@@ -178,4 +178,4 @@ PieceVerdict CheckPieceHeader(const PieceBoxes &boxes, const PieceContext &conte
     return verdict;
 }
 
-} // namespace entry
+}   // namespace entry

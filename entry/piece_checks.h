@@ -54,4 +54,4 @@ PieceVerdict CheckPiece(PieceBoxes &boxes, const PieceContext &context);
 // the entry date, payment method against the treasury accounts.
 PieceVerdict CheckPieceHeader(const PieceBoxes &boxes, const PieceContext &context);
 
-} // namespace entry
+}   // namespace entry

@@ -28,4 +28,4 @@ PieceDeletion DeleteLastPiece(int pinum)
     return PieceDeletion::Deleted;
 }
 
-} // namespace entry
+}   // namespace entry

@@ -16,4 +16,4 @@ enum class PieceDeletion {
 // after rolling everything back when a write fails.
 PieceDeletion DeleteLastPiece(int pinum);
 
-} // namespace entry
+}   // namespace entry

@@ -26,4 +26,4 @@ PieceAnswer PutToUser(const PieceVerdict &verdict)
     return answer;
 }
 
-} // namespace entry
+}   // namespace entry

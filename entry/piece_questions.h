@@ -14,4 +14,4 @@ struct PieceAnswer {
 // Asks the warnings until one is answered No; once they are all accepted, shows the refusal.
 PieceAnswer PutToUser(const PieceVerdict &verdict);
 
-} // namespace entry
+}   // namespace entry

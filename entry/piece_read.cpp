@@ -23,7 +23,7 @@ QVariantList SharedFields(const platform::db::Recordset &ecr)
     return values;
 }
 
-} // namespace
+}   // namespace
 
 StoredPiece ReadPiece(int number)
 {
@@ -36,9 +36,8 @@ StoredPiece ReadPiece(int number)
         line.brnum = int(ecr.Field(fields::brnum).toLongLong());
         line.account = ecr.Field(fields::numcp).toString();
         line.cents = app::LineCents(ecr, ecr.FieldIndex(fields::ecmon));
-        line.side = app::IsDebitSide(ecr.Field(fields::ecsdc))
-                        ? QLatin1Char('D')
-                        : QLatin1Char('C');
+        line.side = app::IsDebitSide(ecr.Field(fields::ecsdc)) ? QLatin1Char('D')
+                                                               : QLatin1Char('C');
         line.validated = ecr.Field(fields::bval).toBool();
         piece.validated = piece.validated || line.validated;
         const QVariantList values = SharedFields(ecr);
@@ -53,4 +52,4 @@ StoredPiece ReadPiece(int number)
     return piece;
 }
 
-} // namespace entry
+}   // namespace entry

@@ -12,7 +12,7 @@ struct StoredLine {
     int brnum = 0;
     QString account;
     qint64 cents = 0;
-    QChar side;          // 'D' for a debit, 'C' for any other side
+    QChar side;   // 'D' for a debit, 'C' for any other side
     bool validated = false;
 };
 
@@ -30,4 +30,4 @@ struct StoredPiece {
 // keeps; RsEcr's current row moves.
 StoredPiece ReadPiece(int number);
 
-} // namespace entry
+}   // namespace entry

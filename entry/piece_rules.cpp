@@ -35,8 +35,8 @@ bool DayIsValid(int day, int month, int year)
 
 QString EntryDateText(const QString &day, int month, int year)
 {
-    return day.trimmed() + QLatin1Char('/') + QString::number(month) + QLatin1Char('/') +
-           QString::number(year);
+    return day.trimmed() + QLatin1Char('/') + QString::number(month) + QLatin1Char('/')
+           + QString::number(year);
 }
 
 QDate EntryDate(const QString &day, int month, int year)
@@ -97,4 +97,4 @@ QString BalanceCaption(qint64 cents)
     return QStringLiteral("Solde ") + app::AmountTextOrZero(cents);
 }
 
-} // namespace entry
+}   // namespace entry

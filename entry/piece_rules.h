@@ -3,7 +3,6 @@
 // running balance and its caption, and the classes of accounts the checks look at.
 #pragma once
 
-
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -29,7 +28,7 @@ struct PieceBoxes {
     QString label;       // piece label
     QString pieceDate;   // dd/mm/yyyy
     QString reference;
-    QString payment;     // the chosen payment-method entry ("4 Chèque"); empty: none chosen
+    QString payment;   // the chosen payment-method entry ("4 Chèque"); empty: none chosen
     std::array<PlaceBoxes, PlaceCount> places;
 };
 
@@ -90,4 +89,4 @@ QString BalanceCaption(qint64 cents);
 using refdata::AccountClass;
 using refdata::ClassOf;
 
-} // namespace entry
+}   // namespace entry

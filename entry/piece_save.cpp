@@ -114,4 +114,4 @@ void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pie
         ecr.SetBookmark(rows.first());
 }
 
-} // namespace entry
+}   // namespace entry

@@ -30,4 +30,4 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding);
 // operation or of validation, nor bank field moves. Leaves RsEcr on index ecr01.
 void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pieceNumber);
 
-} // namespace entry
+}   // namespace entry

@@ -23,13 +23,11 @@ void CancelPending(const std::unique_ptr<Recordset> &cursor)
     }
 }
 
-} // namespace
+}   // namespace
 
 PieceWrite::PieceWrite()
-    : transaction_(std::make_unique<platform::db::Transaction>(
-          *app::St().DbDossier))
-{
-}
+    : transaction_(std::make_unique<platform::db::Transaction>(*app::St().DbDossier))
+{}
 
 PieceWrite::~PieceWrite()
 {
@@ -114,4 +112,4 @@ qint64 AddEntryLine(Recordset &ecr, const NewEntryLine &line)
     return ecr.LastModified();
 }
 
-} // namespace entry
+}   // namespace entry

@@ -13,7 +13,7 @@
 namespace platform::db {
 class Recordset;
 class Transaction;
-}
+}   // namespace platform::db
 
 namespace entry {
 
@@ -72,4 +72,4 @@ bool PieceHasLines(int number);
 // refused (DbError) before anything moves.
 void RemovePieceLines(int number);
 
-} // namespace entry
+}   // namespace entry

@@ -20,4 +20,4 @@ void RegisterWindows()
     app::RegisterWindow(app::windows::Farreteg, app::ModalOpener<Farreteg>());
 }
 
-} // namespace entry
+}   // namespace entry

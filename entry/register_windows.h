@@ -6,4 +6,4 @@ namespace entry {
 
 void RegisterWindows();
 
-} // namespace entry
+}   // namespace entry

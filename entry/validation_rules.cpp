@@ -47,13 +47,13 @@ void WalkJournal(const QString &journal, Line line)
 // What the date rules need to know of one month considered, read in one walk of the year's lines
 // in the order they were entered (index ecr06).
 struct MonthFacts {
-    int latestDay = 0;                    // highest ecday of the month's lines
-    QDate limit = QDate(1900, 1, 1);      // entry-order limit
+    int latestDay = 0;                 // highest ecday of the month's lines
+    QDate limit = QDate(1900, 1, 1);   // entry-order limit
 };
 
 // The facts of every month considered, keyed by journal and month.
-std::map<std::pair<QString, JournalMonth>, MonthFacts>
-ReadMonthFacts(const QList<ValidationMonth> &months)
+std::map<std::pair<QString, JournalMonth>, MonthFacts> ReadMonthFacts(
+    const QList<ValidationMonth> &months)
 {
     std::map<std::pair<QString, JournalMonth>, MonthFacts> facts;
     for (const ValidationMonth &m : months)
@@ -96,7 +96,7 @@ ReadMonthFacts(const QList<ValidationMonth> &months)
     return facts;
 }
 
-} // namespace
+}   // namespace
 
 QList<JournalMonth> DraftMonths(const QString &journal)
 {
@@ -124,8 +124,8 @@ DateCheck CheckValidationDate(const QDate &date, const QDate &today,
 {
     DateCheck check;
     if (date > today) {
-        check.message = QStringLiteral("date saisie > ") + app::DateText(today) +
-                        QStringLiteral(" !");
+        check.message = QStringLiteral("date saisie > ") + app::DateText(today)
+                        + QStringLiteral(" !");
         return check;
     }
     if (rules == DateRules::AllMonths && date == today) {
@@ -143,14 +143,14 @@ DateCheck CheckValidationDate(const QDate &date, const QDate &today,
         }
         check.lastJournal = m.journal;
         const MonthFacts &f = facts.at({m.journal, m.month});
-        if (date.month() == m.month.month && date.year() == m.month.year &&
-            f.latestDay > date.day()) {
+        if (date.month() == m.month.month && date.year() == m.month.year
+            && f.latestDay > date.day()) {
             check.message = QStringLiteral("écritures plus récentes que date saisie");
             return check;
         }
         if (date < f.limit) {
-            check.message = QStringLiteral("pas d'arrêté possible avant le ") +
-                            app::DateText(f.limit);
+            check.message = QStringLiteral("pas d'arrêté possible avant le ")
+                            + app::DateText(f.limit);
             check.limit = f.limit;
             return check;
         }
@@ -170,9 +170,8 @@ qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date)
     for (const ValidationMonth &m : months) {
         if (!monthsOf.contains(m.journal))
             journals << m.journal;
-        monthsOf[m.journal].append(
-            {Condition{fields::jomois, QStringLiteral("="), m.month.month},
-             Condition{fields::joan, QStringLiteral("="), m.month.year}});
+        monthsOf[m.journal].append({Condition{fields::jomois, QStringLiteral("="), m.month.month},
+                                    Condition{fields::joan, QStringLiteral("="), m.month.year}});
     }
     // Each journal's draft lines of its months in two statements: opdat lowered to the date
     // where it is later, then the lines marked.
@@ -197,14 +196,13 @@ qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date)
 
 QString DraftMonthEntryText(const JournalMonth &m)
 {
-    return QLatin1Char(' ') + QString::number(m.month) + QLatin1Char(' ') +
-           QString::number(m.year);
+    return QLatin1Char(' ') + QString::number(m.month) + QLatin1Char(' ') + QString::number(m.year);
 }
 
 QString OneMonthTitle(const QString &journal, const JournalMonth &m)
 {
-    return (IsExpenses(journal) ? QStringLiteral("Dépenses : ") : QStringLiteral("Recettes : ")) +
-           QString::number(m.month) + QStringLiteral(" / ") + QString::number(m.year);
+    return (IsExpenses(journal) ? QStringLiteral("Dépenses : ") : QStringLiteral("Recettes : "))
+           + QString::number(m.month) + QStringLiteral(" / ") + QString::number(m.year);
 }
 
-} // namespace entry
+}   // namespace entry

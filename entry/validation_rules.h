@@ -30,9 +30,9 @@ enum class DateRules { AllMonths, OneMonth };
 
 struct DateCheck {
     bool accepted = false;
-    QString message;        // the refusal shown, empty when accepted
-    QDate limit;            // a refusal for the entry order: the date the box then shows
-    QString lastJournal;    // journal of the last month tested; empty when none was
+    QString message;       // the refusal shown, empty when accepted
+    QDate limit;           // a refusal for the entry order: the date the box then shows
+    QString lastJournal;   // journal of the last month tested; empty when none was
 };
 
 // The rules a validation date must pass for `months` (in the order the window considers them),
@@ -59,4 +59,4 @@ qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date);
 QString DraftMonthEntryText(const JournalMonth &m);
 QString OneMonthTitle(const QString &journal, const JournalMonth &m);
 
-} // namespace entry
+}   // namespace entry

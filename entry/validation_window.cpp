@@ -3,10 +3,10 @@
 
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
-#include "app/ui/controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,11 +23,10 @@ constexpr int AllMonthsHeight = 5895;
 constexpr int OneMonthWidth = 4800;
 constexpr int OneMonthHeight = 2340;
 
-} // namespace
+}   // namespace
 
 ValidationWindow::ValidationWindow(DateRules rules, const QString &dateCaption,
-                                   const QString &confirm, const QString &cancel,
-                                   QWidget *parent)
+                                   const QString &confirm, const QString &cancel, QWidget *parent)
     : platform::Form(parent), rules_(rules)
 {
     Frame2 = new platform::Frame(dateCaption, this);
@@ -54,7 +53,8 @@ void ValidationWindow::Form_Load()
 void ValidationWindow::Command2_Click()
 {
     if (platform::MsgBox(QStringLiteral("Confirmer l'arrêté des écritures"),
-                         platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+                         platform::MsgButtons::YesNo)
+        != platform::MsgAnswer::Yes)
         return;
     app::AppState &s = app::St();
     const QList<ValidationMonth> months = MonthsToValidate();
@@ -144,9 +144,8 @@ void Farreteg::ListDraftMonths()
 QList<ValidationMonth> Farreteg::MonthsToValidate() const
 {
     QList<ValidationMonth> months;
-    for (auto [list, journal, entries] :
-         {std::tuple{List1, QStringLiteral("DP"), &ExpenseMonths},
-          {List2, QStringLiteral("RC"), &ReceiptMonths}}) {
+    for (auto [list, journal, entries] : {std::tuple{List1, QStringLiteral("DP"), &ExpenseMonths},
+                                          {List2, QStringLiteral("RC"), &ReceiptMonths}}) {
         for (int i = 0; i < list->ListCount() && i < entries->size(); ++i) {
             if (list->Selected(i))
                 months.append(ValidationMonth{journal, entries->at(i)});
@@ -191,4 +190,4 @@ QList<ValidationMonth> Farrete::MonthsToValidate() const
     return {ValidationMonth{s.JournalCode, JournalMonth{s.EntryMonth, s.EntryYear}}};
 }
 
-} // namespace entry
+}   // namespace entry

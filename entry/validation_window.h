@@ -18,8 +18,8 @@ namespace entry {
 class ValidationWindow : public platform::Form {
     Q_OBJECT
 public:
-    platform::Frame *Frame2 = nullptr;         // the date's frame
-    platform::TextBox *Text1 = nullptr;        // the validation date
+    platform::Frame *Frame2 = nullptr;    // the date's frame
+    platform::TextBox *Text1 = nullptr;   // the validation date
     platform::Frame *Frame1 = nullptr;
     platform::CommandButton *Command2 = nullptr;   // "Valider" / "Oui"
     platform::CommandButton *Command1 = nullptr;   // "Annuler" / "Non"
@@ -47,10 +47,10 @@ class Farreteg : public ValidationWindow {
 public:
     explicit Farreteg(QWidget *parent = nullptr);
 
-    platform::Frame *Frame3 = nullptr;      // "Ecritures validables"
-    platform::Label *Label2 = nullptr;      // "Dépenses"
+    platform::Frame *Frame3 = nullptr;   // "Ecritures validables"
+    platform::Label *Label2 = nullptr;   // "Dépenses"
     platform::ListBox *List1 = nullptr;
-    platform::Label *Label3 = nullptr;      // "Recettes"
+    platform::Label *Label3 = nullptr;   // "Recettes"
     platform::ListBox *List2 = nullptr;
 
     // Entry i of List1 (List2) is ExpenseMonths[i] (ReceiptMonths[i]).
@@ -78,4 +78,4 @@ protected:
     QList<ValidationMonth> MonthsToValidate() const override;
 };
 
-} // namespace entry
+}   // namespace entry

@@ -23,7 +23,7 @@ bool IsBalancingKey(short key)
     return key == KeyS || key == Keys;
 }
 
-} // namespace
+}   // namespace
 
 // While no day is accepted, the header and line boxes send the user back to the day box.
 bool Secr::DayGuard()
@@ -174,8 +174,7 @@ void Secr::AccountKeyPress(int i, short &key)
     bool found = false;
     try {
         found = refdata::SeekEntryAccount(plancpt, account);
-        Label2[i]->SetCaption(found ? plancpt.Field(fields::pclib).toString()
-                                    : QString());
+        Label2[i]->SetCaption(found ? plancpt.Field(fields::pclib).toString() : QString());
     } catch (const platform::db::DbError &) {
         Label2[i]->SetCaption(QString());
     }
@@ -231,8 +230,8 @@ void Secr::AmountKeyPress(int i, bool debit, short &key)
     key = (debit ? edit2_[i] : edit3_[i])("KP", key);
 
     const QString text = box->Text();
-    if (text.size() < 3 || text.at(text.size() - 3) != QLatin1Char('.') ||
-        box->SelStart() != text.size())
+    if (text.size() < 3 || text.at(text.size() - 3) != QLatin1Char('.')
+        || box->SelStart() != text.size())
         return;
     if (i == PlaceCount - 1) {
         if (Command5->Enabled())
@@ -264,8 +263,7 @@ void Secr::BalancingKey(int i)
     const auto zero = [](const QString &text) {
         return text == NoAmountText() || BoxCents(text) == 0;
     };
-    if (!zero(Text2[i]->Text()) || !zero(Text3[i]->Text()) ||
-        Text1[i]->Text().trimmed().isEmpty())
+    if (!zero(Text2[i]->Text()) || !zero(Text3[i]->Text()) || Text1[i]->Text().trimmed().isEmpty())
         return;
     if (CreditCents <= 0 && DebitCents <= 0)
         return;
@@ -283,4 +281,4 @@ void Secr::BalancingKey(int i)
     Command5_Click();
 }
 
-} // namespace entry
+}   // namespace entry

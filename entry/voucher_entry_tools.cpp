@@ -6,19 +6,17 @@
 #include "app/fields.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
+#include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"
-#include "app/ui/controls.h"
-#include "app/ui/load_step.h"
 #include "refdata/voucher_models.h"
 
 namespace entry {
-namespace {
-
-} // namespace
+namespace {}   // namespace
 
 void Secr::ApplyLabel(const QString &modelLabel)
 {
@@ -188,4 +186,4 @@ void Secr::Command4_Click()
     UpdateBalance();
 }
 
-} // namespace entry
+}   // namespace entry

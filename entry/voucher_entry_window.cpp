@@ -6,7 +6,9 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/totals.h"
+#include "app/ui/controls.h"
 #include "app/ui/leave.h"
+#include "app/ui/load_step.h"
 #include "entry/piece_questions.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
@@ -14,16 +16,14 @@
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "refdata/account_rules.h"
-#include "app/ui/controls.h"
-#include "app/ui/load_step.h"
 #include "refdata/voucher_models.h"
 
 #include <QEvent>
-#include <QPalette>
-#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace entry {
 namespace {
@@ -44,7 +44,7 @@ void SetColour(QWidget *w, int r, int g, int b)
     w->setPalette(p);
 }
 
-} // namespace
+}   // namespace
 
 Secr::Secr(QWidget *parent) : platform::Form(parent)
 {
@@ -332,10 +332,10 @@ void Secr::Form_Load()
         Text3[i]->SetText(QStringLiteral("0.0"));
         setLineLocked(i, false);
     }
-    Label10->SetCaption(
-        (s.JournalCode == QLatin1String("DP") ? QString::fromUtf8("Journal des Dépenses Mois :")
-                                              : QStringLiteral("Journal des Recettes Mois :")) +
-        QStringLiteral(" %1 / %2").arg(s.EntryMonth).arg(s.EntryYear));
+    Label10->SetCaption((s.JournalCode == QLatin1String("DP")
+                             ? QString::fromUtf8("Journal des Dépenses Mois :")
+                             : QStringLiteral("Journal des Recettes Mois :"))
+                        + QStringLiteral(" %1 / %2").arg(s.EntryMonth).arg(s.EntryYear));
     Text6->SetText(QString());
     Text4->SetText(QString());
     Command5->SetEnabled(false);
@@ -512,4 +512,4 @@ void Secr::Command7_Click()
     app::ShowHelp();
 }
 
-} // namespace entry
+}   // namespace entry

@@ -33,44 +33,44 @@ public:
     explicit Secr(QWidget *parent = nullptr);
 
     platform::Frame *Frame3 = nullptr;
-    platform::Label *Label10 = nullptr;        // journal month title
-    platform::Frame *Frame6 = nullptr;         // "JOUR"
-    platform::TextBox *Text6 = nullptr;        // day
-    platform::Frame *Frame7 = nullptr;         // piece header
+    platform::Label *Label10 = nullptr;   // journal month title
+    platform::Frame *Frame6 = nullptr;    // "JOUR"
+    platform::TextBox *Text6 = nullptr;   // day
+    platform::Frame *Frame7 = nullptr;    // piece header
     platform::Label *Label6 = nullptr;
-    platform::TextBox *Text4 = nullptr;        // label
+    platform::TextBox *Text4 = nullptr;   // label
     platform::Label *Label13 = nullptr;
-    platform::TextBox *Text8 = nullptr;        // piece date
+    platform::TextBox *Text8 = nullptr;   // piece date
     platform::Label *Label14 = nullptr;
-    platform::TextBox *Text9 = nullptr;        // reference
+    platform::TextBox *Text9 = nullptr;   // reference
     platform::Label *Label15 = nullptr;
-    platform::ComboBox *Combo1 = nullptr;      // payment method
+    platform::ComboBox *Combo1 = nullptr;   // payment method
     platform::Label *Label3 = nullptr;
     platform::Label *Label4 = nullptr;
     platform::Label *Label5 = nullptr;
     Places<platform::Frame> Frame4{};
-    Places<platform::Label> Label1{};          // "Ligne n :"
-    Places<platform::TextBox> Text1{};         // account
+    Places<platform::Label> Label1{};             // "Ligne n :"
+    Places<platform::TextBox> Text1{};            // account
     Places<platform::CommandButton> Command3{};   // "Chercher"
-    Places<platform::TextBox> Text2{};         // debit
-    Places<platform::TextBox> Text3{};         // credit
-    Places<platform::Label> Label2{};          // the account's label
-    platform::Frame *Frame1 = nullptr;         // voucher models and tools
+    Places<platform::TextBox> Text2{};            // debit
+    Places<platform::TextBox> Text3{};            // credit
+    Places<platform::Label> Label2{};             // the account's label
+    platform::Frame *Frame1 = nullptr;            // voucher models and tools
     platform::Label *Label12 = nullptr;
-    platform::TextBox *Text7 = nullptr;        // model code
+    platform::TextBox *Text7 = nullptr;            // model code
     platform::CommandButton *Command1 = nullptr;   // "Chercher le modèle"
     platform::CommandButton *Command2 = nullptr;   // "Inverser l'écriture"
     platform::CommandButton *Command4 = nullptr;   // "Réinitialiser le masque"
-    platform::Frame *Frame5 = nullptr;         // "Astuce"
+    platform::Frame *Frame5 = nullptr;             // "Astuce"
     platform::Label *Label11 = nullptr;
     platform::Frame *Frame2 = nullptr;
     platform::Label *Label7 = nullptr;
-    platform::TextBox *Text5 = nullptr;        // piece number, shown only
-    platform::Label *Label9 = nullptr;         // balance
+    platform::TextBox *Text5 = nullptr;            // piece number, shown only
+    platform::Label *Label9 = nullptr;             // balance
     platform::CommandButton *Command5 = nullptr;   // "Valider"
     platform::CommandButton *Command6 = nullptr;   // "Annuler"
     platform::CommandButton *Command7 = nullptr;   // "?"
-    platform::Label *Label8 = nullptr;         // validated piece notice
+    platform::Label *Label8 = nullptr;             // validated piece notice
     platform::FormTimer *Timer1 = nullptr;
 
     // State of the window.
@@ -156,4 +156,4 @@ private:
     std::array<app::BoxEdit, PlaceCount> edit1_, edit2_, edit3_;
 };
 
-} // namespace entry
+}   // namespace entry

@@ -31,8 +31,8 @@ QList<JournalMonth> YearMonths(const platform::db::Recordset &exo)
 
 QString MonthEntryText(const JournalMonth &m)
 {
-    return QString::number(m.month) + QStringLiteral("  - ") + QLatin1Char(' ') +
-           QString::number(m.year);
+    return QString::number(m.month) + QStringLiteral("  - ") + QLatin1Char(' ')
+           + QString::number(m.year);
 }
 
 bool IsExpenses(const QString &journalCode)
@@ -40,4 +40,4 @@ bool IsExpenses(const QString &journalCode)
     return journalCode == QLatin1String("DP");
 }
 
-} // namespace entry
+}   // namespace entry

@@ -36,4 +36,4 @@ QString MonthEntryText(const JournalMonth &m);
 // True for the expenses journal "DP"; every other code is the receipts journal.
 bool IsExpenses(const QString &journalCode);
 
-} // namespace entry
+}   // namespace entry

@@ -157,7 +157,7 @@ QByteArray NoticeBytes(const QString &fecFileName)
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray FecDateText(const QDate &date)
 {
@@ -270,8 +270,8 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
             *error = why;
         return outcome;
     };
-    const QString nothingDone =
-        QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
+    const QString nothingDone = QStringLiteral(
+        "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
     RemoveFecLeftovers(base, {fecFileName, rmeFileName});
     FecOutput fec(base, fecFileName);
     FecOutput notice(base, rmeFileName);
@@ -313,9 +313,10 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     QString why;
     if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
         return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu "
-                                   "être marqué : ") + why,
+                                   "être marqué : ")
+                        + why,
                     FecOutcome::Unstamped);
     return FecOutcome::Written;
 }
 
-} // namespace exchange
+}   // namespace exchange

@@ -50,4 +50,4 @@ enum class FecOutcome { Written, NoLines, Failed, Unstamped };
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 
-} // namespace exchange
+}   // namespace exchange

@@ -33,7 +33,7 @@ std::filesystem::path FsPath(const QString &path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-} // namespace
+}   // namespace
 
 void RemoveFecLeftovers(const QDir &base, const QStringList &names)
 {
@@ -138,4 +138,4 @@ QString FecOutput::error() const
                                                        : QStringLiteral(" : erreur d'écriture."));
 }
 
-} // namespace exchange
+}   // namespace exchange

@@ -48,4 +48,4 @@ private:
     platform::WriteFault fault_ = platform::WriteFault::WriteError;
 };
 
-} // namespace exchange
+}   // namespace exchange

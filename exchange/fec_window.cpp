@@ -23,8 +23,8 @@ Fecgen::Fecgen(QWidget *parent) : platform::Form(parent)
     SetDesignSize(8100, 6465);
     SetCaption(QStringLiteral("Génération d'un Fichier des Ecritures Comptables => services "
                               "fiscaux"));
-    auto *frame1 =
-        new platform::Frame(QStringLiteral("Conforme à l'arrêté du 31/07/2013 pour les BNC"), this);
+    auto *frame1 = new platform::Frame(
+        QStringLiteral("Conforme à l'arrêté du 31/07/2013 pour les BNC"), this);
     frame1->setGeometry(TwipsRect(600, 300, 6855, 3435));
     frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(128, 0, 0); }"));
     Label1 = new platform::Label(QString(), frame1);
@@ -71,11 +71,11 @@ Fecgen::Fecgen(QWidget *parent) : platform::Form(parent)
 void Fecgen::Form_Load()
 {
     const app::AppState &s = app::St();
-    Label1->SetCaption(QStringLiteral("Tavrin va générer le fichier\n") + s.FecFileName +
-                       QStringLiteral("\ncontenant vos écritures comptables."));
-    Label2->SetCaption(QStringLiteral("Tavrin va générer le fichier\n") + s.RmeFileName +
-                       QStringLiteral("\nles indications nécessaires au fisc.\n"
-                                      "fichier texte à imprimer sur demande"));
+    Label1->SetCaption(QStringLiteral("Tavrin va générer le fichier\n") + s.FecFileName
+                       + QStringLiteral("\ncontenant vos écritures comptables."));
+    Label2->SetCaption(QStringLiteral("Tavrin va générer le fichier\n") + s.RmeFileName
+                       + QStringLiteral("\nles indications nécessaires au fisc.\n"
+                                        "fichier texte à imprimer sur demande"));
     Label3->SetCaption(QStringLiteral("Ces fichiers seront dans ")
                        + platform::ShownPath(s.BaseFolder)
                        + QStringLiteral(".\nIl vous appartient d'en faire les sauvegardes ad "
@@ -97,11 +97,11 @@ void Fecgen::Timer1_Timer()
 void Fecgen::Command1_Click()
 {
     app::AppState &s = app::St();
-    const QString path =
-        QDir(platform::NativePath(s.BaseFolder)).filePath(s.FecFileName);
-    if (QFileInfo::exists(path) &&
-        platform::MsgBox(QStringLiteral("le fichier a déjà été généré - l'écraser ?"),
-                         platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+    const QString path = QDir(platform::NativePath(s.BaseFolder)).filePath(s.FecFileName);
+    if (QFileInfo::exists(path)
+        && platform::MsgBox(QStringLiteral("le fichier a déjà été généré - l'écraser ?"),
+                            platform::MsgButtons::YesNo)
+               != platform::MsgAnswer::Yes)
         return;
     QString error;
     FecOutcome outcome;
@@ -130,4 +130,4 @@ void Fecgen::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace exchange
+}   // namespace exchange

@@ -20,9 +20,9 @@ public:
     platform::Label *Label2 = nullptr;   // the notice's name
     platform::Label *Label3 = nullptr;   // where the files go
     platform::Label *Label4 = nullptr;
-    platform::CheckBox *Check1 = nullptr;        // "Clöturer l'exercice"
-    platform::CommandButton *Command1 = nullptr; // "Génèrer"
-    platform::CommandButton *Command2 = nullptr; // "Annuler"
+    platform::CheckBox *Check1 = nullptr;          // "Clöturer l'exercice"
+    platform::CommandButton *Command1 = nullptr;   // "Génèrer"
+    platform::CommandButton *Command2 = nullptr;   // "Annuler"
     platform::FormTimer *Timer1 = nullptr;
 
 protected:
@@ -34,4 +34,4 @@ private:
     void Command2_Click();
 };
 
-} // namespace exchange
+}   // namespace exchange

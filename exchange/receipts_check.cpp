@@ -17,8 +17,8 @@ namespace exchange {
 bool ReceiptsCheck::Passed() const
 {
     return badAccountCount == 0 && badPaymentDateCount == 0 && badAmountCount == 0
-        && unbalancedCount == 0 && mixedDateCount == 0 && repeatedLineCount == 0
-        && badNumberCount == 0;
+           && unbalancedCount == 0 && mixedDateCount == 0 && repeatedLineCount == 0
+           && badNumberCount == 0;
 }
 
 QString UncountedFaultsMessage(const ReceiptsCheck &check)
@@ -114,10 +114,10 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
         ++check.badAccountCount;
     }
 
-    const std::optional<qint64> debit =
-        ReadAmount(line, served.debit, served.amountsInCents, r.unreadDebit);
-    const std::optional<qint64> credit =
-        ReadAmount(line, served.credit, served.amountsInCents, r.unreadCredit);
+    const std::optional<qint64> debit = ReadAmount(line, served.debit, served.amountsInCents,
+                                                   r.unreadDebit);
+    const std::optional<qint64> credit = ReadAmount(line, served.credit, served.amountsInCents,
+                                                    r.unreadCredit);
     r.debitCents = debit.value_or(0);
     r.creditCents = credit.value_or(0);
     const auto outOfBounds = [](qint64 cents) { return cents < 0 || cents > app::MaxLineCents; };
@@ -145,7 +145,7 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
     return r;
 }
 
-} // namespace
+}   // namespace
 
 ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
                             const ReceiptsLayout &layout)
@@ -224,4 +224,4 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
     return check;
 }
 
-} // namespace exchange
+}   // namespace exchange

@@ -13,35 +13,35 @@ namespace exchange {
 
 // The faults a line can carry, one bit each; all but BadMethod block the import.
 enum ReceiptFault : unsigned {
-    BadAccount = 1u << 0,      // not a level-9 account of the chart
-    BadPaymentDate = 1u << 1,  // payment date absent or no calendar day
-    BadAmount = 1u << 2,       // debit and credit both 0, both filled, one below 0, one above
-                               // the largest amount of a line (app::MaxLineCents), or a field
-                               // that holds more than an amount
-    BadMethod = 1u << 3,       // payment-method code matches none of the nine codes
-    MixedDate = 1u << 4,       // payment-date text differs from the piece's first line
-    Unbalanced = 1u << 5,      // the line's piece has debits and credits that differ
-    RepeatedLine = 1u << 6,    // the piece already has a line of this number
-    OutsideYear = 1u << 7,     // payment date outside the working year: left out, not blocking
-    BadPieceNumber = 1u << 8,  // a piece number the books cannot hold (beyond 32 bits)
-    BadLineNumber = 1u << 9,   // a line number the books cannot hold
+    BadAccount = 1u << 0,       // not a level-9 account of the chart
+    BadPaymentDate = 1u << 1,   // payment date absent or no calendar day
+    BadAmount = 1u << 2,        // debit and credit both 0, both filled, one below 0, one above
+                                // the largest amount of a line (app::MaxLineCents), or a field
+                                // that holds more than an amount
+    BadMethod = 1u << 3,        // payment-method code matches none of the nine codes
+    MixedDate = 1u << 4,        // payment-date text differs from the piece's first line
+    Unbalanced = 1u << 5,       // the line's piece has debits and credits that differ
+    RepeatedLine = 1u << 6,     // the piece already has a line of this number
+    OutsideYear = 1u << 7,      // payment date outside the working year: left out, not blocking
+    BadPieceNumber = 1u << 8,   // a piece number the books cannot hold (beyond 32 bits)
+    BadLineNumber = 1u << 9,    // a line number the books cannot hold
 };
 
 constexpr unsigned kBlockingFaults = BadAccount | BadPaymentDate | BadAmount | MixedDate
-    | Unbalanced | RepeatedLine | BadPieceNumber | BadLineNumber;
+                                     | Unbalanced | RepeatedLine | BadPieceNumber | BadLineNumber;
 
 // One data line as the check read it. Texts are the file's fields as written; a text is empty,
 // an amount 0 and a date absent when the layout has no column for it.
 struct CheckedReceipt {
-    qint64 piece = 0;         // the file's piece number
+    qint64 piece = 0;   // the file's piece number
     QString pieceText;
     QString lineText;
     // The line's number in its piece as the books keep it: the explicit number (plus 1 from the
     // first line numbered 0 in the file on), or the line's place in its piece from 1.
     qint64 lineNumber = 0;
     std::optional<QDate> paymentDate;
-    std::optional<QDate> extractionDate;  // absent stands for today
-    std::optional<QDate> invoiceDate;     // absent: the payment date stands for it
+    std::optional<QDate> extractionDate;   // absent stands for today
+    std::optional<QDate> invoiceDate;      // absent: the payment date stands for it
     QString account;
     QString reference;
     QString label;
@@ -51,7 +51,7 @@ struct CheckedReceipt {
     // then 0); empty otherwise.
     QString unreadDebit;
     QString unreadCredit;
-    int method = 0;           // payment method 1 to 9, 0 when the code matches none
+    int method = 0;   // payment method 1 to 9, 0 when the code matches none
     QString methodCode;
     QString methodLabel;
     unsigned faults = 0;
@@ -90,4 +90,4 @@ QString UncountedFaultsMessage(const ReceiptsCheck &check);
 ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
                             const ReceiptsLayout &layout);
 
-} // namespace exchange
+}   // namespace exchange

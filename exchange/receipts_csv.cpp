@@ -26,7 +26,7 @@ QString DecodeReceipts(const QByteArray &bytes)
     return QString::fromUtf8(view);
 }
 
-} // namespace
+}   // namespace
 
 QDate NoFileDate()
 {
@@ -173,4 +173,4 @@ std::optional<QDate> ParseOptionalFileDate(const QString &field)
     return date;
 }
 
-} // namespace exchange
+}   // namespace exchange

@@ -91,4 +91,4 @@ std::optional<QDate> ParseFileDate(const QString &field);
 // date in its place).
 std::optional<QDate> ParseOptionalFileDate(const QString &field);
 
-} // namespace exchange
+}   // namespace exchange

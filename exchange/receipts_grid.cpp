@@ -49,13 +49,13 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
         grid.SetTextMatrix(row, 4, r.account);
     // An amount field that holds more than an amount is shown as written.
     if (served.debit) {
-        grid.SetTextMatrix(row, 5, r.unreadDebit.isEmpty() ? app::AmountTextCents(r.debitCents)
-                                                           : r.unreadDebit);
+        grid.SetTextMatrix(
+            row, 5, r.unreadDebit.isEmpty() ? app::AmountTextCents(r.debitCents) : r.unreadDebit);
     }
     if (served.credit) {
-        grid.SetTextMatrix(row, 6, r.unreadCredit.isEmpty()
-                                       ? app::AmountTextCents(r.creditCents)
-                                       : r.unreadCredit);
+        grid.SetTextMatrix(row, 6,
+                           r.unreadCredit.isEmpty() ? app::AmountTextCents(r.creditCents)
+                                                    : r.unreadCredit);
     }
     if (served.label)
         grid.SetTextMatrix(row, 7, r.label);
@@ -86,7 +86,7 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
     mark(Unbalanced | RepeatedLine | BadLineNumber, {2});
 }
 
-} // namespace
+}   // namespace
 
 // Four columns differ from the check grid's design: the journal column (380 twips rather than
 // 350) shows its bold title "Jnal" whole, with the 2 pixels taken from the payment date column
@@ -145,4 +145,4 @@ void FillImportGrid(FlexGrid &grid, const ReceiptsCheck &check, const ReceiptsLa
     }
 }
 
-} // namespace exchange
+}   // namespace exchange

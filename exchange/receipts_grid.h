@@ -22,4 +22,4 @@ void InitImportGrid(platform::FlexGrid &grid);
 void FillImportGrid(platform::FlexGrid &grid, const ReceiptsCheck &check,
                     const ReceiptsLayout &layout);
 
-} // namespace exchange
+}   // namespace exchange

@@ -118,7 +118,7 @@ QString WriteError(Stage stage, const CheckedReceipt *line, platform::db::DbErro
                           "n'a pas pu être écrit sur le disque.");
 }
 
-} // namespace
+}   // namespace
 
 ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
 {
@@ -195,4 +195,4 @@ QString ImportMessage(const ReceiptsImport &result)
         .arg(result.lastPiece);
 }
 
-} // namespace exchange
+}   // namespace exchange

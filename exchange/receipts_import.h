@@ -14,11 +14,11 @@ namespace exchange {
 
 struct ReceiptsImport {
     bool written = false;
-    int pieces = 0;         // pieces written
-    int lines = 0;          // lines written
-    int firstPiece = 0;     // numbers the written pieces took (0 when none)
+    int pieces = 0;       // pieces written
+    int lines = 0;        // lines written
+    int firstPiece = 0;   // numbers the written pieces took (0 when none)
     int lastPiece = 0;
-    QString error;          // why nothing was written
+    QString error;   // why nothing was written
 };
 
 // Writes the lines of `check`, which must have passed, into the working year (CurrentFiscalYear,
@@ -28,4 +28,4 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check);
 // What the user is told of an import: what was written, or that nothing was and why.
 QString ImportMessage(const ReceiptsImport &result);
 
-} // namespace exchange
+}   // namespace exchange

@@ -17,7 +17,10 @@ namespace {
 
 using platform::db::Recordset;
 
-Recordset &Fic() { return app::Rs(app::St().RsFic); }
+Recordset &Fic()
+{
+    return app::Rs(app::St().RsFic);
+}
 
 void WriteFields(Recordset &fic, ReceiptsLayout layout)
 {
@@ -30,7 +33,7 @@ void WriteFields(Recordset &fic, ReceiptsLayout layout)
     fic.SetField(fields::bcentimes, layout.amountsInCents);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<ReceiptsLayout> ReadLayoutRow()
 {
@@ -102,4 +105,4 @@ QString DefaultReceiptsFile(const QString &dossierCode)
     return last.isEmpty() ? QString() : dir.filePath(last);
 }
 
-} // namespace exchange
+}   // namespace exchange

@@ -28,4 +28,4 @@ QString ReceiptsFolder(const QString &dossierCode);
 // when there is none.
 QString DefaultReceiptsFile(const QString &dossierCode);
 
-} // namespace exchange
+}   // namespace exchange

@@ -38,13 +38,13 @@ const char *const kColumnCaptions[13] = {
 };
 
 const char *const kMethodCaptions[9] = {
-    "Carte Bancaire", "Prélèvement", "Virement",        "Chèque",        "Numéraire",
-    "TIP",            "Effet de Commerce", "Monnaie Electr.", "sans Règl. OD",
+    "Carte Bancaire",    "Prélèvement",     "Virement",      "Chèque", "Numéraire", "TIP",
+    "Effet de Commerce", "Monnaie Electr.", "sans Règl. OD",
 };
 
 const QString kFrameLook = QStringLiteral("QGroupBox::title { color: rgb(64, 0, 0); }");
 
-} // namespace
+}   // namespace
 
 Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
 {
@@ -85,8 +85,8 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
     Label2->setGeometry(TwipsRect(4320, 660, 1500, 255));
     for (int k = 1; k <= 13; ++k) {
         const int top = 1020 + 360 * (k - 1);
-        label(QString::fromUtf8(kColumnCaptions[k - 1]), Frame2, TwipsRect(240, top + 30, 4260,
-                                                                            255));
+        label(QString::fromUtf8(kColumnCaptions[k - 1]), Frame2,
+              TwipsRect(240, top + 30, 4260, 255));
         Text[std::size_t(k)] = box(Frame2, TwipsRect(4560, top, 915, 285));
         Text[std::size_t(k)]->setAlignment(Qt::AlignRight);
     }
@@ -96,15 +96,14 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
     Label25->setWordWrap(true);   // two lines in its box
     for (int k = 1; k <= 9; ++k) {
         const int top = 1080 + 360 * (k - 1);
-        label(QString::fromUtf8(kMethodCaptions[k - 1]), Frame2, TwipsRect(6540, top + 30, 1500,
-                                                                           255));
+        label(QString::fromUtf8(kMethodCaptions[k - 1]), Frame2,
+              TwipsRect(6540, top + 30, 1500, 255));
         platform::TextBox *t = box(Frame2, TwipsRect(8100, top, 675, 285));
         t->setAlignment(Qt::AlignRight);
         t->SetMaxLength(20);   // the width of a code in the layout row
         Text[std::size_t(13 + k)] = t;
     }
-    Frame5 = frame(QStringLiteral("Montant en centimes"), Frame2,
-                   TwipsRect(6660, 4440, 2175, 795));
+    Frame5 = frame(QStringLiteral("Montant en centimes"), Frame2, TwipsRect(6660, 4440, 2175, 795));
     plain << Frame5;
     Check1 = new platform::CheckBox(QString(), Frame5);
     Check1->setGeometry(TwipsRect(960, 360, 255, 255));
@@ -181,8 +180,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, &Fimportr::Timer1_Timer);
     for (int k = 1; k <= 22; ++k)
-        connect(Text[std::size_t(k)], &platform::TextBox::Change, this,
-                &Fimportr::LayoutBoxChange);
+        connect(Text[std::size_t(k)], &platform::TextBox::Change, this, &Fimportr::LayoutBoxChange);
     // The title lines and the cents box are part of the layout too: a change is saved and seen
     // by the next check.
     connect(Combo1, &platform::ComboBox::Click, this, &Fimportr::LayoutBoxChange);
@@ -412,4 +410,4 @@ void Fimportr::Command5_Click()
     Command4_Click();
 }
 
-} // namespace exchange
+}   // namespace exchange

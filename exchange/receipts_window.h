@@ -30,26 +30,26 @@ public:
     // Text[1] to Text[13]: the column of each field; Text[14] to Text[22]: the file's codes of
     // payment methods 1 to 9; Text[23]: the file's path. Text[0] is not used.
     std::array<platform::TextBox *, 24> Text{};
-    platform::Label *Label25 = nullptr;  // "Codification des moyens de paiement"
-    platform::Frame *Frame5 = nullptr;   // "Montant en centimes"
+    platform::Label *Label25 = nullptr;   // "Codification des moyens de paiement"
+    platform::Frame *Frame5 = nullptr;    // "Montant en centimes"
     platform::CheckBox *Check1 = nullptr;
     platform::ComboBox *Combo1 = nullptr;   // number of title lines
     platform::Label *Label30 = nullptr;
     platform::CommandButton *Command3 = nullptr;   // "Réinitialiser pour la facturation Tavrin"
-    platform::Frame *Frame4 = nullptr;   // "Importer le fichier"
+    platform::Frame *Frame4 = nullptr;             // "Importer le fichier"
     platform::Label *Label29 = nullptr;
     platform::CommandButton *Command5 = nullptr;   // "Chercher"
     platform::FormTimer *Timer1 = nullptr;
     platform::FlexGridView *MgView = nullptr;
     platform::FlexGrid *Mg = nullptr;
-    platform::Frame *Frame3 = nullptr;   // "Diagnostic (nombre d'erreurs)"
-    platform::Label *Labelex = nullptr;  // pieces of other fiscal years
-    platform::Label *Label38 = nullptr;  // unbalanced pieces
-    platform::Label *Label39 = nullptr;  // payment dates that differ within a piece
-    platform::Label *Label28 = nullptr;  // unknown accounts
-    platform::Label *Label32 = nullptr;  // payment dates absent or wrong
-    platform::Label *Label34 = nullptr;  // debit and credit both 0, both filled or negative
-    platform::Label *Label36 = nullptr;  // unknown payment-method codes
+    platform::Frame *Frame3 = nullptr;    // "Diagnostic (nombre d'erreurs)"
+    platform::Label *Labelex = nullptr;   // pieces of other fiscal years
+    platform::Label *Label38 = nullptr;   // unbalanced pieces
+    platform::Label *Label39 = nullptr;   // payment dates that differ within a piece
+    platform::Label *Label28 = nullptr;   // unknown accounts
+    platform::Label *Label32 = nullptr;   // payment dates absent or wrong
+    platform::Label *Label34 = nullptr;   // debit and credit both 0, both filled or negative
+    platform::Label *Label36 = nullptr;   // unknown payment-method codes
     platform::CommandButton *Command4 = nullptr;   // "Fermer la visu et retourner en saisie"
     platform::Frame *Frame1 = nullptr;
     platform::CommandButton *Command2 = nullptr;   // "Lancer", "relancer" or "importer"
@@ -87,4 +87,4 @@ private:
     void Command5_Click();
 };
 
-} // namespace exchange
+}   // namespace exchange

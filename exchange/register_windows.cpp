@@ -13,4 +13,4 @@ void RegisterWindows()
     app::RegisterWindow(app::windows::Fimportr, app::ModalOpener<Fimportr>());
 }
 
-} // namespace exchange
+}   // namespace exchange

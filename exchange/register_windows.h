@@ -5,4 +5,4 @@ namespace exchange {
 
 void RegisterWindows();
 
-} // namespace exchange
+}   // namespace exchange

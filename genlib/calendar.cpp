@@ -13,7 +13,7 @@ namespace genlib {
 namespace {
 // The conversion rate of the library, 6.5 francs to the euro (not the official 6.55957).
 constexpr double FrancsPerEuro = 6.5;
-} // namespace
+}   // namespace
 
 // Both conversions cut to the cent toward minus infinity; they do not round.
 double gen::fe(double &fr)
@@ -87,4 +87,4 @@ void gen::zap(platform::db::Recordset &fic)
     }
 }
 
-} // namespace genlib
+}   // namespace genlib

@@ -60,7 +60,7 @@ QString plainNumberText(double x, int decimals)
     return (x < 0 ? QLatin1Char('-') : QLatin1Char(' ')) + digits;
 }
 
-} // namespace
+}   // namespace
 
 QString gen::substr(QString &zone, short &zd, short &zf)
 {
@@ -163,4 +163,4 @@ void gen::bip()
     platform::Beep();
 }
 
-} // namespace genlib
+}   // namespace genlib

@@ -2,8 +2,8 @@
 #include "genlib/gen.h"
 #include "platform/system/component.h"
 
-extern "C" __attribute__((visibility("default")))
-platform::Component *tavrin_create_object(const char *className)
+extern "C" __attribute__((visibility("default"))) platform::Component *tavrin_create_object(
+    const char *className)
 {
     if (platform::IsClassName(className, "TAVMorvex.gen"))
         return new genlib::gen;

@@ -15,8 +15,7 @@ public:
     QString fwhtp(platform::db::Recordset &hor) override;
     QString fwhc(platform::db::Recordset &hor) override;
     // Printer layout helpers on a grid of 144 x 242 twips cells.
-    void pprint(platform::DrawSurface &obj, QVariant &lig, QVariant &col,
-                QVariant &texte) override;
+    void pprint(platform::DrawSurface &obj, QVariant &lig, QVariant &col, QVariant &texte) override;
     void pprintl(platform::DrawSurface &obj, QVariant &lig, QVariant &c1, QVariant &c2,
                  QVariant &texte) override;
     void pprintc(platform::DrawSurface &obj, QVariant &lig, QVariant &c1, QVariant &c2,
@@ -25,12 +24,12 @@ public:
                  QVariant &texte) override;
     void pprintd(platform::DrawSurface &obj, QVariant &lig, QVariant &col,
                  QVariant &texte) override;
-    void remplir(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVariant &l2,
-                 QVariant &c2, QVariant &xcolor) override;
-    void tabl(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVariant &l2,
-              QVariant &c2, QVariant &bh, QVariant &bd, QVariant &bb, QVariant &bg,
-              QVariant &v1, QVariant &v2, QVariant &v3, QVariant &v4, QVariant &v5,
-              QVariant &h1, QVariant &h2, QVariant &h3) override;
+    void remplir(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVariant &l2, QVariant &c2,
+                 QVariant &xcolor) override;
+    void tabl(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVariant &l2, QVariant &c2,
+              QVariant &bh, QVariant &bd, QVariant &bb, QVariant &bg, QVariant &v1, QVariant &v2,
+              QVariant &v3, QVariant &v4, QVariant &v5, QVariant &h1, QVariant &h2,
+              QVariant &h3) override;
     // Print dialog in text mode for the file fic.
     void imptext(QVariant &fic, bool &bt, QVariant *xnometab = nullptr) override;
     // Date and number conversions.
@@ -54,33 +53,29 @@ public:
     short fcp1(QVariant &xz) override;
     short fcp2(QVariant &xz) override;
     // Keystroke editing engine; the result holds the key (short) the box keeps.
-    QVariant gestext(platform::TextBox &obj, QVariant &objp, QVariant &objs,
-                     QString &numalpha, QString &meth, short &key, short &llx,
-                     short &ddx) override;
+    QVariant gestext(platform::TextBox &obj, QVariant &objp, QVariant &objs, QString &numalpha,
+                     QString &meth, short &key, short &llx, short &ddx) override;
     QString bonkey(short &key, QString &nalpha, short &pos) override;
     void casacocher(platform::DrawSurface &nobj, QVariant &l1, QVariant &c1) override;
     // Francs and euros at 6.5 francs to the euro.
     double fe(double &fr) override;
     double ef(double &euros) override;
-    QString formchain(platform::DrawSurface &obj, short &largeur,
-                      short &c1, QString &t1, QString &s1,
-                      short &c2, QString &t2, QString &s2,
-                      short &c3, QString &t3, QString &s3,
-                      short &c4, QString &t4, QString &s4,
-                      short &c5, QString &t5, QString &s5) override;
+    QString formchain(platform::DrawSurface &obj, short &largeur, short &c1, QString &t1,
+                      QString &s1, short &c2, QString &t2, QString &s2, short &c3, QString &t3,
+                      QString &s3, short &c4, QString &t4, QString &s4, short &c5, QString &t5,
+                      QString &s5) override;
     QString nomjour(short &i) override;
     // Print dialog in grid mode.
     void msfgimpr(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVariant &xt2,
                   QVariant *xnometab = nullptr) override;
     void msfgimpr9(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVariant &xt2,
                    QVariant *xnometab = nullptr) override;
-    void msfgimpr9m(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1,
-                    QVariant &xt2, QVariant *xnometab = nullptr,
-                    QVariant *xinitiales = nullptr) override;
+    void msfgimpr9m(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVariant &xt2,
+                    QVariant *xnometab = nullptr, QVariant *xinitiales = nullptr) override;
     // Deletes every row of the recordset.
     void zap(platform::db::Recordset &fic) override;
     // ISO 8601 week number of a date; 0 for Null.
     short nosem(QVariant &dat) override;
 };
 
-} // namespace genlib
+}   // namespace genlib

@@ -35,7 +35,7 @@ class DrawSurface;
 namespace db {
 class Recordset;
 }
-} // namespace platform
+}   // namespace platform
 
 namespace genlib {
 
@@ -93,11 +93,9 @@ public:
     // Francs and euros at 6.5 francs to the euro.
     virtual double fe(double &fr) = 0;
     virtual double ef(double &euros) = 0;
-    virtual QString formchain(platform::DrawSurface &obj, short &largeur,
-                              short &c1, QString &t1, QString &s1,
-                              short &c2, QString &t2, QString &s2,
-                              short &c3, QString &t3, QString &s3,
-                              short &c4, QString &t4, QString &s4,
+    virtual QString formchain(platform::DrawSurface &obj, short &largeur, short &c1, QString &t1,
+                              QString &s1, short &c2, QString &t2, QString &s2, short &c3,
+                              QString &t3, QString &s3, short &c4, QString &t4, QString &s4,
                               short &c5, QString &t5, QString &s5) = 0;
     virtual QString nomjour(short &i) = 0;
     // Print dialog in grid mode.
@@ -105,13 +103,12 @@ public:
                           QVariant *xnometab = nullptr) = 0;
     virtual void msfgimpr9(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVariant &xt2,
                            QVariant *xnometab = nullptr) = 0;
-    virtual void msfgimpr9m(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1,
-                            QVariant &xt2, QVariant *xnometab = nullptr,
-                            QVariant *xinitiales = nullptr) = 0;
+    virtual void msfgimpr9m(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVariant &xt2,
+                            QVariant *xnometab = nullptr, QVariant *xinitiales = nullptr) = 0;
     // Deletes every row of the recordset.
     virtual void zap(platform::db::Recordset &fic) = 0;
     // ISO 8601 week number of a date; 0 for Null.
     virtual short nosem(QVariant &dat) = 0;
 };
 
-} // namespace genlib
+}   // namespace genlib

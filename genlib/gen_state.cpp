@@ -9,4 +9,4 @@ ModuleState &moduleState()
     return state;
 }
 
-} // namespace genlib
+}   // namespace genlib

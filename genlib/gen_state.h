@@ -16,17 +16,17 @@ namespace genlib {
 // Each entry point overwrites only what it receives: a value stays until a later call replaces it.
 // Folders are native paths ending with the separator.
 struct PrintState {
-    platform::FlexGrid *PrintGrid = nullptr; // the grid to print or export
-    QString PrintOrientation;                // "P", "L", or anything else: chosen from the width
+    platform::FlexGrid *PrintGrid = nullptr;   // the grid to print or export
+    QString PrintOrientation;                  // "P", "L", or anything else: chosen from the width
     QString PrintTitle1;
     QString PrintTitle2;
-    QString EstablishmentName;               // the dossier name
+    QString EstablishmentName;   // the dossier name
     QString PrintInitials;
-    QString TextFileName;                    // the file text mode prints
-    bool IsTextFile = false;                 // false: an image, which text mode refuses
+    QString TextFileName;      // the file text mode prints
+    bool IsTextFile = false;   // false: an image, which text mode refuses
     bool GridMode = false;
-    QString TemplateFolder;                  // where "planning-tavrin.xls" was found
-    QString ExportFolder;                    // where the export writes its two files
+    QString TemplateFolder;   // where "planning-tavrin.xls" was found
+    QString ExportFolder;     // where the export writes its two files
     bool ExportConfirmed = false;
 };
 
@@ -40,4 +40,4 @@ struct ModuleState {
 
 ModuleState &moduleState();
 
-} // namespace genlib
+}   // namespace genlib

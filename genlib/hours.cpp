@@ -76,7 +76,9 @@ QString gen::fwhl(QVariant &zh, short &)
     const double whole = std::floor(*value);
     // The variable keeps its kind where it already holds a whole number.
     switch (zh.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
         break;
     case QMetaType::Bool:
         zh = int(whole);
@@ -157,7 +159,7 @@ QString breakPart(platform::db::Recordset &hor)
     return hoursOf(*hideb) + QStringLiteral(" _ ") + hoursOf(*hifin);
 }
 
-} // namespace
+}   // namespace
 
 QString gen::fwhh(platform::db::Recordset &hor)
 {
@@ -168,9 +170,8 @@ QString gen::fwhh(platform::db::Recordset &hor)
     const auto end = fieldOf(hor, "heurfin"), worked = fieldOf(hor, "heurtrav"),
                paid = fieldOf(hor, "heurpaye");
     if (end && worked && paid)
-        text += QStringLiteral(" - ") + hoursOf(*end) + QStringLiteral("  [ r=")
-                + hoursOf(*worked) + QStringLiteral("  p=") + hoursOf(*paid)
-                + QStringLiteral(" ]");
+        text += QStringLiteral(" - ") + hoursOf(*end) + QStringLiteral("  [ r=") + hoursOf(*worked)
+                + QStringLiteral("  p=") + hoursOf(*paid) + QStringLiteral(" ]");
     return text;
 }
 
@@ -201,4 +202,4 @@ QString gen::fwhc(platform::db::Recordset &hor)
     return text;
 }
 
-} // namespace genlib
+}   // namespace genlib

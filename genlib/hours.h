@@ -15,4 +15,4 @@ int MinutesOfHoursText(const QString &text);
 // double no longer counts every minute) and for no number at all: the empty text.
 QString HoursTextOfMinutes(double minutes);
 
-} // namespace genlib
+}   // namespace genlib

@@ -8,8 +8,17 @@
 
 namespace genlib {
 
-inline QVariant Null() { return QVariant::fromValue(nullptr); }
-inline bool IsNull(const QVariant &v) { return v.metaType().id() == QMetaType::Nullptr; }
-inline bool IsEmpty(const QVariant &v) { return !v.isValid(); }
+inline QVariant Null()
+{
+    return QVariant::fromValue(nullptr);
+}
+inline bool IsNull(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::Nullptr;
+}
+inline bool IsEmpty(const QVariant &v)
+{
+    return !v.isValid();
+}
 
-} // namespace genlib
+}   // namespace genlib

@@ -24,7 +24,7 @@ std::optional<double> parseNumber(const std::string &s)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<double> NumberOf(const QVariant &v)
 {
@@ -35,10 +35,19 @@ std::optional<double> NumberOf(const QVariant &v)
     switch (v.metaType().id()) {
     case QMetaType::Bool:
         return v.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
-    case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return v.toDouble();
     case QMetaType::QString: {
         QString t = v.toString().trimmed();
@@ -78,10 +87,17 @@ std::optional<QDate> DateOf(const QVariant &v)
 {
     std::optional<QDate> d;
     switch (v.metaType().id()) {
-    case QMetaType::QDate: d = v.toDate(); break;
-    case QMetaType::QDateTime: d = v.toDateTime().date(); break;
-    case QMetaType::QString: d = DateOfText(v.toString()); break;
-    default: break;
+    case QMetaType::QDate:
+        d = v.toDate();
+        break;
+    case QMetaType::QDateTime:
+        d = v.toDateTime().date();
+        break;
+    case QMetaType::QString:
+        d = DateOfText(v.toString());
+        break;
+    default:
+        break;
     }
     // The platform's dates run from 1 January 100 to 31 December 9999.
     if (!d || !d->isValid() || d->year() < 100 || d->year() > 9999)
@@ -97,4 +113,4 @@ QString DateText(const QDate &d)
         .arg(d.year());
 }
 
-} // namespace genlib
+}   // namespace genlib

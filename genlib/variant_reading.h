@@ -30,4 +30,4 @@ std::optional<QDate> DateOf(const QVariant &v);
 // library, 1 January 100, reads "01/01/100".
 QString DateText(const QDate &d);
 
-} // namespace genlib
+}   // namespace genlib

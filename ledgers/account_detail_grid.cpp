@@ -4,12 +4,12 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/ui/build_progress.h"
+#include "app/ui/grid_columns.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "app/ui/grid_columns.h"
 
 namespace ledgers {
 
@@ -33,7 +33,7 @@ struct Pair {
     qint64 debit = 0, credit = 0;
 };
 
-} // namespace
+}   // namespace
 
 void InitDetailGrid(FlexGrid &grid, bool wide)
 {
@@ -143,4 +143,4 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
     return rows;
 }
 
-} // namespace ledgers
+}   // namespace ledgers

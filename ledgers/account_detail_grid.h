@@ -34,4 +34,4 @@ void SetDetailPrintWidths(platform::FlexGrid &grid);
 LedgerRows BuildAccountDetail(platform::FlexGrid &grid, int fiscalYear, const QString &account,
                               BuildProgress *progress = nullptr);
 
-} // namespace ledgers
+}   // namespace ledgers

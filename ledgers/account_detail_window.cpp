@@ -25,7 +25,7 @@ constexpr int MarkFrom = 4;
 // spare and its piece label wraps its words; the window keeps its size.
 constexpr int PanelWidth = 2145;
 
-} // namespace
+}   // namespace
 
 Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
 {
@@ -63,9 +63,10 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
     connect(Mg, &platform::FlexGrid::Click, this, &Vcomptd::Mg_EnterCell);
     connect(Command3, &platform::CommandButton::Click, this, [this] { ShowPiece(true); });
     connect(Command2, &platform::CommandButton::Click, this, [this] {
-        PrintGrid(Caption(), Label1->Caption(), QStringLiteral("P"),
-                  [this] { SetDetailPrintWidths(*Mg); },
-                  [this] { SetDetailScreenWidths(*Mg, WideLayout); });
+        PrintGrid(
+            Caption(), Label1->Caption(), QStringLiteral("P"),
+            [this] { SetDetailPrintWidths(*Mg); },
+            [this] { SetDetailScreenWidths(*Mg, WideLayout); });
     });
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
     SetCloseCommand(Command1);
@@ -85,13 +86,12 @@ void Vcomptd::Form_Load()
         if (!app::CurrentRow(plan))
             return;
         const QString account = plan.Field(fields::numcp).toString();
-        Label1->SetCaption(account + QStringLiteral("  ")
-                           + plan.Field(fields::pclib).toString());
+        Label1->SetCaption(account + QStringLiteral("  ") + plan.Field(fields::pclib).toString());
         DetailAccount = account;
     });
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth =
-            app::ui::DetailGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth = app::ui::DetailGrowth(platform::ScreenRoom(),
+                                                                   DesignWidth);
         WideLayout = growth.width > 0;
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
@@ -116,4 +116,4 @@ void Vcomptd::Mg_EnterCell()
     Label4->SetCaption(TextField(lines, fields::eclib));
 }
 
-} // namespace ledgers
+}   // namespace ledgers

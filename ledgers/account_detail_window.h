@@ -15,8 +15,8 @@ class Vcomptd : public LineWindow {
 public:
     explicit Vcomptd(QWidget *parent = nullptr);
 
-    platform::Label *Label1 = nullptr;          // account number and label
-    platform::Label *Label4 = nullptr;          // piece label
+    platform::Label *Label1 = nullptr;             // account number and label
+    platform::Label *Label4 = nullptr;             // piece label
     platform::CommandButton *Command3 = nullptr;   // "Voir le détail"
     platform::CommandButton *Command2 = nullptr;   // "Imprimer"
     platform::CommandButton *Command1 = nullptr;   // "Fermer"
@@ -32,4 +32,4 @@ private:
     void Mg_EnterCell();
 };
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -67,8 +67,7 @@ int MoveLineMark(FlexGrid &grid, int markedRow, int first)
     if (row == markedRow)
         return markedRow;
     const int last = grid.Cols() - 1;
-    if (markedRow > 0 && markedRow < grid.Rows()
-        && grid.RowHeight(markedRow) < MarkableRowHeight)
+    if (markedRow > 0 && markedRow < grid.Rows() && grid.RowHeight(markedRow) < MarkableRowHeight)
         NormalCells(grid, markedRow, first, last);
     grid.SetRow(row);
     if (grid.RowHeight(row) < MarkableRowHeight)
@@ -77,4 +76,4 @@ int MoveLineMark(FlexGrid &grid, int markedRow, int first)
     return row;
 }
 
-} // namespace ledgers
+}   // namespace ledgers

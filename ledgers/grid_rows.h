@@ -30,8 +30,8 @@ void EmptyGrid(platform::FlexGrid &grid);
 // Gives the cells of columns first..last of a row a background (and text) colour, and bold when
 // asked, by making them the current selection; the current cell ends on (row, first).
 void ColourCells(platform::FlexGrid &grid, int row, int first, int last, quint32 back);
-void ColourCells(platform::FlexGrid &grid, int row, int first, int last, quint32 back,
-                 quint32 fore, bool bold = false);
+void ColourCells(platform::FlexGrid &grid, int row, int first, int last, quint32 back, quint32 fore,
+                 bool bold = false);
 
 // The colours the marked row of a grid window takes off: its shaded or normal look.
 void NormalCells(platform::FlexGrid &grid, int row, int first, int last);
@@ -44,4 +44,4 @@ void ShadedCells(platform::FlexGrid &grid, int row, int first, int last);
 // current row stays; the current cell ends in the last column. Returns the new marked row.
 int MoveLineMark(platform::FlexGrid &grid, int markedRow, int first);
 
-} // namespace ledgers
+}   // namespace ledgers

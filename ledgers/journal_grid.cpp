@@ -4,12 +4,12 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/ui/build_progress.h"
+#include "app/ui/grid_columns.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "app/ui/grid_columns.h"
 
 namespace ledgers {
 
@@ -56,13 +56,14 @@ public:
         grid_.SetTextMatrix(r, 0, JournalMonthLabel(month, year));
         grid_.SetTextMatrix(r, 1, dashes);
         grid_.SetTextMatrix(r, 2, dashes);
-        grid_.SetTextMatrix(r, 3, (yearTotal ? QStringLiteral("Total Ex. ")
-                                             : QStringLiteral("Tot. Mois "))
-                                      + QString::number(month));
-        grid_.SetTextMatrix(r, 4, app::AmountTextCents(yearTotal ? rows_.yearDebitCents
-                                                                 : monthDebit));
-        grid_.SetTextMatrix(r, 5, app::AmountTextCents(yearTotal ? rows_.yearCreditCents
-                                                                 : monthCredit));
+        grid_.SetTextMatrix(
+            r, 3,
+            (yearTotal ? QStringLiteral("Total Ex. ") : QStringLiteral("Tot. Mois "))
+                + QString::number(month));
+        grid_.SetTextMatrix(r, 4,
+                            app::AmountTextCents(yearTotal ? rows_.yearDebitCents : monthDebit));
+        grid_.SetTextMatrix(r, 5,
+                            app::AmountTextCents(yearTotal ? rows_.yearCreditCents : monthCredit));
         // A single blank, so that a line with an empty label never merges into a total.
         for (int c = 6; c <= LastCol; ++c)
             grid_.SetTextMatrix(r, c, blank);
@@ -95,7 +96,7 @@ private:
     PaymentLabels payments_;
 };
 
-} // namespace
+}   // namespace
 
 QList<JournalPeriod> JournalPeriods(int startYear, int startMonth, int endYear, int endMonth)
 {
@@ -169,8 +170,8 @@ void InitJournalGrid(FlexGrid &grid)
         grid.SetMergeCol(c, c == 0 || c == 1 || c >= 6);
 }
 
-JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, int month,
-                        int year, BuildProgress *progress)
+JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, int month, int year,
+                        BuildProgress *progress)
 {
     JournalRows rows;
     grid.SetRedraw(false);
@@ -247,4 +248,4 @@ JournalRows FillJournal(FlexGrid &grid, const QString &journal, int fiscalYear, 
     return rows;
 }
 
-} // namespace ledgers
+}   // namespace ledgers

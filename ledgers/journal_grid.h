@@ -53,10 +53,10 @@ void InitJournalGrid(platform::FlexGrid &grid);
 // otherwise the month of that year (earlier months then count in the year totals only). Lines of
 // amount 0 show nowhere. Redrawing is off while it builds; it ends on the last row, column 9,
 // with the first rows in view. Leaves RsEcr on index ecr02 where the walk stopped.
-JournalRows FillJournal(platform::FlexGrid &grid, const QString &journal, int fiscalYear,
-                        int month, int year, BuildProgress *progress = nullptr);
+JournalRows FillJournal(platform::FlexGrid &grid, const QString &journal, int fiscalYear, int month,
+                        int year, BuildProgress *progress = nullptr);
 
 // Month label "Mois 3/2024".
 QString JournalMonthLabel(int month, int year);
 
-} // namespace ledgers
+}   // namespace ledgers

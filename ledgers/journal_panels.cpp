@@ -87,7 +87,7 @@ bool Matches(const platform::FlexGrid &grid, int row, qint64 cents, SearchSide s
     return side != SearchSide::Debit && CellCents(grid, row, 5) == cents;
 }
 
-} // namespace
+}   // namespace
 
 int FindAmountRow(const platform::FlexGrid &grid, int currentRow, qint64 cents, SearchSide side,
                   int month, int year)
@@ -103,4 +103,4 @@ int FindAmountRow(const platform::FlexGrid &grid, int currentRow, qint64 cents, 
     return 0;
 }
 
-} // namespace ledgers
+}   // namespace ledgers

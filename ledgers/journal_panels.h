@@ -50,4 +50,4 @@ enum class SearchSide { Both = 0, Debit = 1, Credit = 2 };
 int FindAmountRow(const platform::FlexGrid &grid, int currentRow, qint64 cents, SearchSide side,
                   int month, int year);
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -6,9 +6,9 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/ui/bar_progress.h"
+#include "app/ui/screen_growth.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "app/ui/screen_growth.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/journal_panels.h"
 #include "ledgers/piece_viewer_window.h"
@@ -33,7 +33,7 @@ constexpr int DesignHeight = 7575;
 constexpr int MarkFirstCol = 3;
 constexpr int MarkLastCol = 5;
 
-} // namespace
+}   // namespace
 
 Vjour::Vjour(QWidget *parent) : GridWindow(parent)
 {
@@ -154,8 +154,8 @@ void Vjour::Form_Load()
                    + label);
     });
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth =
-            app::ui::JournalGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth = app::ui::JournalGrowth(platform::ScreenRoom(),
+                                                                    DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);
@@ -165,10 +165,8 @@ void Vjour::Form_Load()
     Command2->SetEnabled(false);
     app::ui::LoadStep([this, &s] {
         const platform::db::Recordset &exo = app::Rs(s.RsExo);
-        Periods = JournalPeriods(exo.Field(fields::And).toInt(),
-                                 exo.Field(fields::moisd).toInt(),
-                                 exo.Field(fields::anf).toInt(),
-                                 exo.Field(fields::moisf).toInt());
+        Periods = JournalPeriods(exo.Field(fields::And).toInt(), exo.Field(fields::moisd).toInt(),
+                                 exo.Field(fields::anf).toInt(), exo.Field(fields::moisf).toInt());
     });
     if (Periods.isEmpty())
         Periods.append({QStringLiteral("Tout l'exercice"), 0, 0});
@@ -322,8 +320,7 @@ void Vjour::Command3_Click()
         return;
     platform::db::Recordset &lines = app::Rs(s.RsEcr);
     lines.SetIndex(QStringLiteral("ecr01"));
-    lines.Seek(QStringLiteral("="),
-               {s.CurrentFiscalYear, s.JournalCode, piece, Rows.LineAt(row)});
+    lines.Seek(QStringLiteral("="), {s.CurrentFiscalYear, s.JournalCode, piece, Rows.LineAt(row)});
     if (lines.NoMatch())
         return;
     Vjourd viewer(this);
@@ -362,4 +359,4 @@ void Vjour::Command5_Click()
     });
 }
 
-} // namespace ledgers
+}   // namespace ledgers

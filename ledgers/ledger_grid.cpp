@@ -5,12 +5,12 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "app/ui/build_progress.h"
+#include "app/ui/grid_columns.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
-#include "app/ui/grid_columns.h"
 #include "refdata/account_rules.h"
 
 namespace ledgers {
@@ -42,11 +42,11 @@ constexpr int PaymentWidth = 1500;
 // a debit balance of that size with its 15 trailing blanks (122 pixels) show whole.
 constexpr int AmountWidth = 1230;
 constexpr int BalanceWidth = 1950;
-const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth, JournalWidth, 500, 3250,
-                                      AmountWidth, AmountWidth, BalanceWidth, 1200, 1000,
-                                      PaymentWidth};
-const int PrintWidths[LedgerCols] = {1000, 1200, 500, 600, 3300, 1200, 1200, 2000, 1200, 1000,
-                                     PaymentWidth};
+const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth,   JournalWidth, 500,
+                                      3250,         AmountWidth, AmountWidth,  BalanceWidth,
+                                      1200,         1000,        PaymentWidth};
+const int PrintWidths[LedgerCols] = {1000, 1200, 500,  600,  3300,        1200,
+                                     1200, 2000, 1200, 1000, PaymentWidth};
 
 // Debit and credit totals in cents.
 struct Pair {
@@ -59,8 +59,7 @@ class LedgerBuild {
 public:
     LedgerBuild(FlexGrid &grid, LedgerRows &rows, const EcrFields &f)
         : f(f), grid_(grid), rows_(rows), counter_(grid)
-    {
-    }
+    {}
 
     int NextRow(qint64 bookmark = 0)
     {
@@ -112,8 +111,8 @@ public:
         ColourCells(grid_, r, 1, LastCol, grid_.BackColorFixed());
     }
 
-    void Line(const platform::db::Recordset &rs, const QString &account, qint64 cents,
-              bool debit, const QString &balance)
+    void Line(const platform::db::Recordset &rs, const QString &account, qint64 cents, bool debit,
+              const QString &balance)
     {
         const int r = NextRow(rs.Bookmark());
         grid_.SetTextMatrix(r, 0, account);
@@ -188,8 +187,7 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
     const EcrFields f(rs);
     LedgerBuild build(grid, rows, f);
     rs.SetIndex(QStringLiteral("ecr03"));
-    const QString numcp = fields::numcp, pcniv = fields::pcniv,
-                  pclib = fields::pclib;
+    const QString numcp = fields::numcp, pcniv = fields::pcniv, pclib = fields::pclib;
     const int accounts = int(plan.RecordCount());
     int done = 0;
     if (accounts > 0) {
@@ -215,7 +213,7 @@ LedgerRows BuildEveryAccount(FlexGrid &grid, int fiscalYear, BuildProgress *prog
     return rows;
 }
 
-} // namespace
+}   // namespace
 
 qint64 LedgerRows::BookmarkAt(int row) const
 {
@@ -259,70 +257,70 @@ QString LedgerMonthLabel(const char *prefix, int month, int year)
 LedgerRows BuildLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
 {
     static const QString blank = QStringLiteral(" ");
-    return BuildEveryAccount(grid, fiscalYear, progress,
-                             [&](LedgerBuild &build, platform::db::Recordset &rs,
-                                 const QString &account, int header) {
-        Pair totals;
-        const EcrFields &f = build.f;
-        for (platform::db::Recordset &line :
-             rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
-            const qint64 cents = AmountCents(line, f);
-            if (cents == 0)
-                continue;
-            const bool debit = IsDebit(line, f);
-            totals.Add(cents, debit);
-            build.AddToGrandTotal(cents, debit);
-            build.Line(line, account, cents, debit, BalanceText(totals.debit, totals.credit));
-        }
-        build.Total(account, QStringLiteral("SOLDE Gl"), QStringLiteral("SOLDE GLOBAL EXERCICE"),
-                    totals, blank);
-        build.Figures(header, totals, QString());
-    });
+    return BuildEveryAccount(
+        grid, fiscalYear, progress,
+        [&](LedgerBuild &build, platform::db::Recordset &rs, const QString &account, int header) {
+            Pair totals;
+            const EcrFields &f = build.f;
+            for (platform::db::Recordset &line :
+                 rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
+                const qint64 cents = AmountCents(line, f);
+                if (cents == 0)
+                    continue;
+                const bool debit = IsDebit(line, f);
+                totals.Add(cents, debit);
+                build.AddToGrandTotal(cents, debit);
+                build.Line(line, account, cents, debit, BalanceText(totals.debit, totals.credit));
+            }
+            build.Total(account, QStringLiteral("SOLDE Gl"),
+                        QStringLiteral("SOLDE GLOBAL EXERCICE"), totals, blank);
+            build.Figures(header, totals, QString());
+        });
 }
 
 LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
 {
     static const QString blank = QStringLiteral(" ");
-    return BuildEveryAccount(grid, fiscalYear, progress,
-                             [&](LedgerBuild &build, platform::db::Recordset &rs,
-                                 const QString &account, int header) {
-        Pair totals, monthTotals;
-        int month = 0, year = 0;
-        bool lineWritten = false;
-        auto monthSubtotal = [&](const QString &rest) {
-            build.Total(account, LedgerMonthLabel("M.", month, year),
-                        QStringLiteral("SOLDE du MOIS"), monthTotals, rest);
-        };
-        const EcrFields &f = build.f;
-        for (platform::db::Recordset &line :
-             rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
-            const QDate date = line.FieldAt(f.ecdat).toDate();
-            if (date.month() != month || date.year() != year) {
-                if (lineWritten) {
-                    monthSubtotal(QString());
-                    build.Total(account, LedgerMonthLabel("S.", month, year),
-                                QStringLiteral("SOLDE GLOBAL FIN MOIS"), totals, blank);
+    return BuildEveryAccount(
+        grid, fiscalYear, progress,
+        [&](LedgerBuild &build, platform::db::Recordset &rs, const QString &account, int header) {
+            Pair totals, monthTotals;
+            int month = 0, year = 0;
+            bool lineWritten = false;
+            auto monthSubtotal = [&](const QString &rest) {
+                build.Total(account, LedgerMonthLabel("M.", month, year),
+                            QStringLiteral("SOLDE du MOIS"), monthTotals, rest);
+            };
+            const EcrFields &f = build.f;
+            for (platform::db::Recordset &line :
+                 rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
+                const QDate date = line.FieldAt(f.ecdat).toDate();
+                if (date.month() != month || date.year() != year) {
+                    if (lineWritten) {
+                        monthSubtotal(QString());
+                        build.Total(account, LedgerMonthLabel("S.", month, year),
+                                    QStringLiteral("SOLDE GLOBAL FIN MOIS"), totals, blank);
+                    }
+                    month = date.month();
+                    year = date.year();
+                    monthTotals = Pair();
                 }
-                month = date.month();
-                year = date.year();
-                monthTotals = Pair();
+                const qint64 cents = AmountCents(line, f);
+                if (cents == 0)
+                    continue;
+                const bool debit = IsDebit(line, f);
+                monthTotals.Add(cents, debit);
+                totals.Add(cents, debit);
+                build.AddToGrandTotal(cents, debit);
+                build.Line(line, account, cents, debit,
+                           BalanceText(monthTotals.debit, monthTotals.credit));
+                lineWritten = true;
             }
-            const qint64 cents = AmountCents(line, f);
-            if (cents == 0)
-                continue;
-            const bool debit = IsDebit(line, f);
-            monthTotals.Add(cents, debit);
-            totals.Add(cents, debit);
-            build.AddToGrandTotal(cents, debit);
-            build.Line(line, account, cents, debit,
-                       BalanceText(monthTotals.debit, monthTotals.credit));
-            lineWritten = true;
-        }
-        monthSubtotal(blank);
-        build.Total(account, QStringLiteral("SOLDE Gl"), QStringLiteral("SOLDE GLOBAL EXERCICE"),
-                    totals, QString());
-        build.Figures(header, totals, blank);
-    });
+            monthSubtotal(blank);
+            build.Total(account, QStringLiteral("SOLDE Gl"),
+                        QStringLiteral("SOLDE GLOBAL EXERCICE"), totals, QString());
+            build.Figures(header, totals, blank);
+        });
 }
 
 int FindLedgerRow(const FlexGrid &grid, const QString &text)
@@ -338,4 +336,4 @@ int FindLedgerRow(const FlexGrid &grid, const QString &text)
     return 0;
 }
 
-} // namespace ledgers
+}   // namespace ledgers

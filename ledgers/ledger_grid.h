@@ -43,8 +43,7 @@ void SetLedgerPrintWidths(platform::FlexGrid &grid, bool portrait);
 
 // The ledger with a running balance per account. Leaves RsEcr on index ecr03 and RsPlancpt
 // past its last row; the current cell is the grand total row, last column.
-LedgerRows BuildLedger(platform::FlexGrid &grid, int fiscalYear,
-                       BuildProgress *progress = nullptr);
+LedgerRows BuildLedger(platform::FlexGrid &grid, int fiscalYear, BuildProgress *progress = nullptr);
 // The ledger with month subtotals inside each account; the balance of a line is its month's.
 LedgerRows BuildMonthlyLedger(platform::FlexGrid &grid, int fiscalYear,
                               BuildProgress *progress = nullptr);
@@ -56,4 +55,4 @@ int FindLedgerRow(const platform::FlexGrid &grid, const QString &text);
 // Month label of a ledger month row: "M. 3/2024" (subtotal) or "S. 3/2024" (month end).
 QString LedgerMonthLabel(const char *prefix, int month, int year);
 
-} // namespace ledgers
+}   // namespace ledgers

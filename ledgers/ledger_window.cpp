@@ -4,9 +4,9 @@
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/screen_growth.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "app/ui/screen_growth.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
@@ -23,7 +23,7 @@ constexpr int DesignWidth = 11745;
 constexpr int DesignHeight = 6195;
 constexpr int MarkFrom = 1;
 
-} // namespace
+}   // namespace
 
 LedgerWindow::LedgerWindow(QWidget *parent) : LineWindow(parent, MarkFrom)
 {
@@ -79,8 +79,8 @@ void LedgerWindow::Form_Load()
     MarkedRow = 0;
     CellTracking = false;
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth =
-            app::ui::LedgerGrowth(platform::ScreenRoom(), DesignWidth);
+        const app::ui::ScreenGrowth growth = app::ui::LedgerGrowth(platform::ScreenRoom(),
+                                                                   DesignWidth);
         Grow(growth.width, growth.height);
         // Where the screen has room, no column hides behind a sideways scroll.
         GrowForColumns(MgView);
@@ -107,9 +107,10 @@ void LedgerWindow::Command3_Click()
     if (!s.DialogResult)
         return;
     const bool portrait = s.PrintPortrait;
-    PrintGrid(Label1->Caption(), QString(), portrait ? QStringLiteral("P") : QStringLiteral("L"),
-              [this, portrait] { SetLedgerPrintWidths(*Mg, portrait); },
-              [this] { SetLedgerScreenWidths(*Mg); });
+    PrintGrid(
+        Label1->Caption(), QString(), portrait ? QStringLiteral("P") : QStringLiteral("L"),
+        [this, portrait] { SetLedgerPrintWidths(*Mg, portrait); },
+        [this] { SetLedgerScreenWidths(*Mg); });
 }
 
 void LedgerWindow::Text1_Change()
@@ -142,4 +143,4 @@ LedgerRows Vglm::Build(BuildProgress *progress)
     return BuildMonthlyLedger(*Mg, app::St().CurrentFiscalYear, progress);
 }
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -15,9 +15,9 @@ class LedgerWindow : public LineWindow {
 public:
     explicit LedgerWindow(QWidget *parent = nullptr);
 
-    platform::Label *Label1 = nullptr;          // ledger title
-    platform::Frame *Frame2 = nullptr;          // "Atteindre"
-    platform::TextBox *Text1 = nullptr;         // account number to go to
+    platform::Label *Label1 = nullptr;             // ledger title
+    platform::Frame *Frame2 = nullptr;             // "Atteindre"
+    platform::TextBox *Text1 = nullptr;            // account number to go to
     platform::CommandButton *Command2 = nullptr;   // "Voir le détail"
     platform::CommandButton *Command3 = nullptr;   // "Imprimer"
     platform::CommandButton *Command1 = nullptr;   // "Fermer"
@@ -49,4 +49,4 @@ protected:
     LedgerRows Build(BuildProgress *progress) override;
 };
 
-} // namespace ledgers
+}   // namespace ledgers

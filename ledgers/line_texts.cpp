@@ -37,7 +37,7 @@ bool DebitSide(const QVariant &ecsdc)
     return app::IsDebitSide(ecsdc);
 }
 
-} // namespace
+}   // namespace
 
 qint64 AmountCents(const platform::db::Recordset &rs)
 {
@@ -100,4 +100,4 @@ QString SignedNumberText(qint64 n)
     return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -63,4 +63,4 @@ QString JournalMark(const QString &jocod);
 // The number-to-text conversion that puts a blank before a positive number: " 3", "-3".
 QString SignedNumberText(qint64 n);
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -91,7 +91,7 @@ void LineWindow::ShowPiece(bool keepJournal)
     lines.SetBookmark(bookmark);
     const QString journal = s.JournalCode;
     s.JournalCode = TextField(lines, fields::jocod) == QLatin1String("DP") ? QStringLiteral("DP")
-                                                                        : QStringLiteral("RC");
+                                                                           : QStringLiteral("RC");
     {
         Vjourd viewer(this);
         viewer.Show(platform::Form::Modal);
@@ -102,8 +102,8 @@ void LineWindow::ShowPiece(bool keepJournal)
     lines.SetBookmark(bookmark);
 }
 
-void LineWindow::PrintGrid(const QString &title1, const QString &title2,
-                           const QString &orientation, const std::function<void()> &printWidths,
+void LineWindow::PrintGrid(const QString &title1, const QString &title2, const QString &orientation,
+                           const std::function<void()> &printWidths,
                            const std::function<void()> &screenWidths)
 {
     app::ui::GridBusy tracking(CellTracking);
@@ -116,17 +116,20 @@ void LineWindow::PrintGrid(const QString &title1, const QString &title2,
         Mg->SetRow(row);
     }
     printWidths();
-    PrintList(*Mg, title1, title2, [&] {
-        screenWidths();
-        if (!marked) {
-            Mg->SetRow(Mg->FixedRows());
-            return;
-        }
-        if (coloured)
-            SelectedCells(*Mg, MarkedRow, markFrom_, last);
-        Mg->SetRow(MarkedRow);
-        Mg->SetCol(last);
-    }, orientation);
+    PrintList(
+        *Mg, title1, title2,
+        [&] {
+            screenWidths();
+            if (!marked) {
+                Mg->SetRow(Mg->FixedRows());
+                return;
+            }
+            if (coloured)
+                SelectedCells(*Mg, MarkedRow, markFrom_, last);
+            Mg->SetRow(MarkedRow);
+            Mg->SetCol(last);
+        },
+        orientation);
 }
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -5,11 +5,11 @@
 // the grid without its mark.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "ledgers/ledger_grid.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/grid/flexgrid_view.h"
-#include "app/ui/grid_window.h"
 
 #include <functional>
 
@@ -21,13 +21,13 @@ public:
     platform::ProgressBar *Pgb = nullptr;
     platform::FlexGridView *MgView = nullptr;
     platform::FlexGrid *Mg = nullptr;
-    platform::Frame *Frame3 = nullptr;          // "Pièce"
-    platform::Label *Label2 = nullptr;          // piece number
-    platform::Label *Label3 = nullptr;          // journal
+    platform::Frame *Frame3 = nullptr;   // "Pièce"
+    platform::Label *Label2 = nullptr;   // piece number
+    platform::Label *Label3 = nullptr;   // journal
     platform::FormTimer *Timer1 = nullptr;
 
     // Window-level state.
-    LedgerRows Rows;       // the line of each grid row, and the totals of the build
+    LedgerRows Rows;   // the line of each grid row, and the totals of the build
     int MarkedRow = 0;
     bool CellTracking = false;
 
@@ -64,4 +64,4 @@ private:
     int markFrom_;
 };
 
-} // namespace ledgers
+}   // namespace ledgers

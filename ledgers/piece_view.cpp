@@ -54,4 +54,4 @@ PieceView ReadPieceView(const QString &journal, int fiscalYear)
     return view;
 }
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -10,17 +10,17 @@
 namespace ledgers {
 
 struct PieceViewLine {
-    int number = 0;          // ecr.brnum
+    int number = 0;   // ecr.brnum
     QString account;
-    QString accountLabel;    // "non retrouvé" when the chart has no such entry account
+    QString accountLabel;   // "non retrouvé" when the chart has no such entry account
     bool debit = false;
-    QString amountText;      // "0.00" for a line of amount 0
+    QString amountText;   // "0.00" for a line of amount 0
     qint64 cents = 0;
 };
 
 struct PieceView {
-    bool found = false;      // RsEcr stood on a line
-    QString title;           // "Journal des Dépenses Mois : 3 / 2024"
+    bool found = false;   // RsEcr stood on a line
+    QString title;        // "Journal des Dépenses Mois : 3 / 2024"
     int piece = 0;
     QString day;
     QString label;
@@ -41,4 +41,4 @@ struct PieceView {
 // RsPlancpt on the last account looked up.
 PieceView ReadPieceView(const QString &journal, int fiscalYear);
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -2,10 +2,10 @@
 #include "ledgers/piece_viewer_window.h"
 
 #include "app/state.h"
+#include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/twips.h"
-#include "app/ui/controls.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -37,7 +37,7 @@ platform::TextBox *ReadOnlyBox(QWidget *parent, Qt::Alignment alignment = Qt::Al
     return box;
 }
 
-} // namespace
+}   // namespace
 
 Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
 {
@@ -74,8 +74,7 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     caption("Moyen de règlement", 2, 1, Text7);
 
     auto *heads = new QHBoxLayout;
-    const std::pair<const char *, int> columnHeads[] = {{"Compte", 3}, {"Débit", 1},
-                                                        {"Crédit", 1}};
+    const std::pair<const char *, int> columnHeads[] = {{"Compte", 3}, {"Débit", 1}, {"Crédit", 1}};
     for (const auto &[text, stretch] : columnHeads) {
         auto *label = new platform::Label(QString::fromUtf8(text), this);
         label->setAlignment(Qt::AlignCenter);
@@ -127,9 +126,8 @@ Vjourd::Vjourd(QWidget *parent) : platform::Form(parent)
     layout->addWidget(frame3, 1);
     layout->addLayout(platform::ButtonRow({Command6}));
 
-    connect(Command6, &platform::CommandButton::Click, this, [this] {
-        app::ui::Leave(*this, false);
-    });
+    connect(Command6, &platform::CommandButton::Click, this,
+            [this] { app::ui::Leave(*this, false); });
     SetCloseCommand(Command6);
 }
 
@@ -191,4 +189,4 @@ void Vjourd::ShowPieceBalance()
     Label9->setStyleSheet(Piece.Balanced() ? QString() : QString::fromLatin1(Orange));
 }
 
-} // namespace ledgers
+}   // namespace ledgers

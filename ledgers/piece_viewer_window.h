@@ -21,25 +21,25 @@ class Vjourd : public platform::Form {
 public:
     explicit Vjourd(QWidget *parent = nullptr);
 
-    platform::Label *Label10 = nullptr;      // journal and month
-    platform::Frame *Frame1 = nullptr;       // "Jour"
-    platform::TextBox *Text6 = nullptr;      // day
-    platform::TextBox *Text4 = nullptr;      // piece label
-    platform::TextBox *Text8 = nullptr;      // piece date
-    platform::TextBox *Text9 = nullptr;      // reference
-    platform::TextBox *Text7 = nullptr;      // payment method
-    platform::Frame *Frame2 = nullptr;       // "Pièce :"
-    platform::TextBox *Text5 = nullptr;      // piece number
-    platform::Label *Label9 = nullptr;       // balance
+    platform::Label *Label10 = nullptr;            // journal and month
+    platform::Frame *Frame1 = nullptr;             // "Jour"
+    platform::TextBox *Text6 = nullptr;            // day
+    platform::TextBox *Text4 = nullptr;            // piece label
+    platform::TextBox *Text8 = nullptr;            // piece date
+    platform::TextBox *Text9 = nullptr;            // reference
+    platform::TextBox *Text7 = nullptr;            // payment method
+    platform::Frame *Frame2 = nullptr;             // "Pièce :"
+    platform::TextBox *Text5 = nullptr;            // piece number
+    platform::Label *Label9 = nullptr;             // balance
     platform::CommandButton *Command6 = nullptr;   // "Terminer"
 
     // One frame per line of the piece, in line order.
     std::vector<platform::Frame *> Frame4;
-    std::vector<platform::Label *> Label1;       // "Ligne n :"
-    std::vector<platform::TextBox *> Text1;      // account
-    std::vector<platform::Label *> Label2;       // account label
-    std::vector<platform::TextBox *> Text2;      // debit
-    std::vector<platform::TextBox *> Text3;      // credit
+    std::vector<platform::Label *> Label1;    // "Ligne n :"
+    std::vector<platform::TextBox *> Text1;   // account
+    std::vector<platform::Label *> Label2;    // account label
+    std::vector<platform::TextBox *> Text2;   // debit
+    std::vector<platform::TextBox *> Text3;   // credit
 
     int ViewedPieceNumber = 0;
     PieceView Piece;
@@ -54,4 +54,4 @@ private:
     QVBoxLayout *linesLayout_ = nullptr;
 };
 
-} // namespace ledgers
+}   // namespace ledgers

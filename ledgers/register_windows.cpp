@@ -19,4 +19,4 @@ void RegisterWindows()
     app::RegisterWindow(app::windows::Vcomptd, app::ModalOpener<Vcomptd>());
 }
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -8,4 +8,4 @@ namespace ledgers {
 // detail "Vcomptd".
 void RegisterWindows();
 
-} // namespace ledgers
+}   // namespace ledgers

@@ -1,11 +1,11 @@
 // Parts shared by the journal, ledger and account detail windows.
 #include "ledgers/window_parts.h"
 
-#include "platform/system/twips.h"
 #include "app/state.h"
 #include "app/ui/build_progress.h"
 #include "app/ui/controls.h"
 #include "platform/db/recordset.h"
+#include "platform/system/twips.h"
 #include "refdata/fiscal_years.h"
 
 #include <QVBoxLayout>
@@ -84,4 +84,4 @@ void ShapeGrid(platform::FlexGrid &grid, int cols, int fixedCols)
     grid.SetBackColorBkg(0xFFC0C0u);
 }
 
-} // namespace ledgers
+}   // namespace ledgers

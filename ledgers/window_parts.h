@@ -41,4 +41,4 @@ QFont PanelFont();
 // and the empty area beyond the cells &H00FFC0C0&.
 void ShapeGrid(platform::FlexGrid &grid, int cols, int fixedCols);
 
-} // namespace ledgers
+}   // namespace ledgers

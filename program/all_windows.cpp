@@ -2,12 +2,12 @@
 #include "program/all_windows.h"
 
 #include "app/window_registry.h"
-#include "refdata/register_windows.h"
-#include "taxreturn/register_windows.h"
-#include "entry/register_windows.h"
 #include "bankrec/register_windows.h"
+#include "entry/register_windows.h"
 #include "exchange/register_windows.h"
 #include "ledgers/register_windows.h"
+#include "refdata/register_windows.h"
+#include "taxreturn/register_windows.h"
 
 namespace program {
 
@@ -22,4 +22,4 @@ void RegisterEveryWindow()
     ledgers::RegisterWindows();
 }
 
-} // namespace program
+}   // namespace program

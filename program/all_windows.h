@@ -5,4 +5,4 @@ namespace program {
 
 void RegisterEveryWindow();
 
-} // namespace program
+}   // namespace program

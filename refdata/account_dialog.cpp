@@ -5,13 +5,13 @@
 #include "app/help.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "refdata/account_rules.h"
-#include "app/ui/controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ const QString kNoLink = QStringLiteral("Pb: pas de liaison avec la 2035 !");
 constexpr int DesignWidth = 7200;
 constexpr int DesignHeight = 4800;
 
-} // namespace
+}   // namespace
 
 plancpm::plancpm(QWidget *parent) : platform::Form(parent)
 {
@@ -99,9 +99,8 @@ plancpm::plancpm(QWidget *parent) : platform::Form(parent)
     });
     connect(Text1, &platform::TextBox::Change, this, &plancpm::Text1_Change);
     connect(Command1, &platform::CommandButton::Click, this, &plancpm::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] {
-        app::ui::Leave(*this, false);
-    });
+    connect(Command2, &platform::CommandButton::Click, this,
+            [this] { app::ui::Leave(*this, false); });
     SetCloseCommand(Command2);
     connect(Command4, &platform::CommandButton::Click, this, &plancpm::Command4_Click);
     connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
@@ -192,4 +191,4 @@ void plancpm::Command1_Click()
     app::ui::Leave(*this, true);
 }
 
-} // namespace refdata
+}   // namespace refdata

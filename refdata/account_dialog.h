@@ -17,15 +17,15 @@ class plancpm : public platform::Form {
 public:
     explicit plancpm(QWidget *parent = nullptr);
 
-    platform::Frame *Frame1 = nullptr;       // "Compte"
-    platform::Label *Label3 = nullptr;       // "N°Compte"
-    platform::TextBox *Text1 = nullptr;      // account number
-    platform::Label *Label1 = nullptr;       // "(8 caractères max)"
-    platform::Label *Label6 = nullptr;       // "Désignation :"
-    platform::TextBox *Text3 = nullptr;      // label
-    platform::Frame *Frame3 = nullptr;       // "Liaison 2035"
-    platform::Label *Label2 = nullptr;       // the linked line's code: the value saved
-    platform::Label *Label4 = nullptr;       // the linked line's label
+    platform::Frame *Frame1 = nullptr;             // "Compte"
+    platform::Label *Label3 = nullptr;             // "N°Compte"
+    platform::TextBox *Text1 = nullptr;            // account number
+    platform::Label *Label1 = nullptr;             // "(8 caractères max)"
+    platform::Label *Label6 = nullptr;             // "Désignation :"
+    platform::TextBox *Text3 = nullptr;            // label
+    platform::Frame *Frame3 = nullptr;             // "Liaison 2035"
+    platform::Label *Label2 = nullptr;             // the linked line's code: the value saved
+    platform::Label *Label4 = nullptr;             // the linked line's label
     platform::CommandButton *Command4 = nullptr;   // "Rechercher"
     platform::Frame *Frame2 = nullptr;
     platform::CommandButton *Command1 = nullptr;   // "OK"
@@ -48,4 +48,4 @@ private:
     bool adding_ = true;   // AddMode when the dialog loaded
 };
 
-} // namespace refdata
+}   // namespace refdata

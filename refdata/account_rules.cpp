@@ -8,9 +8,15 @@
 
 namespace refdata {
 
-QString EntryLevel() { return QStringLiteral("9"); }
+QString EntryLevel()
+{
+    return QStringLiteral("9");
+}
 
-bool IsEntryLevel(const QString &pcniv) { return pcniv.trimmed() == EntryLevel(); }
+bool IsEntryLevel(const QString &pcniv)
+{
+    return pcniv.trimmed() == EntryLevel();
+}
 
 bool SeekEntryAccount(platform::db::Recordset &plancpt, const QString &account)
 {
@@ -26,9 +32,15 @@ int ClassDigit(const QString &number)
     return number.at(0).unicode() - '0';
 }
 
-bool IsExpenseAccount(const QString &number) { return ClassDigit(number) == 6; }
+bool IsExpenseAccount(const QString &number)
+{
+    return ClassDigit(number) == 6;
+}
 
-bool IsReceiptAccount(const QString &number) { return ClassDigit(number) == 7; }
+bool IsReceiptAccount(const QString &number)
+{
+    return ClassDigit(number) == 7;
+}
 
 bool FeedsTaxReturn(const QString &number)
 {
@@ -93,7 +105,7 @@ bool AccountInUse(const QString &number)
     ecr.SetIndex(QStringLiteral("ecr04"));
     ecr.Seek(QStringLiteral(">="), {number});
     return !ecr.NoMatch()
-        && ecr.Field(fields::numcp).toString().compare(number, Qt::CaseInsensitive) == 0;
+           && ecr.Field(fields::numcp).toString().compare(number, Qt::CaseInsensitive) == 0;
 }
 
 bool DeleteEntryAccount()
@@ -106,4 +118,4 @@ bool DeleteEntryAccount()
     return true;
 }
 
-} // namespace refdata
+}   // namespace refdata

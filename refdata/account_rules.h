@@ -61,4 +61,4 @@ bool AccountInUse(const QString &number);
 // line names, whatever the window offered; true when it went. Through the lock-waiting delete.
 bool DeleteEntryAccount();
 
-} // namespace refdata
+}   // namespace refdata

@@ -48,7 +48,7 @@ private:
     bool indexed_ = false;
 };
 
-} // namespace
+}   // namespace
 
 void InitAccountGrid(FlexGrid &grid)
 {
@@ -83,8 +83,8 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
         grid.SetTextMatrix(1, c, QString());
     grid.SetColWidth(0, options.entryAccountsOnly ? BareNumberColWidth : NumberColWidth);
 
-    const QString numcp = fields::numcp, pcniv = fields::pcniv,
-                  pclib = fields::pclib, link = fields::a2035;
+    const QString numcp = fields::numcp, pcniv = fields::pcniv, pclib = fields::pclib,
+                  link = fields::a2035;
     LineLabels labels(a2035);
     int row = 0;
     if (plancpt.RecordCount() > 0) {
@@ -102,8 +102,8 @@ ChartList LoadAccountList(FlexGrid &grid, const ChartOptions &options,
             ++row;
             if (row == grid.Rows())
                 grid.SetRows(row + 1);
-            grid.SetTextMatrix(row, 0, options.entryAccountsOnly ? number
-                                                                 : app::IndentedAccountNumber());
+            grid.SetTextMatrix(row, 0,
+                               options.entryAccountsOnly ? number : app::IndentedAccountNumber());
             if (number == currentAccount)
                 list.selectedRow = row;
             list.bookmarks.push_back(chartRow.Bookmark());
@@ -149,4 +149,4 @@ int FindAccountRow(const ChartList &list, int gridRows, const QString &text)
     return 0;
 }
 
-} // namespace refdata
+}   // namespace refdata

@@ -51,4 +51,4 @@ QString A2035CodeText(const QString &code);
 // compared exactly); 0 when `text` is blank or nothing matches.
 int FindAccountRow(const ChartList &list, int gridRows, const QString &text);
 
-} // namespace refdata
+}   // namespace refdata

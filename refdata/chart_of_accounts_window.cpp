@@ -43,7 +43,7 @@ constexpr int GridWidth = 10200;
 constexpr int LabelColumn = 1;
 constexpr int LabelColWidth = 3000;
 
-} // namespace
+}   // namespace
 
 Plancp::Plancp(QWidget *parent) : app::ui::GridWindow(parent)
 {
@@ -280,8 +280,7 @@ void Plancp::ShowAccount()
             Frame2->setVisible(false);
         }
     } else {
-        Label1->SetCaption(QStringLiteral("Récapitulatif (") + level.trimmed()
-                           + QLatin1Char(')'));
+        Label1->SetCaption(QStringLiteral("Récapitulatif (") + level.trimmed() + QLatin1Char(')'));
         Command5->SetEnabled(false);
         Command1->SetEnabled(false);
         Frame2->setVisible(false);
@@ -354,9 +353,8 @@ void Plancp::Command4_Click()
             platform::db::Recordset &a2035 = app::Rs(s.RsA2035);
             a2035.SetIndex(QStringLiteral("a203501"));
             a2035.Seek(QStringLiteral("="), {link});
-            Mg->SetTextMatrix(CurrentRow, 3, a2035.NoMatch()
-                                                 ? QString()
-                                                 : a2035.Field(fields::Lib).toString());
+            Mg->SetTextMatrix(CurrentRow, 3,
+                              a2035.NoMatch() ? QString() : a2035.Field(fields::Lib).toString());
         }
     }
     Mg_Click();
@@ -397,4 +395,4 @@ void Plancp::Close(bool result)
     Leave(result);
 }
 
-} // namespace refdata
+}   // namespace refdata

@@ -4,12 +4,12 @@
 // (or a double-click) leaves the chosen entry account as the current row of RsPlancpt.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
 #include "refdata/chart_of_accounts_grid.h"
-#include "app/ui/grid_window.h"
 
 namespace refdata {
 
@@ -20,15 +20,15 @@ public:
 
     platform::FlexGridView *MgView = nullptr;
     platform::FlexGrid *Mg = nullptr;
-    platform::Label *Label4 = nullptr;       // "Atteindre"
-    platform::TextBox *Text1 = nullptr;      // search box
-    platform::Frame *Frame1 = nullptr;       // "Compte": detail panel
-    platform::Label *Label2 = nullptr;       // number and label
-    platform::Label *Label1 = nullptr;       // entry or summary account
-    platform::Frame *Frame2 = nullptr;       // "2035"
-    platform::Label *Label5 = nullptr;       // line code
-    platform::Label *Label6 = nullptr;       // line label
-    platform::Label *Label3 = nullptr;       // fixed text on levels
+    platform::Label *Label4 = nullptr;             // "Atteindre"
+    platform::TextBox *Text1 = nullptr;            // search box
+    platform::Frame *Frame1 = nullptr;             // "Compte": detail panel
+    platform::Label *Label2 = nullptr;             // number and label
+    platform::Label *Label1 = nullptr;             // entry or summary account
+    platform::Frame *Frame2 = nullptr;             // "2035"
+    platform::Label *Label5 = nullptr;             // line code
+    platform::Label *Label6 = nullptr;             // line label
+    platform::Label *Label3 = nullptr;             // fixed text on levels
     platform::CommandButton *Command3 = nullptr;   // "Ajouter"
     platform::CommandButton *Command4 = nullptr;   // "Modifier"
     platform::CommandButton *Command5 = nullptr;   // "Supprimer"
@@ -43,7 +43,7 @@ public:
     platform::FormTimer *Timer1 = nullptr;
 
     // Window-level state (and GridReady, OpenedAsPicker).
-    ChartList Rows;              // bookmarks and entry-account numbers by grid row
+    ChartList Rows;   // bookmarks and entry-account numbers by grid row
     int CurrentRow = 0;
     QString CurrentAccount;
     bool OptionsChanged = false;
@@ -69,4 +69,4 @@ private:
     bool clicking_ = false;
 };
 
-} // namespace refdata
+}   // namespace refdata

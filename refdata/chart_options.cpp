@@ -15,7 +15,7 @@ bool Option(const QString &field)
     return v.isValid() && v.toBool();
 }
 
-} // namespace
+}   // namespace
 
 ChartOptions StoredChartOptions()
 {
@@ -32,4 +32,4 @@ void SaveChartOptions(const ChartOptions &options)
     dossier.Update();
 }
 
-} // namespace refdata
+}   // namespace refdata

@@ -12,4 +12,4 @@ ChartOptions StoredChartOptions();
 // Keeps the options through the lock-waiting edit.
 void SaveChartOptions(const ChartOptions &options);
 
-} // namespace refdata
+}   // namespace refdata

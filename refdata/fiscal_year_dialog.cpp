@@ -4,9 +4,9 @@
 #include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_years.h"
-#include "platform/forms/button_row.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ namespace {
 constexpr int DesignWidth = 7200;
 constexpr int DesignHeight = 3900;
 
-} // namespace
+}   // namespace
 
 Lexon::Lexon(QWidget *parent) : platform::Form(parent)
 {
@@ -128,4 +128,4 @@ void Lexon::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace refdata
+}   // namespace refdata

@@ -17,14 +17,14 @@ public:
     explicit Lexon(QWidget *parent = nullptr);
 
     platform::Frame *Frame2 = nullptr;
-    platform::TextBox *Text5 = nullptr;   // label
-    platform::TextBox *Text1 = nullptr;   // start month
-    platform::TextBox *Text2 = nullptr;   // start year
-    platform::TextBox *Text3 = nullptr;   // end month
-    platform::TextBox *Text4 = nullptr;   // end year
-    platform::CheckBox *Check1 = nullptr;            // "Clôturé"
-    platform::CommandButton *Command1 = nullptr;     // "Ok"
-    platform::CommandButton *Command2 = nullptr;     // "Annuler"
+    platform::TextBox *Text5 = nullptr;            // label
+    platform::TextBox *Text1 = nullptr;            // start month
+    platform::TextBox *Text2 = nullptr;            // start year
+    platform::TextBox *Text3 = nullptr;            // end month
+    platform::TextBox *Text4 = nullptr;            // end year
+    platform::CheckBox *Check1 = nullptr;          // "Clôturé"
+    platform::CommandButton *Command1 = nullptr;   // "Ok"
+    platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
     // numex of the year being changed; 0 while creating one.
     int ChangedYear = 0;
@@ -38,4 +38,4 @@ private:
     FiscalYearInput Input() const;
 };
 
-} // namespace refdata
+}   // namespace refdata

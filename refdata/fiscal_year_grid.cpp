@@ -17,7 +17,7 @@ constexpr int ColumnCount = 7;
 // goes on two lines instead of being cut.
 constexpr int TitleRowHeight = 450;
 
-} // namespace
+}   // namespace
 
 void InitYearGrid(FlexGrid &grid)
 {
@@ -25,9 +25,13 @@ void InitYearGrid(FlexGrid &grid)
     grid.SetCols(ColumnCount);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    app::ui::SetColumns(grid, {{"Lib.", 1000}, {"An début", 800}, {"Mois Début", 800},
-                                {"An Fin", 800}, {"Mois Fin", 800}, {"Clôture", 800},
-                                {"Nb Ecr.", 1000}});
+    app::ui::SetColumns(grid, {{"Lib.", 1000},
+                               {"An début", 800},
+                               {"Mois Début", 800},
+                               {"An Fin", 800},
+                               {"Mois Fin", 800},
+                               {"Clôture", 800},
+                               {"Nb Ecr.", 1000}});
     grid.SetWordWrap(true);
     grid.SetRowHeight(0, TitleRowHeight);
 }
@@ -79,4 +83,4 @@ YearList FillYearGrid(FlexGrid &grid, platform::db::Recordset &exo, int selectYe
     return list;
 }
 
-} // namespace refdata
+}   // namespace refdata

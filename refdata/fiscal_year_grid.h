@@ -30,4 +30,4 @@ void WriteYearRow(platform::FlexGrid &grid, int row, const platform::db::Records
 // walked and left on no row in particular.
 YearList FillYearGrid(platform::FlexGrid &grid, platform::db::Recordset &exo, int selectYear);
 
-} // namespace refdata
+}   // namespace refdata

@@ -8,12 +8,12 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
+#include "app/window_registry.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_year_dialog.h"
 #include "refdata/fiscal_year_grid.h"
 #include "refdata/fiscal_years.h"
-#include "app/window_registry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ constexpr int LastColumn = 6;
 constexpr int DesignWidth = 12000;
 constexpr int DesignHeight = 6900;
 
-} // namespace
+}   // namespace
 
 Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
 {
@@ -151,8 +151,7 @@ void Lexo::Form_Load()
     HookWheel(*Mg);
     app::ui::LoadStep([this, &s] {
         if (s.RsDossier)
-            SetCaption(Caption() + QLatin1Char(' ') +
-                       s.RsDossier->Field(fields::Lib).toString());
+            SetCaption(Caption() + QLatin1Char(' ') + s.RsDossier->Field(fields::Lib).toString());
     });
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);
@@ -229,8 +228,7 @@ void Lexo::ShowYearDetail()
     Command1->SetEnabled(true);
     Command4->SetEnabled(true);
     const int numex = int(exo.Field(fields::numex).toLongLong());
-    Command5->SetEnabled(exo.Field(fields::nbec).toLongLong() == 0 &&
-                         !YearHasEntries(numex));
+    Command5->SetEnabled(exo.Field(fields::nbec).toLongLong() == 0 && !YearHasEntries(numex));
 }
 
 void Lexo::Command1_Click()
@@ -290,7 +288,8 @@ void Lexo::Command4_Click()
 void Lexo::Command5_Click()
 {
     if (platform::MsgBox(QStringLiteral("Supprimer cet Exercice ?"), platform::MsgButtons::YesNo,
-                         QStringLiteral("TAVRIN")) == platform::MsgAnswer::Yes) {
+                         QStringLiteral("TAVRIN"))
+        == platform::MsgAnswer::Yes) {
         platform::WaitCursor wait;
         const bool deleted = DeleteFiscalYear();
         FillYearList();
@@ -346,4 +345,4 @@ void Lexo::ShowFecLine()
     Label8->SetCaption(FecLine(app::Rs(app::St().RsExo)));
 }
 
-} // namespace refdata
+}   // namespace refdata

@@ -3,10 +3,10 @@
 // selected year is always the current row of RsExo.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "app/ui/grid_window.h"
 
 #include <QList>
 
@@ -19,20 +19,20 @@ public:
 
     platform::FlexGridView *MgView = nullptr;
     platform::FlexGrid *Mg = nullptr;
-    platform::Frame *Frame1 = nullptr;      // "Exercice": detail of the selected year
-    platform::Label *Label2 = nullptr;      // the year's label
-    platform::Label *Label1 = nullptr;      // "DE"
+    platform::Frame *Frame1 = nullptr;   // "Exercice": detail of the selected year
+    platform::Label *Label2 = nullptr;   // the year's label
+    platform::Label *Label1 = nullptr;   // "DE"
     platform::TextBox *adeb = nullptr;
     platform::TextBox *mdeb = nullptr;
-    platform::Label *Label3 = nullptr;      // "A"
+    platform::Label *Label3 = nullptr;   // "A"
     platform::TextBox *afin = nullptr;
     platform::TextBox *mfin = nullptr;
-    platform::Label *Label16 = nullptr;     // "Exercice clôturé"
-    platform::Label *Label5 = nullptr;      // number of entry lines
-    platform::Label *Label6 = nullptr;      // last expense piece
-    platform::Label *Label7 = nullptr;      // last receipt piece
-    platform::Frame *Frame3 = nullptr;      // "F.E.C."
-    platform::Label *Label8 = nullptr;      // the FEC line
+    platform::Label *Label16 = nullptr;            // "Exercice clôturé"
+    platform::Label *Label5 = nullptr;             // number of entry lines
+    platform::Label *Label6 = nullptr;             // last expense piece
+    platform::Label *Label7 = nullptr;             // last receipt piece
+    platform::Frame *Frame3 = nullptr;             // "F.E.C."
+    platform::Label *Label8 = nullptr;             // the FEC line
     platform::CommandButton *Command6 = nullptr;   // FEC generation
     platform::CommandButton *Command3 = nullptr;   // "Nouveau"
     platform::CommandButton *Command4 = nullptr;   // "Modifier"
@@ -40,7 +40,7 @@ public:
     platform::CommandButton *Command1 = nullptr;   // "OK"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
     platform::CommandButton *Command7 = nullptr;   // "?"
-    platform::Label *Label4 = nullptr;      // "Vous avez deux exercices ouverts"
+    platform::Label *Label4 = nullptr;             // "Vous avez deux exercices ouverts"
 
     // Window-level state (and GridReady).
     int YearRowCount = 0;
@@ -67,4 +67,4 @@ private:
     void ShowFecLine();
 };
 
-} // namespace refdata
+}   // namespace refdata

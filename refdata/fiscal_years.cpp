@@ -38,7 +38,10 @@ constexpr int MaxMonths = 18;
 constexpr int FirstYear = 2000;
 constexpr int LastYear = 2050;
 
-QString Msg(const char *text) { return QString::fromUtf8(text); }
+QString Msg(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A whole value within [low, high]: negative, fractional or out-of-range values are not.
 std::optional<int> WholeIn(double value, int low, int high)
@@ -115,7 +118,7 @@ void DeleteYearRows(Recordset &rs, const QString &index, int numex)
     rs.SetIndex(previous);
 }
 
-} // namespace
+}   // namespace
 
 FiscalPeriod PeriodOf(int startMonth, int startYear, int endMonth, int endYear)
 {
@@ -289,8 +292,8 @@ QString FecLine(const Recordset &exo)
     const QString folder = platform::NativePath(app::St().BaseFolder);
     if (!name.isEmpty() && QFileInfo(QDir(folder).filePath(name)).isFile())
         return QStringLiteral("Fichier : ") + name + QStringLiteral("\n en date du ") + date;
-    return QStringLiteral("Fichier: ") + name + QStringLiteral(" du ") + date +
-           QStringLiteral("\n (non retrouvé dans ") + platform::ShownPath(folder)
+    return QStringLiteral("Fichier: ") + name + QStringLiteral(" du ") + date
+           + QStringLiteral("\n (non retrouvé dans ") + platform::ShownPath(folder)
            + QLatin1Char(')');
 }
 
@@ -322,7 +325,7 @@ QString YearEndKey(const Recordset &exo)
     return app::DateKeyText(PeriodOfRow(exo).last);
 }
 
-} // namespace
+}   // namespace
 
 QString FecFileNameFor(const QString &siren, const Recordset &exo)
 {
@@ -360,4 +363,4 @@ bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QStrin
     }
 }
 
-} // namespace refdata
+}   // namespace refdata

@@ -35,12 +35,12 @@ int ProposedYear(const QDate &today);
 
 // What the fiscal-year dialog holds: the box texts as typed and the closed flag.
 struct FiscalYearInput {
-    QString label;        // Text5
-    QString startMonth;   // Text1
-    QString startYear;    // Text2
-    QString endMonth;     // Text3
-    QString endYear;      // Text4
-    bool closed = false;  // Check1
+    QString label;         // Text5
+    QString startMonth;    // Text1
+    QString startYear;     // Text2
+    QString endMonth;      // Text3
+    QString endYear;       // Text4
+    bool closed = false;   // Check1
 };
 
 // The checks of a year about to be saved, against the rows of exo and, for a changed year, its
@@ -78,7 +78,6 @@ QString NoticeFileNameFor(const QString &siren, const platform::db::Recordset &e
 // The FEC stamp of the current row of RsExo: bfec, datfic = `date`, nomfic = `fileName`, and
 // bclot when closeYear, in one transaction. False when the dossier could not keep it (nothing
 // of it is stored); `why` then says so in the program's words.
-bool StampFec(const QString &fileName, const QDate &date, bool closeYear,
-              QString *why = nullptr);
+bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QString *why = nullptr);
 
-} // namespace refdata
+}   // namespace refdata

@@ -16,4 +16,4 @@ void RegisterWindows()
     app::RegisterWindow(app::windows::Lect, app::ModalOpener<Lect>());
 }
 
-} // namespace refdata
+}   // namespace refdata

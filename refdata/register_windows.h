@@ -6,4 +6,4 @@ namespace refdata {
 // Registers every window of this folder under its name (app/window_registry.h).
 void RegisterWindows();
 
-} // namespace refdata
+}   // namespace refdata

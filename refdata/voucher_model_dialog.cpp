@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/state.h"
+#include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
@@ -11,7 +12,6 @@
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "refdata/account_rules.h"
-#include "app/ui/controls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -30,7 +30,7 @@ platform::Label *NewLabel(const char *text, QWidget *parent)
 constexpr int DesignWidth = 14100;
 constexpr int DesignHeight = 7200;
 
-} // namespace
+}   // namespace
 
 Lects::Lects(QWidget *parent) : platform::Form(parent)
 {
@@ -62,8 +62,7 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
     head->addWidget(NewLabel("Moyen de paiement habituel", Frame2), 1, 3);
     head->addWidget(Combo2, 1, 4);
     head->addWidget(
-        NewLabel("Délai moyen regl / pièce => préinitialilsation date de la pièce.", Frame2),
-        2, 3);
+        NewLabel("Délai moyen regl / pièce => préinitialilsation date de la pièce.", Frame2), 2, 3);
     head->addWidget(Combo3, 2, 4);
 
     auto *frame3 = new QWidget(Frame2);   // Frame3: the six lines, no border
@@ -92,8 +91,8 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
             amount->setMaximumWidth(platform::TwipsToPixels(1300));
             amount->SetPlaceholderTexts({NoAmount(), ZeroAmount()});
         }
-        Command4[i] = new platform::CommandButton(
-            QString::fromUtf8(i == 0 ? "réinit." : "réinit"), frame);
+        Command4[i] = new platform::CommandButton(QString::fromUtf8(i == 0 ? "réinit." : "réinit"),
+                                                  frame);
         auto *row = new QHBoxLayout(frame);
         row->addWidget(Label1[i]);
         row->addWidget(Text1[i]);
@@ -136,8 +135,7 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
         app::EditBox(*Text3[i], QStringLiteral("N"), Text2[i], nullptr, 9, 3);
         connect(Text1[i], &platform::TextBox::KeyPress, this,
                 [this, i](short &) { AccountKeyPress(i); });
-        connect(Text1[i], &platform::TextBox::LostFocus, this,
-                [this, i] { AccountLostFocus(i); });
+        connect(Text1[i], &platform::TextBox::LostFocus, this, [this, i] { AccountLostFocus(i); });
         connect(Text2[i], &platform::TextBox::KeyDown, this,
                 [this, i](short &, short) { AmountKey(i, Side::Debit); });
         connect(Text2[i], &platform::TextBox::KeyPress, this,
@@ -324,8 +322,7 @@ void Lects::Command1_Click()
 {
     app::AppState &s = app::St();
     const ModelForm model = Model();
-    const QString refusal =
-        CheckModel(model, adding_, app::Rs(s.RsPlancpt), app::Rs(s.RsTypecr));
+    const QString refusal = CheckModel(model, adding_, app::Rs(s.RsPlancpt), app::Rs(s.RsTypecr));
     if (!refusal.isEmpty()) {
         platform::MsgBox(refusal);
         return;
@@ -344,4 +341,4 @@ void Lects::Command2_Click()
     app::ui::Leave(*this, false);
 }
 
-} // namespace refdata
+}   // namespace refdata

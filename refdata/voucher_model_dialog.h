@@ -24,22 +24,22 @@ public:
 
     explicit Lects(QWidget *parent = nullptr);
 
-    platform::Frame *Frame2 = nullptr;          // "Ecriture type"
-    platform::TextBox *Text4 = nullptr;         // model code
-    platform::TextBox *Text5 = nullptr;         // operation label
-    platform::ComboBox *Combo1 = nullptr;       // journal
-    platform::ComboBox *Combo2 = nullptr;       // usual payment method
-    platform::ComboBox *Combo3 = nullptr;       // delay in days
-    Lines<platform::Frame> Frame4{};            // one frame per line
-    Lines<platform::Label> Label1{};            // "Ligne n :"
-    Lines<platform::TextBox> Text1{};           // account
-    Lines<platform::CommandButton> Command3{};  // "Chercher"
-    Lines<platform::Label> Label2{};            // the account's label
+    platform::Frame *Frame2 = nullptr;           // "Ecriture type"
+    platform::TextBox *Text4 = nullptr;          // model code
+    platform::TextBox *Text5 = nullptr;          // operation label
+    platform::ComboBox *Combo1 = nullptr;        // journal
+    platform::ComboBox *Combo2 = nullptr;        // usual payment method
+    platform::ComboBox *Combo3 = nullptr;        // delay in days
+    Lines<platform::Frame> Frame4{};             // one frame per line
+    Lines<platform::Label> Label1{};             // "Ligne n :"
+    Lines<platform::TextBox> Text1{};            // account
+    Lines<platform::CommandButton> Command3{};   // "Chercher"
+    Lines<platform::Label> Label2{};             // the account's label
     // Option1 .. Option6: the side buttons of each line, index 0 "Débit :", 1 "Crédit :".
     std::array<std::array<platform::OptionButton *, 2>, LineCount> Option{};
-    Lines<platform::TextBox> Text2{};           // debit amount
-    Lines<platform::TextBox> Text3{};           // credit amount
-    Lines<platform::CommandButton> Command4{};  // "réinit": clears the line
+    Lines<platform::TextBox> Text2{};              // debit amount
+    Lines<platform::TextBox> Text3{};              // credit amount
+    Lines<platform::CommandButton> Command4{};     // "réinit": clears the line
     platform::CommandButton *Command1 = nullptr;   // "Ok"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
@@ -69,4 +69,4 @@ private:
     qint64 changedModel_ = 0;
 };
 
-} // namespace refdata
+}   // namespace refdata

@@ -19,11 +19,11 @@ bool Listed(const platform::db::Recordset &typecr, bool listAll, const QString &
     if (listAll)
         return true;
     const QVariant journal = typecr.Field(fields::journal);
-    return !journal.isValid() || journal.toString().trimmed().isEmpty() ||
-           journal.toString() == journalCode;
+    return !journal.isValid() || journal.toString().trimmed().isEmpty()
+           || journal.toString() == journalCode;
 }
 
-} // namespace
+}   // namespace
 
 void InitModelGrids(FlexGrid &mg, FlexGrid &mge)
 {
@@ -113,4 +113,4 @@ int FindModelRow(const FlexGrid &mg, const QString &search)
     return 0;
 }
 
-} // namespace refdata
+}   // namespace refdata

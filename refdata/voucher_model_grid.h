@@ -16,9 +16,9 @@ namespace refdata {
 
 // What the list build leaves besides the grid.
 struct ModelList {
-    int count = 0;              // models listed (0: the grid shows one blank row)
-    int selectRow = 0;          // list row of the code asked for, 0 when not listed
-    QList<qint64> bookmarks;    // typecr bookmark of list row n at position n (position 0 unused)
+    int count = 0;             // models listed (0: the grid shows one blank row)
+    int selectRow = 0;         // list row of the code asked for, 0 when not listed
+    QList<qint64> bookmarks;   // typecr bookmark of list row n at position n (position 0 unused)
 };
 
 // Shapes, titles, widths and alignments of both empty grids.
@@ -39,4 +39,4 @@ QString ShowModelLines(platform::FlexGrid &mge, const platform::db::Recordset &t
 // search text is blank (nothing to do).
 int FindModelRow(const platform::FlexGrid &mg, const QString &search);
 
-} // namespace refdata
+}   // namespace refdata

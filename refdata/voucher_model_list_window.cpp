@@ -24,7 +24,7 @@ namespace {
 constexpr int DesignWidth = 12600;
 constexpr int DesignHeight = 6300;
 
-} // namespace
+}   // namespace
 
 Lect::Lect(QWidget *parent) : app::ui::GridWindow(parent)
 {
@@ -131,8 +131,8 @@ void Lect::LoadModelList()
     app::ui::GridBusy busy(GridReady);
     ModelCount = 0;
     SelectRow = 0;
-    const ModelList list = FillModelList(*Mg, app::Rs(s.RsTypecr), !OpenedAsPicker,
-                                         s.JournalCode, SelectCode);
+    const ModelList list = FillModelList(*Mg, app::Rs(s.RsTypecr), !OpenedAsPicker, s.JournalCode,
+                                         SelectCode);
     RowBookmarks = list.bookmarks;
     ModelCount = list.count;
     SelectRow = list.selectRow;
@@ -169,8 +169,8 @@ void Lect::RowEntry()
 // code, or any window shown meanwhile, may have moved it.
 bool Lect::MakeShownModelCurrent()
 {
-    if (ModelCount <= 0 || CurrentRow < 1 || CurrentRow > ModelCount ||
-        CurrentRow >= RowBookmarks.size())
+    if (ModelCount <= 0 || CurrentRow < 1 || CurrentRow > ModelCount
+        || CurrentRow >= RowBookmarks.size())
         return false;
     app::Rs(app::St().RsTypecr).SetBookmark(RowBookmarks.at(CurrentRow));
     return true;
@@ -248,16 +248,15 @@ void Lect::Command4_Click()
     }
     if (!s.DialogResult)
         return;
-    Mg->SetTextMatrix(CurrentRow, 1,
-                      app::Rs(s.RsTypecr).Field(fields::libec).toString());
+    Mg->SetTextMatrix(CurrentRow, 1, app::Rs(s.RsTypecr).Field(fields::libec).toString());
     RowEntry();
 }
 
 void Lect::Command5_Click()
 {
     if (platform::MsgBox(QString::fromUtf8("Supprimer ce modèle de pièce ?"),
-                         platform::MsgButtons::YesNo,
-                         QStringLiteral("TAVRIN")) == platform::MsgAnswer::Yes) {
+                         platform::MsgButtons::YesNo, QStringLiteral("TAVRIN"))
+        == platform::MsgAnswer::Yes) {
         platform::WaitCursor wait;
         if (MakeShownModelCurrent())
             DeleteModel(app::Rs(app::St().RsTypecr));
@@ -273,11 +272,10 @@ void Lect::Command8_Click()
 {
     // The list is printed from its code column; the whole row is selected again afterwards.
     Mg->SetColSel(0);
-    PrintList(*Mg, QString::fromUtf8("Modèles de pièce"), QStringLiteral("Ecritures type"),
-              [this] {
-                  Mg->SetCol(0);
-                  Mg->SetColSel(1);
-              });
+    PrintList(*Mg, QString::fromUtf8("Modèles de pièce"), QStringLiteral("Ecritures type"), [this] {
+        Mg->SetCol(0);
+        Mg->SetColSel(1);
+    });
 }
 
-} // namespace refdata
+}   // namespace refdata

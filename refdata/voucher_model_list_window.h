@@ -4,11 +4,11 @@
 // "OK" (or a double-click) leaves the chosen model the current row of RsTypecr.
 #pragma once
 
+#include "app/ui/grid_window.h"
 #include "platform/forms/form_timer.h"
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid_view.h"
-#include "app/ui/grid_window.h"
 
 #include <QList>
 
@@ -19,14 +19,14 @@ class Lect : public app::ui::GridWindow {
 public:
     explicit Lect(QWidget *parent = nullptr);
 
-    platform::Label *Label1 = nullptr;          // "Atteindre"
-    platform::TextBox *Text1 = nullptr;         // search by model code
+    platform::Label *Label1 = nullptr;    // "Atteindre"
+    platform::TextBox *Text1 = nullptr;   // search by model code
     platform::FlexGridView *MgView = nullptr;
-    platform::FlexGrid *Mg = nullptr;           // the model list
-    platform::Frame *Frame1 = nullptr;          // "Ecritures types": the model shown
-    platform::Label *Label2 = nullptr;          // its code and label
+    platform::FlexGrid *Mg = nullptr;    // the model list
+    platform::Frame *Frame1 = nullptr;   // "Ecritures types": the model shown
+    platform::Label *Label2 = nullptr;   // its code and label
     platform::FlexGridView *MgeView = nullptr;
-    platform::FlexGrid *Mge = nullptr;          // its six lines
+    platform::FlexGrid *Mge = nullptr;             // its six lines
     platform::CommandButton *Command3 = nullptr;   // "Ajouter"
     platform::CommandButton *Command4 = nullptr;   // "Modifier"
     platform::CommandButton *Command5 = nullptr;   // "Supprimer"
@@ -62,4 +62,4 @@ private:
     void Command8_Click();
 };
 
-} // namespace refdata
+}   // namespace refdata

@@ -27,7 +27,7 @@ bool CodeExists(Recordset &typecr, const QString &code)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 bool NamesNoAccount(const QString &account)
 {
@@ -54,8 +54,7 @@ ModelForm ReadModel(const Recordset &typecr)
         ModelLine &line = m.lines[k - 1];
         line.account = account;
         const QVariant amount = typecr.Field(fields::mont(k));
-        const QString text = AmountBoxText(amount.isValid() ? typecr.Cents(fields::mont(k))
-                                                            : 0);
+        const QString text = AmountBoxText(amount.isValid() ? typecr.Cents(fields::mont(k)) : 0);
         if (app::IsDebitSide(typecr.Field(fields::sens(k)))) {
             line.side = Side::Debit;
             line.debit = text;
@@ -72,19 +71,17 @@ QString CheckModel(const ModelForm &model, bool adding, Recordset &plancpt, Reco
     // Every line naming an account must name one that takes entries, with a side chosen.
     bool wrongLine = false;
     for (const ModelLine &line : model.lines) {
-        if (line.account.isEmpty() || line.account == UnusedAccount() ||
-            line.account == NoAmount())
+        if (line.account.isEmpty() || line.account == UnusedAccount() || line.account == NoAmount())
             continue;
-        if (!SeekEntryAccount(plancpt, line.account.trimmed()) ||
-            (line.debit == NoAmount() && line.credit == NoAmount()))
+        if (!SeekEntryAccount(plancpt, line.account.trimmed())
+            || (line.debit == NoAmount() && line.credit == NoAmount()))
             wrongLine = true;
     }
     if (wrongLine)
         return QString::fromUtf8("N° Compte erroné ou zone débit / crédit non initialisée");
 
     for (const ModelLine &line : model.lines) {
-        if ((line.debit != NoAmount() || line.credit != NoAmount()) &&
-            NamesNoAccount(line.account))
+        if ((line.debit != NoAmount() || line.credit != NoAmount()) && NamesNoAccount(line.account))
             return QString::fromUtf8("zone débit ou crédit positionnée sans compte défini !");
     }
 
@@ -221,4 +218,4 @@ int PaymentOfEntry(const QString &entry)
     return entry.left(1).toInt();
 }
 
-} // namespace refdata
+}   // namespace refdata

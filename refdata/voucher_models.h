@@ -17,9 +17,18 @@ namespace refdata {
 // The markers of the six-line boxes: an account box of a line not used, the amount box of a side
 // not chosen, and the amount box of the chosen side when its amount is zero.
 inline constexpr const char *UnusedAccountText = "inutilisé";
-inline QString UnusedAccount() { return QString::fromUtf8(UnusedAccountText); }
-inline QString NoAmount() { return QStringLiteral("////////"); }
-inline QString ZeroAmount() { return QStringLiteral("0000.00"); }
+inline QString UnusedAccount()
+{
+    return QString::fromUtf8(UnusedAccountText);
+}
+inline QString NoAmount()
+{
+    return QStringLiteral("////////");
+}
+inline QString ZeroAmount()
+{
+    return QStringLiteral("0000.00");
+}
 
 // An account box that names no account: blank, "inutilisé" or "////////".
 bool NamesNoAccount(const QString &account);
@@ -80,4 +89,4 @@ int DelayEntryIndex(int storedDelay);
 QString JournalOfEntry(const QString &entry);
 int PaymentOfEntry(const QString &entry);
 
-} // namespace refdata
+}   // namespace refdata

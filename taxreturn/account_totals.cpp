@@ -57,4 +57,4 @@ qint64 RoundToEuros(qint64 cents)
     return q;
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -40,4 +40,4 @@ qint64 RoundToEuros(qint64 cents);
 // The pseudo-account of the balance that shows the year's result.
 inline constexpr const char *ResultAccount = "8RESULTAT";
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -9,9 +9,9 @@
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
+#include "refdata/account_rules.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
-#include "refdata/account_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -46,12 +46,9 @@ struct PlanFields {
     int numcp, pcniv, a2035, pclib;
 
     explicit PlanFields(const platform::db::Recordset &plan)
-        : numcp(plan.FieldIndex(fields::numcp)),
-          pcniv(plan.FieldIndex(fields::pcniv)),
-          a2035(plan.FieldIndex(fields::a2035)),
-          pclib(plan.FieldIndex(fields::pclib))
-    {
-    }
+        : numcp(plan.FieldIndex(fields::numcp)), pcniv(plan.FieldIndex(fields::pcniv)),
+          a2035(plan.FieldIndex(fields::a2035)), pclib(plan.FieldIndex(fields::pclib))
+    {}
 
     PlanRow Read(const platform::db::Recordset &plan) const
     {
@@ -62,8 +59,13 @@ struct PlanFields {
     BalanceRow AccountRow(const platform::db::Recordset &plan, const PlanRow &row, qint64 debit,
                           qint64 credit) const
     {
-        return {BalanceRow::Account, app::IndentedAccountNumber(row.account, row.level.toInt()),
-                plan.TextAt(pclib), debit, credit, row.account, plan.Bookmark()};
+        return {BalanceRow::Account,
+                app::IndentedAccountNumber(row.account, row.level.toInt()),
+                plan.TextAt(pclib),
+                debit,
+                credit,
+                row.account,
+                plan.Bookmark()};
     }
 };
 
@@ -91,7 +93,7 @@ struct ClassSums {
 // The totals a detail account shows with, none when it gets no row: the result account takes
 // the class sums written so far, every other account its year's totals when not both zero.
 std::optional<YearTotals> ShownTotals(const YearTotalsTable &year, const QString &account,
-                                     const ClassSums &sums)
+                                      const ClassSums &sums)
 {
     YearTotals totals;
     if (IsResultAccount(account)) {
@@ -128,10 +130,9 @@ class ChartWalk {
 public:
     ChartWalk(platform::db::Recordset &plan, app::ui::BuildProgress *progress)
         : rows_(plan.RowsOnward().While(
-              [](const platform::db::Recordset &p) { return p.RecordCount() > 0; })),
+            [](const platform::db::Recordset &p) { return p.RecordCount() > 0; })),
           progress_(progress)
-    {
-    }
+    {}
 
     struct Iterator {
         platform::db::RowWalk::Iterator row;
@@ -235,7 +236,7 @@ private:
     bool inRun_ = false;
 };
 
-} // namespace
+}   // namespace
 
 std::vector<BalanceRow> BuildBalance(int year, app::ui::BuildProgress *progress)
 {
@@ -257,12 +258,11 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
             continue;
         bool listed;
         if (choice.classMode) {
-            listed = !choice.accountClass.isEmpty()
-                  && row.account.startsWith(choice.accountClass)
-                  && !lines.CountingLine(row.link);
+            listed = !choice.accountClass.isEmpty() && row.account.startsWith(choice.accountClass)
+                     && !lines.CountingLine(row.link);
         } else {
             listed = row.link.isValid() && !row.link.isNull()
-                  && CodeKey(row.link.toString()) == CodeKey(choice.lineCode);
+                     && CodeKey(row.link.toString()) == CodeKey(choice.lineCode);
         }
         if (!listed)
             continue;
@@ -369,4 +369,4 @@ int FindBalanceRow(const FlexGrid &grid, const QString &text)
     return 0;
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

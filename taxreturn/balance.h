@@ -22,11 +22,11 @@ namespace taxreturn {
 struct BalanceRow {
     enum Kind { Account, Subtotal, Separator };
     Kind kind = Account;
-    QString number;    // column 0: the number indented by the account's level
-    QString label;     // column 1
-    qint64 debit = 0;  // cents
+    QString number;     // column 0: the number indented by the account's level
+    QString label;      // column 1
+    qint64 debit = 0;   // cents
     qint64 credit = 0;
-    QString account;   // column 5: the number as stored
+    QString account;       // column 5: the number as stored
     qint64 bookmark = 0;   // the plancpt row; 0 on a separator
 };
 
@@ -70,4 +70,4 @@ bool IsSeparatorRow(const platform::FlexGrid &grid, int row);
 // 0 when `text` is blank or no row matches.
 int FindBalanceRow(const platform::FlexGrid &grid, const QString &text);
 
-} // namespace taxreturn
+}   // namespace taxreturn

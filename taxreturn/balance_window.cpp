@@ -14,9 +14,8 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/twips.h"
-#include "taxreturn/account_totals.h"
 #include "refdata/account_rules.h"
-
+#include "taxreturn/account_totals.h"
 
 namespace taxreturn {
 
@@ -26,7 +25,7 @@ namespace {
 
 constexpr int LastCol = 5;
 
-} // namespace
+}   // namespace
 
 QString WorkingYearLabel()
 {
@@ -157,4 +156,4 @@ std::vector<BalanceRow> Vbal::BuildRows(app::ui::BuildProgress *progress)
     return BuildBalance(app::St().CurrentFiscalYear, progress);
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

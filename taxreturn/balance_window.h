@@ -73,4 +73,4 @@ protected:
     std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) override;
 };
 
-} // namespace taxreturn
+}   // namespace taxreturn

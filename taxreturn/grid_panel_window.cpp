@@ -18,7 +18,7 @@ constexpr int GridWidth = 9015;
 constexpr int SideLeft = 9060, SideWidth = 2655;   // the panel and the buttons' frame
 constexpr int ButtonsTop = 4380;
 
-} // namespace
+}   // namespace
 
 GridPanelWindow::GridPanelWindow(QWidget *parent, int widening)
     : GridWindow(parent), widening_(widening)
@@ -80,4 +80,4 @@ void GridPanelWindow::GrowWithScreen()
     Frame1->move(Frame1->x(), Frame1->y() + step);
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -48,4 +48,4 @@ private:
     int widening_ = 0;
 };
 
-} // namespace taxreturn
+}   // namespace taxreturn

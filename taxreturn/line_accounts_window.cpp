@@ -39,11 +39,10 @@ QString Vbali::LoadCaption()
         const platform::db::Recordset &line = app::Rs(s.RsA2035);
         LineCode = line.Field(fields::code).toString();
         choice_.lineCode = LineCode;
-        Label3->SetCaption(LineCode + QLatin1Char(' ')
-                           + line.Field(fields::Lib).toString());
+        Label3->SetCaption(LineCode + QLatin1Char(' ') + line.Field(fields::Lib).toString());
     }
     return QStringLiteral("Exercice ") + WorkingYearLabel() + QLatin1Char(' ')
-         + QString::fromUtf8("Comptes totalisés en 2035 dans la rubrique :");
+           + QString::fromUtf8("Comptes totalisés en 2035 dans la rubrique :");
 }
 
 std::vector<BalanceRow> Vbali::BuildRows(app::ui::BuildProgress *progress)
@@ -51,4 +50,4 @@ std::vector<BalanceRow> Vbali::BuildRows(app::ui::BuildProgress *progress)
     return BuildLineAccounts(app::St().CurrentFiscalYear, choice_, progress);
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -34,4 +34,4 @@ private:
     static bool builtOnce_;
 };
 
-} // namespace taxreturn
+}   // namespace taxreturn

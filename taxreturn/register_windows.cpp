@@ -18,4 +18,4 @@ void RegisterWindows()
     app::RegisterWindow(app::windows::Vbali, app::ModalOpener<Vbali>());
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

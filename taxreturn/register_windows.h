@@ -7,4 +7,4 @@ namespace taxreturn {
 // list, also the account dialog's line picker), V2035, Vbal and Vbali.
 void RegisterWindows();
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -19,11 +19,14 @@ using platform::TwipsRect;
 
 namespace {
 
-platform::db::Recordset &Lines() { return app::Rs(app::St().RsA2035); }
+platform::db::Recordset &Lines()
+{
+    return app::Rs(app::St().RsA2035);
+}
 
 const QString kTavrin = QStringLiteral("TAVRIN");
 
-} // namespace
+}   // namespace
 
 F2035m::F2035m(QWidget *parent) : platform::Form(parent)
 {
@@ -94,9 +97,8 @@ F2035m::F2035m(QWidget *parent) : platform::Form(parent)
     });
     connect(Text1, &platform::TextBox::LostFocus, this, &F2035m::Text1_LostFocus);
     connect(Command1, &platform::CommandButton::Click, this, &F2035m::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] {
-        app::ui::Leave(*this, false);
-    });
+    connect(Command2, &platform::CommandButton::Click, this,
+            [this] { app::ui::Leave(*this, false); });
     connect(Command3, &platform::CommandButton::Click, this, [] { app::ShowHelp(); });
     SetCloseCommand(Command2);
 }
@@ -172,9 +174,8 @@ bool F2035m::CheckTaxLine()
     rs.SetIndex(QStringLiteral("a203501"));
     rs.SetBookmark(LineBookmark);
     const int index = Combo1->ListIndex();
-    const QString target = index >= 0 && index < TotalisationCodes.size()
-                               ? TotalisationCodes[index]
-                               : QString();
+    const QString target = index >= 0 && index < TotalisationCodes.size() ? TotalisationCodes[index]
+                                                                          : QString();
     const QString refusal = CheckTarget(rs.Text(fields::code), target);
     rs.SetBookmark(LineBookmark);
     if (!refusal.isEmpty()) {
@@ -199,11 +200,11 @@ void F2035m::Command1_Click()
     entry.rubric = Text1->Text();
     entry.lib = Text3->Text();
     entry.soustot = index >= 0 && index < TotalisationCodes.size() ? TotalisationCodes[index]
-                                                                    : QString();
+                                                                   : QString();
     entry.brec = Option1_1->Value();
     entry.badeduire = Check1->Value() != 0;
     SaveTaxLine(adding_, entry);
     app::ui::Leave(*this, true);
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

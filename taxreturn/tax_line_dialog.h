@@ -20,19 +20,19 @@ class F2035m : public platform::Form {
 public:
     explicit F2035m(QWidget *parent = nullptr);
 
-    platform::Frame *Frame1 = nullptr;          // "Ligne"
-    platform::Label *Label4 = nullptr;          // "Numéro ligne"
-    platform::TextBox *Text2 = nullptr;         // line number
-    platform::Label *Label3 = nullptr;          // "Rubrique (si existe)"
-    platform::TextBox *Text1 = nullptr;         // rubric
-    platform::Label *Label1 = nullptr;          // "(2 caractères max)"
-    platform::Label *Label6 = nullptr;          // "Désignation :"
-    platform::TextBox *Text3 = nullptr;         // label
+    platform::Frame *Frame1 = nullptr;             // "Ligne"
+    platform::Label *Label4 = nullptr;             // "Numéro ligne"
+    platform::TextBox *Text2 = nullptr;            // line number
+    platform::Label *Label3 = nullptr;             // "Rubrique (si existe)"
+    platform::TextBox *Text1 = nullptr;            // rubric
+    platform::Label *Label1 = nullptr;             // "(2 caractères max)"
+    platform::Label *Label6 = nullptr;             // "Désignation :"
+    platform::TextBox *Text3 = nullptr;            // label
     platform::OptionButton *Option1_0 = nullptr;   // "Dépense"
     platform::OptionButton *Option1_1 = nullptr;   // "Recette"
-    platform::CheckBox *Check1 = nullptr;       // "A déduire"
-    platform::Label *Label2 = nullptr;          // "Totalisation en"
-    platform::ComboBox *Combo1 = nullptr;       // lines to total into
+    platform::CheckBox *Check1 = nullptr;          // "A déduire"
+    platform::Label *Label2 = nullptr;             // "Totalisation en"
+    platform::ComboBox *Combo1 = nullptr;          // lines to total into
     platform::Frame *Frame2 = nullptr;
     platform::CommandButton *Command1 = nullptr;   // "OK"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
@@ -40,8 +40,8 @@ public:
     platform::FormTimer *Timer1 = nullptr;
 
     // Window-level state.
-    qint64 LineBookmark = 0;      // the line modified; 0 when adding
-    QString LineSoustot;          // its target as loaded
+    qint64 LineBookmark = 0;         // the line modified; 0 when adding
+    QString LineSoustot;             // its target as loaded
     QStringList TotalisationCodes;   // the code of each entry of Combo1
 
 protected:
@@ -56,4 +56,4 @@ private:
     bool adding_ = true;
 };
 
-} // namespace taxreturn
+}   // namespace taxreturn

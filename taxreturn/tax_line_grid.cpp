@@ -29,7 +29,7 @@ void WriteColumns(FlexGrid &grid, int row, const TaxLine &line)
     grid.SetTextMatrix(row, 4, line.badeduire ? QStringLiteral("oui") : QString());
 }
 
-} // namespace
+}   // namespace
 
 void InitTaxLineGrid(FlexGrid &grid)
 {
@@ -76,4 +76,4 @@ void WriteTaxLineColumns(FlexGrid &grid, int row, const TaxLine &line)
     WriteColumns(grid, row, line);
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -30,4 +30,4 @@ TaxLineList LoadTaxLineList(platform::FlexGrid &grid, const QString &selectCode)
 // Writes columns 1 to 4 of grid row `row` from `line`.
 void WriteTaxLineColumns(platform::FlexGrid &grid, int row, const TaxLine &line);
 
-} // namespace taxreturn
+}   // namespace taxreturn

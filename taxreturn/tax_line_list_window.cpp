@@ -23,9 +23,12 @@ QString L2035::SelectCode;
 
 namespace {
 
-platform::db::Recordset &Lines() { return app::Rs(app::St().RsA2035); }
+platform::db::Recordset &Lines()
+{
+    return app::Rs(app::St().RsA2035);
+}
 
-} // namespace
+}   // namespace
 
 L2035::L2035(QWidget *parent) : GridWindow(parent)
 {
@@ -156,10 +159,9 @@ void L2035::ShowTaxLine()
                        + QString::number(rs.Field(fields::nol).toLongLong()));
     Label2->SetCaption(code + QLatin1Char(' ') + rs.Field(fields::Lib).toString());
     Label3->SetCaption(
-        (rs.Field(fields::badeduire).toBool() ? QStringLiteral("A déduire ")
-                                                         : QString())
+        (rs.Field(fields::badeduire).toBool() ? QStringLiteral("A déduire ") : QString())
         + (rs.Field(fields::brec).toBool() ? QStringLiteral("(Recettes)")
-                                                      : QStringLiteral("(Dépenses)")));
+                                           : QStringLiteral("(Dépenses)")));
     const qint64 bookmark = rs.Bookmark();
     Label1->SetCaption(QString());
     if (!soustot.isEmpty()) {
@@ -240,4 +242,4 @@ void L2035::Command8_Click()
     PrintList(*Mg, QStringLiteral("Lignes de la 2035"), QString(), [this] { Mg->SetColSel(4); });
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -57,4 +57,4 @@ private:
     bool entering_ = false;
 };
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -17,7 +17,10 @@ const QString kA203502 = QStringLiteral("a203502");
 const QString kPlancpt01 = QStringLiteral("plancpt01");
 const QString kPlancpt02 = QStringLiteral("plancpt02");
 
-platform::db::Recordset &Lines() { return app::Rs(app::St().RsA2035); }
+platform::db::Recordset &Lines()
+{
+    return app::Rs(app::St().RsA2035);
+}
 
 QString TextOf(const platform::db::Recordset &rs, const QString &field)
 {
@@ -41,7 +44,7 @@ bool IsLineNumber(const QString &number)
     return number.toInt() >= 1;
 }
 
-} // namespace
+}   // namespace
 
 LineKey ComposeLineKey(const QString &number, const QString &rubric)
 {
@@ -52,7 +55,10 @@ LineKey ComposeLineKey(const QString &number, const QString &rubric)
     return {text + ref, text.toInt(), ref};
 }
 
-QString CodeKey(const QString &code) { return code.toUpper(); }
+QString CodeKey(const QString &code)
+{
+    return code.toUpper();
+}
 
 TaxLine TaxLineOf(const platform::db::Recordset &row)
 {
@@ -245,4 +251,4 @@ QList<TargetChoice> TargetChoices(qint64 exclude)
     return choices;
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -96,8 +96,8 @@ QString CheckTarget(const QString &code, const QString &target);
 
 // What the line dialog writes.
 struct LineEntry {
-    QString number;    // adding only
-    QString rubric;    // adding only
+    QString number;   // adding only
+    QString rubric;   // adding only
     QString lib;
     QString soustot;
     bool brec = false;
@@ -120,4 +120,4 @@ struct TargetChoice {
 };
 QList<TargetChoice> TargetChoices(qint64 exclude);
 
-} // namespace taxreturn
+}   // namespace taxreturn

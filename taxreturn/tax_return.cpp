@@ -8,9 +8,9 @@
 #include "app/ui/grid_columns.h"
 #include "app/ui/grid_guards.h"
 #include "platform/db/recordset.h"
+#include "refdata/account_rules.h"
 #include "taxreturn/account_totals.h"
 #include "taxreturn/tax_lines.h"
-#include "refdata/account_rules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -89,7 +89,7 @@ qint64 AddSide(bool receipts, const TaxLineSet &lines, const Sums &sums,
     return total;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<TaxReturnRow> ComputeTaxReturn(int year, app::ui::BuildProgress *progress)
 {
@@ -204,4 +204,4 @@ std::vector<qint64> FillTaxReturnGrid(FlexGrid &grid, const std::vector<TaxRetur
     return bookmarks;
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

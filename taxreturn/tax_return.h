@@ -23,17 +23,17 @@ namespace taxreturn {
 
 struct TaxReturnRow {
     enum Kind {
-        SubLine,              // a line that totals into the top-level line listed after it
-        Line,                 // a top-level line: its own accounts and its sub-lines
-        UnimputedReceipts,    // "///": receipts accounts linked to no line
-        ReceiptsTotal,        // "07AG"
-        UnimputedExpenses,    // "//": expense accounts linked to no line
-        ExpensesTotal,        // "33BR"
-        Result                // receipts total minus expenses total
+        SubLine,             // a line that totals into the top-level line listed after it
+        Line,                // a top-level line: its own accounts and its sub-lines
+        UnimputedReceipts,   // "///": receipts accounts linked to no line
+        ReceiptsTotal,       // "07AG"
+        UnimputedExpenses,   // "//": expense accounts linked to no line
+        ExpensesTotal,       // "33BR"
+        Result               // receipts total minus expenses total
     };
     Kind kind = Line;
-    QString code;     // column 0
-    QString label;    // column 1
+    QString code;    // column 0
+    QString label;   // column 1
     qint64 euros = 0;
     qint64 bookmark = 0;   // the a2035 row of a line or sub-line; 0 on the other rows
 };
@@ -58,4 +58,4 @@ std::vector<qint64> FillTaxReturnGrid(platform::FlexGrid &grid,
                                       const std::vector<TaxReturnRow> &rows,
                                       quint32 unimputedColour);
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -23,7 +23,7 @@ constexpr int LastCol = 4;
 // The text colour of the panel's frame, which the rows linked to no line take.
 constexpr quint32 PanelColour = 0x000000C0;
 
-} // namespace
+}   // namespace
 
 V2035::V2035(QWidget *parent) : GridPanelWindow(parent, 0)
 {
@@ -47,9 +47,7 @@ void V2035::Form_Load()
     GridReady = builtOnce_;
     HookWheel(*Mg);
     Frame3->setVisible(false);
-    app::ui::LoadStep([this] {
-        SetCaption(QString::fromUtf8("N° 2035-A ") + WorkingYearLabel());
-    });
+    app::ui::LoadStep([this] { SetCaption(QString::fromUtf8("N° 2035-A ") + WorkingYearLabel()); });
     app::ui::LoadStep([this] { GrowWithScreen(); });
     CellTracking = false;
     app::ui::LoadStep([this] { InitTaxReturnGrid(*Mg); });
@@ -118,4 +116,4 @@ void V2035::Command3_Click()
     });
 }
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -36,4 +36,4 @@ private:
     static bool builtOnce_;
 };
 
-} // namespace taxreturn
+}   // namespace taxreturn

@@ -70,7 +70,7 @@ void Write(const QString &path, const QList<TableDef> &schema, Fill fill)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -33,4 +33,4 @@ RowFile ReadRowFile(const QString &path)
     return result;
 }
 
-} // namespace templates
+}   // namespace templates

@@ -15,7 +15,7 @@ constexpr int AnglePerNotch = 120;
 HookedWheels *theCollection = nullptr;
 int liveObjects = 0;
 
-} // namespace
+}   // namespace
 
 HookedWheels *HookedWheels::instance(bool create)
 {
@@ -24,7 +24,10 @@ HookedWheels *HookedWheels::instance(bool create)
     return theCollection;
 }
 
-HookedWheels::HookedWheels() { qApp->installEventFilter(this); }
+HookedWheels::HookedWheels()
+{
+    qApp->installEventFilter(this);
+}
 
 HookedWheels::~HookedWheels()
 {
@@ -41,12 +44,14 @@ bool HookedWheels::add(QWidget *window, MouseWheel *wheel)
     entries_.insert(window, Entry{wheel, 0});
     // A destroyed window leaves the collection, so a later window at the same address starts
     // afresh and no event ever goes to the object of a dead window.
-    connect(window, &QObject::destroyed, this,
-            [this, window] { entries_.remove(window); });
+    connect(window, &QObject::destroyed, this, [this, window] { entries_.remove(window); });
     return true;
 }
 
-void HookedWheels::objectStarted() { ++liveObjects; }
+void HookedWheels::objectStarted()
+{
+    ++liveObjects;
+}
 
 void HookedWheels::objectEnded(MouseWheel *wheel)
 {
@@ -70,8 +75,12 @@ void HookedWheels::objectEnded(MouseWheel *wheel)
 
 HookedWheels::Signature HookedWheels::signatureOf(const QWheelEvent *event)
 {
-    return Signature{true, event->timestamp(), event->globalPosition(), event->angleDelta(),
-                     event->pixelDelta(), int(event->phase())};
+    return Signature{true,
+                     event->timestamp(),
+                     event->globalPosition(),
+                     event->angleDelta(),
+                     event->pixelDelta(),
+                     int(event->phase())};
 }
 
 bool HookedWheels::isCopyOfEarlierEvent(QObject *receiver, const QWheelEvent *event)
@@ -136,4 +145,4 @@ bool HookedWheels::eventFilter(QObject *receiver, QEvent *event)
     return false;   // the window still gets the event
 }
 
-} // namespace wheel
+}   // namespace wheel

@@ -59,4 +59,4 @@ private:
     bool endWhenDone_ = false;
 };
 
-} // namespace wheel
+}   // namespace wheel

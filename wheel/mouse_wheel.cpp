@@ -4,9 +4,15 @@
 
 namespace wheel {
 
-MouseWheel::MouseWheel(QObject *parent) : QObject(parent) { HookedWheels::objectStarted(); }
+MouseWheel::MouseWheel(QObject *parent) : QObject(parent)
+{
+    HookedWheels::objectStarted();
+}
 
-MouseWheel::~MouseWheel() { HookedWheels::objectEnded(this); }
+MouseWheel::~MouseWheel()
+{
+    HookedWheels::objectEnded(this);
+}
 
 void MouseWheel::Hook(QWidget *hWnd)
 {
@@ -28,4 +34,4 @@ void MouseWheel::FireWheel(int notches, QPoint globalPos)
     }
 }
 
-} // namespace wheel
+}   // namespace wheel

@@ -51,4 +51,4 @@ private:
     QPointer<QWidget> window_;
 };
 
-} // namespace wheel
+}   // namespace wheel

@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 ShowEveryMs = 20;
 constexpr qint64 EventsEveryMs = 50;
 
-} // namespace
+}   // namespace
 
 BarProgress::BarProgress(platform::ProgressBar *bar)
     : bar_(bar), progress_([this](int value, int maximum) { show(value, maximum); })
@@ -45,4 +45,4 @@ void BarProgress::show(int value, int maximum)
     sinceEvents_.restart();
 }
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -43,4 +43,4 @@ private:
     QElapsedTimer sinceEvents_;
 };
 
-} // namespace app::ui
+}   // namespace app::ui

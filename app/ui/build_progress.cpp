@@ -43,4 +43,4 @@ void BuildProgress::report(int value, int maximum)
     report_(value, maximum);
 }
 
-} // namespace app::ui
+}   // namespace app::ui

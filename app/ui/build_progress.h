@@ -41,4 +41,4 @@ private:
     int lastValue_ = -1;
 };
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -23,4 +23,4 @@ void KeepPlace(QWidget *w)
     w->setSizePolicy(policy);
 }
 
-} // namespace app::ui
+}   // namespace app::ui

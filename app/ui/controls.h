@@ -13,4 +13,4 @@ void SetBold(QWidget *w, double points = 0);
 // designed size when a panel or a button comes and goes.
 void KeepPlace(QWidget *w);
 
-} // namespace app::ui
+}   // namespace app::ui

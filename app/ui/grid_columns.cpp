@@ -14,4 +14,4 @@ void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> colu
     }
 }
 
-} // namespace app::ui
+}   // namespace app::ui

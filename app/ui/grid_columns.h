@@ -19,4 +19,4 @@ struct GridColumn {
 // Gives the grid's columns, from column 0, their titles (row 0), widths and alignments.
 void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> columns);
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -28,4 +28,4 @@ ReentryGuard::~ReentryGuard()
         running_ = false;
 }
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -84,4 +84,4 @@ private:
     bool reentered_;
 };
 
-} // namespace app::ui
+}   // namespace app::ui

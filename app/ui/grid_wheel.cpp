@@ -35,8 +35,8 @@ GridWheel::GridWheel(QWidget *window, platform::FlexGrid &grid, std::function<bo
             return;
         if (!QMetaObject::invokeMethod(object, "Hook", Q_ARG(QWidget *, window)))
             return;
-        connect(object, SIGNAL(MouseDown(int,int)), this, SLOT(Wheel_MouseDown(int,int)));
-        connect(object, SIGNAL(MouseUp(int,int)), this, SLOT(Wheel_MouseUp(int,int)));
+        connect(object, SIGNAL(MouseDown(int, int)), this, SLOT(Wheel_MouseDown(int, int)));
+        connect(object, SIGNAL(MouseUp(int, int)), this, SLOT(Wheel_MouseUp(int, int)));
         hooked_ = true;
     } catch (const std::exception &) {
         // No component: no wheel scrolling.
@@ -57,4 +57,4 @@ void GridWheel::Wheel_MouseUp(int, int)
         GridWheelUp(grid_);
 }
 
-} // namespace app::ui
+}   // namespace app::ui

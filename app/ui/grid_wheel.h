@@ -45,4 +45,4 @@ private:
     bool hooked_ = false;
 };
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -82,4 +82,4 @@ void GridWindow::Leave(bool result)
     LeaveClearingHelp(*this, result);
 }
 
-} // namespace app::ui
+}   // namespace app::ui

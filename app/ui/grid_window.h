@@ -74,4 +74,4 @@ private:
     GridWheel *wheel_ = nullptr;
 };
 
-} // namespace app::ui
+}   // namespace app::ui

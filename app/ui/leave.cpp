@@ -18,4 +18,4 @@ void LeaveClearingHelp(platform::Form &window, bool result)
     Leave(window, result);
 }
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -15,4 +15,4 @@ void Leave(platform::Form &window, bool result);
 // for in the window below opens the summary.
 void LeaveClearingHelp(platform::Form &window, bool result);
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -23,4 +23,4 @@ void SelectWholeRow(platform::FlexGrid &grid, int lastCol)
     grid.SetColSel(lastCol);
 }
 
-} // namespace app::ui
+}   // namespace app::ui

@@ -15,4 +15,4 @@ void SelectRebuiltRow(platform::FlexGrid &grid, int row);
 // first.
 void SelectWholeRow(platform::FlexGrid &grid, int lastCol);
 
-} // namespace app::ui
+}   // namespace app::ui

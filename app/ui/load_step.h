@@ -32,4 +32,4 @@ void LoadStep(Step step)
     }
 }
 
-} // namespace app::ui
+}   // namespace app::ui

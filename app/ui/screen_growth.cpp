@@ -21,7 +21,7 @@ int WidthGrowth(const QSize &screen, int windowWidth, int wide, int fixed)
     return std::max(0, screen.width() > wide ? fixed : screen.width() - windowWidth);
 }
 
-} // namespace
+}   // namespace
 
 ScreenGrowth JournalGrowth(const QSize &screen, int windowWidth)
 {
@@ -55,4 +55,4 @@ ScreenGrowth ChartGrowth(const QSize &screen, int windowWidth)
     return {room > Wide ? Wide : std::min(room, 0), 0};
 }
 
-} // namespace app::ui
+}   // namespace app::ui

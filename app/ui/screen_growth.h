@@ -32,4 +32,4 @@ ScreenGrowth ReturnGrowth(const QSize &screen);
 // a screen narrower than the window, narrower by what it lacks.
 ScreenGrowth ChartGrowth(const QSize &screen, int windowWidth);
 
-} // namespace app::ui
+}   // namespace app::ui

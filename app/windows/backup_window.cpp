@@ -4,8 +4,8 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
-#include "platform/forms/labels.h"
 #include "platform/forms/button_row.h"
+#include "platform/forms/labels.h"
 #include "platform/system/paths.h"
 
 #include <QHBoxLayout>
@@ -28,9 +28,8 @@ Fsauv::Fsauv(QWidget *parent) : platform::Form(parent)
         frame);
     note->setWordWrap(true);
     auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(
-        new platform::Label(QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"),
-                            frame));
+    frameLayout->addWidget(new platform::Label(
+        QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"), frame));
     frameLayout->addWidget(Text1);
     frameLayout->addWidget(new platform::Label(
         QStringLiteral("Exemple: ") + platform::ExampleRemovableFolder(), frame));
@@ -67,4 +66,4 @@ void Fsauv::Command2_Click()
     ui::Leave(*this, false);
 }
 
-} // namespace app
+}   // namespace app

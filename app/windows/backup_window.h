@@ -25,4 +25,4 @@ private:
     void Command2_Click();
 };
 
-} // namespace app
+}   // namespace app

@@ -1,6 +1,6 @@
 // The core's windows in the registry the menus and the start-up open them through.
-#include "app/window_registry.h"
 #include "app/window_names.h"
+#include "app/window_registry.h"
 #include "app/windows/backup_window.h"
 #include "app/windows/dossiers_window.h"
 #include "app/windows/entry_lines_upgrade_window.h"
@@ -22,4 +22,4 @@ void RegisterCoreWindows()
     RegisterWindow(windows::Mnorme, ShowMnorme);
 }
 
-} // namespace app
+}   // namespace app

@@ -1,10 +1,10 @@
 #include "app/windows/dossiers_window.h"
 
+#include "app/dossier_code.h"
+#include "app/dossiers.h"
 #include "app/fields.h"
 #include "app/help.h"
 #include "app/library.h"
-#include "app/dossier_code.h"
-#include "app/dossiers.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
 #include "platform/forms/wait_cursor.h"
@@ -34,7 +34,7 @@ void bold(QWidget *w)
     w->setFont(f);
 }
 
-} // namespace
+}   // namespace
 
 QString DossierRowText(const QString &code, const QString &lib)
 {
@@ -122,9 +122,7 @@ frmdos::frmdos(QWidget *parent) : platform::Form(parent)
             Command4_Click();
     });
     connect(Command1, &platform::CommandButton::Click, this, &frmdos::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, false);
-    });
+    connect(Command2, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, false); });
     SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, &frmdos::Command3_Click);
     connect(Command4, &platform::CommandButton::Click, this, &frmdos::Command4_Click);
@@ -313,9 +311,7 @@ frmdosm::frmdosm(QWidget *parent) : platform::Form(parent)
             Text3->SetFocus();
     });
     connect(Command1, &platform::CommandButton::Click, this, &frmdosm::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, false);
-    });
+    connect(Command2, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, false); });
     SetCloseCommand(Command2);
     connect(Command3, &platform::CommandButton::Click, this, [] { ShowHelp(); });
 }
@@ -347,4 +343,4 @@ void frmdosm::Command1_Click()
     ui::Leave(*this, true);
 }
 
-} // namespace app
+}   // namespace app

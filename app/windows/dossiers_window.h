@@ -47,8 +47,8 @@ class frmdosm : public platform::Form {
 public:
     explicit frmdosm(QWidget *parent = nullptr);
 
-    platform::TextBox *Text1 = nullptr;   // code
-    platform::TextBox *Text3 = nullptr;   // name
+    platform::TextBox *Text1 = nullptr;            // code
+    platform::TextBox *Text3 = nullptr;            // name
     platform::CommandButton *Command1 = nullptr;   // "OK"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
     platform::CommandButton *Command3 = nullptr;   // "?"
@@ -64,4 +64,4 @@ private:
 // The text of a dossier's list row: the code, three blanks, a tab, the name.
 QString DossierRowText(const QString &code, const QString &lib);
 
-} // namespace app
+}   // namespace app

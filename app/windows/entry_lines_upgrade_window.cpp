@@ -155,4 +155,4 @@ void ShowMnorme()
         std::rethrow_exception(window.Failure());
 }
 
-} // namespace app
+}   // namespace app

@@ -19,12 +19,12 @@ class Mnorme : public platform::Form {
 public:
     explicit Mnorme(QWidget *parent = nullptr);
 
-    platform::ComboBox *Combo1 = nullptr;   // expenses payment method
-    platform::ComboBox *Combo2 = nullptr;   // receipts payment method
-    platform::ComboBox *Combo3 = nullptr;   // expenses delay, from "0  Jours"
-    platform::ComboBox *Combo4 = nullptr;   // receipts delay, from "1  Jours"
-    platform::OptionButton *Option1[2] = {};   // 0 "Date réelle", 1 "Date estimée"
-    platform::OptionButton *Option2[2] = {};   // 0 "Date saisie", 1 "Aujourd'hui"
+    platform::ComboBox *Combo1 = nullptr;          // expenses payment method
+    platform::ComboBox *Combo2 = nullptr;          // receipts payment method
+    platform::ComboBox *Combo3 = nullptr;          // expenses delay, from "0  Jours"
+    platform::ComboBox *Combo4 = nullptr;          // receipts delay, from "1  Jours"
+    platform::OptionButton *Option1[2] = {};       // 0 "Date réelle", 1 "Date estimée"
+    platform::OptionButton *Option2[2] = {};       // 0 "Date saisie", 1 "Aujourd'hui"
     platform::CommandButton *Command1 = nullptr;   // "Ok"
 
     // The walk over the lines failed: the failure, for the upgrade to undo its work.
@@ -45,4 +45,4 @@ private:
 // walk, if any, so that the upgrade undoes its work.
 void ShowMnorme();
 
-} // namespace app
+}   // namespace app

@@ -5,9 +5,9 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "platform/forms/button_row.h"
 #include "platform/forms/labels.h"
 #include "platform/system/hooks.h"
-#include "platform/forms/button_row.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -29,7 +29,7 @@ const Binding kBindings[] = {
     {&Frs::Text5, &fields::notva},
 };
 
-} // namespace
+}   // namespace
 
 Frs::Frs(QWidget *parent) : platform::Form(parent)
 {
@@ -96,9 +96,7 @@ Frs::Frs(QWidget *parent) : platform::Form(parent)
     EditBox(*Text5, QStringLiteral("M"), Text4, Command1, 35);
 
     connect(Command1, &platform::CommandButton::Click, this, &Frs::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, false);
-    });
+    connect(Command2, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, false); });
     SetCloseCommand(Command2);
 }
 
@@ -124,4 +122,4 @@ void Frs::Command1_Click()
     ui::Leave(*this, true);
 }
 
-} // namespace app
+}   // namespace app

@@ -17,11 +17,11 @@ public:
     platform::TextBox *Adr1 = nullptr;
     platform::TextBox *Cpost = nullptr;
     platform::TextBox *Adr3 = nullptr;
-    platform::TextBox *Text1 = nullptr;   // telephone
-    platform::TextBox *Text2 = nullptr;   // fax
-    platform::TextBox *Text3 = nullptr;   // SIREN
-    platform::TextBox *Text4 = nullptr;   // APE
-    platform::TextBox *Text5 = nullptr;   // intra-community VAT number
+    platform::TextBox *Text1 = nullptr;            // telephone
+    platform::TextBox *Text2 = nullptr;            // fax
+    platform::TextBox *Text3 = nullptr;            // SIREN
+    platform::TextBox *Text4 = nullptr;            // APE
+    platform::TextBox *Text5 = nullptr;            // intra-community VAT number
     platform::CommandButton *Command1 = nullptr;   // "OK"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
@@ -32,4 +32,4 @@ private:
     void Command1_Click();
 };
 
-} // namespace app
+}   // namespace app

@@ -5,8 +5,8 @@
 #include "app/settings.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
-#include "platform/system/hooks.h"
 #include "platform/forms/button_row.h"
+#include "platform/system/hooks.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -24,7 +24,7 @@ QFont boldFont(const QWidget *w, int pointSize = 0)
     return f;
 }
 
-} // namespace
+}   // namespace
 
 frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
 {
@@ -52,12 +52,13 @@ frmLogin::frmLogin(QWidget *parent) : platform::Form(parent)
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, &frmLogin::Timer1_Timer);
     connect(cmdOK, &platform::CommandButton::Click, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, false);
-    });
+    connect(cmdCancel, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, false); });
 }
 
-void frmLogin::Form_Load() { Timer1->SetInterval(5); }
+void frmLogin::Form_Load()
+{
+    Timer1->SetInterval(5);
+}
 
 void frmLogin::Timer1_Timer()
 {
@@ -133,12 +134,13 @@ Frmmp::Frmmp(QWidget *parent) : platform::Form(parent)
 
     EditBox(*Text1, QStringLiteral("M"), nullptr, nullptr, 6);
     connect(Command1, &platform::CommandButton::Click, this, &Frmmp::Command1_Click);
-    connect(Command2, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, false);
-    });
+    connect(Command2, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, false); });
 }
 
-void Frmmp::Form_Load() { Text1->SetText(QString()); }
+void Frmmp::Form_Load()
+{
+    Text1->SetText(QString());
+}
 
 void Frmmp::Command1_Click()
 {
@@ -151,4 +153,4 @@ void Frmmp::Command1_Click()
     ui::Leave(*this, true);
 }
 
-} // namespace app
+}   // namespace app

@@ -45,4 +45,4 @@ private:
     void Command1_Click();
 };
 
-} // namespace app
+}   // namespace app

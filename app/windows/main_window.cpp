@@ -51,19 +51,17 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     mnuvb = addItem(mnusais, QStringLiteral("Validation des écritures en brouillard"),
                     windows::Farreteg);
     mnusais->addSeparator();
-    mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"),
-                       windows::Frapb1);
+    mnupoint = addItem(mnusais, QStringLiteral("Rapprochement bancaire"), windows::Frapb1);
 
     mnuvoir = bar->addMenu(QStringLiteral("   &Voir"));
     mnubal = addItem(mnuvoir, QStringLiteral("Balance des comptes"), windows::Vbal);
     mnugl = addItem(mnuvoir, QStringLiteral("Grand Livre"), windows::Vgl);
-    mnuglvm = addItem(mnuvoir, QStringLiteral("Grand Livre (Totalisation / Mois)"),
-                      windows::Vglm);
+    mnuglvm = addItem(mnuvoir, QStringLiteral("Grand Livre (Totalisation / Mois)"), windows::Vglm);
     mnuvoir->addSeparator();
-    mnuvdep = addItem(mnuvoir, QStringLiteral("Voir les dépenses (journal)"),
-                      windows::Vjour, [] { St().JournalCode = QStringLiteral("DP"); });
-    mnuvrec = addItem(mnuvoir, QStringLiteral("Voir les recettes (journal)"),
-                      windows::Vjour, [] { St().JournalCode = QStringLiteral("RC"); });
+    mnuvdep = addItem(mnuvoir, QStringLiteral("Voir les dépenses (journal)"), windows::Vjour,
+                      [] { St().JournalCode = QStringLiteral("DP"); });
+    mnuvrec = addItem(mnuvoir, QStringLiteral("Voir les recettes (journal)"), windows::Vjour,
+                      [] { St().JournalCode = QStringLiteral("RC"); });
     mnuvoir->addSeparator();
     mnuv2035 = addItem(mnuvoir, QStringLiteral("Voir la 2035"), windows::V2035);
 
@@ -76,11 +74,9 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     auto notPicking = [] { St().PickMode = false; };
     mnu2035 = addItem(mnuparam, QStringLiteral("La 2035"), windows::L2035, notPicking);
     mnuparam->addSeparator();
-    mnuplanc = addItem(mnuparam, QStringLiteral("Plan comptable"), windows::Plancp,
-                       notPicking);
+    mnuplanc = addItem(mnuparam, QStringLiteral("Plan comptable"), windows::Plancp, notPicking);
     mnuparam->addSeparator();
-    mnuect = addItem(mnuparam, QStringLiteral("Ecritures type"), windows::Lect,
-                     notPicking);
+    mnuect = addItem(mnuparam, QStringLiteral("Ecritures type"), windows::Lect, notPicking);
 
     mnuenv = bar->addMenu(QStringLiteral("    &Environnement"));
     mnusold = addItem(mnuenv, QStringLiteral("Recalculer les soldes"), windows::Csold);
@@ -118,7 +114,10 @@ Fcpt::Fcpt(QWidget *parent) : QMainWindow(parent)
     Form_Load();
 }
 
-Fcpt::~Fcpt() { Form_Unload(); }
+Fcpt::~Fcpt()
+{
+    Form_Unload();
+}
 
 QAction *Fcpt::windowAction(QAction *action, const QString &window)
 {
@@ -185,8 +184,7 @@ void Fcpt::ChooseFiscalYear()
     ApplyState();
     if (yearClosed_)
         platform::MsgBox(QStringLiteral("Attention : exercice clôturé !"));
-    setWindowTitle(QStringLiteral("Comptabilité : exercice ") +
-                   exo.Field(fields::Lib).toString());
+    setWindowTitle(QStringLiteral("Comptabilité : exercice ") + exo.Field(fields::Lib).toString());
 }
 
 void Fcpt::Backup()
@@ -205,12 +203,14 @@ bool Fcpt::CloseRequest()
     if (!St().FiscalYearOpen)
         return true;
     if (platform::MsgBox(QStringLiteral("fermer l'exercice en cours ?"),
-                         platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+                         platform::MsgButtons::YesNo)
+        != platform::MsgAnswer::Yes)
         return false;
     if (YearHasDrafts(St().CurrentFiscalYear)
         && platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
                                            "brouillards de saisie !\nVoulez vous les valider ?"),
-                            platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes)
+                            platform::MsgButtons::YesNo)
+               == platform::MsgAnswer::Yes)
         ShowWindow(windows::Farreteg);
     St().FiscalYearOpen = false;
     yearClosed_ = false;
@@ -244,4 +244,4 @@ void Fcpt::Form_Unload()
     s.ControlDbOpen = false;
 }
 
-} // namespace app
+}   // namespace app

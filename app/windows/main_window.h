@@ -68,8 +68,8 @@ private:
                      std::function<void()> before = {});
     QAction *windowAction(QAction *action, const QString &window);
 
-    bool yearClosed_ = false;     // bclot of the working year, while one is open
+    bool yearClosed_ = false;   // bclot of the working year, while one is open
     bool unloaded_ = false;
 };
 
-} // namespace app
+}   // namespace app

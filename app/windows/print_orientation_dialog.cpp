@@ -35,9 +35,8 @@ Fpl::Fpl(QWidget *parent) : platform::Form(parent)
     layout->addWidget(frame2);
 
     for (auto *option : Option1)
-        connect(option, &platform::OptionButton::Click, this, [this] {
-            Command2->SetEnabled(true);
-        });
+        connect(option, &platform::OptionButton::Click, this,
+                [this] { Command2->SetEnabled(true); });
     connect(Command2, &platform::CommandButton::Click, this, [this] {
         St().DialogResult = true;
         St().PrintPortrait = Option1[0]->Value();
@@ -50,6 +49,9 @@ Fpl::Fpl(QWidget *parent) : platform::Form(parent)
     SetCloseCommand(Command1);
 }
 
-void Fpl::Form_Load() { Command2->SetEnabled(false); }
+void Fpl::Form_Load()
+{
+    Command2->SetEnabled(false);
+}
 
-} // namespace app
+}   // namespace app

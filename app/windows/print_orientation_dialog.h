@@ -12,7 +12,7 @@ class Fpl : public platform::Form {
 public:
     explicit Fpl(QWidget *parent = nullptr);
 
-    platform::OptionButton *Option1[2] = {};   // 0 "Portrait", 1 "Paysage"
+    platform::OptionButton *Option1[2] = {};       // 0 "Portrait", 1 "Paysage"
     platform::CommandButton *Command1 = nullptr;   // "Annuler"
     platform::CommandButton *Command2 = nullptr;   // "Continue"
 
@@ -20,4 +20,4 @@ protected:
     void Form_Load() override;
 };
 
-} // namespace app
+}   // namespace app

@@ -3,9 +3,9 @@
 #include "app/recalc.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "platform/forms/button_row.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
-#include "platform/forms/button_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -84,4 +84,4 @@ void Csold::Command2_Click()
     ui::Leave(*this, false);
 }
 
-} // namespace app
+}   // namespace app

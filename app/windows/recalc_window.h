@@ -15,7 +15,7 @@ public:
 
     platform::ProgressBar *Pgb = nullptr;
     platform::Label *Label1 = nullptr;
-    platform::Label *Label2 = nullptr;   // "Patientez quelques instants."
+    platform::Label *Label2 = nullptr;             // "Patientez quelques instants."
     platform::CommandButton *Command1 = nullptr;   // "Calculer"
     platform::CommandButton *Command2 = nullptr;   // "Annuler"
 
@@ -29,4 +29,4 @@ private:
     void Advance();
 };
 
-} // namespace app
+}   // namespace app

@@ -85,15 +85,10 @@ Accueil::Accueil(QWidget *parent) : platform::Form(parent)
 
     Timer1 = new platform::FormTimer(this);
     connect(Timer1, &platform::FormTimer::Timer, this, &Accueil::Timer1_Timer);
-    connect(Command1, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, true);
-    });
-    connect(Command3, &platform::CommandButton::Click, this, [this] {
-        ui::Leave(*this, false);
-    });
-    connect(Command2, &platform::CommandButton::Click, this, [settings] {
-        ShellOpen(QStringLiteral("mailto:") + settings.contactEmail, 0);
-    });
+    connect(Command1, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, true); });
+    connect(Command3, &platform::CommandButton::Click, this, [this] { ui::Leave(*this, false); });
+    connect(Command2, &platform::CommandButton::Click, this,
+            [settings] { ShellOpen(QStringLiteral("mailto:") + settings.contactEmail, 0); });
 }
 
 void Accueil::Form_Load()
@@ -118,4 +113,4 @@ void Accueil::Timer1_Timer()
     platform::ControlSetFocus(*Command1);
 }
 
-} // namespace app
+}   // namespace app

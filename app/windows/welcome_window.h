@@ -31,4 +31,4 @@ private:
     void Timer1_Timer();
 };
 
-} // namespace app
+}   // namespace app

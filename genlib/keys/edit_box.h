@@ -52,8 +52,8 @@ inline BoxEdit BoxEditor(platform::TextBox &box, _gen &library, const QString &f
 }
 
 // The box's four events handed to the engine as they come.
-inline void EditBox(platform::TextBox &box, _gen &library, const QString &format,
-                    QObject *previous, QObject *next, short maxLength, short decimals = 0)
+inline void EditBox(platform::TextBox &box, _gen &library, const QString &format, QObject *previous,
+                    QObject *next, short maxLength, short decimals = 0)
 {
     const BoxEdit edit = BoxEditor(box, library, format, previous, next, maxLength, decimals);
     QObject::connect(&box, &platform::TextBox::Click, &box, [edit] { edit("CK", 0); });
@@ -64,4 +64,4 @@ inline void EditBox(platform::TextBox &box, _gen &library, const QString &format
                      [edit](short &keyAscii) { keyAscii = edit("KP", keyAscii); });
 }
 
-} // namespace genlib
+}   // namespace genlib

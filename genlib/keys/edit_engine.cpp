@@ -15,8 +15,7 @@ void normaliseNumber(Box &box)
     if (box.text.startsWith(u'+'))
         box.setText(box.text.mid(1));
     const int s = box.text.startsWith(u'-') ? 1 : 0;   // index of the first digit
-    while (!box.text.isEmpty() && !IsSeparator(box.charAt(s + 1))
-           && box.charAt(s) == u'0') {
+    while (!box.text.isEmpty() && !IsSeparator(box.charAt(s + 1)) && box.charAt(s) == u'0') {
         QString t = box.text;
         box.setText(t.remove(s, 1));
         k = std::max(k - 1, 0);
@@ -29,10 +28,10 @@ void normaliseNumber(Box &box)
     }
 }
 
-} // namespace
+}   // namespace
 
-Engine::Engine(gen &library, platform::TextBox &obj, const QString &format, short &key,
-               short &llx, short &ddx)
+Engine::Engine(gen &library, platform::TextBox &obj, const QString &format, short &key, short &llx,
+               short &ddx)
     : library_(library), obj_(obj), format_(format), key_(key), llx_(llx), ddx_(ddx),
       state_(moduleState())
 {
@@ -334,4 +333,4 @@ void Engine::edit(const QString &meth, bool moved)
     store();
 }
 
-} // namespace genlib::keys
+}   // namespace genlib::keys

@@ -92,4 +92,4 @@ private:
     Box box_;
 };
 
-} // namespace genlib::keys
+}   // namespace genlib::keys

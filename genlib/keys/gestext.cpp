@@ -33,7 +33,7 @@ void focusNeighbour(const QVariant &neighbour)
         platform::ControlSetFocus(*control);
 }
 
-} // namespace
+}   // namespace
 
 QVariant gen::gestext(platform::TextBox &obj, QVariant &objp, QVariant &objs, QString &numalpha,
                       QString &meth, short &key, short &llx, short &ddx)
@@ -79,4 +79,4 @@ QVariant gen::gestext(platform::TextBox &obj, QVariant &objp, QVariant &objs, QS
     return kept;
 }
 
-} // namespace genlib
+}   // namespace genlib

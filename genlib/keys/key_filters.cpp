@@ -8,7 +8,10 @@
 namespace genlib::keys {
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Upper case of a character, kept within the code page (µ stays µ, ß stays ß).
 QChar upperCase(QChar c)
@@ -23,10 +26,14 @@ bool dateDigitFits(QChar c, int pos)
     if (!isDigit(c))
         return false;
     switch (pos) {
-    case 0: return c <= QLatin1Char('3');
-    case 3: return c <= QLatin1Char('1');
-    case 6: return c == QLatin1Char('1') || c == QLatin1Char('2');
-    default: return true;
+    case 0:
+        return c <= QLatin1Char('3');
+    case 3:
+        return c <= QLatin1Char('1');
+    case 6:
+        return c == QLatin1Char('1') || c == QLatin1Char('2');
+    default:
+        return true;
     }
 }
 
@@ -41,7 +48,7 @@ QString textOf(const QVariant &v)
     return IsNull(v) || IsEmpty(v) ? QString() : v.toString();
 }
 
-} // namespace
+}   // namespace
 
 QString KeyText(int key, const QString &format, int pos)
 {
@@ -98,7 +105,10 @@ QString IntegerPart(const QString &text)
     return text;
 }
 
-int IntegerLength(const QString &text) { return int(IntegerPart(text).size()); }
+int IntegerLength(const QString &text)
+{
+    return int(IntegerPart(text).size());
+}
 
 int DecimalCount(const QString &text)
 {
@@ -111,7 +121,7 @@ int DecimalCount(const QString &text)
     return count;
 }
 
-} // namespace genlib::keys
+}   // namespace genlib::keys
 
 namespace genlib {
 
@@ -125,10 +135,19 @@ QString gen::effkp(QString &zone, short &istart, short &dec)
     return keys::DeleteAt(zone, istart, dec);
 }
 
-QString gen::fcpoint(QVariant &xz) { return keys::IntegerPart(keys::textOf(xz)); }
+QString gen::fcpoint(QVariant &xz)
+{
+    return keys::IntegerPart(keys::textOf(xz));
+}
 
-short gen::fcp1(QVariant &xz) { return short(keys::IntegerLength(keys::textOf(xz))); }
+short gen::fcp1(QVariant &xz)
+{
+    return short(keys::IntegerLength(keys::textOf(xz)));
+}
 
-short gen::fcp2(QVariant &xz) { return short(keys::DecimalCount(keys::textOf(xz))); }
+short gen::fcp2(QVariant &xz)
+{
+    return short(keys::DecimalCount(keys::textOf(xz)));
+}
 
-} // namespace genlib
+}   // namespace genlib

@@ -8,7 +8,10 @@
 namespace genlib::keys {
 
 // "." and "h" part a number or an hours text, whatever the format.
-inline bool IsSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('h'); }
+inline bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char('h');
+}
 
 // The text that key press code `key` inserts at caret `pos` of a box of format `format` ("m",
 // "M", "n", "N", "H", "D"; any other letter is taken as "N"); empty when refused. A printable
@@ -24,4 +27,4 @@ QString IntegerPart(const QString &text);
 int IntegerLength(const QString &text);
 int DecimalCount(const QString &text);
 
-} // namespace genlib::keys
+}   // namespace genlib::keys

@@ -30,7 +30,7 @@ short gen::numkp(QString &na, short &key, short &lx, short &dx, QString &zone, s
     const int length = int(zone.size());
     const int firstSeparator = int(keys::IntegerPart(zone).size());   // from 0
     const bool hasSeparator = firstSeparator < length;
-    const int sepAt = firstSeparator + 1;                             // from 1
+    const int sepAt = firstSeparator + 1;   // from 1
     bool ok = true;
     bool atFinalSeparator = false;
     if (dx > 0) {
@@ -78,4 +78,4 @@ short gen::numkp(QString &na, short &key, short &lx, short &dx, QString &zone, s
     return result;
 }
 
-} // namespace genlib
+}   // namespace genlib

@@ -38,15 +38,22 @@ QStringList placementCommand(const QString &workbook)
         return {};
     const QString display = qEnvironmentVariable("DISPLAY");
     // -I: no environment variable or user folder of Python's can change what the script runs.
-    return {python, QStringLiteral("-I"), script,
-            QStringLiteral("--soffice"), office,
-            QStringLiteral("--workbook"), QFileInfo(workbook).absoluteFilePath(),
-            QStringLiteral("--decimal"), QLocale().decimalPoint(),
-            QStringLiteral("--display"), display,
-            QStringLiteral("--pipe"), CalcPipeName(::getuid(), display)};
+    return {python,
+            QStringLiteral("-I"),
+            script,
+            QStringLiteral("--soffice"),
+            office,
+            QStringLiteral("--workbook"),
+            QFileInfo(workbook).absoluteFilePath(),
+            QStringLiteral("--decimal"),
+            QLocale().decimalPoint(),
+            QStringLiteral("--display"),
+            display,
+            QStringLiteral("--pipe"),
+            CalcPipeName(::getuid(), display)};
 }
 
-} // namespace
+}   // namespace
 
 QString CalcPipeName(uint userId, const QString &display)
 {
@@ -80,4 +87,4 @@ Placement PlaceInWorkbook(const QString &workbook, const QString &text)
     }
 }
 
-} // namespace genlib
+}   // namespace genlib

@@ -24,4 +24,4 @@ QString CalcPipeName(uint userId, const QString &display);
 // there.
 Placement PlaceInWorkbook(const QString &workbook, const QString &text);
 
-} // namespace genlib
+}   // namespace genlib

@@ -18,4 +18,4 @@ QPushButton *DialogButton(QWidget *parent, const char *name, const QString &text
     return b;
 }
 
-} // namespace genlib
+}   // namespace genlib

@@ -14,4 +14,4 @@ namespace genlib {
 QPushButton *DialogButton(QWidget *parent, const char *name, const QString &text, QRect geometry,
                           bool bold);
 
-} // namespace genlib
+}   // namespace genlib

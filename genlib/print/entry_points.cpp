@@ -23,8 +23,11 @@ void take(QString &target, const QVariant &v)
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::LongLong:
-    case QMetaType::Double: target = platform::NumberText(v.toDouble()).trimmed(); break;
-    default: target = v.toString();
+    case QMetaType::Double:
+        target = platform::NumberText(v.toDouble()).trimmed();
+        break;
+    default:
+        target = v.toString();
     }
 }
 
@@ -50,7 +53,7 @@ void printGrid(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVariant &x
     s.PrintGrid = nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void gen::imptext(QVariant &fic, bool &bt, QVariant *xnometab)
 {
@@ -83,4 +86,4 @@ void gen::msfgimpr9m(platform::FlexGrid &xmg, QVariant &xo, QVariant &xt1, QVari
     printGrid(xmg, xo, xt1, xt2);
 }
 
-} // namespace genlib
+}   // namespace genlib

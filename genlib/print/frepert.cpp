@@ -24,16 +24,15 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     setWindowFlags(platform::DialogWindowFlags(false));
     setFixedSize(TwipsRect(0, 0, 6330, 3465).size());
 
-    Frame1 = new QGroupBox(QStringLiteral("Répertoire de destination des fichiers exportés"),
-                           this);
+    Frame1 = new QGroupBox(QStringLiteral("Répertoire de destination des fichiers exportés"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(TwipsRect(120, 120, 6015, 1935));
     QFont bold = Frame1->font();
     bold.setBold(true);
     Frame1->setFont(bold);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: #C00000; }"));
-    Label1 = new platform::Label(QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"),
-                        Frame1);
+    Label1 = new platform::Label(
+        QStringLiteral("Saisir un lecteur (et éventuellement un répertoire)"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsRect(240, 360, 5535, 285));
     QFont normal = bold;
@@ -45,7 +44,8 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     Text1->setGeometry(TwipsRect(240, 720, 3975, 315));
     Text1->setFont(normal);
     Label2 = new platform::Label(QStringLiteral("Exemple: ") + platform::ExampleRemovableFolder()
-                                     + QStringLiteral("/tavrin/export"), Frame1);
+                                     + QStringLiteral("/tavrin/export"),
+                                 Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsRect(240, 1140, 3975, 285));
     Label2->setFont(normal);
@@ -129,4 +129,4 @@ void Frepert::Command2_Click()
     hide();
 }
 
-} // namespace genlib
+}   // namespace genlib

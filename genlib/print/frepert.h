@@ -36,7 +36,7 @@ public:
     QPushButton *Command2;
 
 protected:
-    void reject() override;  // Escape does not leave: only the buttons do
+    void reject() override;   // Escape does not leave: only the buttons do
 };
 
-} // namespace genlib
+}   // namespace genlib

@@ -2,11 +2,11 @@
 
 #include "genlib/gen_state.h"
 #include "genlib/print/dialog_button.h"
-#include "platform/forms/form.h"
 #include "genlib/print/grid_export.h"
 #include "genlib/print/grid_print.h"
 #include "genlib/print/mludgen.h"
 #include "genlib/print/text_file.h"
+#include "platform/forms/form.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/print/printer.h"
 #include "platform/system/hooks.h"
@@ -140,7 +140,10 @@ void Frmtextprint::tellOutcome()
                          QString::fromLatin1(platform::LibraryTitle));
 }
 
-void Frmtextprint::Command2_Click() { hide(); }
+void Frmtextprint::Command2_Click()
+{
+    hide();
+}
 
 void Frmtextprint::Command3_Click()
 {
@@ -207,4 +210,4 @@ void Frmtextprint::imprgrille()
     PrintGrid(platform::ThePrinter(), *s.PrintGrid, job);
 }
 
-} // namespace genlib
+}   // namespace genlib

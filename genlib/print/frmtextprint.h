@@ -42,7 +42,7 @@ public:
     static constexpr quint32 Text1BackColor = 0x00E0E0E0;
 
 protected:
-    void reject() override;  // Escape does not leave: only the buttons do
+    void reject() override;   // Escape does not leave: only the buttons do
 
 private:
     void Form_Load();
@@ -53,4 +53,4 @@ private:
     void tellOutcome();
 };
 
-} // namespace genlib
+}   // namespace genlib

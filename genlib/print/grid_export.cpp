@@ -43,8 +43,7 @@ bool isDecimalText(const QString &t)
     if (!t.contains(QLatin1Char('.')))
         return false;
     for (QChar c : t) {
-        if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-')
-            && c != QLatin1Char('.'))
+        if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
             return false;
     }
     return true;
@@ -128,7 +127,7 @@ bool writeText(const QString &path, const QString &text)
     return writeFile(path, platform::ToAnsi(text));
 }
 
-} // namespace
+}   // namespace
 
 QString ExportCell(const QString &text, CellDecimals decimals)
 {
@@ -146,13 +145,13 @@ QString ExportCell(const QString &text, CellDecimals decimals)
     if (isDecimalText(t)) {
         const double v = LeadingNumber(t);
         return decimals == CellDecimals::AsInGrid ? regionalNumber(v, decimalsOf(t))
-                                                   : regionalNumber(v);
+                                                  : regionalNumber(v);
     }
     return t;
 }
 
-QString ExportText(const platform::FlexGrid &grid, const QString &title1,
-                   const QString &title2, bool file)
+QString ExportText(const platform::FlexGrid &grid, const QString &title1, const QString &title2,
+                   bool file)
 {
     QString out = Tab + QStringLiteral("Tavrin") + Tab + Crlf + Tab + title1 + Tab + Crlf + Tab
                   + title2 + Tab + Crlf + Tab + Tab + Crlf;
@@ -194,8 +193,7 @@ void ExportGrid(Frmtextprint &dialog)
         bar->hide();
     };
     const QString workbook = QDir(folder).filePath(QStringLiteral("export-tavrin.xls"));
-    if (!copyTemplate(QDir(s.TemplateFolder).filePath(QLatin1String(TemplateName)),
-                      workbook)) {
+    if (!copyTemplate(QDir(s.TemplateFolder).filePath(QLatin1String(TemplateName)), workbook)) {
         finish();
         failed(folder);
         return;
@@ -212,8 +210,8 @@ void ExportGrid(Frmtextprint &dialog)
         failed(folder);
         return;
     }
-    const Placement placed =
-        PlaceInWorkbook(workbook, ExportText(grid, s.PrintTitle1, s.PrintTitle2, false));
+    const Placement placed = PlaceInWorkbook(workbook,
+                                             ExportText(grid, s.PrintTitle1, s.PrintTitle2, false));
     finish();
     if (placed == Placement::NotStarted)
         failed(QStringLiteral("Pb lancement EXCEL !"), folder);
@@ -221,4 +219,4 @@ void ExportGrid(Frmtextprint &dialog)
         failed(folder);
 }
 
-} // namespace genlib
+}   // namespace genlib

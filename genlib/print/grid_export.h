@@ -26,10 +26,10 @@ QString ExportCell(const QString &text, CellDecimals decimals = CellDecimals::Sh
 // The export text. `file`: the lines of "Tavexc.txt", each followed by an empty line (header
 // block and rows); otherwise the text handed to the worksheet, without the empty lines and with
 // the grid's decimals.
-QString ExportText(const platform::FlexGrid &grid, const QString &title1,
-                   const QString &title2, bool file);
+QString ExportText(const platform::FlexGrid &grid, const QString &title1, const QString &title2,
+                   bool file);
 
 // The export of the print dialog's grid (its "Export.==> excel" button).
 void ExportGrid(Frmtextprint &dialog);
 
-} // namespace genlib
+}   // namespace genlib

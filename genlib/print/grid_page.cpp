@@ -21,16 +21,15 @@ bool startsWithDigit(const QString &text)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 void GridPage::entetepage()
 {
     P.SetFontSize(8);
     P.SetCurrentX(100);
     P.SetCurrentY(100);
-    P.Print(job.establishment + QStringLiteral("  [imprimé le ")
-            + DateText(platform::Today()) + QStringLiteral(" à ")
-            + PrintTime + QStringLiteral("]"));
+    P.Print(job.establishment + QStringLiteral("  [imprimé le ") + DateText(platform::Today())
+            + QStringLiteral(" à ") + PrintTime + QStringLiteral("]"));
     P.SetCurrentY(100);
     P.SetCurrentX(P.Width() - 3000);
     QString page = QStringLiteral("Page :") + platform::NumberText(PageRow);
@@ -227,13 +226,19 @@ void GridPage::imprcellule(QString &text)
     else
         P.SetCurrentX(std::max<double>(CellLeft + 10, CellRight - 10 - tw));
     switch (a % 3) {
-    case 0: P.SetCurrentY(CellTop + 10); break;
-    case 1: P.SetCurrentY(std::max<double>(CellTop + 10, CellTop + (height - th) / 2)); break;
-    default: P.SetCurrentY(std::max<double>(CellTop + 10, CellBottom - 10 - th)); break;
+    case 0:
+        P.SetCurrentY(CellTop + 10);
+        break;
+    case 1:
+        P.SetCurrentY(std::max<double>(CellTop + 10, CellTop + (height - th) / 2));
+        break;
+    default:
+        P.SetCurrentY(std::max<double>(CellTop + 10, CellBottom - 10 - th));
+        break;
     }
     if (job.greyBands)
         P.SetFontTransparent(true);
     P.Print(text);
 }
 
-} // namespace genlib
+}   // namespace genlib

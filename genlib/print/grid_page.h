@@ -9,7 +9,8 @@ namespace genlib {
 class GridPage {
 public:
     GridPage(platform::Printer &printer, const platform::FlexGrid &grid, const GridPrintJob &job)
-        : P(printer), G(grid), job(job) {}
+        : P(printer), G(grid), job(job)
+    {}
 
     void entetepage();
     void fondgris();
@@ -35,4 +36,4 @@ public:
     double GridScale = 1;
 };
 
-} // namespace genlib
+}   // namespace genlib

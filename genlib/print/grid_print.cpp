@@ -157,7 +157,10 @@ void GridRun::composePage(int firstRow, int nextRow, int firstCol, int nextCol)
         }
     };
     // The columns of the page with their left edges.
-    struct Column { int index, left, right; bool fixed; };
+    struct Column {
+        int index, left, right;
+        bool fixed;
+    };
     std::vector<Column> columns;
     int x = LeftMargin;
     for (int c = 0; c < fixedCols; ++c) {
@@ -192,8 +195,7 @@ void GridRun::composePage(int firstRow, int nextRow, int firstCol, int nextCol)
             CellRight = col.right;
             const int align = G.ColAlignment(col.index);
             walk(pass, col.index, 0, fixedRows, GridTop, true, true, false, align, firstRow);
-            walk(pass, col.index, firstRow, nextRow, pageTop, true, true, false, align,
-                 firstRow);
+            walk(pass, col.index, firstRow, nextRow, pageTop, true, true, false, align, firstRow);
         }
         BlockJoinsRight = CellContinuesLeft = BlockContinuesLeft = false;
         for (const Column &col : columns) {
@@ -331,10 +333,9 @@ bool GridRun::run()
     return true;
 }
 
-} // namespace
+}   // namespace
 
-bool PrintGrid(platform::Printer &printer, const platform::FlexGrid &grid,
-               const GridPrintJob &job)
+bool PrintGrid(platform::Printer &printer, const platform::FlexGrid &grid, const GridPrintJob &job)
 {
     GridRun run(printer, grid, job);
     return run.run();
@@ -345,4 +346,4 @@ QString fheure(const QVariant &minutes)
     return HoursTextOfMinutes(NumberOf(minutes).value_or(0));
 }
 
-} // namespace genlib
+}   // namespace genlib

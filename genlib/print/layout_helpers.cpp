@@ -17,10 +17,22 @@ namespace {
 constexpr double ColumnTwips = 144;
 constexpr double LineTwips = 242;
 
-double textX(double col) { return ColumnTwips * (col - 1) + 10; }
-double textY(double lig) { return LineTwips * (lig - 1) + 100; }
-double ruleX(double col) { return ColumnTwips * (col - 1) + 82; }
-double ruleY(double lig) { return LineTwips * (lig - 1) + 220; }
+double textX(double col)
+{
+    return ColumnTwips * (col - 1) + 10;
+}
+double textY(double lig)
+{
+    return LineTwips * (lig - 1) + 100;
+}
+double ruleX(double col)
+{
+    return ColumnTwips * (col - 1) + 82;
+}
+double ruleY(double lig)
+{
+    return LineTwips * (lig - 1) + 220;
+}
 
 // The text a variant prints as; nothing for Null.
 std::optional<QString> textOf(const QVariant &v)
@@ -30,16 +42,21 @@ std::optional<QString> textOf(const QVariant &v)
     if (IsNull(v))
         return std::nullopt;
     switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString();
+    case QMetaType::QString:
+        return v.toString();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::LongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return platform::NumberText(v.toDouble());
-    case QMetaType::QDate: return DateText(v.toDate());
-    case QMetaType::QDateTime: return DateText(v.toDateTime().date());
-    default: return v.toString();
+    case QMetaType::Float:
+        return platform::NumberText(v.toDouble());
+    case QMetaType::QDate:
+        return DateText(v.toDate());
+    case QMetaType::QDateTime:
+        return DateText(v.toDateTime().date());
+    default:
+        return v.toString();
     }
 }
 
@@ -91,7 +108,7 @@ void printFitted(platform::DrawSurface &s, QVariant &lig, QVariant &c1, QVariant
     s.SetFontSize(10);
 }
 
-} // namespace
+}   // namespace
 
 void gen::pprint(platform::DrawSurface &obj, QVariant &lig, QVariant &col, QVariant &texte)
 {
@@ -156,17 +173,15 @@ void gen::remplir(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVaria
     obj.SetForeColor(fill);
     obj.SetFillStyle(0);
     obj.SetFillColor(fill);
-    obj.Line(ruleX(*b1), ruleY(*a1), ruleX(*b2), ruleY(*a2), std::nullopt,
-             platform::LineForm::Box);
+    obj.Line(ruleX(*b1), ruleY(*a1), ruleX(*b2), ruleY(*a2), std::nullopt, platform::LineForm::Box);
     obj.SetFillStyle(1);
     obj.SetForeColor(saved);
     obj.SetFontTransparent(true);
 }
 
-void gen::tabl(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVariant &l2,
-               QVariant &c2, QVariant &bh, QVariant &bd, QVariant &bb, QVariant &bg,
-               QVariant &v1, QVariant &v2, QVariant &v3, QVariant &v4, QVariant &v5,
-               QVariant &h1, QVariant &h2, QVariant &h3)
+void gen::tabl(platform::DrawSurface &obj, QVariant &l1, QVariant &c1, QVariant &l2, QVariant &c2,
+               QVariant &bh, QVariant &bd, QVariant &bb, QVariant &bg, QVariant &v1, QVariant &v2,
+               QVariant &v3, QVariant &v4, QVariant &v5, QVariant &h1, QVariant &h2, QVariant &h3)
 {
     // No guard here: a value that cannot be read ends the call with an error.
     auto need = [](const QVariant &v, const char *name) {
@@ -224,17 +239,19 @@ void gen::casacocher(platform::DrawSurface &nobj, QVariant &l1, QVariant &c1)
     nobj.SetDrawWidth(saved);
 }
 
-QString gen::formchain(platform::DrawSurface &obj, short &largeur,
-                       short &c1, QString &t1, QString &s1,
-                       short &c2, QString &t2, QString &s2,
-                       short &c3, QString &t3, QString &s3,
-                       short &c4, QString &t4, QString &s4,
-                       short &c5, QString &t5, QString &s5)
+QString gen::formchain(platform::DrawSurface &obj, short &largeur, short &c1, QString &t1,
+                       QString &s1, short &c2, QString &t2, QString &s2, short &c3, QString &t3,
+                       QString &s3, short &c4, QString &t4, QString &s4, short &c5, QString &t5,
+                       QString &s5)
 {
     const double blank = obj.TextWidth(QStringLiteral(" "));
     const double unit = 2 * blank;
     if (largeur > 0) {
-        struct Column { short width; const QString &code; QString &text; };
+        struct Column {
+            short width;
+            const QString &code;
+            QString &text;
+        };
         Column cols[5] = {{c1, t1, s1}, {c2, t2, s2}, {c3, t3, s3}, {c4, t4, s4}, {c5, t5, s5}};
         double measured[5];
         for (int k = 0; k < 5; ++k)
@@ -266,4 +283,4 @@ QString gen::formchain(platform::DrawSurface &obj, short &largeur,
     return s1 + s2 + s3 + s4 + s5;
 }
 
-} // namespace genlib
+}   // namespace genlib

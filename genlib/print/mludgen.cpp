@@ -41,7 +41,7 @@ void showDialog(bool gridMode)
     platform::hooks().showModal(&dialog);
 }
 
-} // namespace
+}   // namespace
 
 QString repdata(const QString &name)
 {
@@ -54,14 +54,10 @@ QString repdata(const QString &name)
 QStringList EditionFolders()
 {
     return {
-        QStringLiteral("c:\\Facturation tavrin\\"),
-        QStringLiteral("c:\\Tavrin-agenda\\"),
-        QStringLiteral("c:\\Tavrin-planning\\"),
-        QStringLiteral("c:\\Tavrin-paie\\"),
-        QStringLiteral("c:\\Tavrin-devis\\"),
-        QStringLiteral("c:\\Tavrin-cpt\\"),
-        QStringLiteral("c:\\Tavrin-stock\\"),
-        QStringLiteral("c:\\Tavrin-contacts\\"),
+        QStringLiteral("c:\\Facturation tavrin\\"), QStringLiteral("c:\\Tavrin-agenda\\"),
+        QStringLiteral("c:\\Tavrin-planning\\"),    QStringLiteral("c:\\Tavrin-paie\\"),
+        QStringLiteral("c:\\Tavrin-devis\\"),       QStringLiteral("c:\\Tavrin-cpt\\"),
+        QStringLiteral("c:\\Tavrin-stock\\"),       QStringLiteral("c:\\Tavrin-contacts\\"),
     };
 }
 
@@ -102,8 +98,14 @@ bool SearchTemplate()
     return false;
 }
 
-void afftexte() { showDialog(false); }
+void afftexte()
+{
+    showDialog(false);
+}
 
-void affgrille() { showDialog(true); }
+void affgrille()
+{
+    showDialog(true);
+}
 
-} // namespace genlib
+}   // namespace genlib

@@ -26,4 +26,4 @@ bool SearchTemplate();
 void afftexte();
 void affgrille();
 
-} // namespace genlib
+}   // namespace genlib

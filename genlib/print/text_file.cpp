@@ -37,15 +37,18 @@ QString lineFeedsOnly(QString text)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 QString RtfPlainText(const QByteArray &rtf)
 {
     QString out;
     // Per group: whether its text is skipped, and how many characters follow a \uN.
-    struct Group { bool skip; int ucSkip; };
+    struct Group {
+        bool skip;
+        int ucSkip;
+    };
     QList<Group> stack{{false, 1}};
-    QByteArray pending; // bytes of \'hh escapes, decoded together
+    QByteArray pending;   // bytes of \'hh escapes, decoded together
     int skipAfterUnicode = 0;
     auto flush = [&] {
         if (!pending.isEmpty() && !stack.last().skip)
@@ -138,9 +141,9 @@ QString RtfPlainText(const QByteArray &rtf)
             skipAfterUnicode = stack.last().ucSkip;
         } else if (word == "uc")
             stack.last().ucSkip = arg.toInt();
-        else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet"
-                 || word == "info" || word == "pict" || word == "header" || word == "footer"
-                 || word == "object" || word == "listtable" || word == "listoverridetable")
+        else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info"
+                 || word == "pict" || word == "header" || word == "footer" || word == "object"
+                 || word == "listtable" || word == "listoverridetable")
             stack.last().skip = true;
     }
     flush();
@@ -179,7 +182,7 @@ QStringList TextPages(const QString &input)
             pending = false;
             const qsizetype end = text.indexOf(QLatin1Char('\n'), p + 3);
             if (end < 0) {
-                pageStart = L; // a marker on the last line: nothing follows it
+                pageStart = L;   // a marker on the last line: nothing follows it
                 break;
             }
             pageStart = end + 1;
@@ -208,7 +211,7 @@ bool PrintTextFile(platform::Printer &printer, const QString &path, int progress
     printer.SetOrientation(platform::Printer::Portrait);
     printer.SetPaperSize(platform::Printer::PaperA4);
     printer.SetDuplex(platform::Printer::Simplex);
-    printer.Print(QString()); // opens the job
+    printer.Print(QString());   // opens the job
     value = 20;
     progress(value);
     const QStringList pages = TextPages(*text);
@@ -232,4 +235,4 @@ bool PrintTextFile(platform::Printer &printer, const QString &path, int progress
     return true;
 }
 
-} // namespace genlib
+}   // namespace genlib

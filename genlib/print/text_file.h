@@ -33,4 +33,4 @@ QStringList TextPages(const QString &text);
 bool PrintTextFile(platform::Printer &printer, const QString &path, int progressMax,
                    const std::function<void(int)> &progress);
 
-} // namespace genlib
+}   // namespace genlib

@@ -86,8 +86,7 @@ void BackgroundCheck::run()
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr) == SQLITE_OK) {
         const int rc = sqlite3_step(check);
         if (rc == SQLITE_ROW)
-            damaged = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)),
-                              "ok")
+            damaged = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok")
                       != 0;
         else
             damaged = KindOfResult(rc) == DbErrorKind::Damaged;
@@ -116,4 +115,4 @@ void BackgroundCheck::run()
     end(damaged);
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -50,11 +50,11 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     Stage stage_ = Stage::Starting;
-    sqlite3 *db_ = nullptr;      // the worker's connection, under mutex_ for an interruption
+    sqlite3 *db_ = nullptr;   // the worker's connection, under mutex_ for an interruption
     bool reading_ = false;
     bool cancelled_ = false;
     bool foundDamage_ = false;   // set before the check counts as ended
     std::thread worker_;
 };
 
-} // namespace platform::db
+}   // namespace platform::db

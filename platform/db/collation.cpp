@@ -30,11 +30,26 @@ const std::array<Folding, FoldedLimit> &foldTable()
         for (char32_t c = 0; c < FoldedLimit; ++c) {
             QString s;
             switch (c) {
-            case 0xC6: case 0xE6: s = QStringLiteral("ae"); break;
-            case 0x152: case 0x153: s = QStringLiteral("oe"); break;
-            case 0xD8: case 0xF8: s = QStringLiteral("o"); break;
-            case 0x110: case 0x111: s = QStringLiteral("d"); break;
-            case 0x141: case 0x142: s = QStringLiteral("l"); break;
+            case 0xC6:
+            case 0xE6:
+                s = QStringLiteral("ae");
+                break;
+            case 0x152:
+            case 0x153:
+                s = QStringLiteral("oe");
+                break;
+            case 0xD8:
+            case 0xF8:
+                s = QStringLiteral("o");
+                break;
+            case 0x110:
+            case 0x111:
+                s = QStringLiteral("d");
+                break;
+            case 0x141:
+            case 0x142:
+                s = QStringLiteral("l");
+                break;
             default: {
                 QString d = QString(QChar(c)).normalized(QString::NormalizationForm_KD);
                 for (QChar ch : d) {
@@ -105,7 +120,7 @@ int collate(void *, int lenA, const void *a, int lenB, const void *b)
     return CompareText(static_cast<const char *>(a), lenA, static_cast<const char *>(b), lenB);
 }
 
-} // namespace
+}   // namespace
 
 int CompareText(const char *a, int lenA, const char *b, int lenB)
 {
@@ -145,8 +160,7 @@ QString FoldedText(const QString &text)
 int RegisterCollation(sqlite3 *db)
 {
     foldTable();
-    return sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, collate,
-                                       nullptr);
+    return sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -21,4 +21,4 @@ QString FoldedText(const QString &text);
 // SQLite's result code.
 int RegisterCollation(sqlite3 *db);
 
-} // namespace platform::db
+}   // namespace platform::db

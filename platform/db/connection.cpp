@@ -39,18 +39,23 @@ void closeAllAtEnd()
     (void)registered;
 }
 
-} // namespace
+}   // namespace
 
 DbErrorKind KindOfResult(int sqliteCode)
 {
     switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return DbErrorKind::Busy;
+    case SQLITE_LOCKED:
+        return DbErrorKind::Busy;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return DbErrorKind::Damaged;
-    case SQLITE_CONSTRAINT: return DbErrorKind::Constraint;
-    case SQLITE_FULL: return DbErrorKind::DiskFull;
-    default: return DbErrorKind::Other;
+    case SQLITE_NOTADB:
+        return DbErrorKind::Damaged;
+    case SQLITE_CONSTRAINT:
+        return DbErrorKind::Constraint;
+    case SQLITE_FULL:
+        return DbErrorKind::DiskFull;
+    default:
+        return DbErrorKind::Other;
     }
 }
 
@@ -254,8 +259,9 @@ void Connection::waitForCheck()
 void Connection::checkSound(const char *pragma)
 {
     Statement check = prepare(QLatin1String(pragma));
-    if (!check.step() || QString::fromUtf8(reinterpret_cast<const char *>(
-                             sqlite3_column_text(check.get(), 0))) != QLatin1String("ok"))
+    if (!check.step()
+        || QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)))
+               != QLatin1String("ok"))
         throw DbError(QStringLiteral("database %1 is damaged").arg(path_), DbErrorKind::Damaged);
 }
 
@@ -305,8 +311,9 @@ Statement Connection::prepare(const QString &sql)
     }
     sqlite3_stmt *s = nullptr;
     QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                           &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                           nullptr)
+        != SQLITE_OK)
         fail(QStringLiteral("cannot prepare [%1]").arg(sql));
     ++MutableCounters().prepared;
     return Statement(this, sql, s);
@@ -431,9 +438,9 @@ const TableDef &Connection::table(const QString &name)
     }
     f.release();
 
-    Statement ix = prepare(QStringLiteral(
-        "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? "
-        "AND sql IS NOT NULL ORDER BY rowid"));
+    Statement ix = prepare(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? "
+                       "AND sql IS NOT NULL ORDER BY rowid"));
     ix.bind(1, def.name);
     while (ix.step()) {
         IndexDef index;
@@ -454,4 +461,4 @@ const TableDef &Connection::table(const QString &name)
     return *tables_.insert(key, def);
 }
 
-} // namespace platform::db
+}   // namespace platform::db

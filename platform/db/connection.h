@@ -29,7 +29,8 @@ class Statement {
 public:
     Statement() = default;
     Statement(Connection *conn, const QString &sql, sqlite3_stmt *stmt)
-        : conn_(conn), sql_(sql), stmt_(stmt) {}
+        : conn_(conn), sql_(sql), stmt_(stmt)
+    {}
     Statement(Statement &&other) noexcept { *this = std::move(other); }
     Statement &operator=(Statement &&other) noexcept;
     ~Statement() { release(); }
@@ -37,8 +38,8 @@ public:
     explicit operator bool() const { return stmt_ != nullptr; }
     sqlite3_stmt *get() const { return stmt_; }
     void bind(int param, const QVariant &stored);
-    bool step();            // true on a row; throws DbError on failure
-    void run();             // steps to the end
+    bool step();   // true on a row; throws DbError on failure
+    void run();    // steps to the end
     void release();
 
 private:
@@ -72,7 +73,7 @@ public:
     void close();
 
     Statement prepare(const QString &sql);
-    void exec(const QString &sql);           // no parameters, no rows
+    void exec(const QString &sql);   // no parameters, no rows
     [[noreturn]] void fail(const QString &what) const;
 
     // The clock of a table (any case of its name); it lives as long as the connection.
@@ -122,4 +123,4 @@ private:
     bool writable_ = false;   // the exclusive lock is held, no damage found
 };
 
-} // namespace platform::db
+}   // namespace platform::db

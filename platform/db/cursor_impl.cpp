@@ -21,12 +21,12 @@ CursorImpl::CursorImpl(std::shared_ptr<Connection> connection, const TableDef &d
     }
     selectList = columns.join(QStringLiteral(", "));
     selectByRidSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(selectList, table, ridCol);
-    insertSql = fields.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, fields.join(QStringLiteral(", ")),
-                               QStringList(fields.size(), QStringLiteral("?"))
-                                   .join(QStringLiteral(", ")));
+    insertSql =
+        fields.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, fields.join(QStringLiteral(", ")),
+                       QStringList(fields.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, ridCol);
     countSql = QStringLiteral("SELECT count(*) FROM %1").arg(table);
     conn->attach(this);
@@ -211,8 +211,8 @@ void CursorImpl::enterRow()
 // The rows after (or before) a bound in key order, as a list of ordered queries that each use
 // the index. Null sorts first, as in the original engine; row values serve where no Null can
 // upset their comparison. The texts depend only on the shape of the request, made once.
-QVector<WalkPiece> CursorImpl::pieces(bool forward, const QVector<QVariant> &bound,
-                                      bool inclusive, const qint64 *afterRid)
+QVector<WalkPiece> CursorImpl::pieces(bool forward, const QVector<QVariant> &bound, bool inclusive,
+                                      const qint64 *afterRid)
 {
     const int m = int(bound.size());
     quint32 nullMask = 0;
@@ -222,7 +222,11 @@ QVector<WalkPiece> CursorImpl::pieces(bool forward, const QVector<QVariant> &bou
     }
     // index (8 bits), key count (6), direction, mode (2), Nulls of the bound (15).
     const quint32 key = quint32(indexNo + 1) | quint32(m) << 8 | quint32(forward) << 14
-                        | quint32(afterRid ? 2 : inclusive ? 1 : 0) << 15 | nullMask << 17;
+                        | quint32(afterRid    ? 2
+                                  : inclusive ? 1
+                                              : 0)
+                              << 15
+                        | nullMask << 17;
     auto it = shapes.constFind(key);
     if (it == shapes.constEnd())
         it = shapes.insert(key, shapeList(forward, m, nullMask, inclusive, afterRid != nullptr));
@@ -240,8 +244,8 @@ QVector<WalkPiece> CursorImpl::pieces(bool forward, const QVector<QVariant> &bou
     return list;
 }
 
-QVector<PieceShape> CursorImpl::shapeList(bool forward, int m, quint32 nullMask,
-                                          bool inclusive, bool afterRid) const
+QVector<PieceShape> CursorImpl::shapeList(bool forward, int m, quint32 nullMask, bool inclusive,
+                                          bool afterRid) const
 {
     const QString ridCol = Quoted(QLatin1String(RowIdColumn));
     const QString dir = forward ? QString() : QStringLiteral(" DESC");
@@ -249,8 +253,8 @@ QVector<PieceShape> CursorImpl::shapeList(bool forward, int m, quint32 nullMask,
     for (int k : keys)
         order << Quoted(def.fields[k].name) + dir;
     order << ridCol + dir;
-    const QString head = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList,
-                                                                      Quoted(def.name));
+    const QString head =
+        QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList, Quoted(def.name));
     const QString tail = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     auto column = [&](int j) { return Quoted(def.fields[keys[j]].name); };
     auto prefix = [&](int count, PieceShape &p) {
@@ -262,8 +266,8 @@ QVector<PieceShape> CursorImpl::shapeList(bool forward, int m, quint32 nullMask,
         return conds;
     };
     auto make = [&](QStringList conds, PieceShape p) {
-        p.sql = head + (conds.isEmpty() ? QStringLiteral("1")
-                                        : conds.join(QStringLiteral(" AND "))) + tail;
+        p.sql = head + (conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND ")))
+                + tail;
         return p;
     };
     auto isNull = [&](int j) { return (nullMask >> j) & 1u; };
@@ -290,8 +294,8 @@ QVector<PieceShape> CursorImpl::shapeList(bool forward, int m, quint32 nullMask,
             marks << QStringLiteral("?");
             p.params << j;
         }
-        list << make({QStringLiteral("(%1) > (%2)").arg(cols.join(QStringLiteral(", ")),
-                                                        marks.join(QStringLiteral(", ")))},
+        list << make({QStringLiteral("(%1) > (%2)")
+                          .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))},
                      p);
         return list;
     }
@@ -335,4 +339,4 @@ void CursorImpl::moveFrom(bool forward)
     }
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -41,7 +41,7 @@ public:
 
     // Statement texts made once per cursor.
     QString selectByRidSql;
-    QString insertSql;              // every field
+    QString insertSql;   // every field
     QString deleteSql;
     QString countSql;
     QHash<quint64, QString> updateSql;            // key: bit mask of the fields written
@@ -56,9 +56,9 @@ public:
     enum class Pos { None, Bof, Eof, Empty, Row, Deleted };
     Pos pos = Pos::None;
     qint64 rid = 0;
-    bool onStmt = false;             // the current row is the walk statement's current row
-    QVector<QVariant> row;           // stored values when !onStmt
-    quint64 rowGen = 0;              // clock count the copy was read at
+    bool onStmt = false;     // the current row is the walk statement's current row
+    QVector<QVariant> row;   // stored values when !onStmt
+    quint64 rowGen = 0;      // clock count the copy was read at
     bool noMatch = false;
     qint64 lastModified = 0;
 
@@ -68,7 +68,7 @@ public:
         QVector<WalkPiece> pieces;
         int piece = 0;
         Statement stmt;
-        bool fromEqualPart = false;  // the last row came from an equalPart piece
+        bool fromEqualPart = false;   // the last row came from an equalPart piece
     } walk;
 
     EditMode mode = EditMode::None;
@@ -76,8 +76,8 @@ public:
     QVector<bool> changed;
 
     void checkOpen() const;
-    int fieldIndex(const QString &name) const;      // throws on an unknown field
-    const FieldDef &field(int i) const;             // throws on a place out of range
+    int fieldIndex(const QString &name) const;   // throws on an unknown field
+    const FieldDef &field(int i) const;          // throws on a place out of range
     // Stored value of field i of the current row (throws when there is none).
     QVariant storedValue(int i);
     // The walk statement, when the current row is its row and no edit holds a value (the
@@ -85,18 +85,18 @@ public:
     sqlite3_stmt *walkRow();
     // Refreshes the copy of the current row when the file changed since; false when gone.
     bool refreshRow();
-    QVector<QVariant> currentKeys();                 // of the current index
+    QVector<QVariant> currentKeys();   // of the current index
 
     void clearWalk();
     void startWalk(bool forward, QVector<WalkPiece> pieces);
-    bool stepWalk();                                 // true: on a row
-    void enterRow();                                 // the walk's row becomes current
+    bool stepWalk();   // true: on a row
+    void enterRow();   // the walk's row becomes current
     QVector<WalkPiece> pieces(bool forward, const QVector<QVariant> &bound, bool inclusive,
                               const qint64 *afterRid);
     QVector<PieceShape> shapeList(bool forward, int m, quint32 nullMask, bool inclusive,
                                   bool afterRid) const;
     const QString &updateStatement(const QVector<int> &written);
-    void moveFrom(bool forward);                     // next/previous from the current row
+    void moveFrom(bool forward);   // next/previous from the current row
 };
 
-} // namespace platform::db
+}   // namespace platform::db

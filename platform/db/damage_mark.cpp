@@ -12,7 +12,7 @@ QString MarkPath(const QString &nativePath)
     return nativePath + QStringLiteral(".to-repair");
 }
 
-} // namespace
+}   // namespace
 
 bool MarkDamaged(const QString &nativePath)
 {
@@ -33,4 +33,4 @@ void ForgetDamage(const QString &nativePath)
     QFile::remove(MarkPath(nativePath));
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -14,4 +14,4 @@ bool MarkDamaged(const QString &nativePath);
 bool IsMarkedDamaged(const QString &nativePath);
 void ForgetDamage(const QString &nativePath);
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -71,7 +71,7 @@ bool KeptAfterFailedCommit(Connection &conn, int mark)
     }
 }
 
-} // namespace
+}   // namespace
 
 Database::Database(std::shared_ptr<Connection> connection) : conn_(std::move(connection)) {}
 
@@ -82,8 +82,7 @@ Database::~Database()
 
 std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode)
 {
-    return std::unique_ptr<Database>(
-        new Database(std::make_shared<Connection>(nativePath, false)));
+    return std::unique_ptr<Database>(new Database(std::make_shared<Connection>(nativePath, false)));
 }
 
 std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode,
@@ -103,8 +102,7 @@ void Database::OnWriteRefused(WriteRefused tell)
     conn_->writeRefused = std::move(tell);
 }
 
-std::unique_ptr<Database> Database::Create(const QString &nativePath,
-                                           const QList<TableDef> &tables)
+std::unique_ptr<Database> Database::Create(const QString &nativePath, const QList<TableDef> &tables)
 {
     auto db = std::unique_ptr<Database>(
         new Database(std::make_shared<Connection>(nativePath, true)));
@@ -167,8 +165,8 @@ void Database::CreateTable(const TableDef &table)
 void Database::AddField(const QString &table, const FieldDef &field)
 {
     const TableDef def = conn_->table(table);
-    conn_->alter(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                     .arg(Quoted(def.name), columnSql(field)));
+    conn_->alter(
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Quoted(def.name), columnSql(field)));
 }
 
 void Database::DropField(const QString &table, const QString &field)
@@ -198,11 +196,10 @@ void Database::RebuildTable(const QString &table, const QList<FieldDef> &fields)
     conn_->alter(QStringLiteral("CREATE TABLE %1 (%2)")
                      .arg(Quoted(temporary), columns.join(QStringLiteral(", "))));
     conn_->alter(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                     .arg(Quoted(temporary), names.join(QStringLiteral(", ")),
-                          Quoted(def.name)));
+                     .arg(Quoted(temporary), names.join(QStringLiteral(", ")), Quoted(def.name)));
     conn_->alter(QStringLiteral("DROP TABLE %1").arg(Quoted(def.name)));
-    conn_->alter(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                     .arg(Quoted(temporary), Quoted(def.name)));
+    conn_->alter(
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quoted(temporary), Quoted(def.name)));
     t.Commit();
 }
 
@@ -362,4 +359,4 @@ void Transaction::Commit()
     done_ = true;
 }
 
-} // namespace platform::db
+}   // namespace platform::db

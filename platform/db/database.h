@@ -56,10 +56,10 @@ public:
 
     // Table definitions, in the order the tables were created.
     QStringList TableNames() const;
-    bool HasTable(const QString &name) const;   // without regard to case
-    TableDef Table(const QString &name) const;  // fields and indexes as declared
+    bool HasTable(const QString &name) const;    // without regard to case
+    TableDef Table(const QString &name) const;   // fields and indexes as declared
 
-    void CreateTable(const TableDef &table);    // with its indexes
+    void CreateTable(const TableDef &table);                      // with its indexes
     void AddField(const QString &table, const FieldDef &field);   // after the others
     void DropField(const QString &table, const QString &field);   // fails while indexed
     // Rewrites the table with these fields, all of which it has (their kind, size and default
@@ -126,4 +126,4 @@ private:
     bool done_ = false;
 };
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -20,4 +20,4 @@ int TableDef::IndexIndex(const QString &index) const
     return -1;
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -20,8 +20,7 @@ struct FieldDef {
     FieldDef(const QString &fieldName, FieldKind fieldKind = FieldKind::Text, int textSize = 0,
              const QVariant &fieldDefault = {})
         : name(fieldName), kind(fieldKind), size(textSize), defaultValue(fieldDefault)
-    {
-    }
+    {}
 
     QString name;
     FieldKind kind = FieldKind::Text;
@@ -65,7 +64,8 @@ enum class DbErrorKind {
 // Every failure of the database layer. The message is for developers, never shown as it stands.
 struct DbError : std::runtime_error {
     explicit DbError(const QString &message, DbErrorKind kind = DbErrorKind::Other)
-        : std::runtime_error(message.toStdString()), kind(kind) {}
+        : std::runtime_error(message.toStdString()), kind(kind)
+    {}
     DbErrorKind kind;
     QString file;   // the database file that could not be opened, when that was the failure
 };
@@ -82,4 +82,4 @@ using WriteRefused = std::function<void(const QString &nativePath, WriteRefusal 
 // Size given to a Text field declared without one.
 inline constexpr int DefaultTextSize = 255;
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -47,7 +47,8 @@ void Recordset::Seek(const QString &op, const QVariantList &keys)
         throw DbError(QStringLiteral("table %1: seek with no index").arg(d_->def.name));
     if (keys.isEmpty() || keys.size() > d_->keys.size())
         throw DbError(QStringLiteral("table %1: seek on %2 with %3 keys")
-                          .arg(d_->def.name, d_->index).arg(keys.size()));
+                          .arg(d_->def.name, d_->index)
+                          .arg(keys.size()));
     QVector<QVariant> bound;
     for (int i = 0; i < keys.size(); ++i)
         bound << ToStored(d_->def.fields[d_->keys[i]], keys[i]);
@@ -66,8 +67,7 @@ void Recordset::Seek(const QString &op, const QVariantList &keys)
     }
     CancelUpdate();
     d_->startWalk(forward, d_->pieces(forward, bound, inclusive, nullptr));
-    const bool found = d_->stepWalk()
-                       && (op != QLatin1String("=") || d_->walk.fromEqualPart);
+    const bool found = d_->stepWalk() && (op != QLatin1String("=") || d_->walk.fromEqualPart);
     d_->noMatch = !found;
     if (found) {
         d_->enterRow();
@@ -117,7 +117,7 @@ void MoveOn(CursorImpl &d, bool forward)
     d.moveFrom(forward);
 }
 
-} // namespace
+}   // namespace
 
 void Recordset::MoveFirst()
 {
@@ -268,8 +268,7 @@ void Recordset::Update()
 {
     d_->checkOpen();
     if (d_->mode == EditMode::None)
-        throw DbError(QStringLiteral("table %1: update without AddNew or Edit")
-                          .arg(d_->def.name));
+        throw DbError(QStringLiteral("table %1: update without AddNew or Edit").arg(d_->def.name));
     const TableDef &def = d_->def;
     const bool adding = d_->mode == EditMode::Add;
     QVector<int> written;
@@ -284,7 +283,8 @@ void Recordset::Update()
         if (f.kind == FieldKind::Text && v.isValid()
             && v.toString().size() > (f.size > 0 ? f.size : DefaultTextSize))
             throw DbError(QStringLiteral("table %1: text too long for field %2 (%3)")
-                              .arg(def.name, f.name).arg(f.size),
+                              .arg(def.name, f.name)
+                              .arg(f.size),
                           DbErrorKind::Constraint);
         written << i;
     }
@@ -307,8 +307,7 @@ void Recordset::Update()
         conn.beforeWrite(d_->clock);
         s.run();
         if (sqlite3_changes(conn.handle()) != 1)
-            throw DbError(QStringLiteral("table %1: the row being edited is gone")
-                              .arg(def.name));
+            throw DbError(QStringLiteral("table %1: the row being edited is gone").arg(def.name));
         d_->lastModified = d_->rid;
     } else {
         d_->lastModified = d_->rid;
@@ -368,7 +367,7 @@ const char *walkText(sqlite3_stmt *s, int column, int *bytes)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 QString Recordset::TextAt(int index) const
 {
@@ -408,12 +407,11 @@ QVariant notNull(const Recordset &rs, const QString &name)
 {
     QVariant v = rs.Field(name);
     if (!v.isValid())
-        throw DbError(QStringLiteral("table %1: field %2 is Null")
-                          .arg(rs.Definition().name, name));
+        throw DbError(QStringLiteral("table %1: field %2 is Null").arg(rs.Definition().name, name));
     return v;
 }
 
-} // namespace
+}   // namespace
 
 QString Recordset::Text(const QString &name) const
 {
@@ -476,4 +474,4 @@ const TableDef &Recordset::Definition() const
     return d_->def;
 }
 
-} // namespace platform::db
+}   // namespace platform::db

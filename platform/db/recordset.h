@@ -104,10 +104,10 @@ public:
     // A new row holding each field's default (a Bool field False); the current row stays
     // what it was.
     void AddNew();
-    void Edit();            // the current row
-    void Update();          // writes; throws on a text longer than its field or a duplicate key
+    void Edit();     // the current row
+    void Update();   // writes; throws on a text longer than its field or a duplicate key
     void CancelUpdate();
-    void Delete();          // the current row; afterwards there is no current row
+    void Delete();   // the current row; afterwards there is no current row
 
     // Null is an invalid QVariant. Text and Memo -> QString ("" is not Null), Integer and
     // Whole -> qint64, Num2 and Double -> double, Bool -> bool, Date -> QDate.
@@ -142,4 +142,4 @@ private:
     std::unique_ptr<CursorImpl> d_;
 };
 
-} // namespace platform::db
+}   // namespace platform::db

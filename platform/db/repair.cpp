@@ -216,9 +216,9 @@ Copied copyRows(Handle &src, Handle &dst, const QString &sourceName, const Table
     }
     const QString rowId = Quoted(QLatin1String(RowIdColumn));
     Stmt read(src.prepare(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ? ORDER BY rowid")
-                              .arg(selected.isEmpty() ? QString()
-                                                      : QStringLiteral(", ")
-                                                            + selected.join(QStringLiteral(", ")),
+                              .arg(selected.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(", ") + selected.join(QStringLiteral(", ")),
                                    Quoted(sourceName))));
     Stmt insert(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
                                 .arg(Quoted(table.name),
@@ -377,7 +377,7 @@ void putInPlace(const QString &path, const QString &fresh, const QString &damage
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"));
 }
 
-} // namespace
+}   // namespace
 
 RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables)
 {
@@ -400,4 +400,4 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
     return report;
 }
 
-} // namespace platform::db
+}   // namespace platform::db

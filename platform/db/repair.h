@@ -18,8 +18,8 @@ struct RepairedTable {
 
 // What a repair did, for the user to be told.
 struct RepairReport {
-    QString damagedPath;          // the file as it was, kept beside the repaired one
-    QList<RepairedTable> tables;  // the program's tables first, in their order
+    QString damagedPath;           // the file as it was, kept beside the repaired one
+    QList<RepairedTable> tables;   // the program's tables first, in their order
     bool RowsLost() const;
 };
 
@@ -33,7 +33,8 @@ enum class RepairStep {
 
 struct RepairFailure : DbError {
     RepairFailure(RepairStep step, const QString &message)
-        : DbError(message, DbErrorKind::Damaged), step(step) {}
+        : DbError(message, DbErrorKind::Damaged), step(step)
+    {}
     RepairStep step;
 };
 
@@ -45,4 +46,4 @@ struct RepairFailure : DbError {
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails.
 RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables);
 
-} // namespace platform::db
+}   // namespace platform::db

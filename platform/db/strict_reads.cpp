@@ -87,9 +87,25 @@ int xDeviceCharacteristics(sqlite3_file *f)
 // Version 1: no shared memory and no memory mapping, so every page is read through xRead. The
 // repair reads its file in exclusive locking mode, which needs neither.
 const sqlite3_io_methods StrictMethods = {
-    1,        xClose, xRead,      xWrite,        xTruncate,          xSync,
-    xFileSize, xLock, xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
-    xDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    1,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
@@ -105,7 +121,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     return rc;
 }
 
-} // namespace
+}   // namespace
 
 const char *StrictReadsVfs()
 {
@@ -122,4 +138,4 @@ const char *StrictReadsVfs()
     return name;
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -9,4 +9,4 @@ namespace platform::db {
 // journals are read as usual). Registered on first use; pass it to sqlite3_open_v2.
 const char *StrictReadsVfs();
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -14,13 +14,12 @@ struct KindName {
     const char *declared;
 };
 constexpr KindName SizelessKinds[] = {
-    {FieldKind::Integer, "INTEGER16"}, {FieldKind::Whole, "INTEGER32"},
-    {FieldKind::Num2, "NUM2"},         {FieldKind::Double, "DOUBLE"},
-    {FieldKind::Bool, "BOOL"},         {FieldKind::Date, "DATE"},
+    {FieldKind::Integer, "INTEGER16"}, {FieldKind::Whole, "INTEGER32"}, {FieldKind::Num2, "NUM2"},
+    {FieldKind::Double, "DOUBLE"},     {FieldKind::Bool, "BOOL"},       {FieldKind::Date, "DATE"},
     {FieldKind::Memo, "LONGTEXT"},
 };
 
-} // namespace
+}   // namespace
 
 QString DeclaredType(const FieldDef &field)
 {
@@ -74,10 +73,9 @@ QVariant DefaultFromSql(const QString &sql)
     throw DbError(QStringLiteral("unknown default value %1").arg(sql));
 }
 
-} // namespace
+}   // namespace
 
-FieldDef FieldFromDeclared(const QString &name, const QString &declared,
-                           const QString &defaultSql)
+FieldDef FieldFromDeclared(const QString &name, const QString &declared, const QString &defaultSql)
 {
     const QString t = declared.trimmed().toUpper();
     FieldDef f{name, FieldKind::Text, 0, DefaultFromSql(defaultSql)};
@@ -129,7 +127,7 @@ QDate dateFromChars(const Char *t, qsizetype size)
     return QDate(year, month, day);
 }
 
-} // namespace
+}   // namespace
 
 QDate DateFromText(const QString &text)
 {
@@ -150,17 +148,19 @@ namespace {
 
 [[noreturn]] void mismatch(const FieldDef &field, const QVariant &value)
 {
-    throw DbError(QStringLiteral("field %1: cannot store %2")
-                      .arg(field.name, value.toString()));
+    throw DbError(QStringLiteral("field %1: cannot store %2").arg(field.name, value.toString()));
 }
 
 qint64 toWhole(const FieldDef &field, const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? 1 : 0;
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
     case QMetaType::Double:
-    case QMetaType::Float: return static_cast<qint64>(std::nearbyint(value.toDouble()));
-    default: break;
+    case QMetaType::Float:
+        return static_cast<qint64>(std::nearbyint(value.toDouble()));
+    default:
+        break;
     }
     bool ok = false;
     qint64 v = value.toLongLong(&ok);
@@ -182,7 +182,7 @@ double toDouble(const FieldDef &field, const QVariant &value)
     return d;
 }
 
-} // namespace
+}   // namespace
 
 QVariant ToStored(const FieldDef &field, const QVariant &value)
 {
@@ -191,7 +191,8 @@ QVariant ToStored(const FieldDef &field, const QVariant &value)
             return qint64(0);
         if (value.typeId() == QMetaType::QString)   // a null QString is still a text: ""
             return field.kind == FieldKind::Text || field.kind == FieldKind::Memo
-                       ? QVariant(QString(QLatin1String(""))) : QVariant();
+                       ? QVariant(QString(QLatin1String("")))
+                       : QVariant();
         return {};
     }
     switch (field.kind) {
@@ -203,7 +204,9 @@ QVariant ToStored(const FieldDef &field, const QVariant &value)
         return toWhole(field, value);
     case FieldKind::Num2:
         switch (value.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
         case QMetaType::ULongLong:
             return value.toLongLong() * 100;
         default:
@@ -304,4 +307,4 @@ QVariant ColumnStored(sqlite3_stmt *stmt, int column)
     }
 }
 
-} // namespace platform::db
+}   // namespace platform::db

@@ -13,13 +13,13 @@ namespace platform::db {
 // Name of the hidden row id column that every table has: the bookmark.
 inline constexpr const char *RowIdColumn = "tavrid";
 
-QString DeclaredType(const FieldDef &field);            // "TEXT(30)", "NUM2", ...
+QString DeclaredType(const FieldDef &field);   // "TEXT(30)", "NUM2", ...
 // The field's DEFAULT clause (" DEFAULT 0", " DEFAULT ''"), empty when it has no default.
 QString DefaultClause(const FieldDef &field);
 // A field as the file declares it: its type and the text of its default (empty: none).
 FieldDef FieldFromDeclared(const QString &name, const QString &declared,
                            const QString &defaultSql = {});
-QString Quoted(const QString &identifier);                // "name" with quotes doubled
+QString Quoted(const QString &identifier);   // "name" with quotes doubled
 
 // A stored value: invalid (Null), qint64, double or QString. A Bool field is never Null: Null
 // is stored and read as False.
@@ -29,10 +29,10 @@ QVariant FromStored(const FieldDef &field, const QVariant &stored);
 QString DateText(const QDate &date);
 QDate DateFromText(const QString &text);
 QDate DateFromText(QByteArrayView text);   // the same from the stored UTF-8 bytes
-qint64 RoundCents(double amount);    // amount x 100, half to even
+qint64 RoundCents(double amount);          // amount x 100, half to even
 
 // Binding and reading of stored values on a statement (columns and parameters from 0 and 1).
 void BindStored(sqlite3_stmt *stmt, int param, const QVariant &stored);
 QVariant ColumnStored(sqlite3_stmt *stmt, int column);
 
-} // namespace platform::db
+}   // namespace platform::db

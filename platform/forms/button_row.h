@@ -15,4 +15,4 @@ inline QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons)
     return row;
 }
 
-} // namespace platform
+}   // namespace platform

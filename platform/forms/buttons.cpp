@@ -90,10 +90,9 @@ private:
     }
 };
 
-} // namespace
+}   // namespace
 
-CommandButton::CommandButton(const QString &caption, QWidget *parent)
-    : QPushButton(caption, parent)
+CommandButton::CommandButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
 {
     // Only the button marked Default answers Enter pressed elsewhere in the window (a box that
     // wants Enter gets it otherwise).
@@ -102,7 +101,10 @@ CommandButton::CommandButton(const QString &caption, QWidget *parent)
     connect(this, &QPushButton::clicked, this, &CommandButton::Click);
 }
 
-bool CommandButton::Visible() const { return ControlVisible(*this); }
+bool CommandButton::Visible() const
+{
+    return ControlVisible(*this);
+}
 
 void CommandButton::SetValue(bool pressed)
 {
@@ -162,8 +164,7 @@ CheckBox::CheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption,
     connect(this, &QCheckBox::toggled, this, &CheckBox::Click);
 }
 
-OptionButton::OptionButton(const QString &caption, QWidget *parent)
-    : QRadioButton(caption, parent)
+OptionButton::OptionButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -171,6 +172,9 @@ OptionButton::OptionButton(const QString &caption, QWidget *parent)
     });
 }
 
-void OptionButton::SetValue(bool on) { setChecked(on); }
+void OptionButton::SetValue(bool on)
+{
+    setChecked(on);
+}
 
-} // namespace platform
+}   // namespace platform

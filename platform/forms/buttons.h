@@ -79,4 +79,4 @@ signals:
     void Click();
 };
 
-} // namespace platform
+}   // namespace platform

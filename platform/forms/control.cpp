@@ -14,8 +14,14 @@ bool ControlVisible(const QWidget &control)
     return true;
 }
 
-bool ControlEnabled(const QWidget &control) { return control.isEnabled(); }
+bool ControlEnabled(const QWidget &control)
+{
+    return control.isEnabled();
+}
 
-void ControlSetFocus(QWidget &control) { control.setFocus(Qt::OtherFocusReason); }
+void ControlSetFocus(QWidget &control)
+{
+    control.setFocus(Qt::OtherFocusReason);
+}
 
-} // namespace platform
+}   // namespace platform

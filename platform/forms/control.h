@@ -13,4 +13,4 @@ bool ControlVisible(const QWidget &control);
 bool ControlEnabled(const QWidget &control);
 void ControlSetFocus(QWidget &control);
 
-} // namespace platform
+}   // namespace platform

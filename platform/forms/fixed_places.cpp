@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QList>
+#include <QResizeEvent>
 #include <QSize>
 #include <QSizePolicy>
-#include <QResizeEvent>
 #include <QWidget>
 
 namespace platform {
@@ -79,7 +79,7 @@ bool HasCaption(const QWidget &w)
            || qobject_cast<const QGroupBox *>(&w);
 }
 
-} // namespace
+}   // namespace
 
 BuiltCaptions::BuiltCaptions(QWidget &window) : window_(&window)
 {
@@ -159,4 +159,4 @@ void FixPlaces(QWidget &window, const QSize &client, const BuiltCaptions &built)
         layout->setEnabled(false);
 }
 
-} // namespace platform
+}   // namespace platform

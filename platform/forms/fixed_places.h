@@ -43,4 +43,4 @@ private:
 // hidden ones keeping their room and every caption as `built` holds it, and fixes every place.
 void FixPlaces(QWidget &window, const QSize &client, const BuiltCaptions &built);
 
-} // namespace platform
+}   // namespace platform

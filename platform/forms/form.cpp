@@ -33,7 +33,10 @@ Qt::WindowFlags DialogWindowFlags(bool closeBox)
     return flags;
 }
 
-void Form::setTitleBar() { setWindowFlags(DialogWindowFlags(closeCommand_ != nullptr)); }
+void Form::setTitleBar()
+{
+    setWindowFlags(DialogWindowFlags(closeCommand_ != nullptr));
+}
 
 void Form::SetCloseCommand(QAbstractButton *command)
 {
@@ -41,9 +44,15 @@ void Form::SetCloseCommand(QAbstractButton *command)
     setTitleBar();
 }
 
-void Form::SetDesignSize(int width, int height) { designSize_ = QSize(width, height); }
+void Form::SetDesignSize(int width, int height)
+{
+    designSize_ = QSize(width, height);
+}
 
-void Form::Grow(int width, int height) { growth_ += QSize(width, height); }
+void Form::Grow(int width, int height)
+{
+    growth_ += QSize(width, height);
+}
 
 QSize Form::FixedSize() const
 {
@@ -124,7 +133,10 @@ void Form::Show(ShowMode mode)
         show();
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide()
+{
+    hide();
+}
 
 void Form::Unload()
 {
@@ -195,10 +207,22 @@ void Form::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
-int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
-int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
-int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
+int Form::Left() const
+{
+    return PixelsToTwips(frameGeometry().x());
+}
+int Form::Top() const
+{
+    return PixelsToTwips(frameGeometry().y());
+}
+int Form::Width() const
+{
+    return PixelsToTwips(frameGeometry().width());
+}
+int Form::Height() const
+{
+    return PixelsToTwips(frameGeometry().height());
+}
 
 void Form::Move(int left, int top)
 {
@@ -206,8 +230,14 @@ void Form::Move(int left, int top)
     QDialog::move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
-int Form::ScaleWidth() const { return PixelsToTwips(width()); }
-int Form::ScaleHeight() const { return PixelsToTwips(height()); }
+int Form::ScaleWidth() const
+{
+    return PixelsToTwips(width());
+}
+int Form::ScaleHeight() const
+{
+    return PixelsToTwips(height());
+}
 
 void Form::SetClientSize(int width, int height)
 {
@@ -238,4 +268,4 @@ void Form::mouseReleaseEvent(QMouseEvent *event)
     QDialog::mouseReleaseEvent(event);
 }
 
-} // namespace platform
+}   // namespace platform

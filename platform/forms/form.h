@@ -140,7 +140,7 @@ private:
     bool unloaded_ = false;
     bool placed_ = false;
     StartUpPosition startUp_ = StartUpPosition::CenterScreen;
-    QSize designSize_;   // twips
+    QSize designSize_;     // twips
     QSize growth_{0, 0};   // twips
     QString reservedTitle_;
     FlexGridView *columnsGrid_ = nullptr;
@@ -148,4 +148,4 @@ private:
     QAbstractButton *closeCommand_ = nullptr;
 };
 
-} // namespace platform
+}   // namespace platform

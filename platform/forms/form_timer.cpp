@@ -49,4 +49,4 @@ bool FormTimer::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-} // namespace platform
+}   // namespace platform

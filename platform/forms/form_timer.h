@@ -40,4 +40,4 @@ private:
     bool armed_ = false;
 };
 
-} // namespace platform
+}   // namespace platform

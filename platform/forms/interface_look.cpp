@@ -34,4 +34,4 @@ bool LoadToolkitTranslations(QApplication &app)
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace platform
+}   // namespace platform

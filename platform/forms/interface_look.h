@@ -19,4 +19,4 @@ void UseInterfaceFont();
 // the application. False when they are not installed: the toolkit's dialogs then stay in English.
 bool LoadToolkitTranslations(QApplication &app);
 
-} // namespace platform
+}   // namespace platform

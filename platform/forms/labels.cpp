@@ -124,8 +124,7 @@ void Label::paintEvent(QPaintEvent *event)
                 shown += metrics.elidedText(rest.simplified(), Qt::ElideRight, box.width());
                 break;
             }
-            shown += shown_.mid(line.textStart(), line.textLength()).trimmed()
-                     + QLatin1Char('\n');
+            shown += shown_.mid(line.textStart(), line.textLength()).trimmed() + QLatin1Char('\n');
             y += metrics.lineSpacing();
         }
         layout.endLayout();
@@ -151,4 +150,4 @@ ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
     setValue(0);
 }
 
-} // namespace platform
+}   // namespace platform

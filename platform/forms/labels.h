@@ -45,8 +45,8 @@ private:
     void updateToolTip();
 
     QString caption_;
-    QString shown_;            // the caption as it reads, without its access-key marks
-    bool accessKey_ = false;   // the caption marks an access key
+    QString shown_;             // the caption as it reads, without its access-key marks
+    bool accessKey_ = false;    // the caption marks an access key
     bool ownToolTip_ = false;   // the tooltip is the shortened caption's
 };
 
@@ -72,4 +72,4 @@ public:
     void SetValue(int value) { setValue(value); }
 };
 
-} // namespace platform
+}   // namespace platform

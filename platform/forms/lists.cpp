@@ -26,9 +26,15 @@ void ComboBox::AddItem(const QString &text, int index)
     setCurrentIndex(-1);
 }
 
-int ComboBox::ItemData(int index) const { return itemData(index).toInt(); }
+int ComboBox::ItemData(int index) const
+{
+    return itemData(index).toInt();
+}
 
-void ComboBox::SetItemData(int index, int value) { setItemData(index, value); }
+void ComboBox::SetItemData(int index, int value)
+{
+    setItemData(index, value);
+}
 
 ListBox::ListBox(QWidget *parent, Style style) : QListWidget(parent), style_(style)
 {
@@ -50,7 +56,10 @@ void ListBox::AddItem(const QString &text, int index)
     insertItem(index < 0 ? count() : index, item);
 }
 
-void ListBox::RemoveItem(int index) { delete takeItem(index); }
+void ListBox::RemoveItem(int index)
+{
+    delete takeItem(index);
+}
 
 QString ListBox::List(int index) const
 {
@@ -89,4 +98,4 @@ void ListBox::SetSelected(int index, bool on)
         it->setSelected(on);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -64,4 +64,4 @@ private:
     Style style_ = Standard;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -17,7 +17,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons butt
         box->addButton(b)->setText(QString::fromUtf8(caption));
     };
     switch (buttons) {
-    case MsgButtons::OK: add(QMessageBox::Ok, "OK"); break;
+    case MsgButtons::OK:
+        add(QMessageBox::Ok, "OK");
+        break;
     case MsgButtons::OKCancel:
         add(QMessageBox::Ok, "OK");
         add(QMessageBox::Cancel, "Annuler");
@@ -35,11 +37,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons butt
     // QMessageBox sizes itself from its contents and ignores a minimum width; a spacer across its
     // grid holds the room open.
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
-        grid->addItem(new QSpacerItem(TitleRoom(title), 0, QSizePolicy::Fixed,
-                                      QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(TitleRoom(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
     return box;
 }
 
-} // namespace platform
+}   // namespace platform

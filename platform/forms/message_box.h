@@ -15,4 +15,4 @@ namespace platform {
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons buttons,
                                             const QString &title);
 
-} // namespace platform
+}   // namespace platform

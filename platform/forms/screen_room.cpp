@@ -20,4 +20,4 @@ QSize ScreenRoom()
     return {PixelsToTwips(inside.width()), PixelsToTwips(inside.height())};
 }
 
-} // namespace platform
+}   // namespace platform

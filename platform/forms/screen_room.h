@@ -16,4 +16,4 @@ QSize ManagerFrame();
 // (hooks().screenArea) less the manager's frame. Empty when there is no screen.
 QSize ScreenRoom();
 
-} // namespace platform
+}   // namespace platform

@@ -21,49 +21,83 @@ constexpr short NoVirtualKey = 0xFF;
 short fixedKeyCode(int key, bool keypad)
 {
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Clear:
+        return 12;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Print: return 42;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Help: return 47;
-    case Qt::Key_Meta: return 91;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
-    default: break;
+    case Qt::Key_AltGr:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Print:
+        return 42;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Help:
+        return 47;
+    case Qt::Key_Meta:
+        return 91;
+    case Qt::Key_Menu:
+        return 93;
+    case Qt::Key_NumLock:
+        return 144;
+    case Qt::Key_ScrollLock:
+        return 145;
+    default:
+        break;
     }
     if (keypad) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
             return short(96 + key - Qt::Key_0);
         switch (key) {
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Minus: return 109;
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Plus:
+            return 107;
+        case Qt::Key_Minus:
+            return 109;
         case Qt::Key_Period:
-        case Qt::Key_Comma: return 110;
-        case Qt::Key_Slash: return 111;
-        default: break;
+        case Qt::Key_Comma:
+            return 110;
+        case Qt::Key_Slash:
+            return 111;
+        default:
+            break;
         }
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -78,18 +112,21 @@ short fixedKeyCode(int key, bool keypad)
 // The other printable keys, placed as on a US keyboard.
 short layoutKeyCode(int key)
 {
-    static const struct { int key; short code; } table[] = {
-        {Qt::Key_ParenRight, 48}, {Qt::Key_Exclam, 49}, {Qt::Key_At, 50},
-        {Qt::Key_NumberSign, 51}, {Qt::Key_Dollar, 52}, {Qt::Key_Percent, 53},
-        {Qt::Key_AsciiCircum, 54}, {Qt::Key_Ampersand, 55}, {Qt::Key_Asterisk, 56},
-        {Qt::Key_ParenLeft, 57}, {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186},
-        {Qt::Key_Equal, 187}, {Qt::Key_Plus, 187}, {Qt::Key_Comma, 188}, {Qt::Key_Less, 188},
-        {Qt::Key_Minus, 189}, {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
-        {Qt::Key_Greater, 190}, {Qt::Key_Slash, 191}, {Qt::Key_Question, 191},
-        {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
-        {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220},
-        {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
-        {Qt::Key_QuoteDbl, 222},
+    static const struct {
+        int key;
+        short code;
+    } table[] = {
+        {Qt::Key_ParenRight, 48},   {Qt::Key_Exclam, 49},        {Qt::Key_At, 50},
+        {Qt::Key_NumberSign, 51},   {Qt::Key_Dollar, 52},        {Qt::Key_Percent, 53},
+        {Qt::Key_AsciiCircum, 54},  {Qt::Key_Ampersand, 55},     {Qt::Key_Asterisk, 56},
+        {Qt::Key_ParenLeft, 57},    {Qt::Key_Semicolon, 186},    {Qt::Key_Colon, 186},
+        {Qt::Key_Equal, 187},       {Qt::Key_Plus, 187},         {Qt::Key_Comma, 188},
+        {Qt::Key_Less, 188},        {Qt::Key_Minus, 189},        {Qt::Key_Underscore, 189},
+        {Qt::Key_Period, 190},      {Qt::Key_Greater, 190},      {Qt::Key_Slash, 191},
+        {Qt::Key_Question, 191},    {Qt::Key_QuoteLeft, 192},    {Qt::Key_AsciiTilde, 192},
+        {Qt::Key_BracketLeft, 219}, {Qt::Key_BraceLeft, 219},    {Qt::Key_Backslash, 220},
+        {Qt::Key_Bar, 220},         {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221},
+        {Qt::Key_Apostrophe, 222},  {Qt::Key_QuoteDbl, 222},
     };
     for (const auto &entry : table) {
         if (entry.key == key)
@@ -114,7 +151,7 @@ bool parksFocus(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-} // namespace
+}   // namespace
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
@@ -131,8 +168,7 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 
 bool TextBox::roomFor(int characters) const
 {
-    return maxLength_ <= 0
-           || text().size() - selectedText().size() + characters <= maxLength_;
+    return maxLength_ <= 0 || text().size() - selectedText().size() + characters <= maxLength_;
 }
 
 void TextBox::SetText(const QString &text)
@@ -170,13 +206,25 @@ void TextBox::SetSelLength(int length)
     }
 }
 
-int TextBox::MaxLength() const { return maxLength_; }
+int TextBox::MaxLength() const
+{
+    return maxLength_;
+}
 
-void TextBox::SetMaxLength(int length) { maxLength_ = std::max(length, 0); }
+void TextBox::SetMaxLength(int length)
+{
+    maxLength_ = std::max(length, 0);
+}
 
-bool TextBox::Visible() const { return ControlVisible(*this); }
+bool TextBox::Visible() const
+{
+    return ControlVisible(*this);
+}
 
-int TextBox::Height() const { return PixelsToTwips(height()); }
+int TextBox::Height() const
+{
+    return PixelsToTwips(height());
+}
 
 void TextBox::SetKeyboardOnly(bool on)
 {
@@ -203,13 +251,19 @@ short TextBox::ShiftOf(Qt::KeyboardModifiers modifiers)
 short TextBox::KeyAsciiOf(int qtKey, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Delete: return 0;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
     }
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool alt = modifiers & Qt::AltModifier;
@@ -253,8 +307,7 @@ void TextBox::keyPressEvent(QKeyEvent *e)
         e->accept();
         // An Enter that moved the focus nowhere goes on to the window (its default button), and
         // so does an Escape that had no text to restore (the window's close command).
-        if (keyAscii == 0 && hasFocus()
-            && (typed == 13 || (typed == 27 && text() == before)))
+        if (keyAscii == 0 && hasFocus() && (typed == 13 || (typed == 27 && text() == before)))
             e->ignore();
     }
 }
@@ -344,4 +397,4 @@ void TextBox::mouseReleaseEvent(QMouseEvent *e)
     emit Click();
 }
 
-} // namespace platform
+}   // namespace platform

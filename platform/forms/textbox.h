@@ -95,4 +95,4 @@ private:
     bool focusParked_ = false;
 };
 
-} // namespace platform
+}   // namespace platform

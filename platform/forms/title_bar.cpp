@@ -16,4 +16,4 @@ int TitleRoom(const QString &title)
     return QFontMetrics(font).horizontalAdvance(title) + ManagerButtons;
 }
 
-} // namespace platform
+}   // namespace platform

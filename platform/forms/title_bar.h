@@ -9,4 +9,4 @@ namespace platform {
 // The least inside width, in pixels, that leaves room for `title` and the manager's buttons.
 int TitleRoom(const QString &title);
 
-} // namespace platform
+}   // namespace platform

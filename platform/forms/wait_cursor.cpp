@@ -13,7 +13,10 @@ WaitCursor::WaitCursor()
     }
 }
 
-WaitCursor::~WaitCursor() { Done(); }
+WaitCursor::~WaitCursor()
+{
+    Done();
+}
 
 void WaitCursor::Done()
 {
@@ -22,4 +25,4 @@ void WaitCursor::Done()
     active_ = false;
 }
 
-} // namespace platform
+}   // namespace platform

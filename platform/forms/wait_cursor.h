@@ -19,4 +19,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -353,10 +353,11 @@ void FlexGrid::SetColSel(int col)
 bool FlexGrid::IsSelected(int row, int col) const
 {
     return row >= std::min(row_, rowSel_) && row <= std::max(row_, rowSel_)
-        && col >= std::min(col_, colSel_) && col <= std::max(col_, colSel_);
+           && col >= std::min(col_, colSel_) && col <= std::max(col_, colSel_);
 }
 
-template <typename Fn> void FlexGrid::forEachTarget(Fn fn)
+template <typename Fn>
+void FlexGrid::forEachTarget(Fn fn)
 {
     if (rows_ == 0 || cols_ == 0)
         throw GridError("no current cell");
@@ -526,4 +527,4 @@ void FlexGrid::SetFontBold(bool bold)
     changed();
 }
 
-} // namespace platform
+}   // namespace platform

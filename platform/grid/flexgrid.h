@@ -27,21 +27,25 @@ class FlexGrid : public QObject {
 public:
     // Alignment codes of ColAlignment and CellAlignment.
     enum Alignment {
-        AlignLeftTop, AlignLeftCenter, AlignLeftBottom,
-        AlignCenterTop, AlignCenterCenter, AlignCenterBottom,
-        AlignRightTop, AlignRightCenter, AlignRightBottom,
+        AlignLeftTop,
+        AlignLeftCenter,
+        AlignLeftBottom,
+        AlignCenterTop,
+        AlignCenterCenter,
+        AlignCenterBottom,
+        AlignRightTop,
+        AlignRightCenter,
+        AlignRightBottom,
         // Right and middle for a text that starts with a digit, else left and middle.
         AlignGeneral
     };
     // MergeCells: which marked rows and columns merge equal neighbouring texts.
-    enum Merge {
-        MergeNever, MergeFree, MergeRestrictRows, MergeRestrictColumns, MergeRestrictAll
-    };
+    enum Merge { MergeNever, MergeFree, MergeRestrictRows, MergeRestrictColumns, MergeRestrictAll };
     // FillStyle: whether a Cell* setting goes to the current cell or to the whole selection.
     enum Fill { FillSingle, FillRepeat };
 
-    static constexpr int DefaultRowHeight = 240;    // twips
-    static constexpr int DefaultColWidth = 960;     // twips
+    static constexpr int DefaultRowHeight = 240;   // twips
+    static constexpr int DefaultColWidth = 960;    // twips
 
     explicit FlexGrid(QObject *parent = nullptr);
     ~FlexGrid() override;
@@ -60,8 +64,8 @@ public:
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
     void SetTextMatrix(int row, int col, QString &&text);
-    QString Text() const { return TextMatrix(row_, col_); }     // the current cell's
-    void SetText(const QString &text);                           // current cell or selection
+    QString Text() const { return TextMatrix(row_, col_); }   // the current cell's
+    void SetText(const QString &text);                        // current cell or selection
     // Inserts a row at index (-1: after the last row); the tab-separated parts of item fill its
     // cells from column 0. The rows from index on, with their heights and styles, move down.
     void AddItem(const QString &item, int index = -1);
@@ -134,27 +138,67 @@ public:
 
     // Grid colours (&H00BBGGRR& or system colour values).
     quint32 BackColor() const { return backColor_; }
-    void SetBackColor(quint32 c) { backColor_ = c; changed(); }
+    void SetBackColor(quint32 c)
+    {
+        backColor_ = c;
+        changed();
+    }
     quint32 ForeColor() const { return foreColor_; }
-    void SetForeColor(quint32 c) { foreColor_ = c; changed(); }
+    void SetForeColor(quint32 c)
+    {
+        foreColor_ = c;
+        changed();
+    }
     quint32 BackColorFixed() const { return backColorFixed_; }
-    void SetBackColorFixed(quint32 c) { backColorFixed_ = c; changed(); }
+    void SetBackColorFixed(quint32 c)
+    {
+        backColorFixed_ = c;
+        changed();
+    }
     quint32 ForeColorFixed() const { return foreColorFixed_; }
-    void SetForeColorFixed(quint32 c) { foreColorFixed_ = c; changed(); }
+    void SetForeColorFixed(quint32 c)
+    {
+        foreColorFixed_ = c;
+        changed();
+    }
     quint32 BackColorSel() const { return backColorSel_; }
-    void SetBackColorSel(quint32 c) { backColorSel_ = c; changed(); }
+    void SetBackColorSel(quint32 c)
+    {
+        backColorSel_ = c;
+        changed();
+    }
     quint32 ForeColorSel() const { return foreColorSel_; }
-    void SetForeColorSel(quint32 c) { foreColorSel_ = c; changed(); }
+    void SetForeColorSel(quint32 c)
+    {
+        foreColorSel_ = c;
+        changed();
+    }
     quint32 BackColorBkg() const { return backColorBkg_; }
-    void SetBackColorBkg(quint32 c) { backColorBkg_ = c; changed(); }
+    void SetBackColorBkg(quint32 c)
+    {
+        backColorBkg_ = c;
+        changed();
+    }
     quint32 GridColor() const { return gridColor_; }
-    void SetGridColor(quint32 c) { gridColor_ = c; changed(); }
+    void SetGridColor(quint32 c)
+    {
+        gridColor_ = c;
+        changed();
+    }
     quint32 GridColorFixed() const { return gridColorFixed_; }
-    void SetGridColorFixed(quint32 c) { gridColorFixed_ = c; changed(); }
+    void SetGridColorFixed(quint32 c)
+    {
+        gridColorFixed_ = c;
+        changed();
+    }
 
     // Font of the whole grid; bold cells take its bold variant.
     QFont Font() const { return font_; }
-    void SetFont(const QFont &font) { font_ = font; changed(); }
+    void SetFont(const QFont &font)
+    {
+        font_ = font;
+        changed();
+    }
     QString FontName() const { return font_.family(); }
     void SetFontName(const QString &name);
     double FontSize() const { return font_.pointSizeF(); }
@@ -162,7 +206,11 @@ public:
     bool FontBold() const { return font_.bold(); }
     void SetFontBold(bool bold);
     bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool wrap) { wordWrap_ = wrap; changed(); }
+    void SetWordWrap(bool wrap)
+    {
+        wordWrap_ = wrap;
+        changed();
+    }
 
     // Drawing on or off: while off the view does not repaint; switching it on repaints once.
     bool Redraw() const { return redraw_; }
@@ -206,7 +254,11 @@ public:
     // Row and column at a point of the client area, in pixels; -1 outside any cell.
     int RowAtPx(int y) const;
     int ColAtPx(int x) const;
-    void SetMousePosition(int row, int col) { mouseRow_ = row; mouseCol_ = col; }
+    void SetMousePosition(int row, int col)
+    {
+        mouseRow_ = row;
+        mouseCol_ = col;
+    }
     // Changes waiting for the view: Content (repaint) and Layout (sizes, shape, scrolling).
     enum Pending { Content = 1, Layout = 2 };
     int TakePending();
@@ -236,7 +288,7 @@ private:
     struct RowStyles;
     struct RowInfo;
     struct ColInfo {
-        int width = -1;         // twips; -1 default
+        int width = -1;   // twips; -1 default
         int alignment = AlignGeneral;
         bool merge = false;
     };
@@ -244,7 +296,8 @@ private:
     void checkRow(int row) const;
     void checkCol(int col) const;
     void moveCurrent(int row, int col);
-    template <typename Fn> void forEachTarget(Fn fn);
+    template <typename Fn>
+    void forEachTarget(Fn fn);
     CellStyle &styleFor(int row, int col);
     const CellStyle *findStyle(int row, int col) const;
     void rowsChanged(int fromRow);
@@ -269,8 +322,8 @@ private:
     bool redraw_ = true, wordWrap_ = false;
     int pending_ = 0, deferred_ = 0;
     QFont font_;
-    quint32 backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_,
-        foreColorSel_, backColorBkg_, gridColor_, gridColorFixed_;
+    quint32 backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_,
+        backColorBkg_, gridColor_, gridColorFixed_;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -102,7 +102,7 @@ int itemAt(int px, int count, int first, int fixedPx, Start start)
     return i < count ? i : -1;
 }
 
-} // namespace
+}   // namespace
 
 void FlexGrid::rowsChanged(int fromRow)
 {
@@ -278,4 +278,4 @@ int FlexGrid::ColAtPx(int x) const
     return itemAt(x, cols_, LeftCol(), FixedColsWidthPx(), [this](int c) { return ColLeftPx(c); });
 }
 
-} // namespace platform
+}   // namespace platform

@@ -44,16 +44,16 @@ std::vector<Line> linesInView(int fixed, int count, int first, int fixedPx, int 
 // The fixed rows, then the scrolling rows from TopRow.
 std::vector<Line> rowsInView(const FlexGrid &g, int height)
 {
-    return linesInView(g.FixedRows(), g.Rows(), g.TopRow(), g.FixedRowsHeightPx(), height,
-                       [&g](int r) { return g.RowTopPx(r); },
-                       [&g](int r) { return g.RowHeightPx(r); });
+    return linesInView(
+        g.FixedRows(), g.Rows(), g.TopRow(), g.FixedRowsHeightPx(), height,
+        [&g](int r) { return g.RowTopPx(r); }, [&g](int r) { return g.RowHeightPx(r); });
 }
 
 std::vector<Line> colsInView(const FlexGrid &g, int width)
 {
-    return linesInView(g.FixedCols(), g.Cols(), g.LeftCol(), g.FixedColsWidthPx(), width,
-                       [&g](int c) { return g.ColLeftPx(c); },
-                       [&g](int c) { return g.ColWidthPx(c); });
+    return linesInView(
+        g.FixedCols(), g.Cols(), g.LeftCol(), g.FixedColsWidthPx(), width,
+        [&g](int c) { return g.ColLeftPx(c); }, [&g](int c) { return g.ColWidthPx(c); });
 }
 
 int textFlags(int alignment, const QString &text, bool wrap)
@@ -61,18 +61,18 @@ int textFlags(int alignment, const QString &text, bool wrap)
     if (alignment == FlexGrid::AlignGeneral) {
         const QString t = text.trimmed();
         alignment = !t.isEmpty() && t.at(0).isDigit() ? FlexGrid::AlignRightCenter
-                                                       : FlexGrid::AlignLeftCenter;
+                                                      : FlexGrid::AlignLeftCenter;
     }
     static const int horizontal[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const int vertical[3] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return horizontal[alignment / 3] | vertical[alignment % 3]
-        | (wrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+           | (wrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
 }
 
 // Rows thinner than this are separators: their text is not drawn.
 constexpr int MinTextHeight = 6;
 
-} // namespace
+}   // namespace
 
 QString CellTextShown(const QFontMetrics &metrics, const QString &text, int width)
 {
@@ -130,7 +130,7 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
     for (int i = 0; i < nr; ++i) {
         for (int j = 0; j + 1 < nc; ++j) {
             joinsRight[at(i, j)] = cols[j].index + 1 == cols[j + 1].index
-                && g.MergesRight(rows[i].index, cols[j].index);
+                                   && g.MergesRight(rows[i].index, cols[j].index);
         }
     }
     for (int i = 0; i < nr; ++i) {
@@ -215,4 +215,4 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
     }
 }
 
-} // namespace platform
+}   // namespace platform

@@ -53,4 +53,4 @@ inline constexpr int CellTextInset = 5;
 // room, its beginning shortened with "…" (drawn from the cell's left edge).
 QString CellTextShown(const QFontMetrics &metrics, const QString &text, int width);
 
-} // namespace platform
+}   // namespace platform

@@ -24,9 +24,9 @@ struct FlexGrid::RowStyles {
 };
 
 struct FlexGrid::RowInfo {
-    int height = -1;       // twips; -1 default
+    int height = -1;   // twips; -1 default
     bool merge = false;
     std::unique_ptr<RowStyles> styles;   // null while no cell of the row has a format
 };
 
-} // namespace platform
+}   // namespace platform

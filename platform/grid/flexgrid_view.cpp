@@ -32,10 +32,9 @@ int firstShowing(int item, int fixed, int avail, Size size)
     return first;
 }
 
-} // namespace
+}   // namespace
 
-FlexGridView::FlexGridView(QWidget *parent)
-    : QAbstractScrollArea(parent), grid_(new FlexGrid(this))
+FlexGridView::FlexGridView(QWidget *parent) : QAbstractScrollArea(parent), grid_(new FlexGrid(this))
 {
     attach();
 }
@@ -87,9 +86,9 @@ void FlexGridView::syncScrollBars()
     syncing_ = true;
     QScrollBar *v = verticalScrollBar();
     v->setRange(0, std::max(0, g.MaxTopRow() - g.FixedRows()));
-    v->setPageStep(std::max(1, (g.ClientHeight() - g.FixedRowsHeightPx())
-                                   / std::max(1, g.RowHeightPx(std::min(g.TopRow(),
-                                                                        g.Rows() - 1)))));
+    v->setPageStep(
+        std::max(1, (g.ClientHeight() - g.FixedRowsHeightPx())
+                        / std::max(1, g.RowHeightPx(std::min(g.TopRow(), g.Rows() - 1)))));
     v->setValue(g.TopRow() - g.FixedRows());
     QScrollBar *h = horizontalScrollBar();
     h->setRange(0, std::max(0, g.MaxLeftCol() - g.FixedCols()));
@@ -101,15 +100,33 @@ void FlexGridView::syncScrollBars()
 void FlexGridView::syncPointer()
 {
     switch (grid_->MousePointer()) {
-    case 1: viewport()->setCursor(Qt::ArrowCursor); break;
-    case 2: viewport()->setCursor(Qt::CrossCursor); break;
-    case 3: viewport()->setCursor(Qt::IBeamCursor); break;
-    case 4: viewport()->setCursor(Qt::DragMoveCursor); break;
-    case 5: viewport()->setCursor(Qt::SizeAllCursor); break;
-    case 11: viewport()->setCursor(Qt::WaitCursor); break;
-    case 12: viewport()->setCursor(Qt::ForbiddenCursor); break;
-    case 13: viewport()->setCursor(Qt::BusyCursor); break;
-    default: viewport()->unsetCursor(); break;
+    case 1:
+        viewport()->setCursor(Qt::ArrowCursor);
+        break;
+    case 2:
+        viewport()->setCursor(Qt::CrossCursor);
+        break;
+    case 3:
+        viewport()->setCursor(Qt::IBeamCursor);
+        break;
+    case 4:
+        viewport()->setCursor(Qt::DragMoveCursor);
+        break;
+    case 5:
+        viewport()->setCursor(Qt::SizeAllCursor);
+        break;
+    case 11:
+        viewport()->setCursor(Qt::WaitCursor);
+        break;
+    case 12:
+        viewport()->setCursor(Qt::ForbiddenCursor);
+        break;
+    case 13:
+        viewport()->setCursor(Qt::BusyCursor);
+        break;
+    default:
+        viewport()->unsetCursor();
+        break;
     }
 }
 
@@ -157,9 +174,15 @@ void FlexGridView::raiseMouse(QMouseEvent *event, int kind)
     const int x = PixelsToTwips(inGrid.x()), y = PixelsToTwips(inGrid.y());
     const int shift = ShiftCode(event->modifiers());
     switch (kind) {
-    case Down: emit grid_->MouseDown(MouseButtonCode(event->button()), shift, x, y); break;
-    case Up: emit grid_->MouseUp(MouseButtonCode(event->button()), shift, x, y); break;
-    default: emit grid_->MouseMove(MouseButtonCode(event->buttons()), shift, x, y); break;
+    case Down:
+        emit grid_->MouseDown(MouseButtonCode(event->button()), shift, x, y);
+        break;
+    case Up:
+        emit grid_->MouseUp(MouseButtonCode(event->button()), shift, x, y);
+        break;
+    default:
+        emit grid_->MouseMove(MouseButtonCode(event->buttons()), shift, x, y);
+        break;
     }
 }
 
@@ -374,10 +397,18 @@ bool FlexGridView::moveByKey(int key, Qt::KeyboardModifiers mods)
                                      / std::max(1, g.RowHeightPx(r)));
     const bool ctrl = mods & Qt::ControlModifier;
     switch (key) {
-    case Qt::Key_Up: r = stepRow(r, -1); break;
-    case Qt::Key_Down: r = stepRow(r, 1); break;
-    case Qt::Key_Left: c = stepCol(c, -1); break;
-    case Qt::Key_Right: c = stepCol(c, 1); break;
+    case Qt::Key_Up:
+        r = stepRow(r, -1);
+        break;
+    case Qt::Key_Down:
+        r = stepRow(r, 1);
+        break;
+    case Qt::Key_Left:
+        c = stepCol(c, -1);
+        break;
+    case Qt::Key_Right:
+        c = stepCol(c, 1);
+        break;
     case Qt::Key_PageUp:
         for (int i = 0; i < page; ++i)
             r = stepRow(r, -1);
@@ -430,4 +461,4 @@ void FlexGridView::ensureVisible(int row, int col)
     }
 }
 
-} // namespace platform
+}   // namespace platform

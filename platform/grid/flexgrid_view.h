@@ -77,8 +77,8 @@ private:
     QPoint heldAt_;
     Qt::MouseButtons heldButtons_;
     Qt::KeyboardModifiers heldModifiers_;
-    QPixmap picture_;   // last picture drawn, shown again while the grid's Redraw is off
+    QPixmap picture_;            // last picture drawn, shown again while the grid's Redraw is off
     ShortenedTexts shortened_;   // the texts that picture shows shortened
 };
 
-} // namespace platform
+}   // namespace platform

@@ -97,4 +97,4 @@ void DrawSurface::PrintLine(const QString &text)
     y_ += TextHeight(text.isEmpty() ? QStringLiteral("W") : text);
 }
 
-} // namespace platform
+}   // namespace platform

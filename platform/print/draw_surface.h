@@ -116,4 +116,4 @@ private:
     int drawMode_ = 13;
 };
 
-} // namespace platform
+}   // namespace platform

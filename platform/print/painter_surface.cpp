@@ -19,7 +19,7 @@ namespace {
 // Past this many different texts a cache starts again, so that a long print keeps a bounded size.
 constexpr qsizetype MaxCachedTexts = 20000;
 
-} // namespace
+}   // namespace
 
 void PainterSurface::TextCache::use(const QFont &f, const QPaintDevice *d)
 {
@@ -164,4 +164,4 @@ void PainterSurface::drawText(double x, double y, const QString &text, const QFo
     p->drawText(QPointF(topLeft.x(), topLeft.y() + drawn_.metrics->ascent()), text);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -4,9 +4,9 @@
 
 #include "platform/print/draw_surface.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QColor>
 #include <QHash>
 #include <QLineF>
 #include <QVector>
@@ -37,8 +37,8 @@ protected:
                   double penTwips) override;
     void drawRect(double x1, double y1, double x2, double y2, const QColor &outline,
                   double penTwips, const std::optional<QColor> &fill) override;
-    void drawText(double x, double y, const QString &text, const QFont &font,
-                  const QColor &color, const std::optional<QColor> &background) override;
+    void drawText(double x, double y, const QString &text, const QFont &font, const QColor &color,
+                  const std::optional<QColor> &background) override;
 
 private:
     // What measuring texts in one font on one device keeps: the font's metrics and each text's
@@ -75,4 +75,4 @@ private:
     } held_;
 };
 
-} // namespace platform
+}   // namespace platform

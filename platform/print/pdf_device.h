@@ -27,9 +27,9 @@ protected:
 
 private:
     int resolution_;
-    QRect paintRect_;    // the printable area in dots, within the whole page
+    QRect paintRect_;   // the printable area in dots, within the whole page
     PdfDocument document_;
     std::unique_ptr<PdfEngine> engine_;
 };
 
-} // namespace platform
+}   // namespace platform

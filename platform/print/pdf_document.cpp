@@ -31,7 +31,7 @@ QByteArray reference(int object)
     return QByteArray::number(object) + " 0 R";
 }
 
-} // namespace
+}   // namespace
 
 // Setting a compressor up and freeing it for every page cost more than the packing itself (the
 // C library gave its memory back and took it again page after page): one stream and one output
@@ -65,8 +65,7 @@ public:
         stream_.avail_out = uInt(out_.size());
         if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
             return false;
-        packed.setRawData(reinterpret_cast<const char *>(out_.data()),
-                          uint(stream_.total_out));
+        packed.setRawData(reinterpret_cast<const char *>(out_.data()), uint(stream_.total_out));
         return true;
     }
 
@@ -194,8 +193,8 @@ bool PdfDocument::close()
     for (int page : pages_)
         kids += reference(page) + ' ';
     offsets_[PagesObject - 1] = written_;
-    write(QByteArray::number(PagesObject) + " 0 obj\n<< /Type /Pages /Kids [" + kids
-          + "] /Count " + QByteArray::number(pages_.size()) + " >>\nendobj\n");
+    write(QByteArray::number(PagesObject) + " 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count "
+          + QByteArray::number(pages_.size()) + " >>\nendobj\n");
     offsets_[CatalogObject - 1] = written_;
     write(QByteArray::number(CatalogObject) + " 0 obj\n<< /Type /Catalog /Pages "
           + reference(PagesObject) + " >>\nendobj\n");
@@ -205,12 +204,12 @@ bool PdfDocument::close()
                        + "\n0000000000 65535 f \n";
     for (qint64 offset : offsets_)
         table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    table += "trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1)
-             + " /Root " + reference(CatalogObject) + " >>\nstartxref\n"
-             + QByteArray::number(xref) + "\n%%EOF\n";
+    table += "trailer\n<< /Size " + QByteArray::number(offsets_.size() + 1) + " /Root "
+             + reference(CatalogObject) + " >>\nstartxref\n" + QByteArray::number(xref)
+             + "\n%%EOF\n";
     write(table);
     file_.close();
     return ok_ && file_.error() == QFileDevice::NoError;
 }
 
-} // namespace platform
+}   // namespace platform

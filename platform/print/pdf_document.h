@@ -46,11 +46,11 @@ private:
     QFile file_;
     QSizeF size_;
     QByteArray content_;
-    QList<qint64> offsets_;      // of each object, numbered from 1
-    QList<int> pages_;           // page objects
+    QList<qint64> offsets_;   // of each object, numbered from 1
+    QList<int> pages_;        // page objects
     std::array<bool, StandardFaceCount> fontsUsed_{};
     qint64 written_ = 0;
     bool ok_ = true;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -63,7 +63,7 @@ int joinCode(Qt::PenJoinStyle join)
     return join == Qt::RoundJoin ? 1 : join == Qt::BevelJoin ? 2 : 0;
 }
 
-} // namespace
+}   // namespace
 
 PdfEngine::PdfEngine(PdfDocument &document, int resolution, const QPointF &origin,
                      double pageHeight)
@@ -179,9 +179,9 @@ PdfEngine::ShapeStyle PdfEngine::useShapeStyle(bool mayFill)
 void PdfEngine::paintPath(bool fill, bool stroke, bool evenOdd)
 {
     const char *op = fill && stroke ? (evenOdd ? "B*\n" : "B\n")
-                     : fill          ? (evenOdd ? "f*\n" : "f\n")
-                     : stroke        ? "S\n"
-                                     : "n\n";
+                     : fill         ? (evenOdd ? "f*\n" : "f\n")
+                     : stroke       ? "S\n"
+                                    : "n\n";
     doc_.content().append(op);
 }
 
@@ -315,8 +315,10 @@ void PdfEngine::drawTextItem(const QPointF &at, const QTextItem &item)
         out.append(" Tm ");
     } else {
         const QPointF d = transform_.map(at);
-        appendMatrix(out, QTransform(transform_.m11(), transform_.m12(), -transform_.m21(),
-                                     -transform_.m22(), d.x(), d.y()), "Tm ");
+        appendMatrix(out,
+                     QTransform(transform_.m11(), transform_.m12(), -transform_.m21(),
+                                -transform_.m22(), d.x(), d.y()),
+                     "Tm ");
     }
     out.append(text_).append(" Tj ET\n");
 }
@@ -349,4 +351,4 @@ void PdfEngine::drawImage(const QRectF &target, const QImage &image, const QRect
     out.append(">\nEI Q\n");
 }
 
-} // namespace platform
+}   // namespace platform

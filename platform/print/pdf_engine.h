@@ -57,7 +57,7 @@ private:
 
     PdfDocument &doc_;
     const int resolution_;
-    QByteArray pageStart_;         // the instructions that set up every page
+    QByteArray pageStart_;   // the instructions that set up every page
     QPen pen_;
     QBrush brush_;
     QTransform transform_;
@@ -77,11 +77,11 @@ private:
     struct TextFont {
         QFont font;
         int face = -1;
-        QByteArray select;         // "/Fn size Tf "
+        QByteArray select;   // "/Fn size Tf "
     };
     const TextFont &textFont(const QFont &font);
     QList<TextFont> textFonts_;
-    QByteArray text_;              // the text being written, coded and escaped
+    QByteArray text_;   // the text being written, coded and escaped
 };
 
-} // namespace platform
+}   // namespace platform

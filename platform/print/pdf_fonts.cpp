@@ -15,9 +15,9 @@ int StandardFamilyOf(const QString &family)
         const char *name;
         int family;
     } twins[] = {
-        {"arial", 0},        {"liberation sans", 0}, {"helvetica", 0},   {"arimo", 0},
-        {"times new roman", 1}, {"liberation serif", 1}, {"times", 1},  {"tinos", 1},
-        {"courier new", 2},  {"liberation mono", 2}, {"courier", 2},    {"cousine", 2},
+        {"arial", 0},           {"liberation sans", 0},  {"helvetica", 0}, {"arimo", 0},
+        {"times new roman", 1}, {"liberation serif", 1}, {"times", 1},     {"tinos", 1},
+        {"courier new", 2},     {"liberation mono", 2},  {"courier", 2},   {"cousine", 2},
     };
     const QString key = family.trimmed().toLower();
     for (const auto &twin : twins)
@@ -26,7 +26,7 @@ int StandardFamilyOf(const QString &family)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 int StandardFaceOf(const QFont &font)
 {
@@ -72,4 +72,4 @@ bool AppendStandardText(QByteArray &out, const QString &text)
     return true;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -23,4 +23,4 @@ const char *StandardFaceName(int face);
 // face's encoding (then the text must be drawn some other way).
 bool AppendStandardText(QByteArray &out, const QString &text);
 
-} // namespace platform
+}   // namespace platform

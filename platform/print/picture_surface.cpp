@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 constexpr double DotsPerInch = double(TwipsPerInch) / TwipsPerPixel;
-} // namespace
+}   // namespace
 
 PictureSurface::PictureSurface(double widthTwips, double heightTwips)
     : image_(int(std::ceil(widthTwips / TwipsPerPixel)),
@@ -27,8 +27,14 @@ PictureSurface::~PictureSurface()
     }
 }
 
-double PictureSurface::ScaleWidth() const { return image_.width() * TwipsPerPixel; }
-double PictureSurface::ScaleHeight() const { return image_.height() * TwipsPerPixel; }
+double PictureSurface::ScaleWidth() const
+{
+    return image_.width() * TwipsPerPixel;
+}
+double PictureSurface::ScaleHeight() const
+{
+    return image_.height() * TwipsPerPixel;
+}
 
 const QImage &PictureSurface::Image()
 {
@@ -40,9 +46,18 @@ const QImage &PictureSurface::Image()
     return image_;
 }
 
-double PictureSurface::DotTwips() const { return TwipsPerPixel; }
-const QPaintDevice *PictureSurface::measureDevice() const { return &image_; }
-double PictureSurface::dotsPerInch() const { return DotsPerInch; }
+double PictureSurface::DotTwips() const
+{
+    return TwipsPerPixel;
+}
+const QPaintDevice *PictureSurface::measureDevice() const
+{
+    return &image_;
+}
+double PictureSurface::dotsPerInch() const
+{
+    return DotsPerInch;
+}
 
 QPainter *PictureSurface::activePainter()
 {
@@ -51,4 +66,4 @@ QPainter *PictureSurface::activePainter()
     return painter_.get();
 }
 
-} // namespace platform
+}   // namespace platform

@@ -30,4 +30,4 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
-} // namespace platform
+}   // namespace platform

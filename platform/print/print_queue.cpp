@@ -9,30 +9,38 @@ namespace {
 QString mediaOf(QPageSize::PageSizeId id)
 {
     switch (id) {
-    case QPageSize::A3: return QStringLiteral("A3");
-    case QPageSize::A4: return QStringLiteral("A4");
-    case QPageSize::A5: return QStringLiteral("A5");
-    case QPageSize::Letter: return QStringLiteral("Letter");
-    case QPageSize::Legal: return QStringLiteral("Legal");
-    default: return QString();
+    case QPageSize::A3:
+        return QStringLiteral("A3");
+    case QPageSize::A4:
+        return QStringLiteral("A4");
+    case QPageSize::A5:
+        return QStringLiteral("A5");
+    case QPageSize::Letter:
+        return QStringLiteral("Letter");
+    case QPageSize::Legal:
+        return QStringLiteral("Legal");
+    default:
+        return QString();
     }
 }
 
 QString sidesOf(const PrintQueueJob &job)
 {
     switch (job.duplex) {
-    case QPrinter::DuplexLongSide: return QStringLiteral("two-sided-long-edge");
-    case QPrinter::DuplexShortSide: return QStringLiteral("two-sided-short-edge");
+    case QPrinter::DuplexLongSide:
+        return QStringLiteral("two-sided-long-edge");
+    case QPrinter::DuplexShortSide:
+        return QStringLiteral("two-sided-short-edge");
     case QPrinter::DuplexAuto:
         // Turned along the page's long side as it is read.
-        return job.orientation == QPageLayout::Landscape
-                   ? QStringLiteral("two-sided-short-edge")
-                   : QStringLiteral("two-sided-long-edge");
-    default: return QStringLiteral("one-sided");
+        return job.orientation == QPageLayout::Landscape ? QStringLiteral("two-sided-short-edge")
+                                                         : QStringLiteral("two-sided-long-edge");
+    default:
+        return QStringLiteral("one-sided");
     }
 }
 
-} // namespace
+}   // namespace
 
 PrintQueueJob PrintQueueJobOf(const QPrinter &printer, const QString &queue, const QString &file)
 {
@@ -77,8 +85,8 @@ QString SendToPrintQueue(const PrintQueueJob &job)
                                  "(paquet cups-client).");
     said = said.simplified();
     return QString::fromUtf8("le système d'impression a refusé le travail")
-           + (said.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (") + said
-                                                          + QStringLiteral(")."));
+           + (said.isEmpty() ? QStringLiteral(".")
+                             : QStringLiteral(" (") + said + QStringLiteral(")."));
 }
 
-} // namespace platform
+}   // namespace platform

@@ -27,4 +27,4 @@ ProgramRun PrintQueueRun(const PrintQueueJob &job);
 // words (with what `lp` said).
 QString SendToPrintQueue(const PrintQueueJob &job);
 
-} // namespace platform
+}   // namespace platform

@@ -28,14 +28,19 @@ constexpr double UnprintableMm = 6.35;
 QPageSize::PageSizeId pageSizeOf(int code)
 {
     switch (code) {
-    case Printer::PaperLetter: return QPageSize::Letter;
-    case Printer::PaperLegal: return QPageSize::Legal;
-    case Printer::PaperA3: return QPageSize::A3;
-    case Printer::PaperA5: return QPageSize::A5;
-    default: return QPageSize::A4;
+    case Printer::PaperLetter:
+        return QPageSize::Letter;
+    case Printer::PaperLegal:
+        return QPageSize::Legal;
+    case Printer::PaperA3:
+        return QPageSize::A3;
+    case Printer::PaperA5:
+        return QPageSize::A5;
+    default:
+        return QPageSize::A4;
     }
 }
-} // namespace
+}   // namespace
 
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -56,8 +61,9 @@ Printer::~Printer()
 void Printer::applyPageSetup()
 {
     if (!pdf_.isEmpty())
-        printer_->setPageMargins(QMarginsF(UnprintableMm, UnprintableMm, UnprintableMm,
-                                           UnprintableMm), QPageLayout::Millimeter);
+        printer_->setPageMargins(
+            QMarginsF(UnprintableMm, UnprintableMm, UnprintableMm, UnprintableMm),
+            QPageLayout::Millimeter);
 }
 
 void Printer::SetDevice(const QString &queue)
@@ -154,12 +160,18 @@ void Printer::SetOrientation(int code)
 int Printer::PaperSize() const
 {
     switch (printer_->pageLayout().pageSize().id()) {
-    case QPageSize::Letter: return PaperLetter;
-    case QPageSize::Legal: return PaperLegal;
-    case QPageSize::A3: return PaperA3;
-    case QPageSize::A5: return PaperA5;
-    case QPageSize::A4: return PaperA4;
-    default: return 256; // a size of the printer's own
+    case QPageSize::Letter:
+        return PaperLetter;
+    case QPageSize::Legal:
+        return PaperLegal;
+    case QPageSize::A3:
+        return PaperA3;
+    case QPageSize::A5:
+        return PaperA5;
+    case QPageSize::A4:
+        return PaperA4;
+    default:
+        return 256;   // a size of the printer's own
     }
 }
 
@@ -172,9 +184,12 @@ void Printer::SetPaperSize(int code)
 int Printer::Duplex() const
 {
     switch (printer_->duplex()) {
-    case QPrinter::DuplexLongSide: return DuplexLongEdge;
-    case QPrinter::DuplexShortSide: return DuplexShortEdge;
-    default: return Simplex;
+    case QPrinter::DuplexLongSide:
+        return DuplexLongEdge;
+    case QPrinter::DuplexShortSide:
+        return DuplexShortEdge;
+    default:
+        return Simplex;
     }
 }
 
@@ -205,7 +220,10 @@ double Printer::ScaleHeight() const
     return printer_->pageLayout().paintRectPoints().height() * TwipsPerPoint;
 }
 
-bool Printer::JobOpen() const { return painter_ && painter_->isActive(); }
+bool Printer::JobOpen() const
+{
+    return painter_ && painter_->isActive();
+}
 
 QPaintDevice *Printer::openJobDevice()
 {
@@ -221,7 +239,8 @@ QPaintDevice *Printer::openJobDevice()
     if (!ownWriter_ || StandardFaceOf(Font()) < 0) {
         if (pdf_.isEmpty() && printer_->outputFormat() != QPrinter::NativeFormat) {
             jobError_ = QString::fromUtf8("l'imprimante %1 est inconnue du système "
-                                          "d'impression.").arg(queue_);
+                                          "d'impression.")
+                            .arg(queue_);
             return nullptr;
         }
         if (!jobPdf_.isEmpty())
@@ -239,8 +258,7 @@ QPaintDevice *Printer::openJobDevice()
         }
         path = spool_->fileName();
     }
-    pdfDevice_ = std::make_unique<PdfDevice>(path, printer_->pageLayout(),
-                                             printer_->logicalDpiX());
+    pdfDevice_ = std::make_unique<PdfDevice>(path, printer_->pageLayout(), printer_->logicalDpiX());
     return pdfDevice_.get();
 }
 
@@ -325,8 +343,8 @@ void Printer::PrintTextBlock(const QString &text)
     double y = CurrentY() * k;
     p->setPen(VbColor(ForeColor()));
     QString body = text;
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'),
-                                                                       QLatin1Char('\n'));
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString &paragraph : body.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, printer_.get());
         QTextOption option;
@@ -350,11 +368,20 @@ void Printer::PrintTextBlock(const QString &text)
     SetCurrentY(y / k);
 }
 
-double Printer::DotTwips() const { return TwipsPerDot; }
+double Printer::DotTwips() const
+{
+    return TwipsPerDot;
+}
 
-const QPaintDevice *Printer::measureDevice() const { return printer_.get(); }
+const QPaintDevice *Printer::measureDevice() const
+{
+    return printer_.get();
+}
 
-double Printer::dotsPerInch() const { return printer_->logicalDpiX(); }
+double Printer::dotsPerInch() const
+{
+    return printer_->logicalDpiX();
+}
 
 Printer &ThePrinter()
 {
@@ -363,7 +390,10 @@ Printer &ThePrinter()
     return *printer;
 }
 
-QStringList PrintQueues() { return hooks().printQueues(); }
+QStringList PrintQueues()
+{
+    return hooks().printQueues();
+}
 
 QString DefaultPdfFile()
 {
@@ -395,4 +425,4 @@ QStringList PrinterNames()
     return names;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -116,8 +116,8 @@ private:
     QString WriteError() const;
 
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<PdfDevice> pdfDevice_;     // the open job's device when the own writer draws
-    std::unique_ptr<QTemporaryFile> spool_;    // its file when it goes to the printer's queue
+    std::unique_ptr<PdfDevice> pdfDevice_;    // the open job's device when the own writer draws
+    std::unique_ptr<QTemporaryFile> spool_;   // its file when it goes to the printer's queue
     std::unique_ptr<QPainter> painter_;
     QString pdf_;
     QString jobPdf_;   // the file of the open or last job, when it goes to a PDF file
@@ -125,7 +125,7 @@ private:
     int chosenOrientation_ = 0;   // 0: the user has not chosen
     int page_ = 0;
     int jobsBegun_ = 0;
-    bool failed_ = false; // the job could not be opened: drawing is skipped until EndDoc
+    bool failed_ = false;   // the job could not be opened: drawing is skipped until EndDoc
     QString jobError_;
     bool ownWriter_ = true;
 };
@@ -143,4 +143,4 @@ QString DefaultPdfFile();
 // that is free.
 QString FirstFreeFileName(const QString &path);
 
-} // namespace platform
+}   // namespace platform

@@ -39,10 +39,7 @@ struct CodePage {
             latin1Code[c] = qint16(toCode.value(c, -1));
     }
 
-    int code(char32_t c) const
-    {
-        return c < 256 ? latin1Code[c] : toCode.value(c, -1);
-    }
+    int code(char32_t c) const { return c < 256 ? latin1Code[c] : toCode.value(c, -1); }
 };
 
 const CodePage &codePage()
@@ -51,7 +48,7 @@ const CodePage &codePage()
     return page;
 }
 
-} // namespace
+}   // namespace
 
 int AnsiCode(char32_t c)
 {
@@ -103,4 +100,4 @@ QString FromAnsi(const QByteArray &bytes)
     return out;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -22,4 +22,4 @@ void AppendAnsi(QByteArray &out, QStringView text);
 // A byte the code page leaves undefined becomes U+FFFD.
 QString FromAnsi(const QByteArray &bytes);
 
-} // namespace platform
+}   // namespace platform

@@ -22,4 +22,4 @@ QColor VbColor(quint32 value);
 // The value of a colour: &H00BBGGRR&.
 quint32 ToVbColor(const QColor &colour);
 
-} // namespace platform
+}   // namespace platform

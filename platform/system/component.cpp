@@ -34,12 +34,11 @@ QString libraryOf(const QString &className)
     return QDir(LibraryFolder()).filePath(file);
 }
 
-} // namespace
+}   // namespace
 
 CannotCreateObject::CannotCreateObject(const QString &name)
     : std::runtime_error("cannot create object " + name.toStdString()), className(name)
-{
-}
+{}
 
 bool IsClassName(const char *className, const char *name)
 {
@@ -70,4 +69,4 @@ void SetComponentLibrary(const QString &className, const QString &libraryPath)
     overrides().insert(className.toLower(), libraryPath);
 }
 
-} // namespace platform
+}   // namespace platform

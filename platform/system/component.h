@@ -33,4 +33,4 @@ bool IsClassName(const char *className, const char *name);
 // Tests may point a class name at another library file (or at one that does not exist).
 void SetComponentLibrary(const QString &className, const QString &libraryPath);
 
-} // namespace platform
+}   // namespace platform

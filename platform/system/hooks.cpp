@@ -10,8 +10,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -42,14 +42,17 @@ std::vector<std::function<void()>> &endActions()
 
 MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &title)
 {
-    const auto box =
-        MakeMessageBox(text, buttons, title.isEmpty() ? QString(ProgramTitle) : title);
+    const auto box = MakeMessageBox(text, buttons, title.isEmpty() ? QString(ProgramTitle) : title);
     const ModalRun run(*box);
     switch (box->exec()) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: return MsgAnswer::OK;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    case QMessageBox::Cancel:
+        return MsgAnswer::Cancel;
+    default:
+        return MsgAnswer::OK;
     }
 }
 
@@ -145,11 +148,17 @@ std::function<void(const QString &)> &testErrorHandler()
     return handler;
 }
 
-} // namespace
+}   // namespace
 
-Hooks &hooks() { return current(); }
+Hooks &hooks()
+{
+    return current();
+}
 
-void resetHooks() { current() = qtHooks(); }
+void resetHooks()
+{
+    current() = qtHooks();
+}
 
 void useTestHooks()
 {
@@ -189,7 +198,7 @@ MsgAnswer MsgBox(const QString &text, MsgButtons buttons, const QString &title)
 void EndProgram(int code)
 {
     current().endProgram(code);
-    endNow(code); // a hook that returns still ends the program
+    endNow(code);   // a hook that returns still ends the program
 }
 
 void AtProgramEnd(std::function<void()> action)
@@ -202,8 +211,17 @@ void ReportUnexpectedError(const QString &detail)
     current().unexpectedError(detail);
 }
 
-QDate Today() { return current().today(); }
-QDateTime Now() { return current().now(); }
-void Beep() { current().beep(); }
+QDate Today()
+{
+    return current().today();
+}
+QDateTime Now()
+{
+    return current().now();
+}
+void Beep()
+{
+    current().beep();
+}
 
-} // namespace platform
+}   // namespace platform

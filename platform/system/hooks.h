@@ -45,10 +45,10 @@ struct Hooks {
     std::function<void(QWidget *)> showModal;
     std::function<QString(const FileChoice &)> chooseOpenFile;   // empty: cancelled
     std::function<QString(const QString &title, const QString &start)> chooseFolder;
-    std::function<bool(QPrinter &)> choosePrinter;              // false: cancelled
-    std::function<QStringList()> printQueues;                   // the system's, default first
-    std::function<bool(QFont &)> chooseFont;                    // false: cancelled
-    std::function<bool(const QString &pathOrUrl)> openDocument; // shell "open"
+    std::function<bool(QPrinter &)> choosePrinter;                // false: cancelled
+    std::function<QStringList()> printQueues;                     // the system's, default first
+    std::function<bool(QFont &)> chooseFont;                      // false: cancelled
+    std::function<bool(const QString &pathOrUrl)> openDocument;   // shell "open"
     std::function<QDate()> today;
     std::function<QDateTime()> now;
     std::function<void()> beep;
@@ -94,4 +94,4 @@ QDate Today();
 QDateTime Now();
 void Beep();
 
-} // namespace platform
+}   // namespace platform

@@ -9,13 +9,13 @@ namespace platform {
 inline int MouseButtonCode(Qt::MouseButtons buttons)
 {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
+           | (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
 inline int ShiftCode(Qt::KeyboardModifiers mods)
 {
     return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
-        | (mods & Qt::AltModifier ? 4 : 0);
+           | (mods & Qt::AltModifier ? 4 : 0);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -64,4 +64,4 @@ double LeadingNumber(const QString &text)
     return value;
 }
 
-} // namespace platform
+}   // namespace platform

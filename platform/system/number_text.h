@@ -16,4 +16,4 @@ QString NumberText(double x);
 // "abc" -> 0), as a typed amount or hour is read.
 double LeadingNumber(const QString &text);
 
-} // namespace platform
+}   // namespace platform

@@ -13,11 +13,17 @@ QString &root()
     static QString r = QDir::homePath();
     return r;
 }
-} // namespace
+}   // namespace
 
-QString DriveRoot() { return root(); }
+QString DriveRoot()
+{
+    return root();
+}
 
-void SetDriveRoot(const QString &folder) { root() = QDir::cleanPath(folder); }
+void SetDriveRoot(const QString &folder)
+{
+    root() = QDir::cleanPath(folder);
+}
 
 QString NativePath(const QString &windowsPath)
 {
@@ -60,4 +66,4 @@ QString LibraryFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-} // namespace platform
+}   // namespace platform

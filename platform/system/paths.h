@@ -22,4 +22,4 @@ QString ExampleRemovableFolder();
 // The folder that holds the program and its component libraries.
 QString LibraryFolder();
 
-} // namespace platform
+}   // namespace platform

@@ -31,4 +31,4 @@ int RunProgram(const ProgramRun &run)
     return process.exitCode();
 }
 
-} // namespace platform
+}   // namespace platform

@@ -11,8 +11,8 @@ namespace platform {
 struct ProgramRun {
     QString program;
     QStringList args;
-    QByteArray input;          // written to its standard input, which is then closed
-    int timeoutMs = 30000;     // a program still running then is stopped
+    QByteArray input;        // written to its standard input, which is then closed
+    int timeoutMs = 30000;   // a program still running then is stopped
     // When given, receives what the program wrote on its error output (else that goes to ours).
     QString *errors = nullptr;
 };
@@ -20,4 +20,4 @@ struct ProgramRun {
 // The exit status of the program; -1 when it could not start, crashed or ran over its time.
 int RunProgram(const ProgramRun &run);
 
-} // namespace platform
+}   // namespace platform

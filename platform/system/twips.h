@@ -17,7 +17,10 @@ constexpr int TwipsToPixels(int twips)
                       : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
 
-constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+constexpr int PixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 // A place and size given in twips, in pixels.
 constexpr QRect TwipsRect(int left, int top, int width, int height)
@@ -26,4 +29,4 @@ constexpr QRect TwipsRect(int left, int top, int width, int height)
                  TwipsToPixels(height));
 }
 
-} // namespace platform
+}   // namespace platform

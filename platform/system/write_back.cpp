@@ -49,4 +49,4 @@ bool SyncToDisk(QFileDevice &file, WriteFault *fault)
     return true;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -25,4 +25,4 @@ void StartWriteBack(QFileDevice &file);
 // `fault` says why.
 bool SyncToDisk(QFileDevice &file, WriteFault *fault = nullptr);
 
-} // namespace platform
+}   // namespace platform

@@ -79,4 +79,4 @@ void WholeYear::ExpectFecTellsTheBooks()
     EXPECT_EQ(credit, sum);
 }
 
-} // namespace acceptance
+}   // namespace acceptance

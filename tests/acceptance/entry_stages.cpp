@@ -74,9 +74,8 @@ void WholeYear::DeletePiece(entry::Fsais &list, int number, testsupport::Scripte
     SelectPiece(list, number);
     ui.expectMessage(QStringLiteral("Supprimer la dernière pièce ?"), platform::MsgAnswer::Yes);
     Click(list.Command4);
-    books.removeIf([&](const BookLine &l) {
-        return l.journal == St().JournalCode && l.piece == number;
-    });
+    books.removeIf(
+        [&](const BookLine &l) { return l.journal == St().JournalCode && l.piece == number; });
 }
 
 void WholeYear::SelectPiece(entry::Fsais &list, int number)
@@ -144,8 +143,8 @@ void WholeYear::EnterJournal(const QString &journal)
     ui.onShow(QStringLiteral("Farrete"), [](QWidget *widget) {
         Click(qobject_cast<entry::Farrete *>(widget)->Command1);   // "Non"
     });
-    acceptance::Choose(main->mnusais, journal == QLatin1String("DP") ? main->mnusaisd
-                                                                    : main->mnusaisr);
+    acceptance::Choose(main->mnusais,
+                       journal == QLatin1String("DP") ? main->mnusaisd : main->mnusaisr);
     EXPECT_EQ(month, 4);
 }
 
@@ -162,21 +161,26 @@ void WholeYear::ImportReceipts()
         ++piece;
         const QString amount = QString::number(p.euros);
         for (int side = 0; side < 2; ++side) {
-            lines << QStringList{QStringLiteral("RC"), QString::number(piece),
-                                 QString::number(side + 1), QStringLiteral("20240401"),
+            lines << QStringList{QStringLiteral("RC"),
+                                 QString::number(piece),
+                                 QString::number(side + 1),
+                                 QStringLiteral("20240401"),
                                  side ? QLatin1String(p.account) : QStringLiteral("512100"),
-                                 QStringLiteral("FA%1").arg(piece), QLatin1String(p.label),
-                                 side ? QString() : amount, side ? amount : QString(),
-                                 QLatin1String(p.paid), QStringLiteral("3"),
-                                 QStringLiteral("Virement"), QString()}
+                                 QStringLiteral("FA%1").arg(piece),
+                                 QLatin1String(p.label),
+                                 side ? QString() : amount,
+                                 side ? amount : QString(),
+                                 QLatin1String(p.paid),
+                                 QStringLiteral("3"),
+                                 QStringLiteral("Virement"),
+                                 QString()}
                          .join(u';');
         }
-        const QDate paid =
-            QDate::fromString(QLatin1String(p.paid), QStringLiteral("yyyyMMdd"));
-        books << BookLine{QStringLiteral("RC"), 0, paid, QStringLiteral("512100"), true,
-                          p.euros * 100}
-              << BookLine{QStringLiteral("RC"), 0, paid, QLatin1String(p.account), false,
-                          p.euros * 100};
+        const QDate paid = QDate::fromString(QLatin1String(p.paid), QStringLiteral("yyyyMMdd"));
+        books << BookLine{QStringLiteral("RC"),     0,    paid,
+                          QStringLiteral("512100"), true, p.euros * 100}
+              << BookLine{QStringLiteral("RC"),     0,     paid,
+                          QLatin1String(p.account), false, p.euros * 100};
     }
     QFile file(QDir(folder).filePath(QStringLiteral("ECR2_0001.csv")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -213,10 +217,9 @@ void WholeYear::ValidateAllMonths()
         EXPECT_EQ(w.Text1->Text(), QStringLiteral("12/04/2024"));
         Click(w.Command2);
     });
-    ui.expectMessage(QStringLiteral("Confirmer l'arrêté des écritures"),
-                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("Confirmer l'arrêté des écritures"), platform::MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("arrêté OK"));
     acceptance::Choose(main->mnusais, main->mnuvb);
 }
 
-} // namespace acceptance
+}   // namespace acceptance

@@ -6,11 +6,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,8 +50,7 @@ inline void Choose(QMenu *menu, QAction *item)
     ASSERT_TRUE(title.isValid()) << menu->title().toStdString() << " is not on the bar";
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title.center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                      menu->actionGeometry(item).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
 }
 
 // Clicks an item that stands on the menu bar itself.
@@ -69,4 +68,4 @@ inline void Enter(QWidget *box)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-} // namespace acceptance
+}   // namespace acceptance

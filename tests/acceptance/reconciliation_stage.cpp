@@ -81,7 +81,7 @@ void WholeYear::ReconcileBank()
                 Click(w.Command3);   // "Ajouter un relevé"
             EXPECT_EQ(statement, 3);
             testsupport::ClickCell(*w.MgView, RowWithText(*w.Mg, 1, "05/01/2024"));
-            Click(w.Command8);   // "Ecriture relevé sur exercice - 1"
+            Click(w.Command8);         // "Ecriture relevé sur exercice - 1"
             ExpectReconciliation(w);   // the late receipt still in January's lines
             MoveLateReceipt(w);
         }
@@ -109,13 +109,12 @@ int WholeYear::RowWithText(const platform::FlexGrid &g, int col, const QString &
 // of that statement's lines, at its date, moved and not seen.
 void WholeYear::MoveLateReceipt(bankrec::Frapb2 &w)
 {
-    const Piece &piece = *std::find_if(std::begin(Pieces), std::end(Pieces), [](auto &p) {
-        return qstrcmp(p.label, LateReceipt) == 0;
-    });
+    const Piece &piece = *std::find_if(std::begin(Pieces), std::end(Pieces),
+                                       [](auto &p) { return qstrcmp(p.label, LateReceipt) == 0; });
     const QDate typed(2024, piece.month, piece.day);
     const auto late = std::find_if(books.begin(), books.end(), [&typed](const BookLine &l) {
         return l.account == QLatin1String("512100") && l.journal == QLatin1String("RC")
-            && l.date == typed;
+               && l.date == typed;
     });
     ASSERT_NE(late, books.end());
     const platform::FlexGrid &g = *w.Mg;
@@ -133,8 +132,7 @@ void WholeYear::MoveLateReceipt(bankrec::Frapb2 &w)
     EXPECT_EQ(g.Row(), landed);
     EXPECT_EQ(g.TextMatrix(landed, 0), QStringLiteral(" 2"));
     EXPECT_EQ(g.TextMatrix(landed, 1), QStringLiteral("29/02/2024"));
-    EXPECT_TRUE(g.TextMatrix(landed, 4).startsWith(QStringLiteral("Rec.  %1 [")
-                                                        .arg(late->piece)));
+    EXPECT_TRUE(g.TextMatrix(landed, 4).startsWith(QStringLiteral("Rec.  %1 [").arg(late->piece)));
     EXPECT_EQ(g.TextMatrix(landed, 5), QStringLiteral("non vu - déplacé"));
 }
 
@@ -186,4 +184,4 @@ void WholeYear::ExpectReconciliation(bankrec::Frapb2 &w)
     EXPECT_EQ(g.TextMatrix(closing, 4), signedText(-after));
 }
 
-} // namespace acceptance
+}   // namespace acceptance

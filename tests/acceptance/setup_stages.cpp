@@ -195,4 +195,4 @@ void WholeYear::AddModel()
     acceptance::Choose(main->mnuparam, main->mnuect);
 }
 
-} // namespace acceptance
+}   // namespace acceptance

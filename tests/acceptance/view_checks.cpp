@@ -95,9 +95,8 @@ void WholeYear::ExpectViewsTellTheBooks()
     }
     EXPECT_EQ(accountTotals, sides.size());
 
-    const QList<QStringList> balance =
-        View<taxreturn::Vbal>(main->mnubal, QStringLiteral("Vbal"),
-                              [](taxreturn::Vbal &w) { return w.CellTracking; });
+    const QList<QStringList> balance = View<taxreturn::Vbal>(
+        main->mnubal, QStringLiteral("Vbal"), [](taxreturn::Vbal &w) { return w.CellTracking; });
     qint64 result = 0;
     for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
         const auto row = std::find_if(balance.cbegin(), balance.cend(),
@@ -112,12 +111,12 @@ void WholeYear::ExpectViewsTellTheBooks()
     EXPECT_EQ(balance.last()[5], QStringLiteral("8RESULTAT"));
     EXPECT_EQ(balance.last()[4], AmountText(result));
 
-    const QList<QStringList> taxReturn =
-        View<taxreturn::V2035>(main->mnuv2035, QStringLiteral("V2035"),
-                               [](taxreturn::V2035 &w) { return w.CellTracking; });
+    const QList<QStringList> taxReturn = View<taxreturn::V2035>(
+        main->mnuv2035, QStringLiteral("V2035"),
+        [](taxreturn::V2035 &w) { return w.CellTracking; });
     ASSERT_FALSE(taxReturn.isEmpty());
     EXPECT_EQ(taxReturn.last()[1], QStringLiteral("Résultat :"));
     EXPECT_EQ(taxReturn.last()[3].trimmed(), QString::number(ReturnResult()));
 }
 
-} // namespace acceptance
+}   // namespace acceptance

@@ -28,7 +28,7 @@ class Frapb2;
 namespace entry {
 class Fsais;
 class Secr;
-}
+}   // namespace entry
 namespace platform {
 class FlexGrid;
 }
@@ -132,9 +132,8 @@ struct Statement {
     QDate date;
     qint64 cents;
 };
-inline const Statement Statements[] = {{QDate(2023, 12, 31), 200000},
-                                       {QDate(2024, 1, 31), 230000},
-                                       {QDate(2024, 2, 29), 448310}};
+inline const Statement Statements[] = {
+    {QDate(2023, 12, 31), 200000}, {QDate(2024, 1, 31), 230000}, {QDate(2024, 2, 29), 448310}};
 
 // The bank-only line: a cheque written last year that the bank paid on 4 January.
 inline const QDate PriorYearChequeDate(2024, 1, 4);
@@ -193,4 +192,4 @@ protected:
     bool yearClosed = false;
 };
 
-} // namespace acceptance
+}   // namespace acceptance

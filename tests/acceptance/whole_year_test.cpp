@@ -53,4 +53,4 @@ TEST_F(WholeYear, FromTheTemplatesToTheFecFile)
     ExpectViewsTellTheBooks();
 }
 
-} // namespace acceptance
+}   // namespace acceptance

@@ -59,4 +59,4 @@ TEST_F(AgentPassword, AClearPasswordIsHashedOnlyWhenItMatches)
     EXPECT_TRUE(app::PasswordMatches(Stored(), QStringLiteral("TOTO")));
 }
 
-} // namespace
+}   // namespace

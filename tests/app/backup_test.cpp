@@ -4,9 +4,9 @@
 #include "app/database_open.h"
 #include "app/dossier_code.h"
 #include "app/schema.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST_F(Backup, CopiesEveryDatabaseAndOpensThemAgain)
     auto sauv = copy->OpenTable(QStringLiteral("sauv"));
     EXPECT_EQ(sauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv"));
     EXPECT_EQ(copy->OpenTable(QStringLiteral("dossier"))->RecordCount(), 3);
-    EXPECT_TRUE(Database::Open(Saved(QStringLiteral("A1/tavcptdb.mdb")))->HasTable(
-        QStringLiteral("ecr")));
+    EXPECT_TRUE(
+        Database::Open(Saved(QStringLiteral("A1/tavcptdb.mdb")))->HasTable(QStringLiteral("ecr")));
 }
 
 TEST_F(Backup, FolderThatCannotBeUsedIsRefusedWithNothingClosed)
@@ -97,8 +97,9 @@ TEST_F(Backup, FolderThatCannotBeUsedIsRefusedWithNothingClosed)
     for (const QString &typed : cases) {
         messages.clear();
         EXPECT_FALSE(app::SaveToFolder(typed)) << typed.toStdString();
-        EXPECT_EQ(messages, QStringList({QString::fromUtf8(
-                                "Chemin non retrouvé ou périphérique indisponible!")}));
+        EXPECT_EQ(
+            messages,
+            QStringList({QString::fromUtf8("Chemin non retrouvé ou périphérique indisponible!")}));
         EXPECT_EQ(Remembered(), QString(""));
         ExpectReopenedOnA1();
     }
@@ -175,4 +176,4 @@ TEST_F(Backup, StoredCodeThatIsNoFolderNameIsPassedOver)
     ExpectReopenedOnA1();
 }
 
-} // namespace
+}   // namespace

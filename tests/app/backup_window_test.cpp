@@ -2,10 +2,10 @@
 #include "app/database_open.h"
 #include "app/schema.h"
 #include "app/windows/backup_window.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/labels.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ TEST_F(FsauvWindow, OkSavesIntoTheFolderTypedAndTheNextLoadShowsIt)
         w.Text1->SetText(QStringLiteral("c:\\nowhere"));
         w.Command1->SetValue(true);
         EXPECT_FALSE(St().DialogResult);
-        EXPECT_EQ(messages, QStringList({QString::fromUtf8(
-                                "Chemin non retrouvé ou périphérique indisponible!")}));
+        EXPECT_EQ(
+            messages,
+            QStringList({QString::fromUtf8("Chemin non retrouvé ou périphérique indisponible!")}));
         messages.clear();
         w.Text1->SetText(QStringLiteral("c:\\sauv\\"));
         w.Command1->SetValue(true);
@@ -64,4 +65,4 @@ TEST_F(FsauvWindow, TheExampleIsTheUsersKeyAsTheDesktopMountsIt)
     EXPECT_EQ(examples, QStringList{QStringLiteral("Exemple: /media/marie/CLE")});
 }
 
-} // namespace
+}   // namespace

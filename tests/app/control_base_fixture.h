@@ -29,4 +29,4 @@ private:
     QTemporaryDir settingsDir_;
 };
 
-} // namespace apptest
+}   // namespace apptest

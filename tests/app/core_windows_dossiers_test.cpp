@@ -7,20 +7,20 @@
 #include "app/fields.h"
 #include "app/schema.h"
 #include "app/windows/dossiers_window.h"
-#include "support/app_fixture.h"
-#include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
 namespace {
 
 using app::St;
+using platform::MsgAnswer;
 using testsupport::Press;
 using testsupport::Type;
 using testsupport::WaitUntil;
-using platform::MsgAnswer;
 
 const QString kTavrin = QStringLiteral("TAVRIN");
 
@@ -149,8 +149,8 @@ TEST_F(DossierWindows, BadCodesAreRefusedAndTheDialogStays)
     RunChoice(ui, [](app::frmdos &w) { Press(w.Command3); });
     ASSERT_EQ(Codes(), QStringList({QStringLiteral("B2")}));
 
-    const QString onlyLetters =
-        QStringLiteral("Le code ne doit contenir que des lettres et des chiffres !");
+    const QString onlyLetters = QStringLiteral(
+        "Le code ne doit contenir que des lettres et des chiffres !");
     struct Case {
         const char *typed;
         QString message;
@@ -280,17 +280,17 @@ TEST_F(DossierWindows, RenamingKeepsTheCodeAndTheFirstCodeIsSelectedAtStart)
         Press(d.Command1);
     });
     RunChoice(ui, [this](app::frmdos &w) {
-        EXPECT_EQ(Rows(w), QStringList({QStringLiteral("AA   \tNom AA"),
-                                        QStringLiteral("M1   \tNom M1"),
-                                        QStringLiteral("ZED   \tNom ZED")}));
+        EXPECT_EQ(Rows(w),
+                  QStringList({QStringLiteral("AA   \tNom AA"), QStringLiteral("M1   \tNom M1"),
+                               QStringLiteral("ZED   \tNom ZED")}));
         EXPECT_EQ(w.List1->ListIndex(), 0);
         EXPECT_EQ(w.mcode->Text(), QStringLiteral("AA"));
         Press(w.Command4);
         EXPECT_FALSE(St().AddMode);
         EXPECT_EQ(w.List1->List(0), QStringLiteral("AA   \t"));
         EXPECT_EQ(w.mlibel->Text(), QString());
-        EXPECT_EQ(Codes(), QStringList({QStringLiteral("AA"), QStringLiteral("M1"),
-                                        QStringLiteral("ZED")}));
+        EXPECT_EQ(Codes(),
+                  QStringList({QStringLiteral("AA"), QStringLiteral("M1"), QStringLiteral("ZED")}));
         // A double-click chooses the selected dossier.
         w.List1->SetListIndex(1);
         emit w.List1->DblClick();
@@ -345,12 +345,11 @@ TEST_F(Dossiers, NewCodesAreCheckedAndRowsWritten)
     app::SaveDossier(true, QStringLiteral(" B2 "), QStringLiteral("Deux"));
     auto &dossier = *St().RsDossier;
     EXPECT_EQ(dossier.Text(app::fields::code), QStringLiteral("B2"));   // left current
-    for (const QString &option : {app::fields::bcheck1, app::fields::bcheck2,
-                                  app::fields::bcheck3})
+    for (const QString &option : {app::fields::bcheck1, app::fields::bcheck2, app::fields::bcheck3})
         EXPECT_FALSE(dossier.Bool(option));
 
-    const QString onlyLetters =
-        QStringLiteral("Le code ne doit contenir que des lettres et des chiffres !");
+    const QString onlyLetters = QStringLiteral(
+        "Le code ne doit contenir que des lettres et des chiffres !");
     const struct {
         const char *code;
         QString refusal;
@@ -408,4 +407,4 @@ TEST_F(Dossiers, AnAddedDossierGetsItsFolderOrGoes)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-} // namespace
+}   // namespace

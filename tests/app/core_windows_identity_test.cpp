@@ -5,10 +5,10 @@
 #include "app/window_registry.h"
 #include "app/windows/identity_window.h"
 #include "app/windows/print_orientation_dialog.h"
-#include "support/app_fixture.h"
-#include "support/ui_driver.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ TEST_F(IdentityWindow, RulesCheckTheNameAndTrimTheNamesOnly)
         {" X ", QString()},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(app::CheckIdentity({{f::nomc, QStringLiteral("C")},
-                                      {f::nom, QString::fromLatin1(c.name)}}),
+        EXPECT_EQ(app::CheckIdentity(
+                      {{f::nomc, QStringLiteral("C")}, {f::nom, QString::fromLatin1(c.name)}}),
                   c.refusal)
             << c.name;
     }
@@ -130,9 +130,9 @@ TEST_F(IdentityWindow, EnterAndUpFollowTheBoxOrder)
         QWidget *expected;
     };
     const Case cases[] = {
-        {&app::Frs::Text4, Qt::Key_Return, w.Text5},  {&app::Frs::Text4, Qt::Key_Down, w.Text5},
+        {&app::Frs::Text4, Qt::Key_Return, w.Text5},    {&app::Frs::Text4, Qt::Key_Down, w.Text5},
         {&app::Frs::Text5, Qt::Key_Return, w.Command1}, {&app::Frs::nom, Qt::Key_Up, w.nom},
-        {&app::Frs::nomc, Qt::Key_Up, w.nomc},        {&app::Frs::Adr1, Qt::Key_Up, w.nomc},
+        {&app::Frs::nomc, Qt::Key_Up, w.nomc},          {&app::Frs::Adr1, Qt::Key_Up, w.nomc},
         {&app::Frs::Cpost, Qt::Key_Return, w.Adr3},
     };
     for (const Case &c : cases) {
@@ -151,13 +151,13 @@ TEST(PrintOrientation, ContinueWaitsForAChoiceAndAnnulerKeepsThePreviousOne)
     testsupport::ScriptedUi ui;
     app::RegisterCoreWindows();
     struct Step {
-        int option;      // -1: none clicked
-        bool cont;       // "Continue", else "Annuler"
+        int option;   // -1: none clicked
+        bool cont;    // "Continue", else "Annuler"
         bool result;
         bool portrait;
     };
     const Step steps[] = {
-        {-1, false, false, false}, {0, true, true, true}, {1, false, false, true},
+        {-1, false, false, false}, {0, true, true, true},    {1, false, false, true},
         {1, true, true, false},    {0, false, false, false},
     };
     for (const Step &s : steps) {
@@ -184,4 +184,4 @@ TEST(PrintOrientation, ContinueWaitsForAChoiceAndAnnulerKeepsThePreviousOne)
     app::ResetState();
 }
 
-} // namespace
+}   // namespace

@@ -7,12 +7,12 @@
 #include "app/windows/login_window.h"
 #include "app/windows/welcome_window.h"
 #include "control_base_fixture.h"
-#include "support/app_fixture.h"
-#include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "support/scripted_ui.h"
 #include "platform/system/hooks.h"
+#include "support/app_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -287,8 +287,8 @@ TEST_F(LoginWindows, WelcomeShowsOnlyAContactConfiguredForTheInstallation)
     };
     for (const bool configured : {false, true}) {
         if (configured) {
-            QSettings s(QSettings::IniFormat, QSettings::UserScope,
-                        QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
+            QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Compta Tavrin"),
+                        QStringLiteral("Compta Tavrin"));
             s.setValue(QStringLiteral("welcome/contactLines"),
                        QStringList{QStringLiteral("Cabinet Marie"), QStringLiteral("2 rue Haute")});
             s.setValue(QStringLiteral("welcome/contactEmail"), QStringLiteral("marie@cabinet.fr"));
@@ -316,12 +316,10 @@ TEST_F(LoginWindows, WelcomeShowsOnlyAContactConfiguredForTheInstallation)
 TEST_F(LoginWindows, CancellingTheFirstDefinitionClosesTheLogin)
 {
     testsupport::ScriptedUi ui;
-    ui.onShow(QStringLiteral("Frmmp"), [](QWidget *widget) {
-        Press(qobject_cast<app::Frmmp *>(widget)->Command2);
-    });
-    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
-        WaitUntil([widget] { return !widget->isVisible(); });
-    });
+    ui.onShow(QStringLiteral("Frmmp"),
+              [](QWidget *widget) { Press(qobject_cast<app::Frmmp *>(widget)->Command2); });
+    ui.onShow(QStringLiteral("frmLogin"),
+              [](QWidget *widget) { WaitUntil([widget] { return !widget->isVisible(); }); });
     St().DialogResult = true;
     app::frmLogin login;
     login.Show(platform::Form::Modal);
@@ -329,4 +327,4 @@ TEST_F(LoginWindows, CancellingTheFirstDefinitionClosesTheLogin)
     EXPECT_EQ(St().RsAgent->RecordCount(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -4,13 +4,13 @@
 #include "app/schema.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
-#include "support/app_fixture.h"
-#include "support/dossier_builder.h"
-#include "support/ui_driver.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -30,8 +30,8 @@ const QString kDrafts = QString::fromUtf8(
 const QString kClosedYear = QString::fromUtf8("Attention : exercice clôturé !");
 
 // The windows a test's main window may open, stood in for by fakes that record their use.
-const char *const kFakeWindows[] = {"Lexo", "Farreteg", "Fsm", "Vjour", "Vbal", "L2035",
-                                    "Frs", "Fsauv"};
+const char *const kFakeWindows[] = {"Lexo", "Farreteg", "Fsm", "Vjour",
+                                    "Vbal", "L2035",    "Frs", "Fsauv"};
 
 class MainWindow : public testsupport::AppFixture {
 protected:
@@ -148,9 +148,9 @@ TEST_F(MainWindow, MenusFollowTheWorkingYear)
     EXPECT_EQ(St().JournalCode, QStringLiteral("DP"));
     w.mnuvrec->trigger();
     EXPECT_EQ(St().JournalCode, QStringLiteral("RC"));
-    EXPECT_EQ(opened, QStringList({QStringLiteral("Lexo"), QStringLiteral("Lexo"),
-                                   QStringLiteral("L2035"), QStringLiteral("Fsm"),
-                                   QStringLiteral("Vjour")}));
+    EXPECT_EQ(opened,
+              QStringList({QStringLiteral("Lexo"), QStringLiteral("Lexo"), QStringLiteral("L2035"),
+                           QStringLiteral("Fsm"), QStringLiteral("Vjour")}));
 
     // "Fermer": No keeps the year; Yes closes it (no drafts: no question) and the window stays.
     ui.expectMessage(kCloseYear, MsgAnswer::No);
@@ -307,4 +307,4 @@ TEST_F(MainWindow, OnLineHelpOpensTheSummary)
     EXPECT_EQ(St().HelpPage, QStringLiteral("sommaire.htm"));
 }
 
-} // namespace
+}   // namespace

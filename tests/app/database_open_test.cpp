@@ -3,10 +3,10 @@
 #include "app/dossier_code.h"
 #include "app/recalc.h"
 #include "app/schema.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/paths.h"
+#include "support/app_fixture.h"
 #include "support/damaged_files.h"
 #include "support/other_process_lock.h"
 
@@ -148,8 +148,8 @@ TEST_F(DatabaseOpen, ControlDatabaseHeldByAnotherRunningCopyIsLeftAlone)
         testsupport::OtherProcessLock other(Base(QStringLiteral("tavctl.mdb")));
         ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenControlDatabase());
-        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(
-                                Base(QStringLiteral("tavctl.mdb")))});
+        EXPECT_EQ(messages,
+                  QStringList{app::AlreadyOpenNotice(Base(QStringLiteral("tavctl.mdb")))});
         EXPECT_FALSE(St().ControlDbOpen);
     }
     EXPECT_EQ(QDir(Base()).entryList(QDir::Files), files);
@@ -190,8 +190,8 @@ TEST_F(DatabaseOpen, DossierGetsItsIdentityRowOnce)
     auto &entete = *St().RsEntete;
     ASSERT_EQ(entete.RecordCount(), 1);
     EXPECT_EQ(entete.Int(QStringLiteral("enr")), 1);
-    for (const char *f : {"nom", "nomc", "ad1", "ad3", "cp", "tel", "fax", "siren", "ape",
-                          "lig1", "lig2", "lig3", "notva"})
+    for (const char *f : {"nom", "nomc", "ad1", "ad3", "cp", "tel", "fax", "siren", "ape", "lig1",
+                          "lig2", "lig3", "notva"})
         EXPECT_EQ(entete.Field(QLatin1String(f)), QVariant(QString(""))) << f;
     app::CloseDossierDatabase();
     EXPECT_FALSE(St().RsEntete);
@@ -227,9 +227,8 @@ TEST_F(DatabaseOpen, DossierFromWhichNothingCanBeReadSaysSo)
     EXPECT_FALSE(app::OpenDossierDatabase());
     EXPECT_EQ(messages,
               (QStringList{QString::fromUtf8(DossierDamaged),
-                           app::RepairFailedNotice(
-                               Base(QStringLiteral("D1/tavcptdb.mdb")),
-                               platform::db::RepairStep::NothingRecovered)}));
+                           app::RepairFailedNotice(Base(QStringLiteral("D1/tavcptdb.mdb")),
+                                                   platform::db::RepairStep::NothingRecovered)}));
     EXPECT_EQ(QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files),
               QStringList{QStringLiteral("tavcptdb.mdb")});
     EXPECT_FALSE(St().DossierDbOpen);
@@ -245,8 +244,8 @@ TEST_F(DatabaseOpen, DossierHeldByAnotherRunningCopyIsLeftAlone)
         testsupport::OtherProcessLock other(Base(QStringLiteral("D1/tavcptdb.mdb")));
         ASSERT_TRUE(other.held());
         EXPECT_FALSE(app::OpenDossierDatabase());
-        EXPECT_EQ(messages, QStringList{app::AlreadyOpenNotice(
-                                Base(QStringLiteral("D1/tavcptdb.mdb")))});
+        EXPECT_EQ(messages,
+                  QStringList{app::AlreadyOpenNotice(Base(QStringLiteral("D1/tavcptdb.mdb")))});
     }
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("D1/tavcptdb.mdb.damaged"))));
     ASSERT_TRUE(app::OpenDossierDatabase());
@@ -324,8 +323,7 @@ TEST_F(DatabaseOpen, CutDossierIsRepairedWithItsTotalsAndTheUserIsTold)
         const qint64 n = ecr.Int(QStringLiteral("pinum"));
         ASSERT_EQ(ecr.Int(QStringLiteral("numex")), 1);
         ASSERT_EQ(ecr.Text(QStringLiteral("jocod")), QStringLiteral("DP"));
-        ASSERT_EQ(ecr.Text(QStringLiteral("eclib")),
-                  QStringLiteral("Fournitures %1").arg(n));
+        ASSERT_EQ(ecr.Text(QStringLiteral("eclib")), QStringLiteral("Fournitures %1").arg(n));
         ASSERT_EQ(ecr.Cents(QStringLiteral("ecmon")), 100 * n);
         sum += 100 * n;
     }
@@ -374,10 +372,10 @@ public:
     SettingsInTheWay &operator=(const SettingsInTheWay &) = delete;
 
 private:
-    const QString file_ =
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Compta Tavrin"),
-                  QStringLiteral("Compta Tavrin"))
-            .fileName();
+    const QString file_ = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                    QStringLiteral("Compta Tavrin"),
+                                    QStringLiteral("Compta Tavrin"))
+                              .fileName();
     const QString aside_ = file_ + QStringLiteral(".aside");
 };
 
@@ -545,8 +543,8 @@ TEST_F(DatabaseOpen, UpgradePassesOverStoredCodesThatAreNoFolderNames)
         return true;
     };
     ASSERT_TRUE(app::OpenControlDatabase());
-    EXPECT_EQ(upgraded, (QStringList{QStringLiteral("tavcptdb.mdb"),
-                                     QStringLiteral("A1/tavcptdb.mdb")}));
+    EXPECT_EQ(upgraded,
+              (QStringList{QStringLiteral("tavcptdb.mdb"), QStringLiteral("A1/tavcptdb.mdb")}));
     EXPECT_EQ(messages, QStringList{app::InvalidDossierCodeMessage(QStringLiteral("../X"))});
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
 }
@@ -567,4 +565,4 @@ TEST_F(DatabaseOpen, ADamagedDossierWhoseOpeningWritesIsRepairedAtOnce)
     EXPECT_EQ(St().RsEntete->RecordCount(), 1);
 }
 
-} // namespace
+}   // namespace

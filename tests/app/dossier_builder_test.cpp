@@ -45,4 +45,4 @@ TEST_F(DossierBuilder, PiecePostsTotalsAndTakesTheNextNumber)
     EXPECT_EQ(St().RsEcr->RecordCount(), 6);
 }
 
-} // namespace
+}   // namespace

@@ -29,4 +29,4 @@ TEST_F(Drafts, OnlyADraftOfTheYearCounts)
     EXPECT_EQ(app::St().RsEcr->Index(), QStringLiteral("ecr01"));
 }
 
-} // namespace
+}   // namespace

@@ -85,12 +85,18 @@ TEST(OnceUpgradeChoices, FirstMissingChoiceIsNamed)
     };
     for (const char *message : expected) {
         EXPECT_EQ(app::MissingChoiceMessage(c), QString::fromUtf8(message));
-        if (!c.expenseMethod) c.expenseMethod = 1;
-        else if (!c.receiptMethod) c.receiptMethod = 1;
-        else if (!c.expenseDelay) c.expenseDelay = 0;
-        else if (!c.receiptDelay) c.receiptDelay = 1;
-        else if (!c.estimatedDate) c.estimatedDate = true;
-        else c.validateToday = false;
+        if (!c.expenseMethod)
+            c.expenseMethod = 1;
+        else if (!c.receiptMethod)
+            c.receiptMethod = 1;
+        else if (!c.expenseDelay)
+            c.expenseDelay = 0;
+        else if (!c.receiptDelay)
+            c.receiptDelay = 1;
+        else if (!c.estimatedDate)
+            c.estimatedDate = true;
+        else
+            c.validateToday = false;
     }
     EXPECT_TRUE(app::MissingChoiceMessage(c).isEmpty());
 }
@@ -161,4 +167,4 @@ TEST_F(OnceUpgrade, NoLinesNothingToDo)
     EXPECT_TRUE(ecr_->Eof());
 }
 
-} // namespace
+}   // namespace

@@ -48,9 +48,8 @@ protected:
             ecr->SetField(QStringLiteral("brnum"), 1);
             ecr->SetField(QStringLiteral("bval"), false);
             // Without dates, the second line's date is Null: the walk fails on it.
-            ecr->SetField(QStringLiteral("ecdat"), piece == 1 || withDates
-                                                       ? QVariant(QDate(2012, 4, 15))
-                                                       : QVariant());
+            ecr->SetField(QStringLiteral("ecdat"),
+                          piece == 1 || withDates ? QVariant(QDate(2012, 4, 15)) : QVariant());
             ecr->SetField(QStringLiteral("eclib"), QStringLiteral("HONORAIRES"));
             ecr->Update();
         }
@@ -60,10 +59,10 @@ protected:
 
     static void Choose(app::Mnorme &w)
     {
-        w.Combo1->SetListIndex(3);   // "4 Chèque"
-        w.Combo2->SetListIndex(2);   // "3 Virement"
-        w.Combo3->SetListIndex(0);   // "0  Jours"
-        w.Combo4->SetListIndex(29);  // "30  Jours"
+        w.Combo1->SetListIndex(3);    // "4 Chèque"
+        w.Combo2->SetListIndex(2);    // "3 Virement"
+        w.Combo3->SetListIndex(0);    // "0  Jours"
+        w.Combo4->SetListIndex(29);   // "30  Jours"
         w.Option1[0]->SetValue(true);
     }
 };
@@ -133,4 +132,4 @@ TEST_F(MnormeWindow, AWalkThatFailsUndoesTheUpgrade)
     EXPECT_FALSE(ecr->Bool(QStringLiteral("bval")));
 }
 
-} // namespace
+}   // namespace

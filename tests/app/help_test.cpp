@@ -78,16 +78,14 @@ TEST_F(HelpTest, PageComesFromCurrentFolderThenBaseFolderThenTheHelpAddress)
         QString target, opened;
     };
     const Case cases[] = {
-        {"nowhere: the pages beside the program", false, false, "", Shipped(page),
-         Shipped(page)},
+        {"nowhere: the pages beside the program", false, false, "", Shipped(page), Shipped(page)},
         {"nowhere, an address set", false, false, "https://aide.test/",
          QStringLiteral("https://aide.test/plan-comptable.htm"),
          QStringLiteral("https://aide.test/plan-comptable.htm")},
         {"in the base folder", false, true, "https://aide.test/",
          QStringLiteral("c:\\Tavrin-cpt\\plan-comptable.htm"), BaseCopy(page)},
         {"in both folders", true, true, "", page, QDir(current_.path()).filePath(page)},
-        {"in the current folder only", true, false, "", page,
-         QDir(current_.path()).filePath(page)},
+        {"in the current folder only", true, false, "", page, QDir(current_.path()).filePath(page)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,8 +162,8 @@ TEST(HelpPages, TheSummaryLeadsToEveryWindowsSectionAndEveryLinkHolds)
 {
     const QDir folder(app::HelpFolder());
     const QStringList pages = {
-        QStringLiteral("sommaire.htm"),       QStringLiteral("saisie-ecritures.htm"),
-        QStringLiteral("piece-modele.htm"),   QStringLiteral("plan-comptable.htm"),
+        QStringLiteral("sommaire.htm"), QStringLiteral("saisie-ecritures.htm"),
+        QStringLiteral("piece-modele.htm"), QStringLiteral("plan-comptable.htm"),
         QStringLiteral("exercice-comptable.htm")};
     QHash<QString, QString> texts;
     for (const QString &page : pages) {
@@ -188,8 +186,8 @@ TEST(HelpPages, TheSummaryLeadsToEveryWindowsSectionAndEveryLinkHolds)
             }
             ASSERT_TRUE(texts.contains(target)) << where.toStdString();
             if (!match.captured(2).isEmpty()) {
-                EXPECT_TRUE(texts[target].contains(
-                    QStringLiteral("id=\"%1\"").arg(match.captured(2))))
+                EXPECT_TRUE(
+                    texts[target].contains(QStringLiteral("id=\"%1\"").arg(match.captured(2))))
                     << where.toStdString();
             }
             if (page == pages[0])
@@ -228,4 +226,4 @@ TEST(ShellOpenTest, ResultCodeSaysWhetherTheDesktopTookIt)
     platform::useTestHooks();
 }
 
-} // namespace
+}   // namespace

@@ -1,8 +1,8 @@
 #include "app/lock_wait.h"
 #include "app/schema.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -69,4 +69,4 @@ TEST_F(LockWait, EveryOperationWaitsForAPendingAdd)
     }
 }
 
-} // namespace
+}   // namespace

@@ -31,9 +31,9 @@ std::optional<qint64> FileInCents(const QString &text)
 const std::map<std::string, Reader> &Kinds()
 {
     static const std::map<std::string, Reader> kinds{
-        {"voucher entry box", Leading},      // Secr Text2/Text3, through entry::BoxCents
-        {"voucher model box", Leading},      // Lects, refdata::SaveModel
-        {"journal search box", Leading},     // Vjour Text1 and the cells it compares
+        {"voucher entry box", Leading},             // Secr Text2/Text3, through entry::BoxCents
+        {"voucher model box", Leading},             // Lects, refdata::SaveModel
+        {"journal search box", Leading},            // Vjour Text1 and the cells it compares
         {"statement box", app::WholeAmountCents},   // Frapb1m Text3
         {"bank line box", app::WholeAmountCents},   // Frapb2m Text3
         {"receipts file", File},
@@ -82,7 +82,7 @@ TEST(Money, EveryKindOfAmountReadsTheSameTextToTheSameCents)
         {"statement box", "", 0},
         {"statement box", " 10.50 ", 1050},
         {"statement box", "-25.10", -2510},
-        {"statement box", "12a", Refused},      // "montant incorrect !"
+        {"statement box", "12a", Refused},   // "montant incorrect !"
         {"bank line box", "x", Refused},
         {"bank line box", "1,5", Refused},
         {"bank line box", "1e3", Refused},
@@ -140,10 +140,20 @@ TEST(AmountText, WorkedExamples)
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));   // "," must not appear
     const std::pair<double, const char *> cases[] = {
-        {1234.5, "1234.50"}, {7, "7.00"},        {0.5, ".50"},       {0.1, ".10"},
-        {2.125, "2.13"},     {-2.125, "-2.12"},  {-0.5, "-.50"},     {-1234.5, "-1234.50"},
-        {0, ""},             {0.004, "0.00"},    {-0.004, "0.00"},   {999999.99, "999999.99"},
-        {12.345, "12.35"},   {1e9, "1000000000.00"},
+        {1234.5, "1234.50"},
+        {7, "7.00"},
+        {0.5, ".50"},
+        {0.1, ".10"},
+        {2.125, "2.13"},
+        {-2.125, "-2.12"},
+        {-0.5, "-.50"},
+        {-1234.5, "-1234.50"},
+        {0, ""},
+        {0.004, "0.00"},
+        {-0.004, "0.00"},
+        {999999.99, "999999.99"},
+        {12.345, "12.35"},
+        {1e9, "1000000000.00"},
     };
     for (auto [amount, text] : cases)
         EXPECT_EQ(app::AmountText(amount), QLatin1String(text)) << amount;
@@ -153,9 +163,9 @@ TEST(AmountText, WorkedExamples)
 TEST(AmountText, FromCents)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {123450, "1234.50"}, {700, "7.00"},     {50, ".50"},          {-50, "-.50"},
-        {-123450, "-1234.50"}, {0, ""},         {1, ".01"},           {-213, "-2.13"},
-        {300000000000, "3000000000.00"},
+        {123450, "1234.50"}, {700, "7.00"},         {50, ".50"},
+        {-50, "-.50"},       {-123450, "-1234.50"}, {0, ""},
+        {1, ".01"},          {-213, "-2.13"},       {300000000000, "3000000000.00"},
     };
     for (auto [cents, text] : cases) {
         EXPECT_EQ(app::AmountTextCents(cents), QLatin1String(text)) << cents;
@@ -165,4 +175,4 @@ TEST(AmountText, FromCents)
     }
 }
 
-} // namespace
+}   // namespace

@@ -3,10 +3,10 @@
 #include "app/database_open.h"
 #include "app/recalc.h"
 #include "app/schema.h"
-#include "support/app_fixture.h"
-#include "support/dossier_builder.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 
 namespace {
 
@@ -207,4 +207,4 @@ TEST_F(Recalc, EmptyDossier)
     EXPECT_TRUE(Totals().isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -2,9 +2,9 @@
 #include "app/database_open.h"
 #include "app/schema.h"
 #include "app/windows/recalc_window.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -69,4 +69,4 @@ TEST_F(CsoldWindow, CalculerRebuildsAndAnnulerDoesNothing)
     EXPECT_EQ(w.Pgb->Value(), 2);
 }
 
-} // namespace
+}   // namespace

@@ -1,9 +1,9 @@
 #include "app/fields.h"
 #include "app/password.h"
 #include "app/schema.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -71,14 +71,26 @@ void ExpectEmpty(const platform::db::Recordset &rs, const TableDef &t)
     for (const platform::db::FieldDef &f : t.fields) {
         SCOPED_TRACE((t.name + QLatin1Char('.') + f.name).toStdString());
         switch (f.kind) {
-        case FieldKind::Bool: EXPECT_EQ(rs.Field(f.name), QVariant(false)); break;
+        case FieldKind::Bool:
+            EXPECT_EQ(rs.Field(f.name), QVariant(false));
+            break;
         case FieldKind::Text:
-        case FieldKind::Memo: EXPECT_EQ(rs.Field(f.name), QVariant(QString(""))); break;
-        case FieldKind::Date: EXPECT_EQ(rs.Field(f.name), QVariant(QDate(100, 1, 1))); break;
-        case FieldKind::Num2: EXPECT_EQ(rs.Cents(f.name), 0); break;
+        case FieldKind::Memo:
+            EXPECT_EQ(rs.Field(f.name), QVariant(QString("")));
+            break;
+        case FieldKind::Date:
+            EXPECT_EQ(rs.Field(f.name), QVariant(QDate(100, 1, 1)));
+            break;
+        case FieldKind::Num2:
+            EXPECT_EQ(rs.Cents(f.name), 0);
+            break;
         case FieldKind::Integer:
-        case FieldKind::Whole: EXPECT_EQ(rs.Field(f.name), QVariant(qint64(0))); break;
-        case FieldKind::Double: EXPECT_EQ(rs.Number(f.name), 0.0); break;
+        case FieldKind::Whole:
+            EXPECT_EQ(rs.Field(f.name), QVariant(qint64(0)));
+            break;
+        case FieldKind::Double:
+            EXPECT_EQ(rs.Number(f.name), 0.0);
+            break;
         }
     }
 }
@@ -124,7 +136,7 @@ TEST(Schema, KeysAndSizesTheProgramReliesOn)
         }
     }
     EXPECT_EQ(unique, (QSet<QString>{"dossier01", "ecr01", "exo01", "plancpt01", "soldcpt01",
-                                      "typecr01", "a203501", "moyenpaiement1"}));
+                                     "typecr01", "a203501", "moyenpaiement1"}));
     auto field = [&](const char *table, const char *name) {
         const TableDef &t = tables.value(QLatin1String(table));
         const int at = t.FieldIndex(QLatin1String(name));
@@ -177,14 +189,13 @@ TEST(Schema, DossierTemplateCarriesTheStartingRows)
     lines->Seek(QStringLiteral("="), {QStringLiteral("04AD")});
     EXPECT_EQ(lines->Field(QStringLiteral("soustot")), QVariant(QString("")));
 
-    for (const char *empty : {"ecr", "exo", "soldcpt", "typecr", "crab", "crabr", "ajb",
-                              "entete", "fic"})
+    for (const char *empty :
+         {"ecr", "exo", "soldcpt", "typecr", "crab", "crabr", "ajb", "entete", "fic"})
         EXPECT_EQ(db->OpenTable(QLatin1String(empty))->RecordCount(), 0) << empty;
 
-    auto control = Database::Open(TemplatePath("tavctlvid.mdb"),
-                                  platform::db::OpenMode::Exclusive);
+    auto control = Database::Open(TemplatePath("tavctlvid.mdb"), platform::db::OpenMode::Exclusive);
     for (const char *empty : {"agent", "dossier", "sauv"})
         EXPECT_EQ(control->OpenTable(QLatin1String(empty))->RecordCount(), 0) << empty;
 }
 
-} // namespace
+}   // namespace

@@ -7,10 +7,10 @@
 #include "app/windows/login_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows/welcome_window.h"
-#include "support/app_fixture.h"
-#include "support/ui_driver.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -162,4 +162,4 @@ TEST_F(Startup, AnUnreadableControlDatabaseEndsTheProgram)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -2,6 +2,7 @@
 // login, the password definition, the dossier list with long dossier names and its dialog, the
 // identity, the print orientation, the backup, the recalculation, the upgrade's choices and the
 // main window on a working year; and they keep their size and place while in use.
+#include "app/password.h"
 #include "app/window_registry.h"
 #include "app/windows/backup_window.h"
 #include "app/windows/dossiers_window.h"
@@ -12,7 +13,6 @@
 #include "app/windows/print_orientation_dialog.h"
 #include "app/windows/recalc_window.h"
 #include "app/windows/welcome_window.h"
-#include "app/password.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/text_fit.h"
@@ -120,4 +120,4 @@ TEST_F(TextFit, CoreWindowsShowTheirTextsWhole)
     ExpectTextsWhole(&main);
 }
 
-} // namespace
+}   // namespace

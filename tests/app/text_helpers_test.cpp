@@ -1,7 +1,7 @@
 #include "app/database_open.h"
 #include "app/text_helpers.h"
-#include "support/app_fixture.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -80,4 +80,4 @@ TEST_F(Lookups, MissingValuesAreErrorsNotCrashes)
     EXPECT_THROW(app::IndentedAccountNumber(), platform::db::DbError);
 }
 
-} // namespace
+}   // namespace

@@ -1,10 +1,10 @@
 #include "app/database_open.h"
 #include "app/money.h"
 #include "app/totals.h"
-#include "support/app_fixture.h"
-#include "support/dossier_builder.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -228,4 +228,4 @@ TEST_F(Totals, PieceNumbersPerJournal)
     EXPECT_EQ(app::NextPieceNumber(), 43);
 }
 
-} // namespace
+}   // namespace

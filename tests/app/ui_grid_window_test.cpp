@@ -34,7 +34,9 @@ TEST(GridGuards, GridReadyAndRedrawComeBackWhenTheWorkFails)
 
     // A grid the first load left unready becomes ready after a guarded rebuild.
     ready = false;
-    { GridBusy busy(ready); }
+    {
+        GridBusy busy(ready);
+    }
     EXPECT_TRUE(ready);
 }
 
@@ -144,4 +146,4 @@ TEST(LoadSteps, AnErrorNobodyExpectedFailsTheTest)
                             "unexpected error reported: lost");
 }
 
-} // namespace
+}   // namespace

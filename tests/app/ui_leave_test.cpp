@@ -51,4 +51,4 @@ TEST(Leave, ShowReturnsWithTheResultAndTheHelpPageOnlyAGridOrClearingLeaveEmptie
     s.DialogResult = false;
 }
 
-} // namespace
+}   // namespace

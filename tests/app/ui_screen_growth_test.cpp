@@ -1,8 +1,8 @@
 // The growth rules of the windows that grow with the screen, on screens around each threshold.
 #include "app/ui/screen_growth.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,12 +52,12 @@ TEST(ScreenGrowth, EachRuleAroundItsThresholds)
         {"chart", chart, {15180, 9000}, -620, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rule << " on " << c.screen.width() << "x"
-                                        << c.screen.height());
+        SCOPED_TRACE(testing::Message()
+                     << c.rule << " on " << c.screen.width() << "x" << c.screen.height());
         const ScreenGrowth growth = c.grow(c.screen);
         EXPECT_EQ(growth.width, c.width);
         EXPECT_EQ(growth.height, c.height);
     }
 }
 
-} // namespace
+}   // namespace

@@ -5,9 +5,9 @@
 #include "app/schema.h"
 #include "app/upgrade.h"
 #include "app/window_registry.h"
-#include "support/app_fixture.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/app_fixture.h"
 
 namespace platform::db {
 void PrintTo(const FieldDef &f, std::ostream *os)
@@ -31,7 +31,7 @@ void PrintTo(const TableDef &t, std::ostream *os)
         PrintTo(i, os);
     }
 }
-} // namespace platform::db
+}   // namespace platform::db
 
 namespace {
 
@@ -105,12 +105,11 @@ TEST_F(Upgrade, FieldsAreAddedFilledAndWidenedAndIndexesFollowTheTemplate)
     const QString tpl = Base(QStringLiteral("template.mdb"));
     {
         auto db = Database::Create(
-            target,
-            {TableDef{"t",
-                      {F("Code", FieldKind::Text, 8), F("wide", FieldKind::Text, 30),
-                       F("n", FieldKind::Integer), F("kept", FieldKind::Date)},
-                      {I("t01", {"Code"}, true), I("told", {"n"})}},
-             TableDef{"onlyhere", {F("x", FieldKind::Integer)}, {I("onlyhere01", {"x"})}}});
+            target, {TableDef{"t",
+                              {F("Code", FieldKind::Text, 8), F("wide", FieldKind::Text, 30),
+                               F("n", FieldKind::Integer), F("kept", FieldKind::Date)},
+                              {I("t01", {"Code"}, true), I("told", {"n"})}},
+                     TableDef{"onlyhere", {F("x", FieldKind::Integer)}, {I("onlyhere01", {"x"})}}});
         auto rs = db->OpenTable(QStringLiteral("t"));
         for (int i = 1; i <= 3; ++i) {
             rs->AddNew();
@@ -125,16 +124,14 @@ TEST_F(Upgrade, FieldsAreAddedFilledAndWidenedAndIndexesFollowTheTemplate)
         only->SetField(QStringLiteral("x"), 7);
         only->Update();
     }
-    Database::Create(
-        tpl,
-        {TableDef{"t",
-                  {F("code", FieldKind::Text, 10), F("wide", FieldKind::Text, 10),
-                   F("n", FieldKind::Text, 20), F("flag", FieldKind::Bool),
-                   F("day", FieldKind::Date), F("label", FieldKind::Text, 5),
-                   F("amount", FieldKind::Num2), F("count", FieldKind::Integer)},
-                  {I("t01", {"code", "n"}, true), I("t02", {"flag"})}},
-         TableDef{"MSysObjects", {F("y", FieldKind::Integer)}, {}},
-         TableDef{"msysother", {F("z", FieldKind::Integer)}, {}}});
+    Database::Create(tpl, {TableDef{"t",
+                                    {F("code", FieldKind::Text, 10), F("wide", FieldKind::Text, 10),
+                                     F("n", FieldKind::Text, 20), F("flag", FieldKind::Bool),
+                                     F("day", FieldKind::Date), F("label", FieldKind::Text, 5),
+                                     F("amount", FieldKind::Num2), F("count", FieldKind::Integer)},
+                                    {I("t01", {"code", "n"}, true), I("t02", {"flag"})}},
+                           TableDef{"MSysObjects", {F("y", FieldKind::Integer)}, {}},
+                           TableDef{"msysother", {F("z", FieldKind::Integer)}, {}}});
 
     ASSERT_TRUE(app::UpgradeDatabase(tpl, target));
     EXPECT_TRUE(messages.isEmpty());
@@ -250,8 +247,7 @@ TEST_F(Upgrade, SecondStartUpgradesTheControlDatabaseOnce)
     ASSERT_TRUE(app::OpenControlDatabase());
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavctlvid.mdb"))));
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(St().DbControl->Table(QStringLiteral("dossier")),
-              Named(newSchema, "dossier"));
+    EXPECT_EQ(St().DbControl->Table(QStringLiteral("dossier")), Named(newSchema, "dossier"));
     St().RsDossier->MoveFirst();
     EXPECT_EQ(St().RsDossier->Text(QStringLiteral("code")), QStringLiteral("A1"));
     EXPECT_EQ(St().RsDossier->Field(QStringLiteral("note")), QVariant(QString("")));
@@ -266,8 +262,8 @@ TEST_F(Upgrade, SecondStartUpgradesTheControlDatabaseOnce)
 TEST_F(Upgrade, DossiersThatGainPaymentMethodsGetTheRowsAndOnlyListedOnesTheWindow)
 {
     app::UpgradeHook() = app::UpgradeDatabase;
-    MakeControl({QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3"),
-                 QStringLiteral("D4")});
+    MakeControl(
+        {QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3"), QStringLiteral("D4")});
     MakeOldDossier(Base(QStringLiteral("tavcptdb.mdb")));
     MakeOldDossier(Base(QStringLiteral("A1/tavcptdb.mdb")));
     MakeOldDossier(Base(QStringLiteral("B2/tavcptdb.mdb")));
@@ -365,8 +361,8 @@ TEST_F(Upgrade, AnInterruptedWideningIsBroughtToItsEnd)
     const QString tpl = Base(QStringLiteral("template.mdb"));
     {
         auto db = Database::Create(
-            target, {TableDef{"t", {F("a", FieldKind::Integer), F("XXAJ", FieldKind::Text, 12)},
-                              {}}});
+            target,
+            {TableDef{"t", {F("a", FieldKind::Integer), F("XXAJ", FieldKind::Text, 12)}, {}}});
         auto rs = db->OpenTable(QStringLiteral("t"));
         rs->AddNew();
         rs->SetField(QStringLiteral("a"), 1);
@@ -415,4 +411,4 @@ TEST_F(Upgrade, TheProgramsOwnIndexesOutliveATemplateThatLacksThem)
     EXPECT_EQ(db->OpenTable(QStringLiteral("dossier"))->RecordCount(), 1);
 }
 
-} // namespace
+}   // namespace

@@ -29,4 +29,4 @@ TEST(WindowRegistry, KnownNameRunsItsOpenerAndReportsNothing)
     EXPECT_TRUE(ui.unexpectedErrors().isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -3,10 +3,10 @@
 // lines of that account.
 #pragma once
 
-#include "support/app_fixture.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "platform/system/component.h"
+#include "support/app_fixture.h"
 
 #include <QDate>
 
@@ -135,4 +135,4 @@ protected:
     }
 };
 
-} // namespace bankrectest
+}   // namespace bankrectest

@@ -144,4 +144,4 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
     w.Unload();
 }
 
-} // namespace
+}   // namespace

@@ -54,8 +54,8 @@ TEST_F(StatementRules, StatementChecks)
         {true, false, "01/01/2025", "1", 2, badDate},   // after the year
         {true, false, "", "1", 2, badDate},
         {true, false, "32/01/2024", "1", 2, badDate},
-        {true, false, "01/01/1990", "1", 0, {}},        // the opening balance: no date rule
-        {true, false, "", "", -1, {}},                  // a change: empty amount is 0
+        {true, false, "01/01/1990", "1", 0, {}},   // the opening balance: no date rule
+        {true, false, "", "", -1, {}},             // a change: empty amount is 0
         {true, false, "01/03/2024", "12a", 2, badAmount},
         {true, false, "01/03/2024", "-25.10", 2, {}},
     };
@@ -140,11 +140,14 @@ TEST_F(StatementRules, StatementDateReachesTheDayAfterTheYear)
     const struct {
         QDate date;
         bool accepted;
-    } cases[] = {{{2024, 7, 1}, true}, {{2025, 7, 1}, true}, {{2024, 6, 30}, false},
-                 {{2025, 7, 2}, false}, {{100, 1, 1}, false}};
+    } cases[] = {{{2024, 7, 1}, true},
+                 {{2025, 7, 1}, true},
+                 {{2024, 6, 30}, false},
+                 {{2025, 7, 2}, false},
+                 {{100, 1, 1}, false}};
     for (const auto &c : cases)
         EXPECT_EQ(bankrec::DateInReach(c.date, first, last), c.accepted)
             << c.date.toString().toStdString();
 }
 
-} // namespace
+}   // namespace

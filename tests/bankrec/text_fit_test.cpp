@@ -63,4 +63,4 @@ TEST_F(TextFit, ReconciliationWindowsShowTheirTextsWhole)
     w.Unload();
 }
 
-} // namespace
+}   // namespace

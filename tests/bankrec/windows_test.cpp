@@ -80,8 +80,7 @@ TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
     EXPECT_EQ(w->DragTargetRow, 12);
     // The wheel does nothing while the row is held.
     EXPECT_FALSE(w->GridReady);
-    SendMouse(view, QEvent::MouseButtonRelease, CellCentre(g, 12, 1), Qt::LeftButton,
-              Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonRelease, CellCentre(g, 12, 1), Qt::LeftButton, Qt::NoButton);
 
     EXPECT_FALSE(w->Dragging);
     EXPECT_TRUE(w->GridReady);
@@ -90,7 +89,7 @@ TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)
     EXPECT_EQ(g.Row(), 11);
     EXPECT_EQ(w->Ws.EntryBookmark(11), line);
     EXPECT_EQ(g.TextMatrix(11, 0), QStringLiteral(" 2"));
-    EXPECT_EQ(g.TextMatrix(8, 3), QStringLiteral("1310.00"));    // Compta 1 lost the 20.00
+    EXPECT_EQ(g.TextMatrix(8, 3), QStringLiteral("1310.00"));   // Compta 1 lost the 20.00
     EXPECT_TRUE(w->Frame3->isVisible());
     auto &ecr = *app::St().RsEcr;
     ecr.SetBookmark(line);
@@ -184,8 +183,7 @@ TEST_F(Windows, StatementAndBankOnlyCommandsGoThroughTheirDialogs)
         m->Text1->SetText(QStringLiteral("02/03/2024"));
         m->Command1->click();
     });
-    ui.expectMessage(QStringLiteral("Confirmer la date au 02/03/2024 !"),
-                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("Confirmer la date au 02/03/2024 !"), platform::MsgAnswer::Yes);
     w->Command6->click();
     EXPECT_EQ(g.TextMatrix(g.Row(), 0), QStringLiteral("//"));
     EXPECT_EQ(g.TextMatrix(g.Row(), 5), QStringLiteral("non vu - déplacé"));
@@ -215,8 +213,10 @@ TEST_F(Windows, OnlyTheLastStatementCanBeDeleted)
         int row, selected;
         bool deletable;
         const char *caption;
-    } cases[] = {{2, 2, false, "Relevé N°  0"}, {8, 8, false, "Relevé N°  1"},
-                 {9, 8, false, "Relevé N°  1"}, {13, 13, true, "Relevé N°  2"}};
+    } cases[] = {{2, 2, false, "Relevé N°  0"},
+                 {8, 8, false, "Relevé N°  1"},
+                 {9, 8, false, "Relevé N°  1"},
+                 {13, 13, true, "Relevé N°  2"}};
     for (const auto &c : cases) {
         g.SetRow(c.row);
         EXPECT_EQ(g.Row(), c.selected) << c.row;
@@ -372,8 +372,7 @@ TEST_F(Windows, NewPieceFromTheWorkspaceShowsEachLineOnTheAccount)
         EXPECT_EQ(s.JournalCode, QStringLiteral("DP"));
         // The voucher entry writes two lines on the account and one elsewhere.
         const qint64 first = AddEntry({"DP", 30, 1, QDate(2024, 2, 12), 1500, "C"});
-        AddEntry({"DP", 30, 2, QDate(2024, 2, 12), 1000, "D", 0, -1, {},
-                  QStringLiteral("606")});
+        AddEntry({"DP", 30, 2, QDate(2024, 2, 12), 1000, "D", 0, -1, {}, QStringLiteral("606")});
         AddEntry({"DP", 30, 3, QDate(2024, 2, 12), 500, "C"});
         s.RsEcr->SetBookmark(first);
         s.RsPlancpt->MoveFirst();   // the entry moves the chart's cursor
@@ -484,7 +483,7 @@ TEST_F(Windows, AccountListAddsTakesOffAndCountsStatementsAfterTheWorkspace)
     list.Unload();
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -559,7 +558,7 @@ TEST_F(AccountList, PutBackKeepsTheLinesAlreadyMarked)
     }
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -576,22 +575,19 @@ TEST_F(DateDialog, RefusedOrUnconfirmedDatesKeepItOpen)
     d.Show(platform::Form::Modeless);
     EXPECT_EQ(d.Text1->Text(), QStringLiteral("06/05/2024"));
     d.Text1->SetText(QStringLiteral("31/12/2023"));
-    ui.expectMessage(QStringLiteral("Confirmer la date au 31/12/2023 !"),
-                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("Confirmer la date au 31/12/2023 !"), platform::MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("date incorrecte (hors exercice)"));
     d.Command1->click();
     EXPECT_TRUE(d.isVisible());
     d.Text1->SetText(QStringLiteral("01/01/2025"));
-    ui.expectMessage(QStringLiteral("Confirmer la date au 01/01/2025 !"),
-                     platform::MsgAnswer::No);
+    ui.expectMessage(QStringLiteral("Confirmer la date au 01/01/2025 !"), platform::MsgAnswer::No);
     d.Command1->click();
     EXPECT_TRUE(d.isVisible());
-    ui.expectMessage(QStringLiteral("Confirmer la date au 01/01/2025 !"),
-                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QStringLiteral("Confirmer la date au 01/01/2025 !"), platform::MsgAnswer::Yes);
     d.Command1->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(s.DialogResult);
     EXPECT_EQ(s.DialogDate, QDate(2025, 1, 1));
 }
 
-} // namespace
+}   // namespace

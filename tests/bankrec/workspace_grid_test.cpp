@@ -143,9 +143,8 @@ TEST_F(WorkspaceGrid, WithoutStatementsOnlyTheLinesAndTheClosingRow)
 {
     AddEntry({"DP", 1, 1, QDate(2024, 5, 2), 1234, "C"});
     ws.RebuildGrid();
-    EXPECT_EQ(GridText(grid),
-              (QStringList{"//|02/05/2024|12.34||Dép.  1 [1]|non vu ",
-                           "Compta|01/01/2025|12.34||12.34|solde EX / EX+1"}));
+    EXPECT_EQ(GridText(grid), (QStringList{"//|02/05/2024|12.34||Dép.  1 [1]|non vu ",
+                                           "Compta|01/01/2025|12.34||12.34|solde EX / EX+1"}));
 }
 
 TEST_F(WorkspaceGrid, BankOnlyLinesFollowTheirStoredRows)
@@ -153,15 +152,15 @@ TEST_F(WorkspaceGrid, BankOnlyLinesFollowTheirStoredRows)
     AddStatement(1, QDate(2024, 1, 31), 0, "C");
     AddEntry({"RC", 1, 1, QDate(2024, 1, 10), 100, "D", 0, 5});
     AddEntry({"RC", 2, 1, QDate(2024, 1, 10), 100, "D", 0, 7});
-    AddBankLine(QDate(2024, 1, 10), 300, "C", 4, 1, 9);   // after both entries
-    AddBankLine(QDate(2024, 1, 10), 200, "C", 5, 2, 6);   // between them
-    AddBankLine(QDate(2024, 1, 10), 400, "C", 4, 3, -1);  // never stored: first
+    AddBankLine(QDate(2024, 1, 10), 300, "C", 4, 1, 9);    // after both entries
+    AddBankLine(QDate(2024, 1, 10), 200, "C", 5, 2, 6);    // between them
+    AddBankLine(QDate(2024, 1, 10), 400, "C", 4, 3, -1);   // never stored: first
     ws.RebuildGrid();
     QStringList column4;
     for (int r = 2; r <= 6; ++r)
         column4 << grid.TextMatrix(r, 4);
-    EXPECT_EQ(column4, (QStringList{"  EX - 1", "Rec.  1 [1]", "  Err. Bque", "Rec.  2 [1]",
-                                    "  EX - 1"}));
+    EXPECT_EQ(column4,
+              (QStringList{"  EX - 1", "Rec.  1 [1]", "  Err. Bque", "Rec.  2 [1]", "  EX - 1"}));
     EXPECT_EQ(grid.TextMatrix(2, 3), QStringLiteral("4.00"));
     EXPECT_EQ(grid.TextMatrix(6, 3), QStringLiteral("3.00"));
 }
@@ -172,7 +171,7 @@ TEST_F(WorkspaceGrid, StatusCellTextsAndColours)
         int state;
         const char *text;
         bool seen;
-    } cases[] = {{0, "non vu ", false}, {1, "vu ", true},          {2, "non vu - déplacé", false},
+    } cases[] = {{0, "non vu ", false},     {1, "vu ", true},     {2, "non vu - déplacé", false},
                  {3, "vu - déplacé", true}, {4, "Ex.+ 1", false}, {5, "Err Bque", false}};
     for (const auto &c : cases)
         AddEntry({"RC", c.state + 1, 1, QDate(2024, 4, 1), 100, "D", c.state});
@@ -180,8 +179,7 @@ TEST_F(WorkspaceGrid, StatusCellTextsAndColours)
     for (const auto &c : cases) {
         const int row = c.state + 1;
         EXPECT_EQ(grid.TextMatrix(row, 5), QString::fromUtf8(c.text)) << c.state;
-        EXPECT_EQ(grid.CellFormatAt(row, 5).back,
-                  c.seen ? colours.seenBack : colours.unseenBack);
+        EXPECT_EQ(grid.CellFormatAt(row, 5).back, c.seen ? colours.seenBack : colours.unseenBack);
     }
     // A state outside 0 to 5 keeps the text and paints the cell as not seen.
     ws.ShowEntryStatus(1, 9);
@@ -265,18 +263,12 @@ TEST_F(WorkspaceGrid, WhereADroppedRowLands)
     const struct {
         int source, target, lands;
     } cases[] = {
-        {13, 1, 5},    // first separator, opening statement: head of block 1
-        {13, 2, 5},
-        {17, 11, 13},  // separators between blocks: head of the next block
-        {5, 10, 9},    // Compta row: its statement row
-        {5, 15, 14},
-        {5, 19, 19},   // closing row
-        {5, 7, 7},
-        {8, 9, 0},     // the row's own place: its statement row, its Compta row, the row below
-        {8, 10, 0},
-        {5, 6, 0},
-        {5, 5, 0},
-        {5, 0, 0},     // title row
+        {13, 1, 5},                  // first separator, opening statement: head of block 1
+        {13, 2, 5},  {17, 11, 13},   // separators between blocks: head of the next block
+        {5, 10, 9},                  // Compta row: its statement row
+        {5, 15, 14}, {5, 19, 19},    // closing row
+        {5, 7, 7},   {8, 9, 0},   // the row's own place: its statement row, its Compta row, the row below
+        {8, 10, 0},  {5, 6, 0},    {5, 5, 0}, {5, 0, 0},   // title row
         {17, 16, 0},   // the separator above "//": the row itself
     };
     for (const auto &c : cases)
@@ -326,7 +318,7 @@ TEST_F(WorkspaceGrid, LastBlockChangesNeverReachTheClosingRowWithoutLaterLines)
     EXPECT_EQ(grid.TextMatrix(grid.Rows() - 3, 3), QStringLiteral("74.00"));   // Compta 1
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -343,8 +335,8 @@ TEST_F(WorkspaceCommands, OnlyTheLastStatementIsDeletedAndItsLinesFallAfterTheSt
     const struct {
         int row;
         bool deletable;
-    } cases[] = {{2, false},  {9, false},  {10, false}, {13, false},
-                 {14, true},  {15, true},  {1, false},  {19, false}};
+    } cases[] = {{2, false}, {9, false}, {10, false}, {13, false},
+                 {14, true}, {15, true}, {1, false},  {19, false}};
     for (const auto &c : cases)
         EXPECT_EQ(bankrec::StatementDeletable(ws, c.row), c.deletable) << c.row;
 
@@ -383,8 +375,8 @@ TEST_F(WorkspaceCommands, DatesTheDialogsStartFrom)
     platform::hooks().today = [] { return QDate(2024, 6, 15); };
     AddStatement(1, QDate(2024, 1, 31), 0, "C");
     // Entered on 08/01, seen by the bank on 10/01.
-    const qint64 entry =
-        AddEntry({"RC", 1, 1, QDate(2024, 1, 10), 100, "D", 0, -1, QDate(2024, 1, 8)});
+    const qint64 entry = AddEntry(
+        {"RC", 1, 1, QDate(2024, 1, 10), 100, "D", 0, -1, QDate(2024, 1, 8)});
     AddBankLine(QDate(2024, 1, 12), 200, "C", 4);
     ws.RebuildGrid();
     // Rows: 1 separator, 2 the entry line, 3 the bank-only line, 4 N°1, 5 its Compta row,
@@ -393,10 +385,8 @@ TEST_F(WorkspaceCommands, DatesTheDialogsStartFrom)
         int row;
         QDate line, newPiece;
     } cases[] = {
-        {2, QDate(2024, 1, 8), QDate(2024, 1, 8)},
-        {3, QDate(2024, 1, 12), QDate(2024, 1, 12)},
-        {4, QDate(), QDate(2024, 1, 31)},
-        {5, QDate(), QDate(2024, 1, 31)},
+        {2, QDate(2024, 1, 8), QDate(2024, 1, 8)}, {3, QDate(2024, 1, 12), QDate(2024, 1, 12)},
+        {4, QDate(), QDate(2024, 1, 31)},          {5, QDate(), QDate(2024, 1, 31)},
         {1, QDate(), QDate(2024, 6, 15)},   // no date: today
         {7, QDate(), QDate(2025, 1, 1)},
     };
@@ -431,4 +421,4 @@ TEST_F(WorkspaceCommands, RowsInsertedAndRemovedAreTold)
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{rows[0], +1}}));
 }
 
-} // namespace
+}   // namespace

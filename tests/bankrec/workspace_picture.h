@@ -56,9 +56,9 @@ inline QString Cells(const platform::FlexGrid &g, int row, int from, int to)
 }
 
 struct Picture {
-    std::map<int, QString> compta;                       // statement -> its Compta row's cells
+    std::map<int, QString> compta;   // statement -> its Compta row's cells
     std::map<int, std::vector<std::pair<int, qint64>>> blocks;   // block -> (kind, record)
-    std::map<std::pair<int, qint64>, QString> lines;      // (kind, record) -> cells 0 to 5
+    std::map<std::pair<int, qint64>, QString> lines;             // (kind, record) -> cells 0 to 5
     QString closing;
     bankrec::BankLineTotals totals;
 };
@@ -108,4 +108,4 @@ inline void ExpectSameAsRebuild(const Workspace &ws, const platform::FlexGrid &g
     EXPECT_EQ(ws.AfterStatementsOut(), fresh.AfterStatementsOut()) << context;
 }
 
-} // namespace bankrectest
+}   // namespace bankrectest

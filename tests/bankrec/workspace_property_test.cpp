@@ -98,8 +98,7 @@ protected:
             const int lines = 1 + Pick(2);
             for (int l = 1; l <= lines; ++l)
                 AddEntry({"DP", piece, l, d, Cents(), Side(), 0, -1, d});
-            AddEntry({"DP", piece, lines + 1, d, Cents(), Side(), 0, -1, d,
-                      QStringLiteral("606")});
+            AddEntry({"DP", piece, lines + 1, d, Cents(), Side(), 0, -1, d, QStringLiteral("606")});
             bankrec::PlaceNewPiece(ws, QStringLiteral("DP"), piece);
             return "new piece";
         }
@@ -157,4 +156,4 @@ TEST_F(WorkspaceProperty, EveryChangeLeavesWhatAFreshRebuildShows)
     }
 }
 
-} // namespace
+}   // namespace

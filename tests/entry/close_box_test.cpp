@@ -24,8 +24,8 @@ std::unique_ptr<platform::Form> Make()
 TEST_F(CloseBox, PressesTheWindowsLeaveCommand)
 {
     const std::pair<const char *, std::function<std::unique_ptr<platform::Form>()>> windows[] = {
-        {"Fsm", Make<entry::Fsm>},           {"Fsmb", Make<entry::Fsmb>},
-        {"Farrete", Make<entry::Farrete>},   {"Farreteg", Make<entry::Farreteg>},
+        {"Fsm", Make<entry::Fsm>},         {"Fsmb", Make<entry::Fsmb>},
+        {"Farrete", Make<entry::Farrete>}, {"Farreteg", Make<entry::Farreteg>},
         {"Secr", Make<entry::Secr>},
     };
     auto &s = app::St();
@@ -34,8 +34,8 @@ TEST_F(CloseBox, PressesTheWindowsLeaveCommand)
         SCOPED_TRACE(name);
         const std::unique_ptr<platform::Form> w = make();
         EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint |
-                                         Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(w->windowFlags()
+                     & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         w->Show(platform::Form::Modeless);
         QTest::qWait(20);   // past the windows' start timers
         s.DialogResult = true;
@@ -45,4 +45,4 @@ TEST_F(CloseBox, PressesTheWindowsLeaveCommand)
     }
 }
 
-} // namespace
+}   // namespace

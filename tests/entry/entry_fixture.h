@@ -19,9 +19,9 @@ namespace entrytest {
 
 struct Line {
     QString account;
-    char side;        // 'D' or 'C'
+    char side;   // 'D' or 'C'
     qint64 cents;
-    int brnum = 0;    // 0: its place in the piece, 1 to 6
+    int brnum = 0;   // 0: its place in the piece, 1 to 6
 };
 
 struct Piece {
@@ -122,7 +122,10 @@ protected:
                         bool validated = false)
     {
         const bool expense = journal == QLatin1String("DP");
-        return Piece{journal, pinum, month, day,
+        return Piece{journal,
+                     pinum,
+                     month,
+                     day,
                      {{expense ? QStringLiteral("606") : QStringLiteral("512"), 'D', cents},
                       {expense ? QStringLiteral("512") : QStringLiteral("706"), 'C', cents}},
                      validated};
@@ -166,8 +169,8 @@ protected:
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             if (rs.Int(QStringLiteral("numex")) != app::St().CurrentFiscalYear)
                 continue;
-            totals[rs.Text(QStringLiteral("numcp"))] =
-                entry::Cents{rs.Cents(QStringLiteral("debit")), rs.Cents(QStringLiteral("credit"))};
+            totals[rs.Text(QStringLiteral("numcp"))] = entry::Cents{
+                rs.Cents(QStringLiteral("debit")), rs.Cents(QStringLiteral("credit"))};
         }
         return totals;
     }
@@ -175,4 +178,4 @@ protected:
     QDate today{2024, 6, 15};
 };
 
-} // namespace entrytest
+}   // namespace entrytest

@@ -81,7 +81,7 @@ TEST_F(MonthChoosers, FsmOpensTheMonthListOfEachMonthChosen)
     w.Check1->SetValue(1);
     testsupport::Press(w.Command1);
     EXPECT_EQ(opened, (QList<std::tuple<int, int, bool, bool>>{{3, 2024, false, true},
-                                                                 {12, 2024, true, false}}));
+                                                               {12, 2024, true, false}}));
     EXPECT_TRUE(w.isVisible());
     testsupport::Press(w.Command2);
     EXPECT_FALSE(w.isVisible());
@@ -133,8 +133,8 @@ TEST_F(MonthChoosers, FsmbPreselectsTheCallersMonth)
         JournalMonth asked;
         int index;
     };
-    for (const Case &c : {Case{{11, 2024}, 2}, Case{{8, 2025}, 11}, Case{{8, 2024}, 0},
-                          Case{{0, 0}, 0}}) {
+    for (const Case &c :
+         {Case{{11, 2024}, 2}, Case{{8, 2025}, 11}, Case{{8, 2024}, 0}, Case{{0, 0}, 0}}) {
         app::St().JournalCode = QStringLiteral("DP");
         EnterMonth(QStringLiteral("DP"), c.asked.month, c.asked.year);
         entry::Fsmb w;
@@ -173,4 +173,4 @@ TEST_F(MonthChoosers, FsmbOkAndCancel)
     EXPECT_TRUE(app::St().HelpPage.isEmpty());
 }
 
-} // namespace
+}   // namespace

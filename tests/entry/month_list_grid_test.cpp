@@ -51,7 +51,10 @@ TEST_F(MonthListGridTest, BlocksShowLinesOnTheirRows)
 {
     // Piece 1 has lines 1 and 3 only; piece 2 is validated; piece 3 is in April; piece 4 is
     // a receipt of March.
-    AddPiece(Piece{QStringLiteral("DP"), 1, 3, 5,
+    AddPiece(Piece{QStringLiteral("DP"),
+                   1,
+                   3,
+                   5,
                    {{QStringLiteral("606"), 'D', 1000, 1}, {QStringLiteral("512"), 'C', 999, 3}}});
     AddPiece(Simple(QStringLiteral("DP"), 2, 3, 8, 2500, true));
     AddPiece(Simple(QStringLiteral("DP"), 3, 4, 2, 700));
@@ -100,8 +103,12 @@ TEST_F(MonthListGridTest, BlocksShowLinesOnTheirRows)
 // first free row of its block, with its own number, and counts in the totals.
 TEST_F(MonthListGridTest, LinesOutsideTheSixPlacesStillShow)
 {
-    AddPiece(Piece{QStringLiteral("DP"), 1, 3, 5,
-                   {{QStringLiteral("606"), 'D', 100, 2}, {QStringLiteral("606"), 'D', 200, 9},
+    AddPiece(Piece{QStringLiteral("DP"),
+                   1,
+                   3,
+                   5,
+                   {{QStringLiteral("606"), 'D', 100, 2},
+                    {QStringLiteral("606"), 'D', 200, 9},
                     {QStringLiteral("512"), 'C', 300, 12}}});
     platform::FlexGrid g;
     MonthListGrid list(g);
@@ -125,8 +132,12 @@ TEST_F(MonthListGridTest, AppendRewriteRemoveMatchAFreshBuild)
     list.Build(March());
 
     // A third piece, of three lines.
-    AddPiece(Piece{QStringLiteral("DP"), 3, 3, 7,
-                   {{QStringLiteral("606"), 'D', 300}, {QStringLiteral("625"), 'D', 450},
+    AddPiece(Piece{QStringLiteral("DP"),
+                   3,
+                   3,
+                   7,
+                   {{QStringLiteral("606"), 'D', 300},
+                    {QStringLiteral("625"), 'D', 450},
                     {QStringLiteral("512"), 'C', 750}}});
     EXPECT_EQ(list.AppendPiece(3), 16);
     // Its "D.valid." cells stay empty until the list is built again, where the build shows
@@ -143,8 +154,13 @@ TEST_F(MonthListGridTest, AppendRewriteRemoveMatchAFreshBuild)
     SetField(QStringLiteral("DP"), 1, 1, QStringLiteral("eclib"), QStringLiteral("NOUVEAU"));
     SetField(QStringLiteral("DP"), 1, 2, QStringLiteral("eclib"), QStringLiteral("NOUVEAU"));
     SetField(QStringLiteral("DP"), 1, 2, QStringLiteral("ecmon"), 10.0);
-    AddPiece(Piece{QStringLiteral("DP"), 1, 3, 5, {{QStringLiteral("512"), 'C', 250, 4}},
-                   false, QStringLiteral("NOUVEAU")});
+    AddPiece(Piece{QStringLiteral("DP"),
+                   1,
+                   3,
+                   5,
+                   {{QStringLiteral("512"), 'C', 250, 4}},
+                   false,
+                   QStringLiteral("NOUVEAU")});
     list.RewritePiece(4);
     EXPECT_EQ(GridPicture(g), Fresh(March()).first);
     EXPECT_EQ(list.MonthTotals(), Fresh(March()).second);
@@ -158,7 +174,10 @@ TEST_F(MonthListGridTest, AppendRewriteRemoveMatchAFreshBuild)
 
 TEST_F(MonthListGridTest, PiecePanelReadsTheWholePiece)
 {
-    AddPiece(Piece{QStringLiteral("DP"), 1, 3, 5,
+    AddPiece(Piece{QStringLiteral("DP"),
+                   1,
+                   3,
+                   5,
                    {{QStringLiteral("606"), 'D', 1000}, {QStringLiteral("999"), 'C', 999}}});
     const auto panel = entry::ReadPiecePanel(1, QStringLiteral("DP"), 1, 2);
     EXPECT_TRUE(panel.found);
@@ -185,8 +204,12 @@ TEST_F(MonthListGridTest, DeletionOfTheLastPiece)
     auto expected = Balances();
     expected[QStringLiteral("625")] = Cents{};
     // Piece 2 with lines numbered 1, 2 and 8 (imported).
-    AddPiece(Piece{QStringLiteral("DP"), 2, 3, 6,
-                   {{QStringLiteral("606"), 'D', 300}, {QStringLiteral("625"), 'D', 200},
+    AddPiece(Piece{QStringLiteral("DP"),
+                   2,
+                   3,
+                   6,
+                   {{QStringLiteral("606"), 'D', 300},
+                    {QStringLiteral("625"), 'D', 200},
                     {QStringLiteral("512"), 'C', 500, 8}}});
     app::St().JournalCode = QStringLiteral("DP");
     EXPECT_EQ(entry::DeleteLastPiece(1), entry::PieceDeletion::NotLast);
@@ -201,4 +224,4 @@ TEST_F(MonthListGridTest, DeletionOfTheLastPiece)
     EXPECT_TRUE(entry::ReadPiecePanel(1, QStringLiteral("RC"), 1, 0).found);
 }
 
-} // namespace
+}   // namespace

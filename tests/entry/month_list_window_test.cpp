@@ -47,9 +47,12 @@ protected:
             } else {
                 const int pinum = int(Ecr().Int(QStringLiteral("pinum")));
                 changed = pinum;
-                AddPiece(Piece{s.JournalCode, pinum, s.EntryMonth, 12,
-                               {{QStringLiteral("625"), 'D', 250, 3},
-                                {QStringLiteral("512"), 'C', 250, 4}}});
+                AddPiece(Piece{
+                    s.JournalCode,
+                    pinum,
+                    s.EntryMonth,
+                    12,
+                    {{QStringLiteral("625"), 'D', 250, 3}, {QStringLiteral("512"), 'C', 250, 4}}});
             }
             s.DialogResult = true;
         });
@@ -57,8 +60,8 @@ protected:
 
     void TearDown() override
     {
-        for (const char *name : {"Fsm", "Fsmb", "Fsais", "Farrete", "Farreteg", "Secr",
-                                 "Vcomptd", "Vjour", "Vjourd", "Vgl", "Vglm"})
+        for (const char *name : {"Fsm", "Fsmb", "Fsais", "Farrete", "Farreteg", "Secr", "Vcomptd",
+                                 "Vjour", "Vjourd", "Vgl", "Vglm"})
             app::UnregisterWindow(QString::fromLatin1(name));
         EntryFixture::TearDown();
     }
@@ -251,7 +254,10 @@ TEST_F(MonthListWindow, DeletionIsOfferedOnTheLastDraftPieceOnly)
 
 TEST_F(MonthListWindow, UnbalancedPieceAndAccountOutsideTheChart)
 {
-    AddPiece(Piece{QStringLiteral("DP"), 1, 3, 5,
+    AddPiece(Piece{QStringLiteral("DP"),
+                   1,
+                   3,
+                   5,
                    {{QStringLiteral("606"), 'D', 1000}, {QStringLiteral("999"), 'C', 999}}});
     app::RegisterWindow(QStringLiteral("Vcomptd"), [] {});
     Fsais w;
@@ -359,4 +365,4 @@ TEST_F(MonthListWindow, ClosingOffersTheValidationOfTheMonthsDrafts)
     EXPECT_FALSE(w.isVisible());
 }
 
-} // namespace
+}   // namespace

@@ -3,14 +3,14 @@
 // holds them, stored lines written directly, account totals and the books' invariants.
 #pragma once
 
-#include "support/app_fixture.h"
-#include "support/dossier_builder.h"
-#include "support/suite_run.h"
 #include "app/database_open.h"
 #include "app/state.h"
 #include "entry/piece_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/system/component.h"
+#include "support/app_fixture.h"
+#include "support/dossier_builder.h"
+#include "support/suite_run.h"
 
 #include <QDate>
 #include <QMap>
@@ -136,9 +136,9 @@ protected:
         ecr.SetIndex(QStringLiteral("ecr01"));
         ecr.Seek(QStringLiteral(">="), {Year, QString::fromLatin1(journal), pinum});
         for (; !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
-            if (ecr.Int(QStringLiteral("numex")) != Year ||
-                ecr.Text(QStringLiteral("jocod")) != QLatin1String(journal) ||
-                ecr.Int(QStringLiteral("pinum")) != pinum)
+            if (ecr.Int(QStringLiteral("numex")) != Year
+                || ecr.Text(QStringLiteral("jocod")) != QLatin1String(journal)
+                || ecr.Int(QStringLiteral("pinum")) != pinum)
                 break;
             out << QStringLiteral("%1 %2 %3 %4")
                        .arg(ecr.Int(QStringLiteral("brnum")))
@@ -192,8 +192,8 @@ protected:
                 const Totals t{sold.Cents(QStringLiteral("debit")),
                                sold.Cents(QStringLiteral("credit"))};
                 if (t != Totals{})
-                    stored[{sold.Int(QStringLiteral("numex")), sold.Text(QStringLiteral("numcp"))}] =
-                        t;
+                    stored[{sold.Int(QStringLiteral("numex")),
+                            sold.Text(QStringLiteral("numcp"))}] = t;
             }
         }
         for (auto it = fromLines.begin(); it != fromLines.end();) {
@@ -206,8 +206,8 @@ protected:
             wrong << QStringLiteral("account totals differ from the lines");
         for (const char *journal : {"DP", "RC"}) {
             const qint64 counter = Counter(journal);
-            if (lastNumber.value(QString::fromLatin1(journal)) != counter &&
-                lastNumber.contains(QString::fromLatin1(journal)))
+            if (lastNumber.value(QString::fromLatin1(journal)) != counter
+                && lastNumber.contains(QString::fromLatin1(journal)))
                 wrong << QStringLiteral("counter of %1 is %2, last piece %3")
                              .arg(QString::fromLatin1(journal))
                              .arg(counter)
@@ -231,4 +231,4 @@ inline entry::PlaceBoxes Credit(const char *account, const char *amount)
     return {QString::fromLatin1(account), entry::NoAmountText(), QString::fromLatin1(amount)};
 }
 
-} // namespace piecetest
+}   // namespace piecetest

@@ -90,10 +90,10 @@ TEST_F(PieceProperty, BooksStayWholeUnderRandomActs)
             } else if (what == 6) {
                 entry::PieceBoxes bad = RandomPiece(rng);
                 bad.reference = QString(11, QLatin1Char('R'));   // too long: the write fails
-                EXPECT_THROW(entry::WritePiece(bad, pick > 0 && rng() % 2 ? pick
-                                                                          : app::NextPieceNumber(),
-                                               rng() % 2 == 0),
-                             platform::db::DbError);
+                EXPECT_THROW(
+                    entry::WritePiece(bad, pick > 0 && rng() % 2 ? pick : app::NextPieceNumber(),
+                                      rng() % 2 == 0),
+                    platform::db::DbError);
             } else if (what == 7) {
                 if (pick > 0 && !PieceLines(journal, pick).isEmpty())
                     Validate(journal, pick);
@@ -105,10 +105,10 @@ TEST_F(PieceProperty, BooksStayWholeUnderRandomActs)
                     EXPECT_EQ(outcome, entry::PieceDeletion::Deleted);
             }
             const QStringList broken = BrokenInvariants();
-            ASSERT_TRUE(broken.isEmpty()) << "step " << step << ": "
-                                          << broken.join(QLatin1Char('\n')).toStdString();
+            ASSERT_TRUE(broken.isEmpty())
+                << "step " << step << ": " << broken.join(QLatin1Char('\n')).toStdString();
         }
     }
 }
 
-} // namespace
+}   // namespace

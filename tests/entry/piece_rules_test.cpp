@@ -17,11 +17,11 @@ TEST(PieceRules, DaysOfTheJournalMonth)
         int day, month, year;
         bool valid;
     };
-    for (const Case &c : {Case{29, 2, 2024, true}, Case{29, 2, 2023, false},
-                          Case{30, 2, 2024, false}, Case{28, 2, 2023, true},
-                          Case{31, 4, 2024, false}, Case{30, 4, 2024, true},
-                          Case{31, 11, 2024, false}, Case{31, 12, 2024, true},
-                          Case{0, 3, 2024, false}, Case{32, 3, 2024, false}})
+    for (const Case &c :
+         {Case{29, 2, 2024, true}, Case{29, 2, 2023, false}, Case{30, 2, 2024, false},
+          Case{28, 2, 2023, true}, Case{31, 4, 2024, false}, Case{30, 4, 2024, true},
+          Case{31, 11, 2024, false}, Case{31, 12, 2024, true}, Case{0, 3, 2024, false},
+          Case{32, 3, 2024, false}})
         EXPECT_EQ(DayIsValid(c.day, c.month, c.year), c.valid) << c.day << "/" << c.month;
     EXPECT_EQ(LeadingInteger(QStringLiteral(" 5x")), 5);
     EXPECT_EQ(LeadingInteger(QString()), 0);
@@ -42,12 +42,9 @@ TEST(PieceRules, LineOfAPlace)
     };
     const QString none = NoAmountText();
     const QList<Case> cases{
-        {{" 606100 ", "12.50", none}, true, 1250, 'D'},
-        {{"512100", none, ".4"}, true, 40, 'C'},
-        {{"606100", "3.00", "4.00"}, true, 400, 'C'},
-        {{"606100", "0.00", none}, false, 0, 0},
-        {{"606100", none, none}, false, 0, 0},
-        {{"", "10.00", none}, false, 1000, 'D'},
+        {{" 606100 ", "12.50", none}, true, 1250, 'D'}, {{"512100", none, ".4"}, true, 40, 'C'},
+        {{"606100", "3.00", "4.00"}, true, 400, 'C'},   {{"606100", "0.00", none}, false, 0, 0},
+        {{"606100", none, none}, false, 0, 0},          {{"", "10.00", none}, false, 1000, 'D'},
         {{"606100", "-5.00", none}, false, 0, 0},
     };
     for (const Case &c : cases) {
@@ -104,15 +101,14 @@ TEST(PieceRules, AccountClasses)
         const char *account;
         AccountClass cls;
     };
-    for (const Case &c : {Case{"606100", AccountClass::Operating},
-                          Case{"706100", AccountClass::Operating},
-                          Case{"218300", AccountClass::Operating},
-                          Case{"108100", AccountClass::Treasury},
-                          Case{"512100", AccountClass::Treasury},
-                          Case{"445660", AccountClass::Vat}, Case{"44", AccountClass::Other},
-                          Case{"467000", AccountClass::Other}, Case{"164000", AccountClass::Other},
-                          Case{"101300", AccountClass::Other}, Case{"10", AccountClass::Other}})
+    for (const Case &c :
+         {Case{"606100", AccountClass::Operating}, Case{"706100", AccountClass::Operating},
+          Case{"218300", AccountClass::Operating}, Case{"108100", AccountClass::Treasury},
+          Case{"512100", AccountClass::Treasury}, Case{"445660", AccountClass::Vat},
+          Case{"44", AccountClass::Other}, Case{"467000", AccountClass::Other},
+          Case{"164000", AccountClass::Other}, Case{"101300", AccountClass::Other},
+          Case{"10", AccountClass::Other}})
         EXPECT_EQ(ClassOf(QString::fromLatin1(c.account)), c.cls) << c.account;
 }
 
-} // namespace
+}   // namespace

@@ -1,9 +1,9 @@
 // Writing, rewriting and deleting pieces: the lines, the account totals, the counters and the
 // bank flags, each act whole or not at all.
+#include "app/database_notices.h"
 #include "entry/piece_deletion.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
-#include "app/database_notices.h"
 #include "piece_fixture.h"
 #include "platform/system/paths.h"
 #include "support/damaged_files.h"
@@ -55,17 +55,16 @@ TEST_F(PieceSave, NewPieceWritesItsPlacesTotalsCounterAndBankFlags)
     AddCrab(Year, "512100");
     AddCrab(2, "512200");
     // Places 1, 2 and 4 write; place 3 has an account and no amount, place 5 nothing.
-    const entry::PieceBoxes boxes =
-        Boxes({Debit("606100", "100.00"), Debit("445660", "20.00"), Debit("606300", "0.00"),
-               Credit("512100", "70.00"), Credit("512200", "50.00")});
+    const entry::PieceBoxes boxes = Boxes({Debit("606100", "100.00"), Debit("445660", "20.00"),
+                                           Debit("606300", "0.00"), Credit("512100", "70.00"),
+                                           Credit("512200", "50.00")});
     const qint64 first = entry::WritePiece(boxes, 12, true);
     auto &ecr = Ecr();
     EXPECT_EQ(ecr.Index(), QStringLiteral("ecr01"));
     EXPECT_EQ(ecr.Bookmark(), first);
 
-    EXPECT_EQ(PieceLines("DP", 12),
-              QStringList({"1 606100 D 10000", "2 445660 D 2000", "4 512100 C 7000",
-                           "5 512200 C 5000"}));
+    EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 10000", "2 445660 D 2000",
+                                                 "4 512100 C 7000", "5 512200 C 5000"}));
     EXPECT_EQ(Counter("DP"), 12);
     EXPECT_EQ(AccountTotals("606100"), (Totals{10000, 0}));
     EXPECT_EQ(AccountTotals("512100"), (Totals{0, 7000}));
@@ -97,9 +96,9 @@ TEST_F(PieceSave, NewPieceWritesItsPlacesTotalsCounterAndBankFlags)
 
 TEST_F(PieceSave, FirstLineWrittenIsCurrentWhenPlaceOneIsEmpty)
 {
-    entry::WritePiece(Boxes({{QString(), "0.0", "0.0"}, Debit("606100", "5.00"),
-                             Credit("512100", "5.00")}),
-                      12, true);
+    entry::WritePiece(
+        Boxes({{QString(), "0.0", "0.0"}, Debit("606100", "5.00"), Credit("512100", "5.00")}), 12,
+        true);
     EXPECT_EQ(Ecr().Int(QStringLiteral("brnum")), 2);
 }
 
@@ -108,9 +107,9 @@ TEST_F(PieceSave, FirstLineWrittenIsCurrentWhenPlaceOneIsEmpty)
 TEST_F(PieceSave, DraftRewriteMovesTotalsAndRestartsBankLines)
 {
     AddCrab(Year, "512100");
-    entry::WritePiece(Boxes({Debit("606100", "100.00"), Debit("606300", "30.00"),
-                             Credit("512100", "130.00")}),
-                      12, true);
+    entry::WritePiece(
+        Boxes({Debit("606100", "100.00"), Debit("606300", "30.00"), Credit("512100", "130.00")}),
+        12, true);
     SeekLine("DP", 12, 3);
     Ecr().Edit();
     Ecr().SetField(QStringLiteral("banqt"), 1);
@@ -118,9 +117,9 @@ TEST_F(PieceSave, DraftRewriteMovesTotalsAndRestartsBankLines)
     Ecr().Update();
     platform::hooks().today = [] { return QDate(2024, 4, 20); };
 
-    entry::WritePiece(Boxes({Debit("606100", "120.00"), Debit("606300", "0.00"),
-                             Credit("512100", "120.00")}),
-                      12, false);
+    entry::WritePiece(
+        Boxes({Debit("606100", "120.00"), Debit("606300", "0.00"), Credit("512100", "120.00")}), 12,
+        false);
     EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 12000", "3 512100 C 12000"}));
     EXPECT_EQ(Counter("DP"), 12);
     EXPECT_EQ(AccountTotals("606100"), (Totals{12000, 0}));
@@ -146,25 +145,25 @@ TEST_F(PieceSave, FailedWritesKeepNothing)
     EXPECT_EQ(before(), snapshot);
     EXPECT_TRUE(PieceLines("DP", 12).isEmpty());
 
-    EXPECT_THROW(entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "9.00")}),
-                                   12, true),
-                 platform::db::DbError);
+    EXPECT_THROW(
+        entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "9.00")}), 12, true),
+        platform::db::DbError);
     EXPECT_THROW(entry::WritePiece(Boxes({}), 12, true), platform::db::DbError);
     EXPECT_EQ(before(), snapshot);
 
     // A new piece whose number already has lines (counter out of step) overwrites nothing.
     AddStoredPiece("DP", 12, {{1, "606300", "D", 700}, {2, "512100", "C", 700}});
-    EXPECT_THROW(entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}),
-                                   12, true),
-                 platform::db::DbError);
+    EXPECT_THROW(
+        entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 12, true),
+        platform::db::DbError);
     EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606300 D 700", "2 512100 C 700"}));
     EXPECT_EQ(before(), snapshot);
 
     // A piece holding a validated line is never rewritten whole.
     AddStoredPiece("DP", 5, {{1, "606300", "D", 400, true}, {2, "512100", "C", 400}});
-    EXPECT_THROW(entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}),
-                                   5, false),
-                 platform::db::DbError);
+    EXPECT_THROW(
+        entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 5, false),
+        platform::db::DbError);
     EXPECT_EQ(PieceLines("DP", 5), QStringList({"1 606300 D 400", "2 512100 C 400"}));
     EXPECT_EQ(before(), snapshot);
 
@@ -251,8 +250,8 @@ TEST_F(PieceSave, HeaderRewriteKeepsWhatWasNotChanged)
 TEST_F(PieceSave, ReadsPiecesTheSixPlacesCannotShowAsIrregular)
 {
     AddStoredPiece("DP", 1, {{1, "606100", "D", 500}, {3, "512100", "C", 500}});
-    AddStoredPiece("DP", 2, {{1, "606100", "D", 500, false, "A"}, {2, "512100", "C", 500,
-                                                                     false, "B"}});
+    AddStoredPiece("DP", 2,
+                   {{1, "606100", "D", 500, false, "A"}, {2, "512100", "C", 500, false, "B"}});
     AddStoredPiece("DP", 3, {{1, "606100", "D", 0}, {2, "512100", "C", 0}});
     const entry::StoredPiece regular = entry::ReadPiece(1);
     ASSERT_EQ(regular.lines.size(), 2);
@@ -302,8 +301,11 @@ TEST_F(PieceSave, DeletesOnlyTheLastDraftPieceWhole)
 TEST_F(PieceSave, NothingIsWrittenToADossierFoundDamagedWhileOpen)
 {
     AddStoredPiece("DP", 11,
-                   {{1, "606100", "D", 100}, {2, "606100", "D", 200}, {3, "606100", "D", 300},
-                    {4, "606100", "D", 400}, {5, "512100", "C", 1000}});
+                   {{1, "606100", "D", 100},
+                    {2, "606100", "D", 200},
+                    {3, "606100", "D", 300},
+                    {4, "606100", "D", 400},
+                    {5, "512100", "C", 1000}});
     SeekLine("DP", 11, 3);
     const qint64 missed = Ecr().Bookmark();
     const QStringList lines = PieceLines("DP", 11);
@@ -371,4 +373,4 @@ TEST_F(PieceSave, TheFirstSaveWaitsForAProgramThatReadsTheDossier)
     }
 }
 
-} // namespace
+}   // namespace

@@ -42,11 +42,12 @@ TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
     // Labels of the field's 30 characters among the widest in the font, with the longest payment
     // method ("Effet de Commerce").
     const char *label = "HONORAIRES DUPONT-LAMBERT JEAN";
-    AddStoredPiece("DP", 9, {{1, "618500", "D", 98765432, false, label, 7},
-                             {2, "606100", "D", 1234567, false, label, 7},
-                             {3, "512100", "C", 99999999, false, label, 7}});
-    AddStoredPiece("DP", 10, {{1, "618500", "D", 5000, true, label},
-                              {2, "512100", "C", 5000, true, label}});
+    AddStoredPiece("DP", 9,
+                   {{1, "618500", "D", 98765432, false, label, 7},
+                    {2, "606100", "D", 1234567, false, label, 7},
+                    {3, "512100", "C", 99999999, false, label, 7}});
+    AddStoredPiece("DP", 10,
+                   {{1, "618500", "D", 5000, true, label}, {2, "512100", "C", 5000, true, label}});
     auto &s = app::St();
 
     ExpectShownWhole<entry::Fsm>();
@@ -78,4 +79,4 @@ TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
     ExpectShownWhole<entry::Farreteg>();
 }
 
-} // namespace
+}   // namespace

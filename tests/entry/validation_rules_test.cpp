@@ -34,8 +34,8 @@ protected:
         auto &ecr = Ecr();
         ecr.SetIndex(QStringLiteral("ecr01"));
         ecr.Seek(QStringLiteral(">="), {1, journal, pinum});
-        for (; !ecr.Eof() && ecr.Int(QStringLiteral("pinum")) == pinum &&
-               ecr.Text(QStringLiteral("jocod")) == journal;
+        for (; !ecr.Eof() && ecr.Int(QStringLiteral("pinum")) == pinum
+               && ecr.Text(QStringLiteral("jocod")) == journal;
              ecr.MoveNext()) {
             marks << QStringLiteral("%1 %2 %3")
                          .arg(ecr.Bool(QStringLiteral("bval")))
@@ -56,7 +56,7 @@ TEST_F(ValidationRules, DateRulesInOrder)
         const char *date;
         QList<ValidationMonth> months;
         DateRules rules;
-        QString message;     // empty: accepted
+        QString message;   // empty: accepted
         QDate limit = {};
     };
     const QList<Case> cases{
@@ -77,14 +77,20 @@ TEST_F(ValidationRules, DateRulesInOrder)
         {"01/04/2024", {Dp(4)}, DateRules::OneMonth, rule4},
         {"05/04/2024", {Dp(4)}, DateRules::OneMonth, QString()},
         // 5: March's last line was entered after the April line: not before 5 April.
-        {"31/03/2024", {Dp(3)}, DateRules::OneMonth,
-         QStringLiteral("pas d'arrêté possible avant le 05/04/2024"), QDate(2024, 4, 5)},
+        {"31/03/2024",
+         {Dp(3)},
+         DateRules::OneMonth,
+         QStringLiteral("pas d'arrêté possible avant le 05/04/2024"),
+         QDate(2024, 4, 5)},
         {"05/04/2024", {Dp(3)}, DateRules::OneMonth, QString()},
         // Every month considered is tested in turn, each against its own limit.
         {"31/03/2024", {Dp(4), Dp(3)}, DateRules::AllMonths, rule3All},
         {"30/04/2024", {Dp(4), Dp(3)}, DateRules::AllMonths, QString()},
-        {"04/04/2024", {Dp(3), Dp(4)}, DateRules::AllMonths,
-         QStringLiteral("pas d'arrêté possible avant le 05/04/2024"), QDate(2024, 4, 5)},
+        {"04/04/2024",
+         {Dp(3), Dp(4)},
+         DateRules::AllMonths,
+         QStringLiteral("pas d'arrêté possible avant le 05/04/2024"),
+         QDate(2024, 4, 5)},
         // The receipts journal has its own order: June's only line has no limit.
         {"01/06/2024", {{QStringLiteral("RC"), {6, 2024}}}, DateRules::OneMonth, QString()},
     };
@@ -224,4 +230,4 @@ TEST_F(ValidationRules, EntryTexts)
               QStringLiteral("Recettes : 11 / 2013"));
 }
 
-} // namespace
+}   // namespace

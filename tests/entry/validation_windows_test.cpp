@@ -5,8 +5,8 @@
 #include "app/windows/main_window.h"
 #include "entry/month_chooser_window.h"
 #include "entry/register_windows.h"
-#include "entry/validation_window.h"
 #include "entry/validation_rules.h"
+#include "entry/validation_window.h"
 #include "support/scripted_ui.h"
 
 #include <QAction>
@@ -29,8 +29,8 @@ protected:
         int n = 0;
         auto &ecr = Ecr();
         for (ecr.MoveFirst(); !ecr.Eof(); ecr.MoveNext())
-            n += ecr.Text(QStringLiteral("jocod")) == journal &&
-                 ecr.Int(QStringLiteral("jomois")) == month && !ecr.Bool(QStringLiteral("bval"));
+            n += ecr.Text(QStringLiteral("jocod")) == journal
+                 && ecr.Int(QStringLiteral("jomois")) == month && !ecr.Bool(QStringLiteral("bval"));
         return n;
     }
 
@@ -182,4 +182,4 @@ TEST_F(ValidationWindows, MainWindowOpensTheEntryWindows)
     EXPECT_FALSE(app::St().FiscalYearOpen);
 }
 
-} // namespace
+}   // namespace

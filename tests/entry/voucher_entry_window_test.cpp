@@ -141,9 +141,9 @@ TEST_F(VoucherEntryWindow, DraftPieceChanged)
 {
     auto &s = app::St();
     s.AddMode = true;
-    entry::WritePiece(Boxes({Debit("606100", "100.00"), {QString(), "0.0", "0.0"},
-                             Credit("512100", "100.00")}),
-                      12, true);
+    entry::WritePiece(
+        Boxes({Debit("606100", "100.00"), {QString(), "0.0", "0.0"}, Credit("512100", "100.00")}),
+        12, true);
     SeekLine("DP", 12, 3);
     s.AddMode = false;
     {
@@ -231,7 +231,8 @@ TEST_F(VoucherEntryWindow, ValidatedPieceChangedInItsHeaderOnly)
 TEST_F(VoucherEntryWindow, ImportedPieceKeepsEveryLine)
 {
     AddStoredPiece("DP", 4,
-                   {{1, "606100", "D", 300, false, "A"}, {2, "606300", "D", 200, false, "B"},
+                   {{1, "606100", "D", 300, false, "A"},
+                    {2, "606300", "D", 200, false, "B"},
                     {8, "512100", "C", 500, false, "C"}});
     SeekLine("DP", 4, 1);
     auto &s = app::St();
@@ -270,7 +271,8 @@ TEST_F(VoucherEntryWindow, LeadingAccountDroppedOnlyPastTheDateQuestion)
     w.Text8->SetText(QStringLiteral("16/03/2024"));
     const QList<entry::PlaceBoxes> places{
         {QStringLiteral("606300"), entry::NoAmountText(), entry::NoAmountText()},
-        Debit("606100", "10.00"), Credit("512100", "10.00")};
+        Debit("606100", "10.00"),
+        Credit("512100", "10.00")};
     for (int i = 0; i < places.size(); ++i) {
         w.Text1[i]->SetText(places[i].account);
         w.Text2[i]->SetText(places[i].debit);
@@ -393,9 +395,9 @@ TEST_F(VoucherEntryWindow, ModelsInversionAndReset)
         typecr.SetField(QStringLiteral("mp"), mp);
         typecr.SetField(QStringLiteral("delai"), delay);
         for (int n = 1; n <= 6; ++n) {
-            typecr.SetField(QStringLiteral("nocp%1").arg(n),
-                            n == 1 ? QStringLiteral("606100")
-                                   : n == 2 ? QStringLiteral("512100") : QString());
+            typecr.SetField(QStringLiteral("nocp%1").arg(n), n == 1   ? QStringLiteral("606100")
+                                                             : n == 2 ? QStringLiteral("512100")
+                                                                      : QString());
             typecr.SetField(QStringLiteral("sens%1").arg(n), n == 2 ? "C" : "D");
             typecr.SetCents(QStringLiteral("mont%1").arg(n), n <= 2 ? amount : 0);
         }
@@ -514,4 +516,4 @@ TEST_F(VoucherEntryWindow, AccountSearch)
     w.Command6->click();
 }
 
-} // namespace
+}   // namespace

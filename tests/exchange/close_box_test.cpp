@@ -49,4 +49,4 @@ TEST_F(CloseBox, PressesTheWindowsLeaveCommand)
     }
 }
 
-} // namespace
+}   // namespace

@@ -25,9 +25,14 @@ using testsupport::LineSpec;
 
 TEST(FecAmountText, WholeCentsWithADecimalComma)
 {
-    const std::pair<qint64, const char *> cases[] = {
-        {125000, "1250"}, {1250, "12,5"}, {307, "3,07"}, {75, ",75"}, {0, "0"},
-        {-1250, "-12,5"}, {100000000000, "1000000000"}, {5, ",05"}};
+    const std::pair<qint64, const char *> cases[] = {{125000, "1250"},
+                                                     {1250, "12,5"},
+                                                     {307, "3,07"},
+                                                     {75, ",75"},
+                                                     {0, "0"},
+                                                     {-1250, "-12,5"},
+                                                     {100000000000, "1000000000"},
+                                                     {5, ",05"}};
     for (const auto &[cents, text] : cases)
         EXPECT_EQ(exchange::FecAmountText(cents), QLatin1String(text)) << cents;
 }
@@ -126,9 +131,10 @@ TEST_F(Fec, FileOfASmallYearByteForByte)
     // The notice: its fixed lines, then the payment methods between fields 20 and 21.
     const QList<QByteArray> notice = Read(rme).split('\n');
     ASSERT_GT(notice.size(), 30);
-    EXPECT_EQ(notice.first(), platform::ToAnsi("Le fichier " + fec +
-                                               " a la structure suivante :\r"));
-    EXPECT_EQ(notice.at(21), platform::ToAnsi("   20 - mode de règlement: code - 0 non retrouvé\r"));
+    EXPECT_EQ(notice.first(),
+              platform::ToAnsi("Le fichier " + fec + " a la structure suivante :\r"));
+    EXPECT_EQ(notice.at(21),
+              platform::ToAnsi("   20 - mode de règlement: code - 0 non retrouvé\r"));
     EXPECT_EQ(notice.at(22), QByteArray("       1 Carte Bancaire\r"));
     EXPECT_EQ(notice.at(31), platform::ToAnsi("   21 - nature opération à blanc: champ vide\r"));
     EXPECT_TRUE(Read(rme).endsWith("champ vide\r\n"));
@@ -206,10 +212,10 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
         bool filesWritten;
         bool stamped;
     } cases[] = {
-        {"the FEC file's sync fails", true, SyncFailure::None, exchange::FecOutcome::Failed,
-         false, false},
-        {"the stamp is not kept", false, SyncFailure::DatabaseFile,
-         exchange::FecOutcome::Unstamped, true, false},
+        {"the FEC file's sync fails", true, SyncFailure::None, exchange::FecOutcome::Failed, false,
+         false},
+        {"the stamp is not kept", false, SyncFailure::DatabaseFile, exchange::FecOutcome::Unstamped,
+         true, false},
         {"the stamp is kept", false, SyncFailure::JournalAfterDatabase,
          exchange::FecOutcome::Written, true, true},
     };
@@ -234,8 +240,8 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
         EXPECT_EQ(QFile::exists(Base(rme)), c.filesWritten);
         EXPECT_EQ(StoredStamp(), std::make_pair(c.stamped, c.stamped ? fec : QString()));
         if (c.outcome == exchange::FecOutcome::Failed) {
-            EXPECT_TRUE(error.endsWith(QStringLiteral(
-                "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.")));
+            EXPECT_TRUE(error.endsWith(
+                QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.")));
         }
         if (c.outcome == exchange::FecOutcome::Unstamped) {
             EXPECT_EQ(error, unstamped);
@@ -252,8 +258,7 @@ TEST_F(Fec, OnlyTheProgramsOwnLeftoversAreRemoved)
     const QStringList leftovers{fec + own + QStringLiteral("a1B2c3"),
                                 rme + own + QStringLiteral("Zz9yY8")};
     const QStringList users{fec + QStringLiteral(".backup"), rme + QStringLiteral(".ancien"),
-                            fec + QStringLiteral(".bak"),
-                            fec + own + QStringLiteral("a1B2c3.old"),
+                            fec + QStringLiteral(".bak"), fec + own + QStringLiteral("a1B2c3.old"),
                             QStringLiteral("notes.txt") + own + QStringLiteral("a1B2c3")};
     for (const bool syncFails : {false, true}) {
         SCOPED_TRACE(syncFails ? "a failed generation" : "a generation");
@@ -286,10 +291,8 @@ TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
         const QString &file;
         const char *cause;
     } cases[] = {
-        {1, ENOSPC, fec, "disque plein"},
-        {1, EDQUOT, fec, "disque plein"},
-        {1, EIO, fec, "erreur d'écriture"},
-        {2, ENOSPC, rme, "disque plein"},
+        {1, ENOSPC, fec, "disque plein"},   {1, EDQUOT, fec, "disque plein"},
+        {1, EIO, fec, "erreur d'écriture"}, {2, ENOSPC, rme, "disque plein"},
         {2, EIO, rme, "erreur d'écriture"},
     };
     const auto systemSync = platform::hooks().syncFile;
@@ -303,8 +306,7 @@ TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
             return false;
         };
         QString error;
-        EXPECT_EQ(exchange::GenerateFec(1, fec, rme, false, &error),
-                  exchange::FecOutcome::Failed);
+        EXPECT_EQ(exchange::GenerateFec(1, fec, rme, false, &error), exchange::FecOutcome::Failed);
         EXPECT_EQ(error, QStringLiteral("Ecriture impossible du fichier ")
                              + QDir::cleanPath(Base(c.file)) + QStringLiteral(" : ")
                              + QString::fromUtf8(c.cause)
@@ -316,14 +318,14 @@ TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
 
 TEST_F(Fec, SirenAndFileNames)
 {
-    const std::pair<const char *, bool> sirens[] = {
-        {"123456789", true}, {"12345678", false}, {"1234567890", false},
-        {"12345678A", false}, {"../../abc", false}, {"", false}};
+    const std::pair<const char *, bool> sirens[] = {{"123456789", true},   {"12345678", false},
+                                                    {"1234567890", false}, {"12345678A", false},
+                                                    {"../../abc", false},  {"", false}};
     for (const auto &[siren, valid] : sirens)
         EXPECT_EQ(refdata::IsValidSiren(QLatin1String(siren)), valid) << siren;
 
-    const std::pair<int, const char *> ends[] = {
-        {2024, "123456789FEC20240229.csv"}, {2025, "123456789FEC20250228.csv"}};
+    const std::pair<int, const char *> ends[] = {{2024, "123456789FEC20240229.csv"},
+                                                 {2025, "123456789FEC20250228.csv"}};
     for (const auto &[year, name] : ends) {
         testsupport::YearSpec y;
         y.numex = year;
@@ -519,4 +521,4 @@ TEST_F(FecWindows, AnInvalidSirenAsksForTheIdentityThenGivesUp)
     list.Hide();
 }
 
-} // namespace
+}   // namespace

@@ -172,11 +172,16 @@ TEST(ReceiptsReader, NumbersRoundHalvesToEven)
 TEST(ReceiptsReader, DatesAreYearMonthDayOrNothing)
 {
     const std::pair<const char *, QDate> cases[] = {
-        {"20120315", QDate(2012, 3, 15)}, {"20120315 extra", QDate(2012, 3, 15)},
-        {"2012031", QDate()},             {"20120015", QDate()},
-        {"20120230", QDate()},            {"20121301", QDate()},
-        {"2012-3-1", QDate()},            {"00000101", QDate()},
-        {"", QDate()},                    {"19000101", QDate()},
+        {"20120315", QDate(2012, 3, 15)},
+        {"20120315 extra", QDate(2012, 3, 15)},
+        {"2012031", QDate()},
+        {"20120015", QDate()},
+        {"20120230", QDate()},
+        {"20121301", QDate()},
+        {"2012-3-1", QDate()},
+        {"00000101", QDate()},
+        {"", QDate()},
+        {"19000101", QDate()},
         {"19000315", QDate(1900, 3, 15)},
     };
     for (const auto &[text, date] : cases) {
@@ -197,8 +202,8 @@ TEST(ReceiptsReader, DatesAreYearMonthDayOrNothing)
 TEST(ReceiptsReader, ATwiceNamedColumnServesTheFirstField)
 {
     exchange::ReceiptsLayout layout;
-    layout.label = 5;      // the account's column
-    layout.piece = 3;      // the line number's column: read anyway
+    layout.label = 5;   // the account's column
+    layout.piece = 3;   // the line number's column: read anyway
     layout.debit = 0;
     const auto served = exchange::ServedLayout(layout);
     EXPECT_EQ(served.account, 5);
@@ -232,8 +237,9 @@ protected:
                         const QString &debit, const QString &credit,
                         const QString &payment = "20120310", const QString &code = "3")
     {
-        return QStringList{"RC",   piece, line,    "20120401", account, "F12", "Dupont, Jean",
-                           debit, credit, payment, code, "Virement", "20120301"}
+        return QStringList{"RC",  piece,          line,      "20120401", account,
+                           "F12", "Dupont, Jean", debit,     credit,     payment,
+                           code,  "Virement",     "20120301"}
             .join(u';');
     }
 
@@ -249,10 +255,9 @@ protected:
 
 TEST_F(ReceiptsCheckPass, ACleanFilePassesWithItsFieldsRead)
 {
-    const auto c = Check({Line("1", "1", "99990001", "100,00", ""),
-                          Line("1", "2", "99990002", "", "100.00"),
-                          Line("2", "1", "99990001", "12.5", ""),
-                          Line("2", "2", "99990002", "", "12,50")});
+    const auto c = Check(
+        {Line("1", "1", "99990001", "100,00", ""), Line("1", "2", "99990002", "", "100.00"),
+         Line("2", "1", "99990001", "12.5", ""), Line("2", "2", "99990002", "", "12,50")});
     EXPECT_TRUE(c.Passed());
     ASSERT_EQ(c.lines.size(), 4u);
     ASSERT_EQ(c.pieces.size(), 2u);
@@ -285,55 +290,100 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
     const Case cases[] = {
         {"unknown account",
          {Line("1", "1", "12345678", "5", ""), Line("1", "2", "99990002", "", "5")},
-         &exchange::ReceiptsCheck::badAccountCount, 1, BadAccount, false},
+         &exchange::ReceiptsCheck::badAccountCount,
+         1,
+         BadAccount,
+         false},
         {"account at another level",
          {Line("1", "1", "99990009", "5", ""), Line("1", "2", "99990002", "", "5")},
-         &exchange::ReceiptsCheck::badAccountCount, 1, BadAccount, false},
+         &exchange::ReceiptsCheck::badAccountCount,
+         1,
+         BadAccount,
+         false},
         {"both sides",
-         {Line("1", "1", "99990001", "5", "5")}, &exchange::ReceiptsCheck::badAmountCount, 1, BadAmount,
+         {Line("1", "1", "99990001", "5", "5")},
+         &exchange::ReceiptsCheck::badAmountCount,
+         1,
+         BadAmount,
          false},
         {"no side",
-         {Line("1", "1", "99990001", "", "0,00")}, &exchange::ReceiptsCheck::badAmountCount, 1,
-         BadAmount, false},
+         {Line("1", "1", "99990001", "", "0,00")},
+         &exchange::ReceiptsCheck::badAmountCount,
+         1,
+         BadAmount,
+         false},
         {"negative amount",
          {Line("1", "1", "99990001", "-5", ""), Line("1", "2", "99990002", "", "-5")},
-         &exchange::ReceiptsCheck::badAmountCount, 2, BadAmount, false},
+         &exchange::ReceiptsCheck::badAmountCount,
+         2,
+         BadAmount,
+         false},
         {"unbalanced by a cent",
          {Line("1", "1", "99990001", "100.00", ""), Line("1", "2", "99990002", "", "99.99")},
-         &exchange::ReceiptsCheck::unbalancedCount, 1, Unbalanced, false},
+         &exchange::ReceiptsCheck::unbalancedCount,
+         1,
+         Unbalanced,
+         false},
         {"payment date of 7 characters",
          {Line("1", "1", "99990001", "5", "", "2012031"),
           Line("1", "2", "99990002", "", "5", "2012031")},
-         &exchange::ReceiptsCheck::badPaymentDateCount, 2, BadPaymentDate, false},
+         &exchange::ReceiptsCheck::badPaymentDateCount,
+         2,
+         BadPaymentDate,
+         false},
         {"30 February",
          {Line("1", "1", "99990001", "5", "", "20120230"),
           Line("1", "2", "99990002", "", "5", "20120230")},
-         &exchange::ReceiptsCheck::badPaymentDateCount, 2, BadPaymentDate, false},
+         &exchange::ReceiptsCheck::badPaymentDateCount,
+         2,
+         BadPaymentDate,
+         false},
         {"payment dates differ by a trailing blank",
          {Line("1", "1", "99990001", "5", "", "20120310"),
           Line("1", "2", "99990002", "", "5", "20120310 ")},
-         &exchange::ReceiptsCheck::mixedDateCount, 1, 0, false},
+         &exchange::ReceiptsCheck::mixedDateCount,
+         1,
+         0,
+         false},
         {"unknown payment code does not block",
          {Line("1", "1", "99990001", "5", "", "20120310", "X"),
           Line("1", "2", "99990002", "", "5", "20120310", "3 ")},
-         &exchange::ReceiptsCheck::badMethodCount, 2, BadMethod, true},
+         &exchange::ReceiptsCheck::badMethodCount,
+         2,
+         BadMethod,
+         true},
         {"one line number twice",
          {Line("1", "1", "99990001", "5", ""), Line("1", "1", "99990002", "", "5")},
-         &exchange::ReceiptsCheck::repeatedLineCount, 1, 0, false},
+         &exchange::ReceiptsCheck::repeatedLineCount,
+         1,
+         0,
+         false},
         {"an amount that holds more than a number",
          {Line("1", "1", "99990001", "12a,50", ""), Line("1", "2", "99990002", "", "5"),
           Line("1", "3", "99990001", "5", "")},
-         &exchange::ReceiptsCheck::badAmountCount, 1, BadAmount, false},
+         &exchange::ReceiptsCheck::badAmountCount,
+         1,
+         BadAmount,
+         false},
         {"a line number beyond 32 bits",
          {Line("1", "999999999999", "99990001", "5", ""), Line("1", "2", "99990002", "", "5")},
-         &exchange::ReceiptsCheck::badNumberCount, 1, BadLineNumber, false},
+         &exchange::ReceiptsCheck::badNumberCount,
+         1,
+         BadLineNumber,
+         false},
         {"a piece number beyond 32 bits",
          {Line("4294967297", "1", "99990001", "5", ""),
           Line("4294967297", "2", "99990002", "", "5")},
-         &exchange::ReceiptsCheck::badNumberCount, 2, BadPieceNumber, false},
+         &exchange::ReceiptsCheck::badNumberCount,
+         2,
+         BadPieceNumber,
+         false},
         {"the largest line number",
          {Line("1", "2147483647", "99990001", "5", ""), Line("1", "2", "99990002", "", "5")},
-         &exchange::ReceiptsCheck::badNumberCount, 0, 0, true},
+         &exchange::ReceiptsCheck::badNumberCount,
+         0,
+         0,
+         true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -343,28 +393,26 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
         EXPECT_EQ(c.lines[0].faults, k.fault);
         EXPECT_EQ(c.Passed(), k.passes);
         // Every other counter stays at zero.
-        int others = c.badAccountCount + c.badPaymentDateCount + c.badAmountCount
-            + c.badMethodCount + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount
-            + c.badNumberCount;
+        int others = c.badAccountCount + c.badPaymentDateCount + c.badAmountCount + c.badMethodCount
+                     + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount
+                     + c.badNumberCount;
         EXPECT_EQ(others - c.*k.counter, 0);
     }
     // The counts the window does not show are told in a message.
-    EXPECT_EQ(UncountedFaultsMessage(Check({Line("1", "1", "99990001", "5", ""),
-                                            Line("1", "1", "99990002", "", "5"),
-                                            Line("2", "999999999999", "99990001", "5", ""),
-                                            Line("2", "2", "99990002", "", "5")})),
-              "Numéros de ligne en double dans une pièce : 1 ligne(s).\n"
-              "Numéros de pièce ou de ligne trop grands : 1 ligne(s).");
+    EXPECT_EQ(
+        UncountedFaultsMessage(Check(
+            {Line("1", "1", "99990001", "5", ""), Line("1", "1", "99990002", "", "5"),
+             Line("2", "999999999999", "99990001", "5", ""), Line("2", "2", "99990002", "", "5")})),
+        "Numéros de ligne en double dans une pièce : 1 ligne(s).\n"
+        "Numéros de pièce ou de ligne trop grands : 1 ligne(s).");
 }
 
 TEST_F(ReceiptsCheckPass, PiecesAreRunsOfOneNumberAndBalanceOnTheirOwn)
 {
     // Piece 1 comes back after piece 2: a third piece. The last piece of the file is unbalanced.
     const auto c = Check({Line("1", "1", "99990001", "10", ""),
-                          Line("1", "2", "99990002", "", "10"),
-                          Line("2", "1", "99990001", "7", ""),
-                          Line("2", "2", "99990002", "", "7"),
-                          Line("1", "1", "99990001", "3", ""),
+                          Line("1", "2", "99990002", "", "10"), Line("2", "1", "99990001", "7", ""),
+                          Line("2", "2", "99990002", "", "7"), Line("1", "1", "99990001", "3", ""),
                           Line("1", "2", "99990002", "", "2.99")});
     ASSERT_EQ(c.pieces.size(), 3u);
     EXPECT_EQ(c.pieces[2].firstLine, 4u);
@@ -415,7 +463,7 @@ TEST_F(ReceiptsCheckPass, ACustomLayoutInCentsWithoutLineNumbers)
     EXPECT_EQ(c.lines[2].lineNumber, 3);   // numbered in file order
     EXPECT_EQ(c.lines[1].label, QString());
     EXPECT_EQ(c.lines[0].invoiceDate, std::nullopt);
-    EXPECT_EQ(c.badAmountCount, 1);          // the third line has no side
+    EXPECT_EQ(c.badAmountCount, 1);   // the third line has no side
     EXPECT_EQ(c.repeatedLineCount, 0);
     EXPECT_FALSE(c.Passed());
 }
@@ -432,4 +480,4 @@ TEST_F(ReceiptsCheckPass, ShortLinesReadMissingFieldsAsAbsent)
     EXPECT_TRUE(faults & exchange::Unbalanced);
 }
 
-} // namespace
+}   // namespace

@@ -63,7 +63,7 @@ protected:
                         const QString &payment = "20120310", const QString &label = "Dupont, Jean",
                         const QString &extraction = "20120401", const QString &invoice = "")
     {
-        return QStringList{"RC",  piece,  line,    extraction, account,  "F12", label,
+        return QStringList{"RC",  piece,  line,    extraction, account,    "F12",  label,
                            debit, credit, payment, "3",        "Virement", invoice}
             .join(u';');
     }
@@ -97,8 +97,8 @@ protected:
         for (ecr.Seek(QStringLiteral(">="), {1, QStringLiteral("RC")});
              !ecr.NoMatch() && !ecr.Eof(); ecr.MoveNext()) {
             const auto f = [&](const char *name) { return ecr.Field(QLatin1String(name)); };
-            out.push_back({f("pinum").toLongLong(), f("brnum").toLongLong(),
-                           f("numcp").toString(), f("ecsdc").toString(), f("eclib").toString(),
+            out.push_back({f("pinum").toLongLong(), f("brnum").toLongLong(), f("numcp").toString(),
+                           f("ecsdc").toString(), f("eclib").toString(),
                            ecr.Cents(QStringLiteral("ecmon")), f("ecdat").toDate(),
                            f("opdat").toDate(), f("datpi").toDate(), f("bval").toBool(),
                            f("bbanq").toBool(), f("banqd").toDate(), f("banqt").toLongLong(),
@@ -122,4 +122,4 @@ protected:
     }
 };
 
-} // namespace receiptstest
+}   // namespace receiptstest

@@ -19,14 +19,12 @@ TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
 {
     // Piece 7 and piece 9 of the file belong to 2012; piece 8 is paid in 2013 and left out.
     // Piece 9 numbers its lines from 0 and gives an invoice date but no extraction date.
-    const auto check = Check({Line("7", "1", "51200000", "150,00", ""),
-                              Line("7", "2", "70600000", "", "150.00"),
-                              Line("8", "1", "51200000", "20", "", "20130105"),
-                              Line("8", "2", "70600000", "", "20", "20130105"),
-                              Line("9", "0", "70800000", "80", "", "20120420", "Avoir", "",
-                                   "20120402"),
-                              Line("9", "1", "51200000", "", "80", "20120420", "Avoir", "",
-                                   "20120402")});
+    const auto check = Check(
+        {Line("7", "1", "51200000", "150,00", ""), Line("7", "2", "70600000", "", "150.00"),
+         Line("8", "1", "51200000", "20", "", "20130105"),
+         Line("8", "2", "70600000", "", "20", "20130105"),
+         Line("9", "0", "70800000", "80", "", "20120420", "Avoir", "", "20120402"),
+         Line("9", "1", "51200000", "", "80", "20120420", "Avoir", "", "20120402")});
     ASSERT_TRUE(check.Passed());
     const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
     ASSERT_TRUE(result.written) << result.error.toStdString();
@@ -87,11 +85,10 @@ TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
     y2013.lib = "2013";
     testsupport::AddYear(*St().RsExo, y2013);
     testsupport::WorkIn(2);
-    const auto again =
-        exchange::ImportReceipts(Check({Line("8", "1", "51200000", "20", "", "20130105"),
-                                        Line("8", "2", "70600000", "", "20", "20130105"),
-                                        Line("7", "1", "51200000", "1", ""),
-                                        Line("7", "2", "70600000", "", "1")}));
+    const auto again = exchange::ImportReceipts(
+        Check({Line("8", "1", "51200000", "20", "", "20130105"),
+               Line("8", "2", "70600000", "", "20", "20130105"),
+               Line("7", "1", "51200000", "1", ""), Line("7", "2", "70600000", "", "1")}));
     EXPECT_TRUE(again.written);
     EXPECT_EQ(again.pieces, 1);
     EXPECT_EQ(again.firstPiece, 1);
@@ -135,8 +132,8 @@ TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounter)
 TEST_F(ReceiptsImport, AFailedCommitIsToldAsWhatTheDossierKept)
 {
     using testsupport::SyncFailure;
-    const auto check = Check({Line("1", "1", "51200000", "10", ""),
-                              Line("1", "2", "70600000", "", "10")});
+    const auto check = Check(
+        {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10")});
     ASSERT_TRUE(check.Passed());
     for (const auto &[failure, kept] : {std::pair{SyncFailure::DatabaseFile, false},
                                         std::pair{SyncFailure::JournalAfterDatabase, true}}) {
@@ -171,8 +168,8 @@ TEST_F(ReceiptsImport, AFailedCommitIsToldAsWhatTheDossierKept)
 TEST_F(ReceiptsImport, ADiskFailureDuringTheLinesIsToldAsTheDisks)
 {
     using testsupport::WriteFailure;
-    const auto check = Check({Line("1", "1", "51200000", "10", ""),
-                              Line("1", "2", "70600000", "", "10")});
+    const auto check = Check(
+        {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10")});
     ASSERT_TRUE(check.Passed());
     const auto totalsBefore = Totals();
     const std::pair<WriteFailure, const char *> failures[] = {
@@ -216,8 +213,8 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
         wrapping << Line("1", QString::number(n), "51200000", "1000000000000000,00", "");
     wrapping << Line("1", "186", "70600000", "", "532559262904483,84");
     const auto piece = [&](const QString &debit, const QString &credit) {
-        return FileBytes({Line("1", "1", "51200000", debit, ""),
-                          Line("1", "2", "70600000", "", credit)});
+        return FileBytes(
+            {Line("1", "1", "51200000", debit, ""), Line("1", "2", "70600000", "", credit)});
     };
     // Counts: account, payment date, amount, payment code, unbalanced, mixed dates.
     using Counts = std::array<int, 6>;
@@ -232,47 +229,84 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
     const Case cases[] = {
         {"missing file", std::nullopt, ReceiptsReadStatus::Unreadable, {}, false, false},
         {"empty file", QByteArray(), ReceiptsReadStatus::EmptyFile, {}, false, false},
-        {"title lines only", "titre 1\r\ntitre 2\r\n", ReceiptsReadStatus::OnlyTitleLines, {},
-         false, false},
-        // Two title lines end at LF and CR; the rest is one data line of two fields.
-        {"every byte value", everyByte, ReceiptsReadStatus::Read, {1, 1, 1, 1, 0, 0}, false,
+        {"title lines only",
+         "titre 1\r\ntitre 2\r\n",
+         ReceiptsReadStatus::OnlyTitleLines,
+         {},
+         false,
          false},
-        {"the largest amount of a line", piece("1000000000,00", "1000000000.00"),
-         ReceiptsReadStatus::Read, {}, true, true},
-        {"one cent above it", piece("1000000000,01", "1000000000,01"),
-         ReceiptsReadStatus::Read, {0, 0, 2, 0, 0, 0}, false, false},
-        {"18 digits", piece("1234567890123456,78", "1234567890123456,78"),
-         ReceiptsReadStatus::Read, {0, 0, 2, 0, 0, 0}, false, false},
-        {"debits that wrap round", FileBytes(wrapping), ReceiptsReadStatus::Read,
-         {0, 0, 186, 0, 1, 0}, false, false},
+        // Two title lines end at LF and CR; the rest is one data line of two fields.
+        {"every byte value", everyByte, ReceiptsReadStatus::Read, {1, 1, 1, 1, 0, 0}, false, false},
+        {"the largest amount of a line",
+         piece("1000000000,00", "1000000000.00"),
+         ReceiptsReadStatus::Read,
+         {},
+         true,
+         true},
+        {"one cent above it",
+         piece("1000000000,01", "1000000000,01"),
+         ReceiptsReadStatus::Read,
+         {0, 0, 2, 0, 0, 0},
+         false,
+         false},
+        {"18 digits",
+         piece("1234567890123456,78", "1234567890123456,78"),
+         ReceiptsReadStatus::Read,
+         {0, 0, 2, 0, 0, 0},
+         false,
+         false},
+        {"debits that wrap round",
+         FileBytes(wrapping),
+         ReceiptsReadStatus::Read,
+         {0, 0, 186, 0, 1, 0},
+         false,
+         false},
         {"100,000 fields on one line",
          FileBytes({balanced[0] + QString(";x").repeated(100000), balanced[1]}),
-         ReceiptsReadStatus::Read, {}, true, true},
+         ReceiptsReadStatus::Read,
+         {},
+         true,
+         true},
         {"a label of 1 MB",
          FileBytes({Line("1", "1", "51200000", "10", "", "20120310", QString(1 << 20, u'x')),
                     balanced[1]}),
-         ReceiptsReadStatus::Read, {}, true, false},
+         ReceiptsReadStatus::Read,
+         {},
+         true,
+         false},
         {"bytes undefined in the code page, and not UTF-8",
-         "t\r\nt\r\n" + platform::ToAnsi(balanced[0]).replace("Dupont, Jean",
-                                                               "\x81\x8D\x8F\x90\x9D\xC3\x28\xFF")
+         "t\r\nt\r\n"
+             + platform::ToAnsi(balanced[0])
+                   .replace("Dupont, Jean", "\x81\x8D\x8F\x90\x9D\xC3\x28\xFF")
              + "\r\n" + platform::ToAnsi(balanced[1]) + "\r\n",
-         ReceiptsReadStatus::Read, {}, true, true},
+         ReceiptsReadStatus::Read,
+         {},
+         true,
+         true},
         {"amounts with letters",
-         FileBytes({Line("1", "1", "51200000", "abc", ""),
-                    Line("1", "2", "70600000", "", "10 EUR")}),
-         ReceiptsReadStatus::Read, {0, 0, 1, 0, 1, 0}, false, false},
+         FileBytes(
+             {Line("1", "1", "51200000", "abc", ""), Line("1", "2", "70600000", "", "10 EUR")}),
+         ReceiptsReadStatus::Read,
+         {0, 0, 1, 0, 1, 0},
+         false,
+         false},
         // Neither field is an amount: both lines are faulty, and neither is read as 10.
         {"signs in the middle",
-         FileBytes({Line("1", "1", "51200000", "10-5", ""),
-                    Line("1", "2", "70600000", "", "-+10")}),
-         ReceiptsReadStatus::Read, {0, 0, 2, 0, 0, 0}, false, false},
+         FileBytes(
+             {Line("1", "1", "51200000", "10-5", ""), Line("1", "2", "70600000", "", "-+10")}),
+         ReceiptsReadStatus::Read,
+         {0, 0, 2, 0, 0, 0},
+         false,
+         false},
         {"every blocking fault at once",
          FileBytes({Line("1", "1", "99999999", "5", "5"),
                     Line("1", "2", "70600000", "", "5", "20120311"),
-                    Line("2", "1", "51200000", "", ""),
-                    Line("3", "1", "51200000", "7", "", blank),
+                    Line("2", "1", "51200000", "", ""), Line("3", "1", "51200000", "7", "", blank),
                     Line("3", "2", "70600000", "", "7", blank)}),
-         ReceiptsReadStatus::Read, {1, 2, 2, 0, 1, 1}, false, false},
+         ReceiptsReadStatus::Read,
+         {1, 2, 2, 0, 1, 1},
+         false,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,9 +324,8 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
             continue;
         }
         const auto check = exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
-        EXPECT_EQ((Counts{check.badAccountCount, check.badPaymentDateCount,
-                          check.badAmountCount, check.badMethodCount, check.unbalancedCount,
-                          check.mixedDateCount}),
+        EXPECT_EQ((Counts{check.badAccountCount, check.badPaymentDateCount, check.badAmountCount,
+                          check.badMethodCount, check.unbalancedCount, check.mixedDateCount}),
                   c.counts);
         EXPECT_EQ(check.Passed(), c.passes);
         const auto linesBefore = ReceiptLines().size();
@@ -330,34 +363,35 @@ TEST_F(ReceiptsImport, TheCheckGridShowsEveryLineAndItsFaultyCells)
     EXPECT_EQ(grid.TextMatrix(1, 3), "10/03/2012");
     EXPECT_EQ(grid.TextMatrix(1, 5), "100.00");
     EXPECT_EQ(grid.TextMatrix(2, 6), "99.99");
-    EXPECT_EQ(grid.TextMatrix(1, 9), "10/03/2012");   // no invoice date: the payment date
-    EXPECT_EQ(grid.TextMatrix(2, 13), "15/06/2012");  // no extraction date: today
+    EXPECT_EQ(grid.TextMatrix(1, 9), "10/03/2012");    // no invoice date: the payment date
+    EXPECT_EQ(grid.TextMatrix(2, 13), "15/06/2012");   // no extraction date: today
     EXPECT_EQ(grid.TextMatrix(1, 11), "3/");
     EXPECT_EQ(grid.TextMatrix(4, 3), "01/01/1900");
     const auto red = [&](int row, int col) {
         return grid.CellFormatAt(row, col).hasFore
-            && grid.CellFormatAt(row, col).fore == exchange::kReceiptsErrorColour;
+               && grid.CellFormatAt(row, col).fore == exchange::kReceiptsErrorColour;
     };
-    EXPECT_TRUE(red(1, 1) && red(2, 2));            // the unbalanced piece
-    EXPECT_TRUE(red(4, 4));                          // unknown account
-    EXPECT_TRUE(red(4, 3));                          // payment date absent
+    EXPECT_TRUE(red(1, 1) && red(2, 2));   // the unbalanced piece
+    EXPECT_TRUE(red(4, 4));                // unknown account
+    EXPECT_TRUE(red(4, 3));                // payment date absent
     EXPECT_FALSE(red(1, 4) || red(1, 3) || red(1, 5));
 
     // A new check starts from clean rows.
-    exchange::FillImportGrid(grid, Check({Line("1", "1", "51200000", "5", ""),
-                                          Line("1", "2", "70600000", "", "5")}),
-                             exchange::ReceiptsLayout{});
+    exchange::FillImportGrid(
+        grid, Check({Line("1", "1", "51200000", "5", ""), Line("1", "2", "70600000", "", "5")}),
+        exchange::ReceiptsLayout{});
     EXPECT_EQ(grid.Rows(), 3);
     EXPECT_FALSE(red(1, 1) || red(2, 2));
 
     // Numbers too large and amounts that are no amounts are shown as written, in red, in
     // pieces that balance otherwise.
-    exchange::FillImportGrid(grid, Check({Line("1", "999999999999", "51200000", "12,50", ""),
-                                          Line("1", "2", "70600000", "", "12,50"),
-                                          Line("4294967297", "1", "51200000", "5", ""),
-                                          Line("4294967297", "2", "70600000", "", "5"),
-                                          Line("3", "1", "51200000", "12a,50", ""),
-                                          Line("3", "2", "70600000", "", "1.250,00")}),
+    exchange::FillImportGrid(grid,
+                             Check({Line("1", "999999999999", "51200000", "12,50", ""),
+                                    Line("1", "2", "70600000", "", "12,50"),
+                                    Line("4294967297", "1", "51200000", "5", ""),
+                                    Line("4294967297", "2", "70600000", "", "5"),
+                                    Line("3", "1", "51200000", "12a,50", ""),
+                                    Line("3", "2", "70600000", "", "1.250,00")}),
                              exchange::ReceiptsLayout{});
     ASSERT_EQ(grid.Rows(), 9);
     EXPECT_EQ(grid.TextMatrix(1, 2), "999999999999");
@@ -381,10 +415,9 @@ TEST_F(ReceiptsImport, DatesOfTheYear1900AreTheFilesNoDateMark)
     EXPECT_FALSE(unpaid.otherYears);
     EXPECT_FALSE(unpaid.Passed());
 
-    const auto check = Check({Line("1", "1", "51200000", "10", "", "20120310", "L", "19000101",
-                                   "19000315"),
-                              Line("1", "2", "70600000", "", "10", "20120310", "L", "19001231",
-                                   "19000101")});
+    const auto check = Check(
+        {Line("1", "1", "51200000", "10", "", "20120310", "L", "19000101", "19000315"),
+         Line("1", "2", "70600000", "", "10", "20120310", "L", "19001231", "19000101")});
     ASSERT_TRUE(check.Passed());
     platform::FlexGrid grid;
     exchange::InitImportGrid(grid);
@@ -402,4 +435,4 @@ TEST_F(ReceiptsImport, DatesOfTheYear1900AreTheFilesNoDateMark)
     }
 }
 
-} // namespace
+}   // namespace

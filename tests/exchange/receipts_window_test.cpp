@@ -30,8 +30,8 @@ TEST_F(ReceiptsImport, LayoutRowColumnTextsAndTheDefaultFile)
     EXPECT_TRUE(exchange::ReadLayoutRow()->amountsInCents);
     EXPECT_EQ(exchange::ReadLayoutRow()->methodCodes[0], "CB ");
 
-    const std::pair<const char *, int> columns[] = {
-        {"7", 7}, {" 12", 12}, {"2.6", 3}, {"abc", 0}, {"", 0}, {"-3", 0}, {"99999", 0}};
+    const std::pair<const char *, int> columns[] = {{"7", 7}, {" 12", 12}, {"2.6", 3},  {"abc", 0},
+                                                    {"", 0},  {"-3", 0},   {"99999", 0}};
     for (const auto &[text, column] : columns)
         EXPECT_EQ(exchange::ColumnOfText(text), column) << text;
 
@@ -40,8 +40,8 @@ TEST_F(ReceiptsImport, LayoutRowColumnTextsAndTheDefaultFile)
     EXPECT_TRUE(exchange::ReceiptsFolder("../D1").isEmpty());
     EXPECT_TRUE(exchange::DefaultReceiptsFile("D1").isEmpty());
     QDir().mkpath(folder);
-    for (const char *name : {"ecr2zzz.csv", "ECR2_0001.csv", "ECR2_0002.CSV", "ECR1_9.csv",
-                             "ECR2_0003.txt"}) {
+    for (const char *name :
+         {"ecr2zzz.csv", "ECR2_0001.csv", "ECR2_0002.CSV", "ECR1_9.csv", "ECR2_0003.txt"}) {
         QFile f(QDir(folder).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -172,16 +172,16 @@ TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
 {
     const QString narrow(QChar(0x202F));
     const QString text = "Journal;Pièce\r\ntitre\r\n"
-        + QStringList{Line("1", "1", "51200000", "1" + narrow + "250,00", "", "20120310",
-                           "Hélène"),
-                      Line("1", "999999999999", "70600000", "", "1 250,00 €"),
-                      Line("2", "1", "51200000", "12a,50", ""),
-                      Line("2", "2", "70600000", "", "12a,50")}
-              .join("\r\n")
-        + "\r\n";
+                         + QStringList{Line("1", "1", "51200000", "1" + narrow + "250,00", "",
+                                            "20120310", "Hélène"),
+                                       Line("1", "999999999999", "70600000", "", "1 250,00 €"),
+                                       Line("2", "1", "51200000", "12a,50", ""),
+                                       Line("2", "2", "70600000", "", "12a,50")}
+                               .join("\r\n")
+                         + "\r\n";
     const QString path = WriteFile("tableur.csv", "\xEF\xBB\xBF" + text.toUtf8());
-    expected = {{"Numéros de pièce ou de ligne trop grands : 1 ligne(s).",
-                 platform::MsgAnswer::OK}};
+    expected = {
+        {"Numéros de pièce ou de ligne trop grands : 1 ligne(s).", platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
         testsupport::Press(w.Command2);
@@ -204,9 +204,9 @@ TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
 {
     // One title line only: with the default two, the first data line is taken for a title.
     const QString path = WriteFile(
-        "one_title.csv", platform::ToAnsi("titre\r\n" + Line("1", "1", "51200000", "10", "")
-                                          + "\r\n" + Line("1", "2", "70600000", "", "10")
-                                          + "\r\n"));
+        "one_title.csv",
+        platform::ToAnsi("titre\r\n" + Line("1", "1", "51200000", "10", "") + "\r\n"
+                         + Line("1", "2", "70600000", "", "10") + "\r\n"));
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
         testsupport::Press(w.Command2);
@@ -219,4 +219,4 @@ TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
     EXPECT_EQ(exchange::ReadLayoutRow()->titleLines, 1);
 }
 
-} // namespace
+}   // namespace

@@ -25,9 +25,8 @@ protected:
         DossierFixture::SetUp();
         testsupport::CreateGenLib();
         exchange::RegisterWindows();
-        for (const auto &[number, label] :
-             {std::pair{"51200000", "BANQUE COMPTE PROFESSIONNEL"},
-              std::pair{"70600000", "HONORAIRES ET PRESTATIONS"}}) {
+        for (const auto &[number, label] : {std::pair{"51200000", "BANQUE COMPTE PROFESSIONNEL"},
+                                            std::pair{"70600000", "HONORAIRES ET PRESTATIONS"}}) {
             testsupport::AccountSpec a;
             a.numcp = QLatin1String(number);
             a.pclib = QLatin1String(label);
@@ -71,18 +70,27 @@ TEST_F(TextFit, ExchangeWindowsShowTheirTextsWhole)
         QDir(exchange::ReceiptsFolder(QStringLiteral("D1"))).filePath(QStringLiteral("r.csv"));
     const auto line = [](const char *piece, const char *brnum, const char *account,
                          const char *debit, const char *credit) {
-        return QStringList{"RC", piece, brnum, "20120401", account, "F12345",
-                           "DUPONT-LAMBERT, JEAN-FRANCOIS", debit, credit, "20120310", "3",
-                           "Virement", ""}
+        return QStringList{"RC",
+                           piece,
+                           brnum,
+                           "20120401",
+                           account,
+                           "F12345",
+                           "DUPONT-LAMBERT, JEAN-FRANCOIS",
+                           debit,
+                           credit,
+                           "20120310",
+                           "3",
+                           "Virement",
+                           ""}
             .join(u';');
     };
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(platform::ToAnsi(QStringList{"titre 1", "titre 2",
-                                         line("1024", "1", "51200000", "1234567.89", ""),
-                                         line("1024", "2", "70600000", "", "1234567.89"),
-                                         line("1025", "1", "51200000", "10", ""),
-                                         line("1025", "2", "9999999999", "", "9"), ""}
+    f.write(platform::ToAnsi(QStringList{
+        "titre 1", "titre 2", line("1024", "1", "51200000", "1234567.89", ""),
+        line("1024", "2", "70600000", "", "1234567.89"), line("1025", "1", "51200000", "10", ""),
+        line("1025", "2", "9999999999", "", "9"), ""}
                                  .join(QStringLiteral("\r\n"))));
     f.close();
 
@@ -103,4 +111,4 @@ TEST_F(TextFit, ExchangeWindowsShowTheirTextsWhole)
     ASSERT_TRUE(app::ShowWindow(QStringLiteral("Fimportr")));
 }
 
-} // namespace
+}   // namespace

@@ -73,18 +73,17 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
     EXPECT_EQ(calc.calls(), 1);
     EXPECT_TRUE(QFile::exists(target + "/Tavexc.txt"));
     // Calc speaks French: decimal commas, dd/mm/yyyy dates.
-    const QString expected = QString::fromUtf8(
-        "\t\"Tavrin\"\t\t\n"
-        "\t\"Dépenses à régler\"\t\t\n"
-        "\t\"Exercice 2012\"\t\t\n"
-        "\t\t\t\n"
-        "\"Libellé\"\t\"Montant\"\t\"Heures\"\t\"Date\"\n"
-        "\"Honoraires été\"\t1234,56\t12,5\t01/01/2012\n"
-        "\"Frais de déplacement\"\t\t-1,25\t31/12/2012\n"
-        "\t-0,50\t\t\"32/01/2012\"\n"
-        "\"=1+1\"\t1234\t0,08\t\"007\"\n"
-        "\"- - - - - - - - - 445660\"\t15,50\t\t\n"
-        "\t0,00\t\t\n");
+    const QString expected = QString::fromUtf8("\t\"Tavrin\"\t\t\n"
+                                               "\t\"Dépenses à régler\"\t\t\n"
+                                               "\t\"Exercice 2012\"\t\t\n"
+                                               "\t\t\t\n"
+                                               "\"Libellé\"\t\"Montant\"\t\"Heures\"\t\"Date\"\n"
+                                               "\"Honoraires été\"\t1234,56\t12,5\t01/01/2012\n"
+                                               "\"Frais de déplacement\"\t\t-1,25\t31/12/2012\n"
+                                               "\t-0,50\t\t\"32/01/2012\"\n"
+                                               "\"=1+1\"\t1234\t0,08\t\"007\"\n"
+                                               "\"- - - - - - - - - 445660\"\t15,50\t\t\n"
+                                               "\t0,00\t\t\n");
     EXPECT_EQ(calc.csv(), expected);
 
     const QJsonObject details = calc.details();

@@ -8,7 +8,10 @@ using genlib::gen;
 
 TEST(Calendar, FrancsAndEurosCutToTheCent)
 {
-    struct Case { double in; double euros; };
+    struct Case {
+        double in;
+        double euros;
+    };
     for (auto [fr, expected] : {Case{100, 15.38}, Case{-100, -15.39}, Case{65, 10}, Case{0, 0}}) {
         double v = fr;
         EXPECT_DOUBLE_EQ(gen().fe(v), expected) << fr;
@@ -21,8 +24,8 @@ TEST(Calendar, FrancsAndEurosCutToTheCent)
 
 TEST(Calendar, DayNames)
 {
-    const char *names[] = {"", "Dimanche", "Lundi", "Mardi", "Mercredi", "Jeudi",
-                           "Vendredi", "Samedi", "Dimanche", ""};
+    const char *names[] = {"",      "Dimanche", "Lundi",  "Mardi",    "Mercredi",
+                           "Jeudi", "Vendredi", "Samedi", "Dimanche", ""};
     for (short i = 0; i <= 9; ++i) {
         short arg = i;
         EXPECT_EQ(gen().nomjour(arg), QString::fromLatin1(names[i])) << i;
@@ -33,11 +36,14 @@ TEST(Calendar, DayNames)
 
 TEST(Calendar, WeekNumbers)
 {
-    struct Case { QDate date; short week; };
+    struct Case {
+        QDate date;
+        short week;
+    };
     const Case cases[] = {
-        {QDate(2021, 1, 1), 53}, {QDate(2021, 1, 4), 1}, {QDate(2024, 12, 31), 1},
+        {QDate(2021, 1, 1), 53}, {QDate(2021, 1, 4), 1},    {QDate(2024, 12, 31), 1},
         {QDate(2023, 1, 1), 52}, {QDate(2020, 12, 28), 53}, {QDate(2016, 1, 3), 53},
-        {QDate(2016, 1, 4), 1}, {QDate(2015, 1, 1), 1}, {QDate(2012, 3, 5), 10},
+        {QDate(2016, 1, 4), 1},  {QDate(2015, 1, 1), 1},    {QDate(2012, 3, 5), 10},
     };
     for (const Case &c : cases) {
         QVariant v = c.date;

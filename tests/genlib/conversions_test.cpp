@@ -32,17 +32,22 @@ QString strc(const QVariant &n, int width)
 
 const QDate EmptyDate(100, 1, 1);
 
-} // namespace
+}   // namespace
 
 TEST(Conversions, StrnRoundsAndPadsDecimals)
 {
-    struct Case { QVariant n; int decimals; const char *expected; };
+    struct Case {
+        QVariant n;
+        int decimals;
+        const char *expected;
+    };
     const Case cases[] = {
-        {1234.5, 2, "1234.50"}, {12, 2, "12.00"}, {0.5, 2, ".50"}, {-0.25, 2, "-.25"},
-        {1.005, 2, "1.00"}, {0.004, 2, "0.00"}, {Null(), 2, "0.00"}, {QVariant(), 2, "0.00"},
-        {QStringLiteral("abc"), 2, "0.00"}, {7.5, 0, "8"}, {-7.5, 0, "-7"}, {7.5, -1, "8"},
+        {1234.5, 2, "1234.50"},  {12, 2, "12.00"},         {0.5, 2, ".50"},
+        {-0.25, 2, "-.25"},      {1.005, 2, "1.00"},       {0.004, 2, "0.00"},
+        {Null(), 2, "0.00"},     {QVariant(), 2, "0.00"},  {QStringLiteral("abc"), 2, "0.00"},
+        {7.5, 0, "8"},           {-7.5, 0, "-7"},          {7.5, -1, "8"},
         {1234.567, 1, "1234.6"}, {-1234.5, 2, "-1234.50"}, {21474836.47, 2, "21474836.47"},
-        {0.00001, 5, ".00001"}, {3, 3, "3.000"},
+        {0.00001, 5, ".00001"},  {3, 3, "3.000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(strn(c.n, c.decimals), QString::fromLatin1(c.expected))
@@ -68,10 +73,14 @@ TEST(Conversions, StrzAndStrcPadToWidth)
 
 TEST(Conversions, Substr)
 {
-    struct Case { const char *zone; short from, length; const char *expected; };
+    struct Case {
+        const char *zone;
+        short from, length;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"comptable", 3, 4, "mpta"}, {"abc", 2, 10, "bc"}, {"abc", 5, 1, ""},
-        {"abc", 0, 2, ""}, {"abc", 1, 0, ""}, {"abc", 1, -1, ""}, {"abc", 3, 1, "c"},
+        {"comptable", 3, 4, "mpta"}, {"abc", 2, 10, "bc"}, {"abc", 5, 1, ""},  {"abc", 0, 2, ""},
+        {"abc", 1, 0, ""},           {"abc", 1, -1, ""},   {"abc", 3, 1, "c"},
     };
     for (const Case &c : cases) {
         QString zone = QString::fromLatin1(c.zone);
@@ -101,7 +110,10 @@ TEST(Conversions, DtocAndMmaa)
 
 TEST(Conversions, CtodReadsDayFirstDates)
 {
-    struct Case { QVariant in; QDate expected; };
+    struct Case {
+        QVariant in;
+        QDate expected;
+    };
     const Case cases[] = {
         {QStringLiteral("31/12/2012"), QDate(2012, 12, 31)},
         {QStringLiteral("5/3/2024"), QDate(2024, 3, 5)},
@@ -120,10 +132,20 @@ TEST(Conversions, CtodReadsDayFirstDates)
 TEST(Conversions, CtodGivesTheEmptyDateAndWritesItBack)
 {
     const QVariant notDates[] = {
-        QString(), QStringLiteral("__/__/____"), QStringLiteral("  /  /    "),
-        QStringLiteral("__/__/__"), QStringLiteral("  /  /  "), QStringLiteral("31/02/2012"),
-        QStringLiteral("29/02/2023"), QStringLiteral("01/13/2012"), QStringLiteral("total"),
-        QStringLiteral("01/-1/2012"), Null(), QVariant(), QVariant(41000), QVariant(true),
+        QString(),
+        QStringLiteral("__/__/____"),
+        QStringLiteral("  /  /    "),
+        QStringLiteral("__/__/__"),
+        QStringLiteral("  /  /  "),
+        QStringLiteral("31/02/2012"),
+        QStringLiteral("29/02/2023"),
+        QStringLiteral("01/13/2012"),
+        QStringLiteral("total"),
+        QStringLiteral("01/-1/2012"),
+        Null(),
+        QVariant(),
+        QVariant(41000),
+        QVariant(true),
     };
     for (const QVariant &in : notDates) {
         QVariant v = in;
@@ -159,9 +181,16 @@ TEST(Conversions, BipBeepsTwice)
 TEST(Conversions, ValuesOfTheWrongKindRaiseNoError)
 {
     const QVariant odd[] = {
-        QVariant(), Null(), QStringLiteral("abc"), QStringLiteral("1e400"),
-        QVariant(QStringList{QStringLiteral("5")}), QVariant::fromValue<QObject *>(nullptr),
-        QVariant(std::nan("")), QVariant(1e300), QVariant(-1e300), QVariant(QDate(2012, 3, 5)),
+        QVariant(),
+        Null(),
+        QStringLiteral("abc"),
+        QStringLiteral("1e400"),
+        QVariant(QStringList{QStringLiteral("5")}),
+        QVariant::fromValue<QObject *>(nullptr),
+        QVariant(std::nan("")),
+        QVariant(1e300),
+        QVariant(-1e300),
+        QVariant(QDate(2012, 3, 5)),
     };
     gen g;
     for (const QVariant &a : odd) {

@@ -9,11 +9,15 @@ using genlib::Null;
 
 TEST(Hours, ValhorReadsHoursTexts)
 {
-    struct Case { const char *text; int minutes; };
+    struct Case {
+        const char *text;
+        int minutes;
+    };
     const Case cases[] = {
-        {"12h30", 750}, {"12H30", 750}, {"h30", 30}, {"12h", 720}, {"12h5", 770},
-        {"12h305", 750}, {"12.5", 750}, {"12,25", 735}, {"12.33", 739}, {"-1h30", -90},
-        {"8", 480}, {"-", 0}, {"abc", 0}, {"", 0}, {"99999999h", 0}, {"1h3x", 63},
+        {"12h30", 750},       {"12H30", 750},  {"h30", 30},      {"12h", 720},
+        {"12h5", 770},        {"12h305", 750}, {"12.5", 750},    {"12,25", 735},
+        {"12.33", 739},       {"-1h30", -90},  {"8", 480},       {"-", 0},
+        {"abc", 0},           {"", 0},         {"99999999h", 0}, {"1h3x", 63},
         {"--35791394h-8", 0},   // 2^31 once the sign is applied: beyond the range
     };
     for (const Case &c : cases) {
@@ -25,15 +29,26 @@ TEST(Hours, ValhorReadsHoursTexts)
 
 TEST(Hours, FwhlWritesHoursAndKeepsTheWholeValue)
 {
-    struct Case { QVariant in; const char *text; QVariant after; };
+    struct Case {
+        QVariant in;
+        const char *text;
+        QVariant after;
+    };
     const Case cases[] = {
-        {750, "12h30", 750}, {5, "0h05", 5}, {0, "0h00", 0}, {-90, "-1h30", -90},
-        {1500, "25h00", 1500}, {Null(), "0h00", 0}, {90.7, "1h30", 90.0},
-        {-0.5, "-0h01", -1.0}, {QStringLiteral("abc"), "", QStringLiteral("abc")},
+        {750, "12h30", 750},
+        {5, "0h05", 5},
+        {0, "0h00", 0},
+        {-90, "-1h30", -90},
+        {1500, "25h00", 1500},
+        {Null(), "0h00", 0},
+        {90.7, "1h30", 90.0},
+        {-0.5, "-0h01", -1.0},
+        {QStringLiteral("abc"), "", QStringLiteral("abc")},
         // The largest count a double holds to the minute, then counts past it: no hours text.
         {9007199254740992.0, "150119987579016h32", 9007199254740992.0},
         {-9007199254740992.0, "-150119987579016h32", -9007199254740992.0},
-        {1.0e25, "", 1.0e25}, {-1.0e300, "", -1.0e300},
+        {1.0e25, "", 1.0e25},
+        {-1.0e300, "", -1.0e300},
     };
     for (const Case &c : cases) {
         QVariant zh = c.in;

@@ -8,7 +8,7 @@ using keystest::BoxWindow;
 
 namespace {
 class Engine : public BoxWindow {};
-}
+}   // namespace
 
 TEST_F(Engine, AmountBoxFillsIntegerPartThenDecimals)
 {
@@ -41,9 +41,13 @@ TEST_F(Engine, AmountBoxKeepsTwoDecimals)
 
 TEST_F(Engine, TypingOverTheWholeText)
 {
-    struct Case { const char *before; const char *keys; const char *after; };
+    struct Case {
+        const char *before;
+        const char *keys;
+        const char *after;
+    };
     const Case cases[] = {
-        {"12.50", "0", "|"}, {"12.50", ".", "0.|"}, {"12.50", "7", "7|"},
+        {"12.50", "0", "|"},    {"12.50", ".", "0.|"}, {"12.50", "7", "7|"},
         {"12.50", "-5", "-5|"}, {"12.50", "+", "|"},
     };
     for (const Case &c : cases) {
@@ -59,9 +63,12 @@ TEST_F(Engine, TypingOverTheWholeText)
 TEST_F(Engine, NumbersAreNormalised)
 {
     // On the focus: no "+", a zero before a leading point.
-    struct Case { const char *before; const char *focused; };
-    for (const Case &c : {Case{".5", "0.5"}, Case{"-.5", "-0.5"}, Case{"+12", "12"},
-                          Case{"-12", "-12"}}) {
+    struct Case {
+        const char *before;
+        const char *focused;
+    };
+    for (const Case &c :
+         {Case{".5", "0.5"}, Case{"-.5", "-0.5"}, Case{"+12", "12"}, Case{"-12", "-12"}}) {
         SetUp();
         edit("N", 9, 3, c.before);
         EXPECT_EQ(box->Text(), c.focused) << c.before;
@@ -360,8 +367,7 @@ TEST_F(Engine, ANeighbourThatIsNoControlIsAnError)
     QVariant objp, objs = QVariant::fromValue<QObject *>(&notAControl);
     QString format = "m", meth = "KP";
     short key = 13, llx = 10, ddx = 0;
-    EXPECT_THROW(lib.gestext(*box, objp, objs, format, meth, key, llx, ddx),
-                 std::invalid_argument);
+    EXPECT_THROW(lib.gestext(*box, objp, objs, format, meth, key, llx, ddx), std::invalid_argument);
 }
 
 TEST_F(Engine, TallBoxKeepsEnterAndArrows)
@@ -400,17 +406,24 @@ TEST_F(Engine, TwoLibraryObjectsShareTheInsertFlag)
 // a malformed one nor an integer part past its room.
 TEST_F(Engine, BoxesStayWellFormedUnderAnyKeys)
 {
-    struct Case { const char *format; short llx; short ddx; const char *pattern; };
+    struct Case {
+        const char *format;
+        short llx;
+        short ddx;
+        const char *pattern;
+    };
     const Case cases[] = {
         {"N", 9, 3, "^-?((0|[1-9][0-9]*)(\\.[0-9]{0,2})?)?$"},
         {"N", 10, 3, "^-?((0|[1-9][0-9]*)(\\.[0-9]{0,2})?)?$"},
         {"H", 5, 0, "^-?((0|[1-9][0-9]*)(h([0-5][0-9]?)?)?)?$"},
-        {"N", 3, 0, "^[-0-9.+]*$"}, {"M", 5, 0, "^[^a-z]*$"}, {"m", 4, 0, ""},
+        {"N", 3, 0, "^[-0-9.+]*$"},
+        {"M", 5, 0, "^[^a-z]*$"},
+        {"m", 4, 0, ""},
         {"n", 5, 0, "^[ -9]*$"},
     };
     const char printable[] = "0123456789.-+ahH";
-    const Qt::Key moves[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
-                             Qt::Key_Home, Qt::Key_End, Qt::Key_Insert, Qt::Key_Escape};
+    const Qt::Key moves[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,   Qt::Key_Right,
+                             Qt::Key_Home,      Qt::Key_End,    Qt::Key_Insert, Qt::Key_Escape};
     for (const Case &c : cases) {
         SetUp();
         const QRegularExpression valid(QString::fromLatin1(c.pattern));
@@ -426,8 +439,8 @@ TEST_F(Engine, BoxesStayWellFormedUnderAnyKeys)
             const QString t = box->Text();
             const auto integer = t.indexOf(QRegularExpression("[.h]"));
             ASSERT_LE(t.size(), c.llx) << c.format << ": " << qPrintable(before);
-            ASSERT_TRUE(valid.match(t).hasMatch()) << c.format << ": " << qPrintable(t)
-                                                    << " after " << qPrintable(before);
+            ASSERT_TRUE(valid.match(t).hasMatch())
+                << c.format << ": " << qPrintable(t) << " after " << qPrintable(before);
             ASSERT_LE(integer < 0 ? t.size() : integer, room)
                 << c.format << ": " << qPrintable(t) << " after " << qPrintable(before);
         }

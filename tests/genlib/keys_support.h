@@ -17,7 +17,6 @@
 #include <memory>
 #include <ostream>
 
-
 namespace keystest {
 
 // Counts the beeps and fixes today at 5 March 2012 while it lives.
@@ -100,4 +99,4 @@ protected:
     platform::TextBox *prev = nullptr, *box = nullptr, *next = nullptr, *other = nullptr;
 };
 
-} // namespace keystest
+}   // namespace keystest

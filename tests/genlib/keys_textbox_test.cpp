@@ -49,7 +49,7 @@ protected:
     short swallowDown = -1, swallowPress = -1;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(TextBoxEvents, FocusKeysAndChangeComeInTheOriginalOrder)
 {
@@ -109,7 +109,10 @@ TEST_F(TextBoxEvents, AHandlerThatSetsTheKeyToZeroSwallowsIt)
 
 TEST_F(TextBoxEvents, CharactersComeAsCodesOfTheWindowsCodePage)
 {
-    struct Case { const char *utf8; short code; };
+    struct Case {
+        const char *utf8;
+        short code;
+    };
     const Case cases[] = {
         {"é", 233}, {"€", 128}, {"Œ", 140}, {"ÿ", 255}, {"Ł", 321}, {"😀", 32767},
     };

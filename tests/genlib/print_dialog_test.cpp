@@ -193,4 +193,4 @@ TEST(ExportFolderDialog, TheExampleIsTheUsersKeyAsTheDesktopMountsIt)
     EXPECT_EQ(dialog.Label2->text(), QStringLiteral("Exemple: /media/marie/CLE/tavrin/export"));
 }
 
-} // namespace
+}   // namespace

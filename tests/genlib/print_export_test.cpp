@@ -52,11 +52,8 @@ void smallGrid(platform::FlexGrid &g)
     g.SetFixedRows(1);
     g.SetFixedCols(0);
     const char *cells[5][3] = {
-        {"Date", "x", "Heures"},
-        {" 01/01/2012 ", "x", "12h30"},
-        {"1234.56", "x", "-1h15"},
-        {"hidden", "x", "row"},
-        {"1234", "x", "12,50"},
+        {"Date", "x", "Heures"}, {" 01/01/2012 ", "x", "12h30"}, {"1234.56", "x", "-1h15"},
+        {"hidden", "x", "row"},  {"1234", "x", "12,50"},
     };
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 3; ++c)
@@ -65,25 +62,37 @@ void smallGrid(platform::FlexGrid &g)
     g.SetRowHeight(3, 0);
 }
 
-const QByteArray ExpectedFile =
-    "\tTavrin\t\r\n\tD\xe9penses\t\r\n\t2012\t\r\n\t\t\r\n\r\n"
-    "Date\tHeures\t\r\n\r\n"
-    "01/01/2012\t12,5\t\r\n\r\n"
-    "1234,56\t-1,25\t\r\n\r\n"
-    "1234\t12,50\t\r\n\r\n";
+const QByteArray ExpectedFile = "\tTavrin\t\r\n\tD\xe9penses\t\r\n\t2012\t\r\n\t\t\r\n\r\n"
+                                "Date\tHeures\t\r\n\r\n"
+                                "01/01/2012\t12,5\t\r\n\r\n"
+                                "1234,56\t-1,25\t\r\n\r\n"
+                                "1234\t12,50\t\r\n\r\n";
 
-} // namespace
+}   // namespace
 
 TEST(PrintExport, CellsAreConvertedInTheUsersDecimalSeparator)
 {
     FrenchLocale fr;
-    struct Case { const char *in, *out; };
+    struct Case {
+        const char *in, *out;
+    };
     const Case cases[] = {
-        {"12h30", "12,5"}, {"-1h15", "-1,25"}, {"0h05", "0,08"}, {"h30", "0,5"},
-        {"8h", "8h"}, {"1234.56", "1234,56"}, {"-3.5", "-3,5"}, {"1234", "1234"},
-        {"12,50", "12,50"}, {"01/01/2012", "01/01/2012"}, {" 7.25 ", "7,25"},
+        {"12h30", "12,5"},
+        {"-1h15", "-1,25"},
+        {"0h05", "0,08"},
+        {"h30", "0,5"},
+        {"8h", "8h"},
+        {"1234.56", "1234,56"},
+        {"-3.5", "-3,5"},
+        {"1234", "1234"},
+        {"12,50", "12,50"},
+        {"01/01/2012", "01/01/2012"},
+        {" 7.25 ", "7,25"},
         {"1234567.89", "1234567,89"},   // full precision, not single
-        {"\xa0" "7.5", "\xa0" "7.5"},         // only blanks are trimmed
+        {"\xa0"
+         "7.5",
+         "\xa0"
+         "7.5"},   // only blanks are trimmed
     };
     for (const Case &c : cases)
         EXPECT_EQ(genlib::ExportCell(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))
@@ -93,17 +102,21 @@ TEST(PrintExport, CellsAreConvertedInTheUsersDecimalSeparator)
 TEST(PrintExport, WorksheetTextKeepsTheDecimalsTheGridShows)
 {
     FrenchLocale fr;
-    struct Case { const char *in, *file, *worksheet; };
+    struct Case {
+        const char *in, *file, *worksheet;
+    };
     const Case cases[] = {
-        {"15.50", "15,5", "15,50"}, {"0.00", "0", "0,00"}, {"-.50", "-0,5", "-0,50"},
-        {"1234567.89", "1234567,89", "1234567,89"}, {"1.2.30", "1,2", "1,2"},
-        {"12h30", "12,5", "12,5"}, {"1234", "1234", "1234"}, {"12,50", "12,50", "12,50"},
+        {"15.50", "15,5", "15,50"}, {"0.00", "0", "0,00"},
+        {"-.50", "-0,5", "-0,50"},  {"1234567.89", "1234567,89", "1234567,89"},
+        {"1.2.30", "1,2", "1,2"},   {"12h30", "12,5", "12,5"},
+        {"1234", "1234", "1234"},   {"12,50", "12,50", "12,50"},
     };
     for (const Case &c : cases) {
         const QString in = QString::fromLatin1(c.in);
         EXPECT_EQ(genlib::ExportCell(in), QString::fromLatin1(c.file)) << c.in;
         EXPECT_EQ(genlib::ExportCell(in, genlib::CellDecimals::AsInGrid),
-                  QString::fromLatin1(c.worksheet)) << c.in;
+                  QString::fromLatin1(c.worksheet))
+            << c.in;
     }
 }
 

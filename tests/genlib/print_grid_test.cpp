@@ -56,7 +56,7 @@ QMap<QString, int> counts(const QStringList &pages, const QString &pattern)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PrintGrid, EveryRowOnceWithHeadersRepeatedOnEachPage)
 {
@@ -70,8 +70,8 @@ TEST(PrintGrid, EveryRowOnceWithHeadersRepeatedOnEachPage)
         const QString &p = pages[i];
         EXPECT_TRUE(p.contains("Grand livre")) << i;
         EXPECT_TRUE(p.contains("du 01/01/2012 au 31/12/2012")) << i;
-        EXPECT_TRUE(p.contains(QRegularExpression(QString::fromUtf8(
-            "Dupont\\s+\\[imprimé le \\d\\d/\\d\\d/\\d{4} à \\d+h\\d\\d\\]"))))
+        EXPECT_TRUE(p.contains(QRegularExpression(
+            QString::fromUtf8("Dupont\\s+\\[imprimé le \\d\\d/\\d\\d/\\d{4} à \\d+h\\d\\d\\]"))))
             << i;
         EXPECT_TRUE(p.contains(QStringLiteral("Page : %1").arg(i + 1))) << i;
         EXPECT_TRUE(p.contains("Col0") && p.contains("Col2")) << "fixed row on page " << i;
@@ -125,8 +125,7 @@ TEST(PrintGrid, ShortRunsOfAMergedOrHiddenLastColumnStayTogether)
                 const QString group = it.next().captured(1);
                 ++rowsSeen;
                 if (pageOfGroup.contains(group)) {
-                    EXPECT_EQ(pageOfGroup[group], i)
-                        << "group " << group.toStdString() << " split";
+                    EXPECT_EQ(pageOfGroup[group], i) << "group " << group.toStdString() << " split";
                 }
                 pageOfGroup[group] = i;
             }
@@ -138,37 +137,52 @@ TEST(PrintGrid, ShortRunsOfAMergedOrHiddenLastColumnStayTogether)
 TEST(PrintGrid, OddGridsNeitherHangNorCrash)
 {
     // What the user is told: nullptr where the printed file is, "" nothing (no page to print).
-    struct Case { const char *name; std::function<void(platform::FlexGrid &)> shape;
-                  const char *message; };
+    struct Case {
+        const char *name;
+        std::function<void(platform::FlexGrid &)> shape;
+        const char *message;
+    };
     const Case cases[] = {
         {"no data rows", [](platform::FlexGrid &g) { fill(g, 0, 3, 1000); }, ""},
-        {"all hidden", [](platform::FlexGrid &g) {
+        {"all hidden",
+         [](platform::FlexGrid &g) {
              fill(g, 10, 3, 0);
              for (int r = 0; r < g.Rows(); ++r)
                  g.SetRowHeight(r, 0);
-         }, nullptr},
-        {"cell wider than a page", [](platform::FlexGrid &g) {
+         },
+         nullptr},
+        {"cell wider than a page",
+         [](platform::FlexGrid &g) {
              fill(g, 5, 3, 1000);
              g.SetColWidth(2, 30000);
-         }, nullptr},
-        {"row taller than a page", [](platform::FlexGrid &g) {
+         },
+         nullptr},
+        {"row taller than a page",
+         [](platform::FlexGrid &g) {
              fill(g, 30, 3, 1000);
              g.SetRowHeight(3, 40000);
-         }, nullptr},
-        {"merged run over whole pages", [](platform::FlexGrid &g) {
+         },
+         nullptr},
+        {"merged run over whole pages",
+         [](platform::FlexGrid &g) {
              fill(g, 200, 3, 1000);
              g.SetMergeCol(1, true);
              for (int r = 1; r <= 200; ++r)
                  g.SetTextMatrix(r, 1, "same");
-         }, nullptr},
-        {"fixed columns too wide", [](platform::FlexGrid &g) {
+         },
+         nullptr},
+        {"fixed columns too wide",
+         [](platform::FlexGrid &g) {
              fill(g, 5, 3, 1000);
              g.SetColWidth(0, 40000);
-         }, "largeur d'impression incompatible avec l'imprimante"},
-        {"fixed rows too tall", [](platform::FlexGrid &g) {
+         },
+         "largeur d'impression incompatible avec l'imprimante"},
+        {"fixed rows too tall",
+         [](platform::FlexGrid &g) {
              fill(g, 5, 3, 1000);
              g.SetRowHeight(0, 40000);
-         }, "hauteur d'impression incompatible avec l'imprimante"},
+         },
+         "hauteur d'impression incompatible avec l'imprimante"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,15 +6,25 @@
 
 namespace {
 
-QVariant V(double d) { return QVariant(d); }
-QVariant T(const char *s) { return QVariant(QString::fromUtf8(s)); }
+QVariant V(double d)
+{
+    return QVariant(d);
+}
+QVariant T(const char *s)
+{
+    return QVariant(QString::fromUtf8(s));
+}
 
-} // namespace
+}   // namespace
 
 TEST(PrintLayout, TextPositionsOnThePageGrid)
 {
     genlib::gen g;
-    struct Case { const char *member; double lig, c1, c2; double x; };
+    struct Case {
+        const char *member;
+        double lig, c1, c2;
+        double x;
+    };
     // Texts of 2 characters: 200 twips wide.
     const Case cases[] = {
         {"pprint", 1, 1, 0, 10},
@@ -75,9 +85,9 @@ TEST(PrintLayout, FillsRulesAndCheckBox)
         FakeSurface s;
         s.SetForeColor(0x123456);
         QVariant l1 = V(1), c1 = V(1), l2 = V(1), c2 = V(3), red = V(0xFF), black = V(0);
-        g.remplir(s, l1, c1, l2, c2, red);       // one line high: nothing
+        g.remplir(s, l1, c1, l2, c2, red);   // one line high: nothing
         QVariant l3 = V(3);
-        g.remplir(s, l1, c1, l3, c2, black);     // colour 0: nothing
+        g.remplir(s, l1, c1, l3, c2, black);   // colour 0: nothing
         EXPECT_TRUE(s.lines.isEmpty());
         EXPECT_TRUE(s.FontTransparent()) << "settings untouched";
         g.remplir(s, l1, c1, l3, c2, red);
@@ -128,12 +138,12 @@ TEST(PrintLayout, FormchainPadsAndCutsColumns)
     QString t1 = G, t2 = D, t3 = G, t4 = G, t5 = D;
     EXPECT_EQ(g.formchain(s, zero, c1, t1, s1, c2, t2, s2, c3, t3, s3, c4, t4, s4, c5, t5, s5),
               "abxylongqtoolong");
-    const QString line =
-        g.formchain(s, width, c1, t1, s1, c2, t2, s2, c3, t3, s3, c4, t4, s4, c5, t5, s5);
-    EXPECT_EQ(s1, "ab    ");     // 600 wide, left
-    EXPECT_EQ(s2, "  xy");       // 400 wide, right
-    EXPECT_EQ(s3, "long");       // width 1 column: unchanged
+    const QString line = g.formchain(s, width, c1, t1, s1, c2, t2, s2, c3, t3, s3, c4, t4, s4, c5,
+                                     t5, s5);
+    EXPECT_EQ(s1, "ab    ");   // 600 wide, left
+    EXPECT_EQ(s2, "  xy");     // 400 wide, right
+    EXPECT_EQ(s3, "long");     // width 1 column: unchanged
     EXPECT_EQ(s4, "q");
-    EXPECT_EQ(s5, "tool");       // cut, padded on the right whatever its code
+    EXPECT_EQ(s5, "tool");   // cut, padded on the right whatever its code
     EXPECT_EQ(line, "ab      xylongqtool");
 }

@@ -19,8 +19,8 @@ public:
     QStringList pages() const
     {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path(),
-                                              QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), path(), QStringLiteral("-")});
         p.waitForFinished(30000);
         QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
         if (!out.isEmpty() && out.last().trimmed().isEmpty())

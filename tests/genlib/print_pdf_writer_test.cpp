@@ -56,9 +56,9 @@ struct Word {
 QList<Word> words(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                          QStringLiteral("1"), QStringLiteral("-l"),
-                                          QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression re(QStringLiteral(
@@ -67,10 +67,9 @@ QList<Word> words(const QString &pdf)
     QList<Word> out;
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        out.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(),
-                                                  m.captured(2).toDouble()),
-                                          QPointF(m.captured(3).toDouble(),
-                                                  m.captured(4).toDouble()))});
+        out.append(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return out;
 }
@@ -147,11 +146,10 @@ void compareWriters(const QString &orientation)
     std::vector<char> masked(size_t(a.width()) * size_t(a.height()), 0);
     for (const QList<Word> &list : {expected, got})
         for (const Word &w : list) {
-            const QRect r = QRect(QPoint(int(w.box.left() * dpi / 72) - 2,
-                                         int(w.box.top() * dpi / 72) - 2),
-                                  QPoint(int(w.box.right() * dpi / 72) + 2,
-                                         int(w.box.bottom() * dpi / 72) + 2))
-                                .intersected(a.rect());
+            const QRect r =
+                QRect(QPoint(int(w.box.left() * dpi / 72) - 2, int(w.box.top() * dpi / 72) - 2),
+                      QPoint(int(w.box.right() * dpi / 72) + 2, int(w.box.bottom() * dpi / 72) + 2))
+                    .intersected(a.rect());
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::fill_n(masked.begin() + y * a.width() + r.left(), r.width(), 1);
         }
@@ -269,8 +267,8 @@ TEST_F(PdfWriter, TableOfObjectsPointsAtEveryObject)
     for (int i = 1; i < count; ++i) {
         const QByteArray &entry = lines.value(2 + i);
         ASSERT_EQ(entry.size(), 19) << i;   // 20 bytes with its end of line
-        EXPECT_TRUE(bytes.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i)
-                                                                       + " 0 obj\n"))
+        EXPECT_TRUE(
+            bytes.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i) + " 0 obj\n"))
             << i;
     }
     EXPECT_TRUE(bytes.contains("/Size " + QByteArray::number(count) + " "));
@@ -320,10 +318,9 @@ TEST(PrintQueue, JobGoesToLpWithPrinterPaperSidesAndCopies)
         {{QStringLiteral("Salle 2"), QPageSize::B5, QPrinter::DuplexShortSide,
           QPageLayout::Portrait, 1, QStringLiteral("/tmp/c.pdf")},
          {"-d", "Salle 2", "-o", "sides=two-sided-short-edge", "/tmp/c.pdf"}},
-        {{QStringLiteral("Bureau"), QPageSize::Letter, QPrinter::DuplexAuto,
-          QPageLayout::Landscape, 1, QStringLiteral("/tmp/d.pdf")},
-         {"-d", "Bureau", "-o", "media=Letter", "-o", "sides=two-sided-short-edge",
-          "/tmp/d.pdf"}},
+        {{QStringLiteral("Bureau"), QPageSize::Letter, QPrinter::DuplexAuto, QPageLayout::Landscape,
+          1, QStringLiteral("/tmp/d.pdf")},
+         {"-d", "Bureau", "-o", "media=Letter", "-o", "sides=two-sided-short-edge", "/tmp/d.pdf"}},
     };
     auto saved = platform::hooks().runProgram;
     for (const auto &c : cases) {
@@ -341,4 +338,4 @@ TEST(PrintQueue, JobGoesToLpWithPrinterPaperSidesAndCopies)
     platform::hooks().runProgram = saved;
 }
 
-} // namespace
+}   // namespace

@@ -23,12 +23,15 @@ QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &
     return path;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PrintText, PagesAreCutAtMarkerLines)
 {
     const QString m = Nbsp + "--";
-    struct Case { QString text; QStringList pages; };
+    struct Case {
+        QString text;
+        QStringList pages;
+    };
     const Case cases[] = {
         {"one\ntwo", {"one\ntwo"}},   // the last character prints too
         {"a\n" + m + "\nb\n" + m + " x\nc", {"a", "b", "c"}},
@@ -60,8 +63,8 @@ TEST(PrintText, PrintsEachPieceOnItsOwnPage)
 {
     QTemporaryDir dir;
     const QByteArray nb = "\xa0--";
-    const QString path = writeFile(dir, "t.txt", "Premier bloc\n" + nb + "\nDeuxi\xe8me\n" + nb
-                                                     + " fin\nTroisi\xe8me bloc Z");
+    const QString path = writeFile(
+        dir, "t.txt", "Premier bloc\n" + nb + "\nDeuxi\xe8me\n" + nb + " fin\nTroisi\xe8me bloc Z");
     PdfOutput pdf;
     testsupport::ScriptedUi ui;
     testsupport::OnPrintDialog(ui, [](QWidget *w) {
@@ -78,20 +81,25 @@ TEST(PrintText, PrintsEachPieceOnItsOwnPage)
     EXPECT_TRUE(pages[1].contains(QString::fromUtf8("Deuxième")));
     EXPECT_TRUE(pages[2].contains(QString::fromUtf8("Troisième bloc Z")));
     EXPECT_FALSE(pdf.pages().join("").contains("--"));
-    EXPECT_EQ(ui.messageTexts(),
-              QStringList{QString::fromUtf8("Le document est imprimé dans le fichier ")
-                          + pdf.path()});
+    EXPECT_EQ(
+        ui.messageTexts(),
+        QStringList{QString::fromUtf8("Le document est imprimé dans le fichier ") + pdf.path()});
 }
 
 TEST(PrintText, RefusesImagesAndUnreadableFiles)
 {
     QTemporaryDir dir;
-    struct Case { QString file; bool text; QString message; };
+    struct Case {
+        QString file;
+        bool text;
+        QString message;
+    };
     const QString binary = writeFile(dir, "i.bin", QByteArray("\x89PNG\0\0", 6));
     const Case cases[] = {
         {writeFile(dir, "p.txt", "x"), false, "pas d'impression d'image"},
         {binary, true, "impossible de lire le fichier " + binary},
-        {dir.filePath("none.txt"), true, "impossible de lire le fichier " + dir.filePath("none.txt")},
+        {dir.filePath("none.txt"), true,
+         "impossible de lire le fichier " + dir.filePath("none.txt")},
     };
     for (const Case &c : cases) {
         PdfOutput pdf;

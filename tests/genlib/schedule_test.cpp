@@ -17,13 +17,15 @@ protected:
     void SetUp() override
     {
         TableDef t{"hor", {{"horaire", FieldKind::Text, 10}}, {}};
-        for (const char *f : {"heurdeb", "hideb", "hifin", "hideb2", "hifin2", "heurfin",
-                              "heurtrav", "heurpaye"})
+        for (const char *f :
+             {"heurdeb", "hideb", "hifin", "hideb2", "hifin2", "heurfin", "heurtrav", "heurpaye"})
             t.fields.append({f, FieldKind::Whole, 0});
-        TableDef partial{"partial", {{"heurdeb", FieldKind::Whole, 0},
-                                     {"hideb", FieldKind::Whole, 0},
-                                     {"hifin", FieldKind::Whole, 0},
-                                     {"heurtrav", FieldKind::Whole, 0}}, {}};
+        TableDef partial{"partial",
+                         {{"heurdeb", FieldKind::Whole, 0},
+                          {"hideb", FieldKind::Whole, 0},
+                          {"hifin", FieldKind::Whole, 0},
+                          {"heurtrav", FieldKind::Whole, 0}},
+                         {}};
         db = Database::Create(dir.filePath("sched.db"), {t, partial});
     }
 
@@ -33,8 +35,8 @@ protected:
         auto rs = db->OpenTable("hor");
         rs->AddNew();
         rs->SetField("horaire", name);
-        const char *fields[] = {"heurdeb", "hideb", "hifin", "hideb2", "hifin2", "heurfin",
-                                "heurtrav", "heurpaye"};
+        const char *fields[] = {"heurdeb", "hideb",   "hifin",    "hideb2",
+                                "hifin2",  "heurfin", "heurtrav", "heurpaye"};
         for (int i = 0; i < values.size(); ++i)
             rs->SetField(fields[i], values[i]);
         rs->Update();
@@ -46,24 +48,33 @@ protected:
     std::unique_ptr<Database> db;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Schedule, DayDescriptions)
 {
     const QString hours = "  [ r=8h00  p=8h00 ]";
-    struct Case { QVariantList values; QString fwhh; QString fwhc; };
+    struct Case {
+        QVariantList values;
+        QString fwhh;
+        QString fwhc;
+    };
     const Case cases[] = {
         {{480, 720, 840, 0, 0, 1080, 480, 480},
-         "8h00 - 12h00 _ 14h00 - 18h00" + hours, "A1: 8h00 - 12h00 _ 14h00 - 18h00"},
+         "8h00 - 12h00 _ 14h00 - 18h00" + hours,
+         "A1: 8h00 - 12h00 _ 14h00 - 18h00"},
         {{480, 0, 840, 0, 0, 1080, 480, 480},
-         "8h00 - " + NoBreak + " - 18h00" + hours, "A1: 8h00 - " + NoBreak + " - 18h00"},
+         "8h00 - " + NoBreak + " - 18h00" + hours,
+         "A1: 8h00 - " + NoBreak + " - 18h00"},
         {{480, 720, 720, 0, 0, 1080, 480, 480},
-         "8h00 - " + NoBreak + " - 18h00" + hours, "A1: 8h00 - " + NoBreak + " - 18h00"},
+         "8h00 - " + NoBreak + " - 18h00" + hours,
+         "A1: 8h00 - " + NoBreak + " - 18h00"},
         {{480, 720, 840, 600, 630, 1080, 480, 480},
-         "8h00 -  2 coupes  - 18h00" + hours, "A1: 8h00 -  2 coupes  - 18h00"},
+         "8h00 -  2 coupes  - 18h00" + hours,
+         "A1: 8h00 -  2 coupes  - 18h00"},
         // A Null break start is not 0, and Null second-break fields make no second break.
         {{480, QVariant(), 840, QVariant(), QVariant(), 1080, 480, 480},
-         "8h00 - 0h00 _ 14h00 - 18h00" + hours, "A1: 8h00 - 0h00 _ 14h00 - 18h00"},
+         "8h00 - 0h00 _ 14h00 - 18h00" + hours,
+         "A1: 8h00 - 0h00 _ 14h00 - 18h00"},
     };
     for (const Case &c : cases) {
         auto rs = row(c.values);

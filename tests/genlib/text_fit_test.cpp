@@ -63,4 +63,4 @@ TEST(LibraryTextFit, ExportFolderDialog)
     testsupport::ExpectTextsWhole(&dialog);
 }
 
-} // namespace
+}   // namespace

@@ -28,8 +28,8 @@ protected:
         // A fresh year 3 in 2026, pieces of two to five lines on accounts of the chart.
         AddYear(3, QStringLiteral("2026"), 2026, 1, 2026, 12);
         SelectYear(3);
-        const char *const accounts[] = {"445660", "512100", "512200", "606100", "606400",
-                                        "613200", "618100", "706100"};
+        const char *const accounts[] = {"445660", "512100", "512200", "606100",
+                                        "606400", "613200", "618100", "706100"};
         QRandomGenerator rng(2026);
         platform::db::Transaction writes(*app::St().DbDossier);
         int pieces[2] = {0, 0};
@@ -126,4 +126,4 @@ TEST_F(GeneratedYear, TotalsEqualTheSumsOfTheLines)
     EXPECT_EQ(rows.totalCreditCents, byAccount[QStringLiteral("512100")].credit);
 }
 
-} // namespace
+}   // namespace

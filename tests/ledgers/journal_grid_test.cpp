@@ -45,8 +45,7 @@ TEST_F(JournalGrid, WholeYearShowsLinesSeparatorsMonthAndYearTotals)
          "Règlement"},
         {"05/03/2024", "1", "1", "606100", "100.00", "", "EDF MARS", "F1", "03/03/2024",
          "Virement"},
-        {"05/03/2024", "1", "2", "445660", "20.00", "", "EDF MARS", "F1", "03/03/2024",
-         "Virement"},
+        {"05/03/2024", "1", "2", "445660", "20.00", "", "EDF MARS", "F1", "03/03/2024", "Virement"},
         {"05/03/2024", "1", "3", "512100", "", "120.00", "EDF MARS", "F1", "03/03/2024",
          "Virement"},
         {"-", B, "", "", "", "", B, B, B, B},
@@ -59,10 +58,8 @@ TEST_F(JournalGrid, WholeYearShowsLinesSeparatorsMonthAndYearTotals)
         {"12/04/2024", "3", "2", "512100", "", "800.00", "LOYER AVRIL", "", "10/04/2024",
          "Prélèvement"},
         {"-", B, "", "", "", "", B, B, B, B},
-        {"20/04/2024", "4", "1", "999999", "10.00", "", "DIVERS", "", "18/04/2024",
-         "Numéraire"},
-        {"20/04/2024", "4", "2", "512100", "", "10.00", "DIVERS", "", "18/04/2024",
-         "Numéraire"},
+        {"20/04/2024", "4", "1", "999999", "10.00", "", "DIVERS", "", "18/04/2024", "Numéraire"},
+        {"20/04/2024", "4", "2", "512100", "", "10.00", "DIVERS", "", "18/04/2024", "Numéraire"},
         {"Mois 4/2024", D, D, "Tot. Mois 4", "810.00", "810.00", B, B, B, B},
         {"Mois 4/2024", D, D, "Total Ex. 4", "975.50", "975.50", B, B, B, B},
     };
@@ -139,8 +136,8 @@ TEST_F(JournalGrid, NothingToShowLeavesTheTitlesAndOneEmptyRow)
         SelectYear(c.numex);
         ledgers::InitJournalGrid(grid);
         Build("DP");   // a full grid first
-        const JournalRows rows = FillJournal(grid, QString::fromLatin1(c.journal), c.numex,
-                                             c.month, c.year);
+        const JournalRows rows = FillJournal(grid, QString::fromLatin1(c.journal), c.numex, c.month,
+                                             c.year);
         ASSERT_EQ(grid.Rows(), 2) << c.journal << c.month;
         EXPECT_EQ(RowTexts(grid, 1), QStringList(QList<QString>(10)));
         EXPECT_FALSE(grid.HasCellFormats(1));
@@ -189,27 +186,26 @@ TEST_F(JournalGrid, AmountSearch)
     // Rows: 1 100.00 D, 2 20.00 D, 3 120.00 C, 5 45.50 D, 6 45.50 C, 7/8 totals 165.50,
     // 9 800.00 D, 10 800.00 C, 12 10.00 D, 13 10.00 C, 14/15 totals.
     const Case cases[] = {
-        {"120", SearchSide::Debit, 1, 0, 0},       // only in a credit cell
+        {"120", SearchSide::Debit, 1, 0, 0},   // only in a credit cell
         {"120", SearchSide::Credit, 1, 0, 3},
         {"120", SearchSide::Both, 1, 0, 3},
-        {"45.5", SearchSide::Both, 1, 0, 5},       // 45.5 finds a cell showing 45.50
-        {"45.50", SearchSide::Both, 5, 0, 6},      // from the row after the current one
-        {"45.50", SearchSide::Debit, 5, 0, 0},     // the current row is never compared
-        {"800", SearchSide::Both, 15, 0, 9},       // after the last row: from row 1
-        {"165.50", SearchSide::Both, 1, 0, 7},     // the whole year compares total rows
-        {"165.50", SearchSide::Both, 1, 3, 0},     // a month never finds a total row
+        {"45.5", SearchSide::Both, 1, 0, 5},     // 45.5 finds a cell showing 45.50
+        {"45.50", SearchSide::Both, 5, 0, 6},    // from the row after the current one
+        {"45.50", SearchSide::Debit, 5, 0, 0},   // the current row is never compared
+        {"800", SearchSide::Both, 15, 0, 9},     // after the last row: from row 1
+        {"165.50", SearchSide::Both, 1, 0, 7},   // the whole year compares total rows
+        {"165.50", SearchSide::Both, 1, 3, 0},   // a month never finds a total row
         {"10", SearchSide::Credit, 1, 4, 13},
-        {"10", SearchSide::Credit, 1, 3, 0},       // the line is not in March
+        {"10", SearchSide::Credit, 1, 3, 0},   // the line is not in March
         {"99.99", SearchSide::Both, 4, 0, 0},
-        {"0", SearchSide::Credit, 1, 0, 2},        // 0 matches an empty cell on that side
+        {"0", SearchSide::Credit, 1, 0, 2},   // 0 matches an empty cell on that side
     };
     for (const Case &c : cases) {
-        const int found = ledgers::FindAmountRow(grid, c.current,
-                                                 app::LeadingAmountCents(
-                                                     QString::fromLatin1(c.text)),
-                                                 c.side, c.month, c.month ? 2024 : 0);
-        EXPECT_EQ(found, c.found) << c.text << " side " << int(c.side) << " from "
-                                  << c.current << " month " << c.month;
+        const int found = ledgers::FindAmountRow(
+            grid, c.current, app::LeadingAmountCents(QString::fromLatin1(c.text)), c.side, c.month,
+            c.month ? 2024 : 0);
+        EXPECT_EQ(found, c.found) << c.text << " side " << int(c.side) << " from " << c.current
+                                  << " month " << c.month;
     }
 }
 
@@ -222,4 +218,4 @@ TEST(SearchAmount, TypedTextsInCents)
         EXPECT_EQ(app::LeadingAmountCents(QString::fromLatin1(text)), cents) << text;
 }
 
-} // namespace
+}   // namespace

@@ -181,8 +181,8 @@ TEST_F(JournalWindow, PrintsTheJournalWithoutItsMark)
     ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vjour")));
     ASSERT_TRUE(pdf.written());
     const QString text = pdf.pages().join(QLatin1Char('\n'));
-    for (const char *s : {"Journal des Recettes : Exercice 2024", "CABINET DURAND",
-                          "HONORAIRES X", "Total Ex. 4", "1250.00"})
+    for (const char *s : {"Journal des Recettes : Exercice 2024", "CABINET DURAND", "HONORAIRES X",
+                          "Total Ex. 4", "1250.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
 }
 
@@ -202,8 +202,14 @@ TEST_F(JournalWindow, PieceViewerShowsEveryLineOfAnImportedPiece)
 {
     // Receipts imported with line numbers up to 8, one of them missing.
     for (int n : {1, 2, 3, 4, 5, 6, 8})
-        AddLine({"RC", 7, n, n == 8 ? "512100" : "706100", {2024, 11, 5}, 1000 * n,
-                 n == 8 ? 'D' : 'C', "IMPORT"});
+        AddLine({"RC",
+                 7,
+                 n,
+                 n == 8 ? "512100" : "706100",
+                 {2024, 11, 5},
+                 1000 * n,
+                 n == 8 ? 'D' : 'C',
+                 "IMPORT"});
     auto &ecr = *app::St().RsEcr;
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 7, 3});
@@ -214,8 +220,7 @@ TEST_F(JournalWindow, PieceViewerShowsEveryLineOfAnImportedPiece)
         auto *v = qobject_cast<Vjourd *>(widget);
         ASSERT_TRUE(v);
         EXPECT_EQ(v->Caption(), QStringLiteral("Visualisation Pièce comptable:"));
-        EXPECT_EQ(v->Label10->Caption(),
-                  QStringLiteral("Journal des Recettes Mois : 11 / 2024"));
+        EXPECT_EQ(v->Label10->Caption(), QStringLiteral("Journal des Recettes Mois : 11 / 2024"));
         EXPECT_EQ(v->Text6->Text(), QStringLiteral("5"));
         EXPECT_EQ(v->Text8->Text(), QStringLiteral("03/11/2024"));
         EXPECT_EQ(v->Text7->Text(), QStringLiteral("Virement"));
@@ -232,4 +237,4 @@ TEST_F(JournalWindow, PieceViewerShowsEveryLineOfAnImportedPiece)
     EXPECT_FALSE(app::St().DialogResult);
 }
 
-} // namespace
+}   // namespace

@@ -48,24 +48,23 @@ TEST_F(LedgerGrid, PlainLedgerRowsOfAnAccountAndTheGrandTotal)
         if (grid.MergeRow(r))
             headers << grid.TextMatrix(r, 0);
     }
-    EXPECT_EQ(headers, (QStringList{"445660", "512100", "606100", "613200", "618100",
-                                    "706100"}));
+    EXPECT_EQ(headers, (QStringList{"445660", "512100", "606100", "613200", "618100", "706100"}));
     ASSERT_EQ(grid.Rows(), 34);
 
     const QList<QStringList> bank{
         {"", "", "", "", "", "", "", "", "", "", ""},
         {"512100", "512100", "512100", "BANQUE PRO", "BANQUE PRO", "1250.00", "975.50",
          Debit("274.50"), "", "", ""},
-        {"512100", "05/03/2024", "D.", "1", "EDF MARS", "", "120.00", "120.00", "F1",
-         "03/03/2024", "Virement"},
+        {"512100", "05/03/2024", "D.", "1", "EDF MARS", "", "120.00", "120.00", "F1", "03/03/2024",
+         "Virement"},
         {"512100", "05/03/2024", "D.", "2", "LIVRES", "", "45.50", "165.50", "", "03/03/2024",
          "Chèque"},
-        {"512100", "10/03/2024", "R.", "1", "HONORAIRES X", "1000.00", "", Debit("834.50"),
-         "R1", "08/03/2024", "Chèque"},
+        {"512100", "10/03/2024", "R.", "1", "HONORAIRES X", "1000.00", "", Debit("834.50"), "R1",
+         "08/03/2024", "Chèque"},
         {"512100", "12/04/2024", "D.", "3", "LOYER AVRIL", "", "800.00", Debit("34.50"), "",
          "10/04/2024", "Prélèvement"},
-        {"512100", "15/04/2024", "R.", "2", "HONORAIRES Y", "250.00", "", Debit("284.50"),
-         "R2", "13/04/2024", "Virement"},
+        {"512100", "15/04/2024", "R.", "2", "HONORAIRES Y", "250.00", "", Debit("284.50"), "R2",
+         "13/04/2024", "Virement"},
         {"512100", "20/04/2024", "D.", "4", "DIVERS", "", "10.00", Debit("274.50"), "",
          "18/04/2024", "Numéraire"},
         {"512100", "SOLDE Gl", "-", "-", "SOLDE GLOBAL EXERCICE", "1250.00", "975.50",
@@ -75,9 +74,9 @@ TEST_F(LedgerGrid, PlainLedgerRowsOfAnAccountAndTheGrandTotal)
         EXPECT_EQ(RowTexts(grid, 5 + i), bank[i]) << "row " << 5 + i;
     // A credit balance has no blanks; 706100 ends its year at 1250.00 credit.
     EXPECT_EQ(RowTexts(grid, 29).mid(5, 3), (QStringList{"", "250.00", "1250.00"}));
-    EXPECT_EQ(RowTexts(grid, 32), (QStringList{"SOLDE G.", "D. / C.", "-", "-",
-                                               "SOLDE GENERAL EXERCICE", "2215.50", "2225.50",
-                                               "10.00", B, B, B}));
+    EXPECT_EQ(RowTexts(grid, 32),
+              (QStringList{"SOLDE G.", "D. / C.", "-", "-", "SOLDE GENERAL EXERCICE", "2215.50",
+                           "2225.50", "10.00", B, B, B}));
     EXPECT_EQ(rows.totalDebitCents, 221550);
     EXPECT_EQ(rows.totalCreditCents, 222550);
 
@@ -128,17 +127,17 @@ TEST_F(LedgerGrid, MonthlyLedgerMonthAndCumulativeRowsAroundAZeroLine)
     ASSERT_EQ(headers.size(), 1);
     const int h = headers[0];
     const QList<QStringList> expected{
-        {"606100", "606100", "606100", "EAU GAZ", "EAU GAZ", "100.00", "", Debit("100.00"), B,
-         B, B},
+        {"606100", "606100", "606100", "EAU GAZ", "EAU GAZ", "100.00", "", Debit("100.00"), B, B,
+         B},
         {"606100", "05/03/2024", "D.", "1", "EDF MARS", "100.00", "", Debit("100.00"), "F1",
          "03/03/2024", "Virement"},
-        {"606100", "M. 3/2024", "-", "-", "SOLDE du MOIS", "100.00", "", Debit("100.00"), "",
-         "", ""},
-        {"606100", "S. 3/2024", "-", "-", "SOLDE GLOBAL FIN MOIS", "100.00", "",
-         Debit("100.00"), B, B, B},
+        {"606100", "M. 3/2024", "-", "-", "SOLDE du MOIS", "100.00", "", Debit("100.00"), "", "",
+         ""},
+        {"606100", "S. 3/2024", "-", "-", "SOLDE GLOBAL FIN MOIS", "100.00", "", Debit("100.00"), B,
+         B, B},
         {"606100", "M. 4/2024", "-", "-", "SOLDE du MOIS", "", "", "", B, B, B},
-        {"606100", "SOLDE Gl", "-", "-", "SOLDE GLOBAL EXERCICE", "100.00", "",
-         Debit("100.00"), "", "", ""},
+        {"606100", "SOLDE Gl", "-", "-", "SOLDE GLOBAL EXERCICE", "100.00", "", Debit("100.00"), "",
+         "", ""},
     };
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(RowTexts(grid, h + i), expected[i]) << "row " << h + i;
@@ -151,7 +150,7 @@ TEST_F(LedgerGrid, MonthlyLedgerMonthAndCumulativeRowsAroundAZeroLine)
     // 512100: the balance of a line runs from the start of its month.
     const int bank = RowsWith(3, QStringLiteral("BANQUE PRO"))[0];
     const QStringList balances{"120.00", "165.50", Debit("834.50"), "M. 3/2024", "S. 3/2024",
-                               "800.00", "550.00", "560.00", "M. 4/2024", "SOLDE Gl"};
+                               "800.00", "550.00", "560.00",        "M. 4/2024", "SOLDE Gl"};
     for (int i = 0; i < balances.size(); ++i) {
         const QString &b = balances[i];
         const int r = bank + 1 + i;
@@ -162,8 +161,7 @@ TEST_F(LedgerGrid, MonthlyLedgerMonthAndCumulativeRowsAroundAZeroLine)
     }
     EXPECT_EQ(RowTexts(grid, bank + 4).mid(5, 3),
               (QStringList{"1000.00", "165.50", Debit("834.50")}));
-    EXPECT_EQ(RowTexts(grid, bank + 9).mid(5, 3),
-              (QStringList{"250.00", "810.00", "560.00"}));
+    EXPECT_EQ(RowTexts(grid, bank + 9).mid(5, 3), (QStringList{"250.00", "810.00", "560.00"}));
     EXPECT_EQ(RowTexts(grid, bank + 10).mid(5, 3),
               (QStringList{"1250.00", "975.50", Debit("274.50")}));
     EXPECT_EQ(rows.totalDebitCents, 221550);
@@ -180,8 +178,7 @@ TEST_F(LedgerGrid, EmptyYearShowsTheGrandTotalAlone)
         ASSERT_EQ(grid.Rows(), 4) << monthly;
         EXPECT_EQ(grid.RowHeight(1), 60);
         EXPECT_EQ(RowTexts(grid, 2), (QStringList{"SOLDE G.", "D. / C.", "-", "-",
-                                                  "SOLDE GENERAL EXERCICE", "", "", "", B, B,
-                                                  B}));
+                                                  "SOLDE GENERAL EXERCICE", "", "", "", B, B, B}));
         EXPECT_EQ(grid.RowHeight(3), 60);
         EXPECT_EQ(rows.BookmarkAt(2), 0);
     }
@@ -238,8 +235,8 @@ TEST_F(LedgerGrid, AccountDetailMonthsCumulativesAndYearTotal)
     // A zero line in the last month still gets that month's subtotal, with empty figures.
     rows = ledgers::BuildAccountDetail(grid, 1, QStringLiteral("606100"));
     ASSERT_EQ(grid.Rows(), 6);
-    EXPECT_EQ(RowTexts(grid, 4), (QStringList{"M. 4/2024", " - ", "-", "-", "", "", "",
-                                              "SOLDE du MOIS"}));
+    EXPECT_EQ(RowTexts(grid, 4),
+              (QStringList{"M. 4/2024", " - ", "-", "-", "", "", "", "SOLDE du MOIS"}));
     EXPECT_EQ(RowTexts(grid, 5).mid(4, 3), (QStringList{"100.00", "", Debit("100.00")}));
 }
 
@@ -258,11 +255,10 @@ TEST_F(LedgerGrid, AccountDetailWithoutLinesAndOffTheChart)
         ASSERT_EQ(grid.Rows(), c.rows) << c.account;
         EXPECT_EQ(RowTexts(grid, c.rows - 1),
                   (QStringList{"SOLDE Gl", " - ", "-", "-", c.debit, "",
-                               *c.debit ? Debit(c.debit) : QString(),
-                               "SOLDE GLOBAL EXERCICE"}))
+                               *c.debit ? Debit(c.debit) : QString(), "SOLDE GLOBAL EXERCICE"}))
             << c.account;
     }
     EXPECT_EQ(grid.ColWidth(1), 600);   // the wide layout: its piece number column
 }
 
-} // namespace
+}   // namespace

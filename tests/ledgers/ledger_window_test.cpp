@@ -136,9 +136,7 @@ TEST_F(LedgerWindows, CancelledOrientationPrintsNothing)
         EXPECT_TRUE(w->Mg->Redraw());
         w->Command1->click();
     });
-    ui.onShow("Fpl", [](QWidget *widget) {
-        qobject_cast<app::Fpl *>(widget)->Command1->click();
-    });
+    ui.onShow("Fpl", [](QWidget *widget) { qobject_cast<app::Fpl *>(widget)->Command1->click(); });
     ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vgl")));
     EXPECT_EQ(ui.shown(), (QStringList{"Vgl", "Fpl"}));
     EXPECT_FALSE(pdf.written());
@@ -178,9 +176,9 @@ TEST_F(LedgerWindows, AccountDetailGivesTheJournalBackAndPrints)
     ASSERT_TRUE(app::ShowWindow(QStringLiteral("Vcomptd")));
     ASSERT_TRUE(pdf.written());
     const QString text = pdf.pages().join(QLatin1Char('\n'));
-    for (const char *s : {"Détail d'un compte : Exercice 2024", "BANQUE PRO",
-                          "SOLDE GLOBAL EXERCICE", "274.50"})
+    for (const char *s :
+         {"Détail d'un compte : Exercice 2024", "BANQUE PRO", "SOLDE GLOBAL EXERCICE", "274.50"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
 }
 
-} // namespace
+}   // namespace

@@ -23,7 +23,7 @@ struct Line {
     const char *numcp;
     QDate ecdat;
     qint64 cents;
-    char side;                // 'D' or 'C'
+    char side;   // 'D' or 'C'
     const char *eclib = "";
     const char *refpi = "";
     int mp = 3;
@@ -69,8 +69,8 @@ protected:
             AddLine(line);
     }
 
-    static void AddYear(int numex, const QString &lib, int startYear, int startMonth,
-                        int endYear, int endMonth)
+    static void AddYear(int numex, const QString &lib, int startYear, int startMonth, int endYear,
+                        int endMonth)
     {
         testsupport::YearSpec year;
         year.numex = numex;
@@ -121,4 +121,4 @@ protected:
     static QString Blanks() { return QString(15, QLatin1Char(' ')); }
 };
 
-} // namespace ledgerstest
+}   // namespace ledgerstest

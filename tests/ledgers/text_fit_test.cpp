@@ -12,10 +12,10 @@
 #include "ledgers/piece_viewer_window.h"
 #include "ledgers/register_windows.h"
 #include "ledgers_fixture.h"
+#include "platform/system/hooks.h"
 #include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/text_fit.h"
-#include "platform/system/hooks.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,10 +53,18 @@ protected:
         // A label of the field's 30 characters among the widest in the font, on the largest
         // amount of a line, with a reference of its 10 characters and the longest payment method
         // ("Effet de Commerce").
-        for (const auto &[line, account, side] : {std::tuple{1, "606100", 'D'},
-                                                  std::tuple{2, "512100", 'C'}})
-            AddLine({"DP", 6, line, account, {2024, 12, 9}, 99999999, side, Longest,
-                     LongestReference, 7});
+        for (const auto &[line, account, side] :
+             {std::tuple{1, "606100", 'D'}, std::tuple{2, "512100", 'C'}})
+            AddLine({"DP",
+                     6,
+                     line,
+                     account,
+                     {2024, 12, 9},
+                     99999999,
+                     side,
+                     Longest,
+                     LongestReference,
+                     7});
     }
 
     static constexpr const char *Longest = "HONORAIRES DUPONT-LAMBERT JEAN";
@@ -157,4 +165,4 @@ TEST_F(TextFit, JournalAndLedgersPrintTheirLongestTexts)
     }
 }
 
-} // namespace
+}   // namespace

@@ -82,4 +82,4 @@ TEST_F(DbTest, CollationExtensionReadsTextKeysOutsideTheProgram)
         << shell.readAllStandardError().toStdString();
 }
 
-} // namespace
+}   // namespace

@@ -18,12 +18,11 @@ TEST_F(CursorTest, SeeksOnFullAndLeadingKeys)
         int found;   // n of the row found, 0: NoMatch
     };
     const Case cases[] = {
-        {"=", {"B"}, 3},       {"=", {"b", 4}, 4},    {"=", {"B", 9}, 0},
-        {"=", {"AA"}, 0},      {">=", {"AB"}, 3},     {">=", {"B", 4}, 4},
-        {">", {"B"}, 5},       {">", {"A", 1}, 2},    {">", {"C"}, 0},
-        {"<", {"B"}, 2},       {"<", {"B", 4}, 3},    {"<", {"A"}, 0},
-        {"<=", {"B"}, 4},      {"<=", {"B", 3}, 3},   {"<=", {"Z"}, 5},
-        {"<=", {"0"}, 0},      {">=", {""}, 1},
+        {"=", {"B"}, 3},   {"=", {"b", 4}, 4},  {"=", {"B", 9}, 0}, {"=", {"AA"}, 0},
+        {">=", {"AB"}, 3}, {">=", {"B", 4}, 4}, {">", {"B"}, 5},    {">", {"A", 1}, 2},
+        {">", {"C"}, 0},   {"<", {"B"}, 2},     {"<", {"B", 4}, 3}, {"<", {"A"}, 0},
+        {"<=", {"B"}, 4},  {"<=", {"B", 3}, 3}, {"<=", {"Z"}, 5},   {"<=", {"0"}, 0},
+        {">=", {""}, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.op, c.keys.first().toString()).toStdString());
@@ -156,7 +155,7 @@ TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
     rs->SetField(QStringLiteral("n"), 10);
     rs->SetField(QStringLiteral("k"), QString());   // a text, though empty
     rs->SetField(QStringLiteral("d"), QDate(100, 1, 1));
-    rs->SetField(QStringLiteral("a"), 0.125);        // half to even: 0.12
+    rs->SetField(QStringLiteral("a"), 0.125);   // half to even: 0.12
     rs->SetField(QStringLiteral("b"), true);
     rs->SetField(QStringLiteral("m"), QStringLiteral("1.50"));
     rs->Update();
@@ -204,8 +203,7 @@ TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
 TEST_F(CursorTest, TextAndDateReadsByPlaceAgreeWithFieldAt)
 {
     // Rows of every kind of value, Null included, read on a walk, off it and while edited.
-    const QVariant dates[] = {QDate(2012, 3, 5), QVariant(), QDate(100, 1, 1),
-                              QDate(1900, 1, 1)};
+    const QVariant dates[] = {QDate(2012, 3, 5), QVariant(), QDate(100, 1, 1), QDate(1900, 1, 1)};
     const QVariant texts[] = {QStringLiteral("Élan | ç"), QString(), QVariant(),
                               QStringLiteral("x")};
     for (int i = 0; i < 4; ++i) {
@@ -331,9 +329,10 @@ TEST_F(DbTest, NewRowHoldsTheDeclaredDefaults)
 // next move starts from the row it stood on.
 TEST_F(DbTest, WalksAndWritesReuseTheirStatements)
 {
-    TableDef u{QStringLiteral("u"),
-               {{QStringLiteral("n"), FieldKind::Integer}, {QStringLiteral("v"), FieldKind::Integer}},
-               {{QStringLiteral("u01"), {QStringLiteral("n")}, true, true}}};
+    TableDef u{
+        QStringLiteral("u"),
+        {{QStringLiteral("n"), FieldKind::Integer}, {QStringLiteral("v"), FieldKind::Integer}},
+        {{QStringLiteral("u01"), {QStringLiteral("n")}, true, true}}};
     auto db = create({SampleTable(), u});
     auto t = db->OpenTable(QStringLiteral("t"));
     for (int n = 1; n <= 40; ++n)
@@ -420,7 +419,7 @@ TEST(CursorOrder, AgreesWithAModelIncludingNulls)
     auto db = Database::Create(dir.filePath(QStringLiteral("r.mdb")), {def});
     auto rs = db->OpenTable(QStringLiteral("r"));
     rs->SetIndex(QStringLiteral("r1"));
-    const QVariantList texts{QVariant(), QStringLiteral("a"), QStringLiteral("A"),
+    const QVariantList texts{QVariant(),          QStringLiteral("a"), QStringLiteral("A"),
                              QStringLiteral("b"), QStringLiteral("é"), QString()};
     QRandomGenerator rng(7);
     struct Row {
@@ -500,7 +499,8 @@ TEST(CursorOrder, AgreesWithAModelIncludingNulls)
                             break;
                     }
                     SCOPED_TRACE((op + QLatin1Char(' ') + s.toString() + QLatin1Char(',')
-                                  + i.toString() + QString::number(width)).toStdString());
+                                  + i.toString() + QString::number(width))
+                                     .toStdString());
                     rs->Seek(op, key);
                     ASSERT_EQ(rs->NoMatch(), want < 0);
                     if (want >= 0) {
@@ -517,4 +517,4 @@ TEST(CursorOrder, AgreesWithAModelIncludingNulls)
     }
 }
 
-} // namespace
+}   // namespace

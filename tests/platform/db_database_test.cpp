@@ -21,10 +21,10 @@ using DatabaseTest = DbTest;
 
 TEST_F(DatabaseTest, DefinitionsReadBackAsDeclared)
 {
-    TableDef keyword{QStringLiteral("And"),
-                     {{QStringLiteral("Select"), FieldKind::Whole},
-                      {QStringLiteral("x"), FieldKind::Double}},
-                     {{QStringLiteral("Order"), {QStringLiteral("Select")}, true, false}}};
+    TableDef keyword{
+        QStringLiteral("And"),
+        {{QStringLiteral("Select"), FieldKind::Whole}, {QStringLiteral("x"), FieldKind::Double}},
+        {{QStringLiteral("Order"), {QStringLiteral("Select")}, true, false}}};
     create({SampleTable(), keyword});
     auto db = Database::Open(path());
     EXPECT_EQ(db->TableNames(), (QStringList{QStringLiteral("t"), QStringLiteral("And")}));
@@ -156,7 +156,8 @@ TEST_F(DatabaseTest, UpdateWhereWritesTheSelectedRows)
         add(*rs, n % 2 ? QStringLiteral("Été") : QStringLiteral("hiver"), n);
     using C = Database::Condition;
     const qint64 changed = db->UpdateWhere(
-        QStringLiteral("t"), {{QStringLiteral("b"), true}, {QStringLiteral("d"), QDate(2024, 3, 1)}},
+        QStringLiteral("t"),
+        {{QStringLiteral("b"), true}, {QStringLiteral("d"), QDate(2024, 3, 1)}},
         {C{QStringLiteral("k"), QStringLiteral("="), QStringLiteral("ETE")}},
         {{C{QStringLiteral("n"), QStringLiteral("<"), 2}},
          {C{QStringLiteral("n"), QStringLiteral(">="), 5}}});
@@ -170,8 +171,7 @@ TEST_F(DatabaseTest, UpdateWhereWritesTheSelectedRows)
         }
     }
     EXPECT_EQ(marked, (QList<qint64>{1, 5}));
-    EXPECT_THROW(db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("n; --"), 1}}, {}),
-                 DbError);
+    EXPECT_THROW(db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("n; --"), 1}}, {}), DbError);
     EXPECT_THROW(db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("n"), 1}},
                                  {C{QStringLiteral("n"), QStringLiteral("= 1 OR"), 1}}),
                  DbError);
@@ -185,8 +185,7 @@ TEST_F(DatabaseTest, SecondOpeningOfAnOpenFileFails)
     // Nor can a plain reader get at it.
     sqlite3 *other = nullptr;
     sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
-    EXPECT_NE(sqlite3_exec(other, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                           nullptr),
+    EXPECT_NE(sqlite3_exec(other, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(other);
     db->Close();
@@ -323,4 +322,4 @@ TEST_F(DatabaseTest, IndexThatLostEntriesIsFoundAtOpening)
     }
 }
 
-} // namespace
+}   // namespace

@@ -76,4 +76,4 @@ protected:
     std::unique_ptr<Recordset> rs;
 };
 
-} // namespace dbtest
+}   // namespace dbtest

@@ -46,8 +46,7 @@ protected:
     {
         sqlite3 *other = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
-        const bool read = sqlite3_exec(other, "SELECT count(*) FROM t", nullptr, nullptr,
-                                       nullptr)
+        const bool read = sqlite3_exec(other, "SELECT count(*) FROM t", nullptr, nullptr, nullptr)
                           == SQLITE_OK;
         sqlite3_close(other);
         return read;
@@ -197,7 +196,9 @@ TEST_F(LaterCheckTest, AFileFoundDamagedTakesNoWriteAndIsCheckedInFullWhenReopen
              rs->Update();
          }},
         {"rows changed at once",
-         [&] { db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("a"), 1}}, {}); }},
+         [&] {
+             db->UpdateWhere(QStringLiteral("t"), {{QStringLiteral("a"), 1}}, {});
+         }},
         {"an index created",
          [&] {
              db->CreateIndex(QStringLiteral("t"), {QStringLiteral("ia"), {QStringLiteral("a")}});
@@ -304,4 +305,4 @@ TEST_F(LaterCheckTest, TheFirstWriteWaitsForAReaderAndThenSaysItReads)
     }
 }
 
-} // namespace
+}   // namespace

@@ -41,8 +41,10 @@ protected:
     }
 
     // The files of the test folder.
-    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs |
-                                                                   QDir::NoDotAndDotDot); }
+    QStringList files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
 };
 
 // A cut file: whatever the cut, every row of the repaired file is one that was written, and the
@@ -190,9 +192,7 @@ TEST_F(RepairTest, FailedStepLeavesTheFilesAsTheyWere)
     };
     const Case cases[] = {
         {"the fresh file cannot be written",
-         [](const QString &p) {
-             QDir().mkpath(p + QStringLiteral(".repair/in-the-way"));
-         },
+         [](const QString &p) { QDir().mkpath(p + QStringLiteral(".repair/in-the-way")); },
          RepairStep::Rebuild},
         {"a journal cannot be set aside",
          [](const QString &p) {
@@ -235,4 +235,4 @@ TEST_F(RepairTest, FailedStepLeavesTheFilesAsTheyWere)
     }
 }
 
-} // namespace
+}   // namespace

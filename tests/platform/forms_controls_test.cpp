@@ -58,7 +58,7 @@ int textLines(QWidget &button)
     return lines;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Controls, CommandButtonWrapsALongCaptionInATallButton)
 {
@@ -174,7 +174,7 @@ int firstInkColumn(QWidget &label)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Controls, LabelWithNoRoomShortensItsEndAndShowsTheWholeTextInItsTooltip)
 {
@@ -183,9 +183,9 @@ TEST(Controls, LabelWithNoRoomShortensItsEndAndShowsTheWholeTextInItsTooltip)
         Qt::Alignment alignment;
         bool wrap;
     };
-    for (const Case &c : {Case{Qt::AlignLeft, false}, Case{Qt::AlignCenter, false},
-                          Case{Qt::AlignRight | Qt::AlignVCenter, false},
-                          Case{Qt::AlignLeft, true}}) {
+    for (const Case &c :
+         {Case{Qt::AlignLeft, false}, Case{Qt::AlignCenter, false},
+          Case{Qt::AlignRight | Qt::AlignVCenter, false}, Case{Qt::AlignLeft, true}}) {
         SCOPED_TRACE(int(c.alignment) + (c.wrap ? 1000 : 0));
         platform::Label label(longText);
         label.setAlignment(c.alignment);

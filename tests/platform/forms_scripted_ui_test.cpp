@@ -27,9 +27,12 @@ public:
     }
 };
 
-void clickGo(QWidget *w) { QTest::mouseClick(static_cast<Step *>(w)->go, Qt::LeftButton); }
+void clickGo(QWidget *w)
+{
+    QTest::mouseClick(static_cast<Step *>(w)->go, Qt::LeftButton);
+}
 
-} // namespace
+}   // namespace
 
 TEST(ScriptedUi, ScriptsRunForTheirWindowsEvenNested)
 {
@@ -74,8 +77,8 @@ TEST(ScriptedUi, MessagesAreAnsweredAndRecorded)
         // Past the script: OK or Yes.
         EXPECT_EQ(platform::MsgBox("Supprimer ?", MsgButtons::YesNo, "TAVRIN"), MsgAnswer::Yes);
         EXPECT_EQ(platform::MsgBox("mise à niveau Ok"), MsgAnswer::OK);
-        EXPECT_EQ(ui.messageTexts(), QStringList({"fermer l'exercice en cours ?", "Supprimer ?",
-                                                  "mise à niveau Ok"}));
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList({"fermer l'exercice en cours ?", "Supprimer ?", "mise à niveau Ok"}));
         EXPECT_EQ(ui.messages()[1].title, "TAVRIN");
         EXPECT_EQ(ui.messages()[0].answer, MsgAnswer::No);
 

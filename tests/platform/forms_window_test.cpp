@@ -22,7 +22,7 @@ public:
     platform::FormTimer *Timer1 = new platform::FormTimer(this);
     int loads = 0;
     int ticks = 0;
-    int loadInterval = 0;        // what Form_Load gives Timer1
+    int loadInterval = 0;   // what Form_Load gives Timer1
     bool tickSwitchesOff = true;
 
     OkForm()
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(Form, ModalShowReturnsOnlyWhenItsOwnButtonHidesIt)
 {
@@ -117,8 +117,8 @@ TEST(Form, WindowThatUnloadsItselfEndsItsModalShow)
     testsupport::ScriptedUi ui;
     OkForm f;
     QObject::connect(f.ok, &platform::CommandButton::Click, &f, &platform::Form::Unload);
-    ui.onShow("OkForm", [](QWidget *w) { QTest::mouseClick(static_cast<OkForm *>(w)->ok,
-                                                            Qt::LeftButton); });
+    ui.onShow("OkForm",
+              [](QWidget *w) { QTest::mouseClick(static_cast<OkForm *>(w)->ok, Qt::LeftButton); });
     f.Show();
     EXPECT_FALSE(f.IsLoaded());
 }
@@ -140,7 +140,7 @@ TEST(Form, TimerFiresOnceAfterTheWindowIsShown)
     EXPECT_TRUE(QTest::qWaitFor([&f] { return f.ticks == 2; }, 2000));
 
     f.Timer1->SetInterval(20);
-    f.Hide();                    // the count waits while the window is hidden
+    f.Hide();   // the count waits while the window is hidden
     QTest::qWait(80);
     EXPECT_EQ(f.ticks, 2);
     f.Show(platform::Form::Modeless);
@@ -151,7 +151,7 @@ TEST(Form, TimerFiresOnceAfterTheWindowIsShown)
     QTest::qWait(80);
     EXPECT_EQ(f.ticks, 3);
     f.Timer1->SetEnabled(true);
-    f.Unload();                  // an unloaded window's timer never fires
+    f.Unload();   // an unloaded window's timer never fires
     QTest::qWait(80);
     EXPECT_EQ(f.ticks, 3);
 }
@@ -196,7 +196,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(Form, RaisesItsOwnMouseEventsInTwips)
 {
@@ -249,7 +249,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(Form, ControlsKeepTheirPlacesWhateverTheWindowShows)
 {

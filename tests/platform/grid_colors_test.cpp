@@ -12,12 +12,11 @@ TEST(VbColor, BlueIsTheHighByte)
         int r, g, b;
     };
     const Case cases[] = {
-        {0x000000C0u, 192, 0, 0},      // dark red
-        {0x00008000u, 0, 128, 0},      // green
-        {0x0000FFFFu, 255, 255, 0},    // yellow
-        {0x00FFC0C0u, 192, 192, 255},  // light blue
-        {0x00E0E0E0u, 224, 224, 224},
-        {0x00000080u, 128, 0, 0},
+        {0x000000C0u, 192, 0, 0},       // dark red
+        {0x00008000u, 0, 128, 0},       // green
+        {0x0000FFFFu, 255, 255, 0},     // yellow
+        {0x00FFC0C0u, 192, 192, 255},   // light blue
+        {0x00E0E0E0u, 224, 224, 224}, {0x00000080u, 128, 0, 0},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.value);

@@ -22,7 +22,7 @@ void fill(FlexGrid &g, const QStringList &rows)
     }
 }
 
-} // namespace
+}   // namespace
 
 TEST(FlexGridModel, ShapeTextsAndBounds)
 {
@@ -66,8 +66,8 @@ TEST(FlexGridModel, MergesEqualNeighboursOnlyWhereMarked)
         {"never", FlexGrid::MergeNever, true, true, 1, 1, false, false},
         {"title row never merges down", FlexGrid::MergeFree, true, false, 0, 1, false, false},
         // Column 1 merges down only where column 0 does too.
-        {"restricted, left not merged", FlexGrid::MergeRestrictColumns, true, false, 1, 1,
-         false, false},
+        {"restricted, left not merged", FlexGrid::MergeRestrictColumns, true, false, 1, 1, false,
+         false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -94,17 +94,17 @@ TEST(FlexGridModel, HiddenRowsAndColumnsTakeNoPlace)
     FlexGrid g;
     g.SetRows(6);
     g.SetCols(4);
-    g.SetRowHeight(-1, 300);           // 20 pixels each
+    g.SetRowHeight(-1, 300);   // 20 pixels each
     g.SetRowHeight(2, 0);
-    g.SetRowHeight(3, 50);             // a thin separator: 3 pixels, never less than 1
-    g.SetColWidth(-1, 1500);           // 100 pixels each
+    g.SetRowHeight(3, 50);     // a thin separator: 3 pixels, never less than 1
+    g.SetColWidth(-1, 1500);   // 100 pixels each
     g.SetColWidth(1, 0);
     EXPECT_EQ(g.RowHeight(2), 0);
     EXPECT_EQ(g.RowHeight(3), 50);
     EXPECT_EQ(g.RowHeightPx(3), 3);
     EXPECT_EQ(g.RowPos(1), 300);
     EXPECT_EQ(g.RowPos(2), 600);
-    EXPECT_EQ(g.RowPos(3), 600);       // the hidden row before it takes no height
+    EXPECT_EQ(g.RowPos(3), 600);   // the hidden row before it takes no height
     EXPECT_EQ(g.RowPos(4), 645);
     EXPECT_EQ(g.ColPos(2), 1500);
     EXPECT_EQ(g.ColPos(3), 3000);
@@ -123,12 +123,12 @@ TEST(FlexGridModel, TopRowStaysWhereTheLastRowsFillTheView)
 {
     FlexGrid g;
     g.SetRows(21);
-    g.SetRowHeight(-1, 300);            // 20 pixels
-    g.SetTopRow(50);                    // without a view: up to the last row
+    g.SetRowHeight(-1, 300);   // 20 pixels
+    g.SetTopRow(50);           // without a view: up to the last row
     EXPECT_EQ(g.TopRow(), 20);
-    g.SetTopRow(0);                     // never above the fixed rows
+    g.SetTopRow(0);   // never above the fixed rows
     EXPECT_EQ(g.TopRow(), 1);
-    g.SetClientSize(200, 20 + 5 * 20);  // fixed row and five rows
+    g.SetClientSize(200, 20 + 5 * 20);   // fixed row and five rows
     g.SetTopRow(50);
     EXPECT_EQ(g.TopRow(), 16);
     EXPECT_TRUE(g.RowIsVisible(20));
@@ -156,24 +156,22 @@ TEST(FlexGridModel, MovingTheCurrentCellRaisesEnterCellInsideTheCall)
     g.SetRows(5);
     g.SetCols(4);
     QStringList seen;
-    QObject::connect(&g, &FlexGrid::LeaveCell, [&] {
-        seen << QStringLiteral("leave %1,%2").arg(g.Row()).arg(g.Col());
-    });
-    QObject::connect(&g, &FlexGrid::EnterCell, [&] {
-        seen << QStringLiteral("enter %1,%2").arg(g.Row()).arg(g.Col());
-    });
+    QObject::connect(&g, &FlexGrid::LeaveCell,
+                     [&] { seen << QStringLiteral("leave %1,%2").arg(g.Row()).arg(g.Col()); });
+    QObject::connect(&g, &FlexGrid::EnterCell,
+                     [&] { seen << QStringLiteral("enter %1,%2").arg(g.Row()).arg(g.Col()); });
     QObject::connect(&g, &FlexGrid::RowColChange, [&] { seen << QStringLiteral("rowcol"); });
     QObject::connect(&g, &FlexGrid::SelChange, [&] { seen << QStringLiteral("sel"); });
     g.SetRow(3);
     EXPECT_EQ(seen, (QStringList{"leave 1,1", "enter 3,1", "rowcol", "sel"}));
     seen.clear();
-    g.SetRow(3);                        // no move, no event
+    g.SetRow(3);   // no move, no event
     EXPECT_TRUE(seen.isEmpty());
     g.SetColSel(3);
     EXPECT_EQ(seen, QStringList{"sel"});
     EXPECT_TRUE(g.IsSelected(3, 2));
     seen.clear();
-    g.SetCol(0);                        // a move collapses the selection
+    g.SetCol(0);   // a move collapses the selection
     EXPECT_EQ(g.ColSel(), 0);
     EXPECT_FALSE(g.IsSelected(3, 2));
 
@@ -207,9 +205,9 @@ TEST(FlexGridModel, CellFormatsGoToTheCurrentCellOrTheSelection)
     g.SetCellFontBold(true);
     g.SetCellAlignment(FlexGrid::AlignRightCenter);
     g.SetColSel(3);
-    g.SetCellForeColor(0x000000C0u);    // FillSingle: the current cell only
+    g.SetCellForeColor(0x000000C0u);   // FillSingle: the current cell only
     g.SetFillStyle(FlexGrid::FillRepeat);
-    g.SetCellBackColor(0x0000FFFFu);    // the whole selection
+    g.SetCellBackColor(0x0000FFFFu);   // the whole selection
     EXPECT_EQ(g.CellFormatAt(2, 3).back, 0x0000FFFFu);
     EXPECT_FALSE(g.CellFormatAt(2, 3).hasFore);
     EXPECT_EQ(g.CellFormatAt(2, 1).fore, 0x000000C0u);

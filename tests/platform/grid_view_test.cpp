@@ -30,7 +30,7 @@ QImage render(const FlexGridView &view, QSize size = QSize(300, 200))
     return image;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FlexGridView, PaintsEmptyAndOneRowGrids)
 {
@@ -97,7 +97,7 @@ TEST(FlexGridView, DrawsThinSeparatorsAndMergedBlocks)
     g.SetColSel(2);
     g.SetFillStyle(FlexGrid::FillRepeat);
     g.SetCellBackColor(0x000000FFu);   // red
-    g.SetRow(4);                      // away from the rows looked at
+    g.SetRow(4);                       // away from the rows looked at
 
     const QImage image = render(view);
     const int x1 = g.FixedColsWidthPx() + g.ColWidthPx(1) / 4;
@@ -123,9 +123,8 @@ TEST(FlexGridView, MouseMovesTheCurrentCellAndRaisesEventsInTwips)
     g.SetCols(4);
     QStringList seen;
     int downX = -1, downY = -1;
-    QObject::connect(&g, &FlexGrid::EnterCell, [&] {
-        seen << QStringLiteral("enter %1,%2").arg(g.Row()).arg(g.Col());
-    });
+    QObject::connect(&g, &FlexGrid::EnterCell,
+                     [&] { seen << QStringLiteral("enter %1,%2").arg(g.Row()).arg(g.Col()); });
     QObject::connect(&g, &FlexGrid::MouseDown, [&](int button, int, int x, int y) {
         seen << QStringLiteral("down %1 row %2").arg(button).arg(g.Row());
         downX = x;
@@ -225,8 +224,7 @@ TEST(FlexGridView, HeldButtonPastAnEdgeScrollsAndKeepsTheTargetRowInView)
     g.SetRows(60);
     int moves = 0;
     QObject::connect(&g, &FlexGrid::MouseMove, [&](int, int, int, int) { ++moves; });
-    SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 2, 1), Qt::LeftButton,
-              Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonPress, CellCentre(g, 2, 1), Qt::LeftButton, Qt::LeftButton);
     // Below the bottom edge: the last row in view is the target, and the rows scroll.
     const QPoint below(CellCentre(g, 2, 1).x(), view.viewport()->height() + 20);
     SendMouse(view, QEvent::MouseMove, below, Qt::NoButton, Qt::LeftButton);
@@ -237,7 +235,7 @@ TEST(FlexGridView, HeldButtonPastAnEdgeScrollsAndKeepsTheTargetRowInView)
     EXPECT_GT(g.TopRow(), top);
     EXPECT_TRUE(g.RowIsVisible(g.RowSel()));
     EXPECT_FALSE(g.RowIsVisible(g.RowSel() + 1));   // the last row in view
-    EXPECT_GT(moves, 1);   // each scrolled row is reported as a move
+    EXPECT_GT(moves, 1);                            // each scrolled row is reported as a move
     // Above the top edge it scrolls back up; the release stops it.
     const QPoint above(below.x(), 2);
     SendMouse(view, QEvent::MouseMove, above, Qt::NoButton, Qt::LeftButton);
@@ -294,7 +292,7 @@ QString ToolTipAt(FlexGridView &view, QPoint at)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-} // namespace
+}   // namespace
 
 // Every text drawn shortened shows whole in its tooltip, whatever cell draws it: a title, a
 // block of merged cells, a cell of a grid that wraps words (on one line, or on lines that

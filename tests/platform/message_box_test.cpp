@@ -20,7 +20,8 @@ TEST(MessageBox, ShortTextKeepsRoomForTheTitleAndFrenchButtons)
         {"N° Compte erroné !", platform::MsgButtons::OK, {"OK"}},
         {"Supprimer ?", platform::MsgButtons::YesNo, {"Oui", "Non"}},
         {"Enregistrer les modifications du relevé avant de quitter la fenêtre ?",
-         platform::MsgButtons::YesNoCancel, {"Oui", "Non", "Annuler"}},
+         platform::MsgButtons::YesNoCancel,
+         {"Oui", "Non", "Annuler"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -40,4 +41,4 @@ TEST(MessageBox, ShortTextKeepsRoomForTheTitleAndFrenchButtons)
     }
 }
 
-} // namespace
+}   // namespace

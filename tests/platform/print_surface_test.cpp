@@ -41,4 +41,4 @@ TEST(PrintSurface, RulesInPiecesLookWholeAndKeepTheirPlaceInTheDrawingOrder)
     EXPECT_EQ(QColor(image.pixel(20, 40)), QColor(Qt::black)) << "the rule after the box";
 }
 
-} // namespace
+}   // namespace

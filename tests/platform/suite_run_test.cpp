@@ -48,4 +48,4 @@ TEST(SuiteRun, AMissingFacilityFailsInTheSuiteAndSkipsByHand)
     }
 }
 
-} // namespace
+}   // namespace

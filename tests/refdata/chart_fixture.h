@@ -4,14 +4,13 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
+#include "platform/db/recordset.h"
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
-#include "platform/db/recordset.h"
 #include "support/qt_print.h"
 
 #include <QDate>
 #include <ostream>
-
 
 namespace charttest {
 
@@ -106,4 +105,4 @@ protected:
     }
 };
 
-} // namespace charttest
+}   // namespace charttest

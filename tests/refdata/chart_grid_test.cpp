@@ -109,10 +109,9 @@ TEST_F(ChartGrid, SearchFindsEntryAccountsByPrefix)
     const refdata::ChartList list = Build({});
     const int rows = grid.Rows();
     const std::pair<const char *, int> cases[] = {
-        {"51", 7},         // 512100, not the summary account "51" above it
-        {"5", 7},          {" 512 ", 7},   {"5122", 8},  {"512200", 8},
-        {"6064", 12},      {"7", 16},      {"52", 0},    {"", 0},       {"   ", 0},
-        {"512100 ", 7},    {"5121000", 0},
+        {"51", 7},   // 512100, not the summary account "51" above it
+        {"5", 7},  {" 512 ", 7}, {"5122", 8}, {"512200", 8},  {"6064", 12},   {"7", 16},
+        {"52", 0}, {"", 0},      {"   ", 0},  {"512100 ", 7}, {"5121000", 0},
     };
     for (auto [text, row] : cases)
         EXPECT_EQ(refdata::FindAccountRow(list, rows, QString::fromLatin1(text)), row) << text;
@@ -125,4 +124,4 @@ TEST(ChartCodeText, SplitsNumberAndRubric)
     EXPECT_EQ(refdata::A2035CodeText(QStringLiteral("015")), QStringLiteral("01 5"));
 }
 
-} // namespace
+}   // namespace

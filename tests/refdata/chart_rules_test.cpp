@@ -18,9 +18,9 @@ TEST_F(AccountRules, NewAccountChecks)
         {"512100", "Compte existant!"},
         {" 512100  ", "Compte existant!"},
         {"512100x", ""},
-        {"512", ""},       // a summary account of that number does not stand in the way
+        {"512", ""},   // a summary account of that number does not stand in the way
         {"6", ""},
-        {"6'; --", ""},    // typed text is only ever a value
+        {"6'; --", ""},   // typed text is only ever a value
     };
     for (auto [number, refusal] : cases)
         EXPECT_EQ(refdata::CheckNewAccount(QString::fromUtf8(number)), QString::fromUtf8(refusal))
@@ -78,7 +78,7 @@ TEST_F(AccountRules, AccountInUseByEntryLinesOfAnyYear)
     AddEntryLine(3, QStringLiteral("606400"));   // a closed year counts as well
     EXPECT_TRUE(refdata::AccountInUse(QStringLiteral("606100")));
     EXPECT_TRUE(refdata::AccountInUse(QStringLiteral("606400")));
-    EXPECT_FALSE(refdata::AccountInUse(QStringLiteral("606")));      // only a prefix of one
+    EXPECT_FALSE(refdata::AccountInUse(QStringLiteral("606")));   // only a prefix of one
     EXPECT_FALSE(refdata::AccountInUse(QStringLiteral("613200")));
     EXPECT_FALSE(refdata::AccountInUse(QStringLiteral("706100")));   // after the last line
     EXPECT_EQ(app::St().RsEcr->Index(), QStringLiteral("ecr04"));
@@ -120,7 +120,7 @@ TEST_F(AccountRules, ListOptionsKeptOnTheDossierRow)
     }
 }
 
-} // namespace
+}   // namespace
 
 // The chart's rules by number and level, which the entry checks, the 2035-A, the balance and the
 // reconciliation all ask.
@@ -131,14 +131,12 @@ TEST(AccountClasses, ByNumberAndLevel)
         int digit;
         bool expense, receipt, treasury;
     };
-    for (const Case &c : {Case{"606100", 6, true, false, false},
-                          Case{"706000", 7, false, true, false},
-                          Case{"512000", 5, false, false, true},
-                          Case{"108000", 1, false, false, true},
-                          Case{"108", 1, false, false, true},
-                          Case{"101300", 1, false, false, false},
-                          Case{"445660", 4, false, false, false},
-                          Case{"A12", -1, false, false, false}, Case{"", -1, false, false, false}}) {
+    for (const Case &c :
+         {Case{"606100", 6, true, false, false}, Case{"706000", 7, false, true, false},
+          Case{"512000", 5, false, false, true}, Case{"108000", 1, false, false, true},
+          Case{"108", 1, false, false, true}, Case{"101300", 1, false, false, false},
+          Case{"445660", 4, false, false, false}, Case{"A12", -1, false, false, false},
+          Case{"", -1, false, false, false}}) {
         const QString n = QString::fromLatin1(c.number);
         EXPECT_EQ(refdata::ClassDigit(n), c.digit) << c.number;
         EXPECT_EQ(refdata::IsExpenseAccount(n), c.expense) << c.number;

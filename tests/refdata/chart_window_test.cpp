@@ -15,8 +15,8 @@
 namespace {
 
 using platform::MsgAnswer;
-using refdata::plancpm;
 using refdata::Plancp;
+using refdata::plancpm;
 
 class ChartWindow : public charttest::ChartFixture {
 protected:
@@ -79,8 +79,7 @@ TEST_F(ChartWindow, ListModeAddsAnAccountAndKeepsTheOptions)
         };
         w->Command7->click();   // "?": the page the window set
         platform::hooks().openDocument = open;
-        EXPECT_TRUE(help.endsWith(QLatin1String("/help/plan-comptable.htm")))
-            << help.toStdString();
+        EXPECT_TRUE(help.endsWith(QLatin1String("/help/plan-comptable.htm"))) << help.toStdString();
         EXPECT_TRUE(w->WheelHooked());
         EXPECT_TRUE(w->Command6->Visible());
         EXPECT_FALSE(w->Command1->Visible());
@@ -367,4 +366,4 @@ TEST_F(ChartWindow, MainWindowMenuOpensTheListMode)
     EXPECT_FALSE(app::St().DialogResult);
 }
 
-} // namespace
+}   // namespace

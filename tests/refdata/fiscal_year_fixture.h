@@ -94,4 +94,4 @@ protected:
     QDate today{2024, 6, 15};
 };
 
-} // namespace refdatatest
+}   // namespace refdatatest

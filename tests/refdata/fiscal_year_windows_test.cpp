@@ -44,8 +44,8 @@ protected:
 TEST_F(FiscalYearWindows, DialogProposesTheComingYearFromNovember)
 {
     app::St().AddMode = true;
-    for (const auto &[day, year] : {std::pair{QDate(2024, 11, 2), "2025"},
-                                    std::pair{QDate(2024, 10, 31), "2024"}}) {
+    for (const auto &[day, year] :
+         {std::pair{QDate(2024, 11, 2), "2025"}, std::pair{QDate(2024, 10, 31), "2024"}}) {
         today = day;
         Lexon d;
         d.Load();
@@ -290,8 +290,8 @@ TEST_F(FiscalYearWindows, WheelScrollsTheListOnceItIsBuilt)
         SKIP_OR_FAIL("the mouse-wheel component is not built");
     list.Mg->SetTopRow(1);
     auto turn = [&list](int angle) {
-        QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&list, &e);
     };
     turn(-120);
@@ -317,4 +317,4 @@ TEST_F(FiscalYearWindows, AListThatCannotBeReadIsReportedNotShownEmpty)
     EXPECT_FALSE(list.Command1->Enabled());
 }
 
-} // namespace
+}   // namespace

@@ -24,8 +24,8 @@ FiscalYearInput Input(const QString &sm, const QString &sy, const QString &em, c
 TEST(FiscalYearValues, BoxValueAndProposedYear)
 {
     const QList<std::pair<QString, double>> values{
-        {"", 0}, {"abc", 0}, {"12", 12}, {"  7", 7}, {"3abc", 3}, {"-1", -1}, {"1.5", 1.5},
-        {".5", 0.5}, {"+4", 4}, {"-", 0}, {"2024 ", 2024},
+        {"", 0},      {"abc", 0},  {"12", 12}, {"  7", 7}, {"3abc", 3},     {"-1", -1},
+        {"1.5", 1.5}, {".5", 0.5}, {"+4", 4},  {"-", 0},   {"2024 ", 2024},
     };
     for (const auto &[text, value] : values)
         EXPECT_EQ(refdata::BoxValue(text), value) << text.toStdString();
@@ -271,4 +271,4 @@ TEST_F(FiscalYears, FecLineTellsWhetherTheFileIsStillThere)
               QStringLiteral("Fichier : 123456789FEC20241231.csv\n en date du 04/03/2025"));
 }
 
-} // namespace
+}   // namespace

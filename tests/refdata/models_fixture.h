@@ -4,9 +4,9 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
+#include "platform/db/recordset.h"
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
-#include "platform/db/recordset.h"
 
 #include <QVariant>
 
@@ -60,4 +60,4 @@ inline const QList<Line> &Balanced()
     return lines;
 }
 
-} // namespace modelstest
+}   // namespace modelstest

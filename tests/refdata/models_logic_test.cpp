@@ -49,8 +49,8 @@ TEST_F(VoucherModels, ChecksRefuseInTheirOrder)
     AddModel(QStringLiteral("LOYER"), QStringLiteral("LOYER"), QString(), Balanced());
     const QString sides = QString::fromUtf8(
         "Votre écriture ne contient que des débits ou que des crédits ou ni débits ni crédits!");
-    const QString wrongLine =
-        QString::fromUtf8("N° Compte erroné ou zone débit / crédit non initialisée");
+    const QString wrongLine = QString::fromUtf8(
+        "N° Compte erroné ou zone débit / crédit non initialisée");
     struct Case {
         const char *name;
         std::function<void(ModelForm &)> change;
@@ -70,17 +70,15 @@ TEST_F(VoucherModels, ChecksRefuseInTheirOrder)
          QString::fromUtf8("zone débit ou crédit positionnée sans compte défini !")},
         {"blank code", [](ModelForm &m) { m.code = QStringLiteral("  "); }, true,
          QString::fromUtf8("Code à définir !")},
-        {"existing code, blanks around",
-         [](ModelForm &m) { m.code = QStringLiteral(" LOYER "); }, true,
-         QString::fromUtf8("code déjà existant !")},
+        {"existing code, blanks around", [](ModelForm &m) { m.code = QStringLiteral(" LOYER "); },
+         true, QString::fromUtf8("code déjà existant !")},
         {"existing code when changing", [](ModelForm &m) { m.code = QStringLiteral("LOYER"); },
          false, QString()},
-        {"emptied account box",
-         [](ModelForm &m) { m.lines[4].account.clear(); }, true,
+        {"emptied account box", [](ModelForm &m) { m.lines[4].account.clear(); }, true,
          QStringLiteral(" n'est pas un compte valide")},
         {"no line used", [](ModelForm &m) { m.lines = {}; }, true, sides},
-        {"debits only",
-         [](ModelForm &m) { m.lines[1] = Used("512100", Side::Debit); }, true, sides},
+        {"debits only", [](ModelForm &m) { m.lines[1] = Used("512100", Side::Debit); }, true,
+         sides},
     };
     for (const Case &c : cases) {
         ModelForm m = Valid();
@@ -121,12 +119,14 @@ TEST_F(VoucherModels, SaveWritesTheRowAndLeavesItCurrent)
     EXPECT_EQ(t.Int(QStringLiteral("mp")), 4);
     EXPECT_EQ(t.Int(QStringLiteral("delai")), 30);
     const QList<Line> expected{{"606100", "D", 1250}, {"512100", "C", 0}, {"606400", "D", -300},
-                               {"", "D", 0},           {"", "D", 0},        {"", "D", 0}};
+                               {"", "D", 0},          {"", "D", 0},       {"", "D", 0}};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(t.Text(QStringLiteral("nocp%1").arg(k)),
-                  QString::fromLatin1(expected[k - 1].account)) << k;
+                  QString::fromLatin1(expected[k - 1].account))
+            << k;
         EXPECT_EQ(t.Text(QStringLiteral("sens%1").arg(k)),
-                  QString::fromLatin1(expected[k - 1].side)) << k;
+                  QString::fromLatin1(expected[k - 1].side))
+            << k;
         EXPECT_EQ(t.Cents(QStringLiteral("mont%1").arg(k)), expected[k - 1].cents) << k;
     }
 
@@ -184,9 +184,8 @@ TEST_F(VoucherModels, NullFieldsReadAsALineNotUsedAndNoJournal)
 TEST(VoucherModelTexts, AmountBoxCents)
 {
     const QList<std::pair<const char *, qint64>> cases{
-        {"12.5", 1250},   {"-3", -300},   {"0000.00", 0}, {"////////", 0}, {"", 0},
-        {".05", 5},       {"+7.10", 710}, {"123456.78", 12345678},          {"1.005", 101},
-        {"12abc", 1200},
+        {"12.5", 1250}, {"-3", -300},   {"0000.00", 0},          {"////////", 0}, {"", 0},
+        {".05", 5},     {"+7.10", 710}, {"123456.78", 12345678}, {"1.005", 101},  {"12abc", 1200},
     };
     for (const auto &[text, cents] : cases)
         EXPECT_EQ(app::LeadingAmountCents(QString::fromLatin1(text)), cents) << text;
@@ -292,4 +291,4 @@ TEST_F(VoucherModels, LinesGridFillsWhatTheModelUses)
     EXPECT_EQ(mge.ColWidth(1), 2800);
 }
 
-} // namespace
+}   // namespace

@@ -3,10 +3,10 @@
 #include "app/window_registry.h"
 #include "genlib/print_pdf.h"
 #include "models_fixture.h"
+#include "platform/system/component.h"
 #include "refdata/register_windows.h"
 #include "refdata/voucher_model_dialog.h"
 #include "refdata/voucher_model_list_window.h"
-#include "platform/system/component.h"
 #include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/suite_run.h"
@@ -224,8 +224,7 @@ TEST_F(ModelWindows, CancelledAddAfterARefusedCodeLeavesTheShownModelToAct)
 
     // "Supprimer" deletes it, after the question.
     Typecr().MoveFirst();
-    ui.expectMessage(QString::fromUtf8("Supprimer ce modèle de pièce ?"),
-                     platform::MsgAnswer::Yes);
+    ui.expectMessage(QString::fromUtf8("Supprimer ce modèle de pièce ?"), platform::MsgAnswer::Yes);
     w.Command5->click();
     EXPECT_EQ(ui.messages().last().title, QStringLiteral("TAVRIN"));
     EXPECT_EQ(SeekModel(QStringLiteral("B")), 0);
@@ -233,8 +232,7 @@ TEST_F(ModelWindows, CancelledAddAfterARefusedCodeLeavesTheShownModelToAct)
     EXPECT_EQ(Codes(w), QStringList({"A"}));
 
     // No answers Yes: nothing goes.
-    ui.expectMessage(QString::fromUtf8("Supprimer ce modèle de pièce ?"),
-                     platform::MsgAnswer::No);
+    ui.expectMessage(QString::fromUtf8("Supprimer ce modèle de pièce ?"), platform::MsgAnswer::No);
     w.Command5->click();
     EXPECT_EQ(Typecr().RecordCount(), 1);
 
@@ -373,8 +371,8 @@ TEST_F(ModelWindows, WheelScrollsTheListOnceItIsBuilt)
         SKIP_OR_FAIL("the mouse-wheel component is not built");
     w.Mg->SetTopRow(1);
     auto turn = [&w](int angle) {
-        QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), QPointF(300, 200), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&w, &e);
     };
     turn(-120);
@@ -498,4 +496,4 @@ TEST_F(ModelWindows, TypingReplacesTheMarkOfABoxEnteredByClickOrByTab)
     d.Unload();
 }
 
-} // namespace
+}   // namespace

@@ -60,4 +60,4 @@ TEST_F(TextFit, ReferenceWindowsShowTheirTextsWhole)
     EXPECT_EQ(testsupport::TextsThatDoNotFit(&models), QStringList());
 }
 
-} // namespace
+}   // namespace

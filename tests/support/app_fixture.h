@@ -55,8 +55,8 @@ protected:
     static void CopyTemplate(const char *name, const QString &to)
     {
         QDir().mkpath(QFileInfo(to).path());
-        const QString from = QDir(QStringLiteral(TAVRIN_TEMPLATE_DIR)).filePath(
-            QLatin1String(name));
+        const QString from =
+            QDir(QStringLiteral(TAVRIN_TEMPLATE_DIR)).filePath(QLatin1String(name));
         ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
     }
 
@@ -100,4 +100,4 @@ private:
     app::UpgradeFunction savedUpgrade_;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

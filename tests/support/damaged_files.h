@@ -81,4 +81,4 @@ inline void IndexLosingRow(const QString &file, const QString &index, qint64 boo
                 QByteArray(platform::db::RowIdColumn) + " <> " + QByteArray::number(bookmark));
 }
 
-} // namespace testsupport
+}   // namespace testsupport

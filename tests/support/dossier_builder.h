@@ -21,7 +21,10 @@
 namespace testsupport {
 
 // The date the program stores for "no date".
-inline QDate NoDate() { return QDate(100, 1, 1); }
+inline QDate NoDate()
+{
+    return QDate(100, 1, 1);
+}
 
 struct YearSpec {
     int numex = 1;
@@ -250,4 +253,4 @@ inline int AddPiece(const PieceSpec &p)
     return pinum;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

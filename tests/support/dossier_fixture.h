@@ -23,4 +23,4 @@ protected:
     }
 };
 
-} // namespace testsupport
+}   // namespace testsupport

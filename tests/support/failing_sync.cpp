@@ -108,13 +108,25 @@ int layerDeviceCharacteristics(sqlite3_file *f)
 }
 
 // Version 1: no shared memory (no WAL here) and no memory mapping.
-const sqlite3_io_methods layerMethods = {
-    1,           layerClose,    layerRead,        layerWrite,
-    layerTruncate, layerSync,   layerFileSize,    layerLock,
-    layerUnlock, layerCheckReservedLock, layerFileControl, layerSectorSize,
-    layerDeviceCharacteristics,
-    nullptr,     nullptr,       nullptr,          nullptr,
-    nullptr,     nullptr};
+const sqlite3_io_methods layerMethods = {1,
+                                         layerClose,
+                                         layerRead,
+                                         layerWrite,
+                                         layerTruncate,
+                                         layerSync,
+                                         layerFileSize,
+                                         layerLock,
+                                         layerUnlock,
+                                         layerCheckReservedLock,
+                                         layerFileControl,
+                                         layerSectorSize,
+                                         layerDeviceCharacteristics,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, int *outFlags)
 {
@@ -129,7 +141,7 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     return rc;
 }
 
-} // namespace
+}   // namespace
 
 void InstallFailingSync()
 {
@@ -190,4 +202,4 @@ bool WriteFailed()
     return state().writeFailed;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

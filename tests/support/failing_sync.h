@@ -8,9 +8,9 @@ namespace testsupport {
 
 enum class SyncFailure {
     None,
-    DatabaseFile,          // the next sync of a database file (its pages, at a commit)
-    JournalAfterDatabase,  // the next sync of a journal after a database file's sync: the last
-                           // sync of a commit, once the file holds the transaction
+    DatabaseFile,           // the next sync of a database file (its pages, at a commit)
+    JournalAfterDatabase,   // the next sync of a journal after a database file's sync: the last
+                            // sync of a commit, once the file holds the transaction
 };
 
 // Makes the layer the default file system of SQLite. Idempotent.
@@ -50,4 +50,4 @@ public:
     ScopedSyncFailure &operator=(const ScopedSyncFailure &) = delete;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -25,8 +25,7 @@ public:
     {
         platform::hooks().runProgram = [this](const platform::ProgramRun &run) {
             platform::ProgramRun headless = run;
-            headless.args << QStringLiteral("--headless")
-                          << QStringLiteral("--profile")
+            headless.args << QStringLiteral("--headless") << QStringLiteral("--profile")
                           << QUrl::fromLocalFile(dir_.filePath(QStringLiteral("profile")))
                                  .toString(QUrl::FullyEncoded)
                           << QStringLiteral("--pipe")
@@ -67,4 +66,4 @@ private:
     int calls_ = 0;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -17,12 +17,12 @@ using platform::FlexGridView;
 
 QPoint CellCentre(const FlexGrid &g, int row, int col)
 {
-    const int y = row < g.FixedRows() ? g.RowTopPx(row)
-                                      : g.FixedRowsHeightPx() + g.RowTopPx(row)
-                                            - g.RowTopPx(g.TopRow());
-    const int x = col < g.FixedCols() ? g.ColLeftPx(col)
-                                      : g.FixedColsWidthPx() + g.ColLeftPx(col)
-                                            - g.ColLeftPx(g.LeftCol());
+    const int y = row < g.FixedRows()
+                      ? g.RowTopPx(row)
+                      : g.FixedRowsHeightPx() + g.RowTopPx(row) - g.RowTopPx(g.TopRow());
+    const int x = col < g.FixedCols()
+                      ? g.ColLeftPx(col)
+                      : g.FixedColsWidthPx() + g.ColLeftPx(col) - g.ColLeftPx(g.LeftCol());
     return QPoint(x + g.ColWidthPx(col) / 2, y + g.RowHeightPx(row) / 2);
 }
 
@@ -52,7 +52,7 @@ int FirstScrollingCol(const FlexGrid &g, int col)
     return col >= 0 ? col : g.FixedCols();
 }
 
-} // namespace
+}   // namespace
 
 void ScrollToRow(FlexGridView &view, int row)
 {
@@ -90,8 +90,7 @@ void DragRow(FlexGridView &view, int from, int to, int col)
     const int step = from < to ? 1 : -1;
     for (int r = from + step; r != to + step; r += step)
         SendMouse(view, QEvent::MouseMove, CellCentre(g, r, c), Qt::NoButton, Qt::LeftButton);
-    SendMouse(view, QEvent::MouseButtonRelease, CellCentre(g, to, c), Qt::LeftButton,
-              Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonRelease, CellCentre(g, to, c), Qt::LeftButton, Qt::NoButton);
 }
 
 void ChooseEntry(platform::ComboBox &combo, int index)
@@ -121,4 +120,4 @@ void ClickEntry(platform::ListBox &list, int index)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-} // namespace testsupport
+}   // namespace testsupport

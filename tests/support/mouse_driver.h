@@ -11,7 +11,7 @@ class ComboBox;
 class FlexGrid;
 class FlexGridView;
 class ListBox;
-} // namespace platform
+}   // namespace platform
 
 namespace testsupport {
 
@@ -20,8 +20,8 @@ QPoint CellCentre(const platform::FlexGrid &grid, int row, int col);
 
 // One mouse event on the view's client area at `at`: `button` is the one that changes, `held`
 // the buttons down after it (a move while dragging holds the left button).
-void SendMouse(platform::FlexGridView &view, QEvent::Type type, QPoint at,
-               Qt::MouseButton button, Qt::MouseButtons held);
+void SendMouse(platform::FlexGridView &view, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held);
 
 // Clicks the scroll bar's arrows until the whole row is in view.
 void ScrollToRow(platform::FlexGridView &view, int row);
@@ -40,4 +40,4 @@ void ChooseEntry(platform::ComboBox &combo, int index);
 // Clicks an entry of a list box.
 void ClickEntry(platform::ListBox &list, int index);
 
-} // namespace testsupport
+}   // namespace testsupport

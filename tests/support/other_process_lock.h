@@ -47,4 +47,4 @@ private:
     bool held_ = false;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -11,19 +11,22 @@ bool answerFits(platform::MsgAnswer answer, platform::MsgButtons buttons)
     using platform::MsgAnswer;
     using platform::MsgButtons;
     switch (buttons) {
-    case MsgButtons::OK: return answer == MsgAnswer::OK;
-    case MsgButtons::OKCancel: return answer == MsgAnswer::OK || answer == MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
-    case MsgButtons::YesNoCancel: return answer != MsgAnswer::OK;
+    case MsgButtons::OK:
+        return answer == MsgAnswer::OK;
+    case MsgButtons::OKCancel:
+        return answer == MsgAnswer::OK || answer == MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+        return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+    case MsgButtons::YesNoCancel:
+        return answer != MsgAnswer::OK;
     }
     return false;
 }
 
-} // namespace
+}   // namespace
 
 ScriptedUi::ScriptedUi()
-    : savedShowModal_(platform::hooks().showModal),
-      savedMessageBox_(platform::hooks().messageBox),
+    : savedShowModal_(platform::hooks().showModal), savedMessageBox_(platform::hooks().messageBox),
       savedUnexpectedError_(platform::hooks().unexpectedError)
 {
     platform::hooks().showModal = [this](QWidget *w) { showModal(w); };
@@ -127,4 +130,4 @@ QStringList ScriptedUi::messageTexts() const
     return texts;
 }
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -76,4 +76,4 @@ private:
     QList<Message> messages_;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -14,14 +14,14 @@ inline bool InSuite()
     return !qEnvironmentVariableIsEmpty("TAVRIN_TEST");
 }
 
-} // namespace testsupport
+}   // namespace testsupport
 
 // Skips the running test by hand, fails it in the suite; returns from the test (or SetUp) either
 // way.
-#define SKIP_OR_FAIL(why)                                                                   \
-    do {                                                                                    \
-        if (::testsupport::InSuite())                                                       \
-            GTEST_FAIL() << (why) << " (required in the suite)";                            \
-        else                                                                                \
-            GTEST_SKIP() << (why);                                                          \
+#define SKIP_OR_FAIL(why)                                                                          \
+    do {                                                                                           \
+        if (::testsupport::InSuite())                                                              \
+            GTEST_FAIL() << (why) << " (required in the suite)";                                   \
+        else                                                                                       \
+            GTEST_SKIP() << (why);                                                                 \
     } while (0)

@@ -24,4 +24,4 @@ private:
     QString previous_;
 };
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -25,12 +25,12 @@ void NameResultsFile()
         GTEST_FLAG_SET(output, output + name + ".xml");
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
     testsupport::InstallFailingSync();
     QApplication app(argc, argv);

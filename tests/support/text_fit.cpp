@@ -95,17 +95,16 @@ QSize buttonNeed(const QAbstractButton *button)
     // fits when its lines fit the button and no word is cut.
     const QSize room = button->size() - QSize(ButtonFrame, ButtonFrame);
     if (room.height() >= 2 * m.height()) {
-        const QRect lines = m.boundingRect(QRect(QPoint(0, 0), QSize(room.width(), 10000)),
-                                           Qt::TextWordWrap | Qt::AlignHCenter
-                                               | Qt::TextShowMnemonic,
-                                           button->text());
+        const QRect lines = m.boundingRect(
+            QRect(QPoint(0, 0), QSize(room.width(), 10000)),
+            Qt::TextWordWrap | Qt::AlignHCenter | Qt::TextShowMnemonic, button->text());
         if (lines.width() <= room.width() && lines.height() <= room.height())
             return lines.size() + QSize(ButtonFrame, ButtonFrame);
     }
     return QSize(m.size(Qt::TextShowMnemonic, button->text()).width() + ButtonFrame, m.height());
 }
 
-} // namespace
+}   // namespace
 
 QStringList TextsThatDoNotFit(QWidget *window)
 {
@@ -193,4 +192,4 @@ void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid)
     EXPECT_EQ(cut, QStringList()) << window->metaObject()->className();
 }
 
-} // namespace testsupport
+}   // namespace testsupport

@@ -39,4 +39,4 @@ void ExpectTextsWholeOnEveryRow(QWidget *window, platform::FlexGrid &grid);
 // an account number.
 bool IsFigure(const QString &text);
 
-} // namespace testsupport
+}   // namespace testsupport

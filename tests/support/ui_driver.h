@@ -52,4 +52,4 @@ inline void Press(platform::CommandButton *button)
     button->SetValue(true);
 }
 
-} // namespace testsupport
+}   // namespace testsupport

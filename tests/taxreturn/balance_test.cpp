@@ -50,17 +50,17 @@ protected:
 TEST_F(BalanceTest, SubtotalsByLevelWithTheResultKeptOut)
 {
     EXPECT_EQ(Describe(taxreturn::BuildBalance(Year)),
-              QStringList({"601 10000 0", "-", "=60 10000 0", "-", "611 5000 0", "-",
-                           "=61 5000 0", "=6 15000 0", "-", "706 0 40000",
-                           "8RESULTAT 15000 40000", "-", "=70 0 40000", "=7 0 40000"}));
+              QStringList({"601 10000 0", "-", "=60 10000 0", "-", "611 5000 0", "-", "=61 5000 0",
+                           "=6 15000 0", "-", "706 0 40000", "8RESULTAT 15000 40000", "-",
+                           "=70 0 40000", "=7 0 40000"}));
 
     // A class-8 heading before the result closes the class-7 groups first, and gets no
     // subtotal of the result.
-    SetAccounts({{"6", "1"}, {"601", "9"}, {"7", "1"}, {"706", "9"}, {"8", "1"},
-                 {"8RESULTAT", "9"}});
+    SetAccounts(
+        {{"6", "1"}, {"601", "9"}, {"7", "1"}, {"706", "9"}, {"8", "1"}, {"8RESULTAT", "9"}});
     EXPECT_EQ(Describe(taxreturn::BuildBalance(Year)),
-              QStringList({"601 10000 0", "-", "=6 10000 0", "-", "706 0 40000", "-",
-                           "=7 0 40000", "-", "8RESULTAT 10000 40000"}));
+              QStringList({"601 10000 0", "-", "=6 10000 0", "-", "706 0 40000", "-", "=7 0 40000",
+                           "-", "8RESULTAT 10000 40000"}));
 }
 
 TEST_F(BalanceTest, AccountsWithoutTotalsAndEmptyGroupsGetNoRow)
@@ -136,12 +136,13 @@ TEST_F(BalanceTest, FiguresPastTheRangeAreRefused)
 
 TEST_F(BalanceTest, LineAccountsByLineAndByClass)
 {
-    SetLines({{"08BA", 8, "BA", "Achats", false}, {"09BB", 9, "BB", "Salaires", false},
+    SetLines({{"08BA", 8, "BA", "Achats", false},
+              {"09BB", 9, "BB", "Salaires", false},
               {"98", 98, "", "Sans ligne", false, "77"}});
-    SetAccounts({{"6", "1", "08BA"},       // a summary account is never listed
+    SetAccounts({{"6", "1", "08BA"},   // a summary account is never listed
                  {"601", "9", "08ba"},
                  {"602", "9", "08BA"},
-                 {"603", "9", "08BA"},     // no totals
+                 {"603", "9", "08BA"},   // no totals
                  {"604", "9", "09BB"},
                  {"605", "9", ""},
                  {"606", "9", nullptr},
@@ -149,8 +150,13 @@ TEST_F(BalanceTest, LineAccountsByLineAndByClass)
                  {"608", "9", "98"},
                  {"706", "9", ""},
                  {"8RESULTAT", "9"}});
-    SetTotals({{"6", 1, 0}, {"602", 100, 0}, {"604", 200, 0}, {"605", 300, 0},
-               {"606", 400, 0}, {"607", 500, 0}, {"608", 600, 0}});
+    SetTotals({{"6", 1, 0},
+               {"602", 100, 0},
+               {"604", 200, 0},
+               {"605", 300, 0},
+               {"606", 400, 0},
+               {"607", 500, 0},
+               {"608", 600, 0}});
     EXPECT_EQ(Describe(taxreturn::BuildLineAccounts(Year, {false, {}, QStringLiteral("08BA")})),
               QStringList({"601 10000 0", "602 100 0"}));
     // Accounts linked to no line, by the return's own rule: none, Null, unknown, unlisted line.
@@ -161,4 +167,4 @@ TEST_F(BalanceTest, LineAccountsByLineAndByClass)
     EXPECT_TRUE(taxreturn::BuildLineAccounts(Year, {false, {}, QStringLiteral("77")}).empty());
 }
 
-} // namespace
+}   // namespace

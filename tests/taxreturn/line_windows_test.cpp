@@ -266,4 +266,4 @@ TEST_F(LineWindows, CloseBoxLeavesThroughTheShownWayOut)
     }
 }
 
-} // namespace
+}   // namespace

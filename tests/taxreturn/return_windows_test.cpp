@@ -37,9 +37,8 @@ protected:
         app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
         taxreturn::RegisterWindows();
         // The account detail window stands in the registry; here it notes its account.
-        app::RegisterWindow(QStringLiteral("Vcomptd"), [this] {
-            detailShown << Plan().Text(QStringLiteral("numcp"));
-        });
+        app::RegisterWindow(QStringLiteral("Vcomptd"),
+                            [this] { detailShown << Plan().Text(QStringLiteral("numcp")); });
         SetLines({{"04AD", 4, "AD", "Montant net", true},
                   {"01AA", 1, "AA", "Recettes", true, "04AD"},
                   {"15BF", 15, "BF", "Loyer", false}});
@@ -53,8 +52,11 @@ protected:
                      {"708000", "9", "", "AUTRES"},
                      {"8", "1"},
                      {"8RESULTAT", "9", "", "RESULTAT"}});
-        SetTotals({{"613200", 30000, 0}, {"618000", 1500, 0}, {"706100", 0, 100000},
-                   {"706200", 0, 2000}, {"708000", 0, 700}});
+        SetTotals({{"613200", 30000, 0},
+                   {"618000", 1500, 0},
+                   {"706100", 0, 100000},
+                   {"706200", 0, 2000},
+                   {"708000", 0, 700}});
     }
 
     void TearDown() override
@@ -102,7 +104,8 @@ TEST_F(ReturnWindows, ReturnPanelHandsTheRowToTheAccountsWindow)
         auto *w = qobject_cast<Vbali *>(widget);
         ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
         if (opening++ == 0) {
-            EXPECT_EQ(w->Label3->Caption(), QStringLiteral("Comptes de recettes non imputés en 2035"));
+            EXPECT_EQ(w->Label3->Caption(),
+                      QStringLiteral("Comptes de recettes non imputés en 2035"));
             EXPECT_EQ(w->Mg->Rows(), 2);
             EXPECT_EQ(w->Mg->TextMatrix(1, 5), QStringLiteral("708000"));
         } else {
@@ -173,9 +176,8 @@ TEST_F(ReturnWindows, BuildsStepOncePerRowAndTheirBarsEndFull)
                 shown << v;
                 maximum = bar->maximum();
             });
-            ASSERT_TRUE(QTest::qWaitFor([v2035, balance] {
-                return v2035 ? v2035->CellTracking : balance->CellTracking;
-            }));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [v2035, balance] { return v2035 ? v2035->CellTracking : balance->CellTracking; }));
             EXPECT_FALSE(bar->isVisible());
             (v2035 ? v2035->Command1 : balance->Command1)->click();
         });
@@ -241,8 +243,8 @@ TEST_F(ReturnWindows, ReturnAndBalancePrint)
         ASSERT_TRUE(app::ShowWindow(QStringLiteral("V2035")));
         ASSERT_TRUE(pdf.written());
         const QString text = pdf.pages().join(QLatin1Char('\n'));
-        for (const char *s : {"N° 2035-A 2012", "CABINET DURAND", "TOTAL DES GAINS", "Loyer",
-                              "Résultat"})
+        for (const char *s :
+             {"N° 2035-A 2012", "CABINET DURAND", "TOTAL DES GAINS", "Loyer", "Résultat"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     }
     {
@@ -283,8 +285,8 @@ TEST_F(ReturnWindows, FrameGrowsInHeightOnly)
             ASSERT_TRUE(w);
             const auto *ret = qobject_cast<V2035 *>(w);
             const auto *bal = qobject_cast<taxreturn::BalanceWindow *>(w);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return ret ? ret->CellTracking
-                                                         : bal->CellTracking; }));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return ret ? ret->CellTracking : bal->CellTracking; }));
             const int growth = w->height() - TwipsToPixels(5955);
             EXPECT_GT(growth, 0);
             EXPECT_EQ(w->width(), TwipsToPixels(c.width));
@@ -299,4 +301,4 @@ TEST_F(ReturnWindows, FrameGrowsInHeightOnly)
     }
 }
 
-} // namespace
+}   // namespace

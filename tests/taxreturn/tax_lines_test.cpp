@@ -27,11 +27,13 @@ TEST(TaxLineKeys, CodeFromNumberAndRubric)
         const char *number, *rubric, *code;
         int nol;
         const char *ref;
-    } cases[] = {{"7", "AG", "07AG", 7, "AG"}, {"12", "", "12", 12, ""},
-                 {" 5", "AE ", "05AE", 5, "AE"}, {"05", "AE", "05AE", 5, "AE"}};
+    } cases[] = {{"7", "AG", "07AG", 7, "AG"},
+                 {"12", "", "12", 12, ""},
+                 {" 5", "AE ", "05AE", 5, "AE"},
+                 {"05", "AE", "05AE", 5, "AE"}};
     for (const auto &c : cases) {
-        const taxreturn::LineKey key = taxreturn::ComposeLineKey(
-            QString::fromLatin1(c.number), QString::fromLatin1(c.rubric));
+        const taxreturn::LineKey key = taxreturn::ComposeLineKey(QString::fromLatin1(c.number),
+                                                                 QString::fromLatin1(c.rubric));
         EXPECT_EQ(key.code, QString::fromLatin1(c.code)) << c.number;
         EXPECT_EQ(key.nol, c.nol) << c.number;
         EXPECT_EQ(key.ref, QString::fromLatin1(c.ref)) << c.number;
@@ -72,9 +74,9 @@ TEST_F(TaxLinesTest, NewLinesAreCheckedThenWritten)
 TEST_F(TaxLinesTest, UseAndTargets)
 {
     using taxreturn::LineInUse;
-    EXPECT_TRUE(LineInUse(QStringLiteral("04AD")));    // a sub-line totals into it
-    EXPECT_TRUE(LineInUse(QStringLiteral("07")));      // an account feeds it
-    EXPECT_TRUE(LineInUse(QStringLiteral("12")));      // a summary account feeds it
+    EXPECT_TRUE(LineInUse(QStringLiteral("04AD")));   // a sub-line totals into it
+    EXPECT_TRUE(LineInUse(QStringLiteral("07")));     // an account feeds it
+    EXPECT_TRUE(LineInUse(QStringLiteral("12")));     // a summary account feeds it
     EXPECT_FALSE(LineInUse(QStringLiteral("07AG")));
     EXPECT_EQ(Plan().Index(), QStringLiteral("plancpt01"));
     EXPECT_EQ(A2035().Index(), QStringLiteral("a203501"));
@@ -89,8 +91,8 @@ TEST_F(TaxLinesTest, UseAndTargets)
     QStringList texts;
     for (const auto &c : taxreturn::TargetChoices(A2035().Bookmark()))
         texts << c.text + QLatin1Char('=') + c.code;
-    EXPECT_EQ(texts, QStringList({"    pas de totalisation=", "4 AD Montant net=04AD",
-                                  "12  Douze=12"}));
+    EXPECT_EQ(texts,
+              QStringList({"    pas de totalisation=", "4 AD Montant net=04AD", "12  Douze=12"}));
 }
 
 // Only a line nothing uses goes.
@@ -153,4 +155,4 @@ TEST_F(TaxLinesTest, ListGridInCodeOrder)
     EXPECT_EQ(grid.TextMatrix(1, 0), QString());
 }
 
-} // namespace
+}   // namespace

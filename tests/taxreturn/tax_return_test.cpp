@@ -54,16 +54,16 @@ protected:
         SetAccounts({
             {"5", "1"},
             {"512000", "9"},
-            {"6", "1", "22BH"},          // a summary account: never counted
+            {"6", "1", "22BH"},   // a summary account: never counted
             {"606100", "9", "20"},
             {"606300", "9", "99"},
-            {"606400", "9", "zz"},       // a code no line bears
-            {"606500", "9", "98"},       // a line the return cannot list
-            {"606600", "9", "22BH"},     // no totals this year
+            {"606400", "9", "zz"},     // a code no line bears
+            {"606500", "9", "98"},     // a line the return cannot list
+            {"606600", "9", "22BH"},   // no totals this year
             {"613200", "9", "15BF"},
             {"618100", "9", ""},
             {"7", "1", "04AD"},
-            {"706100", "9", "01aa"},     // codes match without regard to case
+            {"706100", "9", "01aa"},   // codes match without regard to case
             {"706200", "9", "04AD"},
             {"708000", "9", nullptr},   // Null link
             {"709100", "9", "02AB"},
@@ -91,20 +91,20 @@ TEST_F(TaxReturnTest, EveryAccountCountsInExactlyOneRow)
 {
     const auto rows = taxreturn::ComputeTaxReturn(Year);
     ExpectRows(rows, {
-        {TaxReturnRow::SubLine, "01AA", 1001},   // 1000.50 rounds up
-        {TaxReturnRow::SubLine, "02AB", -100},
-        {TaxReturnRow::Line, "04AD", 911},
-        {TaxReturnRow::Line, "05AE", 0},
-        {TaxReturnRow::UnimputedReceipts, "///", 5},
-        {TaxReturnRow::ReceiptsTotal, "07AG", 916},
-        {TaxReturnRow::Line, "15BF", 300},
-        {TaxReturnRow::SubLine, "20", 50},
-        {TaxReturnRow::SubLine, "99", 20},       // the third level, in its top line
-        {TaxReturnRow::Line, "22BH", 70},
-        {TaxReturnRow::UnimputedExpenses, "//", 12},   // zz 7 + 98 3 + no link 2
-        {TaxReturnRow::ExpensesTotal, "33BR", 382},
-        {TaxReturnRow::Result, "", 534},
-    });
+                         {TaxReturnRow::SubLine, "01AA", 1001},   // 1000.50 rounds up
+                         {TaxReturnRow::SubLine, "02AB", -100},
+                         {TaxReturnRow::Line, "04AD", 911},
+                         {TaxReturnRow::Line, "05AE", 0},
+                         {TaxReturnRow::UnimputedReceipts, "///", 5},
+                         {TaxReturnRow::ReceiptsTotal, "07AG", 916},
+                         {TaxReturnRow::Line, "15BF", 300},
+                         {TaxReturnRow::SubLine, "20", 50},
+                         {TaxReturnRow::SubLine, "99", 20},   // the third level, in its top line
+                         {TaxReturnRow::Line, "22BH", 70},
+                         {TaxReturnRow::UnimputedExpenses, "//", 12},   // zz 7 + 98 3 + no link 2
+                         {TaxReturnRow::ExpensesTotal, "33BR", 382},
+                         {TaxReturnRow::Result, "", 534},
+                     });
     // Receipts 915.50 minus expenses 382.40 is 533.10; 01AA rounds 0.50 up and 20 rounds 0.40
     // down: nothing else separates the result from the accounts.
     EXPECT_EQ(rows[0].label, QStringLiteral("Recettes"));
@@ -123,12 +123,13 @@ TEST_F(TaxReturnTest, WithoutLinesEverythingIsNotImputedAndTheResultHolds)
 {
     SetLines({});
     ExpectRows(taxreturn::ComputeTaxReturn(Year), {
-        {TaxReturnRow::UnimputedReceipts, "///", 916},   // 1000.50 + 10 + 5 - 100 = 915.50
-        {TaxReturnRow::ReceiptsTotal, "07AG", 916},
-        {TaxReturnRow::UnimputedExpenses, "//", 382},
-        {TaxReturnRow::ExpensesTotal, "33BR", 382},
-        {TaxReturnRow::Result, "", 534},
-    });
+                                                      {TaxReturnRow::UnimputedReceipts, "///",
+                                                       916},   // 1000.50 + 10 + 5 - 100 = 915.50
+                                                      {TaxReturnRow::ReceiptsTotal, "07AG", 916},
+                                                      {TaxReturnRow::UnimputedExpenses, "//", 382},
+                                                      {TaxReturnRow::ExpensesTotal, "33BR", 382},
+                                                      {TaxReturnRow::Result, "", 534},
+                                                  });
 }
 
 TEST_F(TaxReturnTest, AYearWithoutTotalsGivesZeros)
@@ -141,10 +142,10 @@ TEST_F(TaxReturnTest, AYearWithoutTotalsGivesZeros)
     SetLines({});
     SetAccounts({});
     ExpectRows(taxreturn::ComputeTaxReturn(Year), {
-        {TaxReturnRow::ReceiptsTotal, "07AG", 0},
-        {TaxReturnRow::ExpensesTotal, "33BR", 0},
-        {TaxReturnRow::Result, "", 0},
-    });
+                                                      {TaxReturnRow::ReceiptsTotal, "07AG", 0},
+                                                      {TaxReturnRow::ExpensesTotal, "33BR", 0},
+                                                      {TaxReturnRow::Result, "", 0},
+                                                  });
 }
 
 TEST_F(TaxReturnTest, SignFollowsTheAccountAndRowsRoundOnTheirOwn)
@@ -155,12 +156,13 @@ TEST_F(TaxReturnTest, SignFollowsTheAccountAndRowsRoundOnTheirOwn)
     SetTotals({{"606000", 50, 0}, {"607000", 50, 0}, {"706000", 0, 250}});
     const auto rows = taxreturn::ComputeTaxReturn(Year);
     ExpectRows(rows, {
-        {TaxReturnRow::ReceiptsTotal, "07AG", 0},
-        {TaxReturnRow::SubLine, "11", 1},
-        {TaxReturnRow::Line, "10", 4},   // own 0.50 + 2.50 = 3, plus the sub-line's 0.50 -> 1
-        {TaxReturnRow::ExpensesTotal, "33BR", 4},
-        {TaxReturnRow::Result, "", -4},
-    });
+                         {TaxReturnRow::ReceiptsTotal, "07AG", 0},
+                         {TaxReturnRow::SubLine, "11", 1},
+                         {TaxReturnRow::Line, "10",
+                          4},   // own 0.50 + 2.50 = 3, plus the sub-line's 0.50 -> 1
+                         {TaxReturnRow::ExpensesTotal, "33BR", 4},
+                         {TaxReturnRow::Result, "", -4},
+                     });
 }
 
 TEST(TaxReturnAmounts, RoundingAndText)
@@ -169,7 +171,7 @@ TEST(TaxReturnAmounts, RoundingAndText)
         qint64 cents, euros;
         const char *text;
     } cases[] = {{123450, 1235, " 1235"}, {-250, -2, "-2"}, {-251, -3, "-3"}, {49, 0, " 0"},
-                 {250, 3, " 3"},          {-50, 0, " 0"}, {-150, -1, "-1"}, {0, 0, " 0"}};
+                 {250, 3, " 3"},          {-50, 0, " 0"},   {-150, -1, "-1"}, {0, 0, " 0"}};
     for (const auto &c : cases) {
         EXPECT_EQ(taxreturn::RoundToEuros(c.cents), c.euros) << c.cents;
         EXPECT_EQ(taxreturn::EurosText(c.euros), QString::fromLatin1(c.text)) << c.cents;
@@ -215,4 +217,4 @@ TEST_F(TaxReturnTest, GridShowsRowsWithTheirLook)
     EXPECT_EQ(grid.ColSel(), 4);
 }
 
-} // namespace
+}   // namespace

@@ -125,4 +125,4 @@ protected:
     }
 };
 
-} // namespace taxtest
+}   // namespace taxtest

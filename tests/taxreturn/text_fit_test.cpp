@@ -37,10 +37,10 @@ protected:
             p.lines = lines;
             testsupport::AddPiece(p);
         };
-        piece("DP", {{"618500", "D", 98765432}, {"614000", "D", 1234567},
-                     {"512100", "C", 99999999}});
-        piece("RC", {{"512100", "D", 123456789}, {"706100", "C", 120000000},
-                     {"708000", "C", 3456789}});
+        piece("DP",
+              {{"618500", "D", 98765432}, {"614000", "D", 1234567}, {"512100", "C", 99999999}});
+        piece("RC",
+              {{"512100", "D", 123456789}, {"706100", "C", 120000000}, {"708000", "C", 3456789}});
     }
 
     template <class W>
@@ -96,4 +96,4 @@ TEST_F(TextFit, TaxReturnWindowsShowTheirTextsWhole)
     EXPECT_EQ(ui.shown(), (QStringList{"V2035", "Vbali", "Vbal", "L2035", "F2035m", "F2035m"}));
 }
 
-} // namespace
+}   // namespace

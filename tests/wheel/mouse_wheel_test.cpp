@@ -87,7 +87,7 @@ struct Fixture {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(MouseWheel, OneEventPerNotchOverTheWindowAndItsChildren)
 {
@@ -97,19 +97,14 @@ TEST(MouseWheel, OneEventPerNotchOverTheWindowAndItsChildren)
         int downs;
     };
     const std::vector<Case> cases = {
-        {{120}, 1, 0},
-        {{240}, 2, 0},
-        {{60, 60}, 1, 0},
-        {{30, 30, 30}, 0, 0},
-        {{-120}, 0, 1},
-        {{-360}, 0, 3},
-        {{60, -60, -60}, 0, 1},   // turning back starts the notch again
+        {{120}, 1, 0},  {{240}, 2, 0},  {{60, 60}, 1, 0},       {{30, 30, 30}, 0, 0},
+        {{-120}, 0, 1}, {{-360}, 0, 3}, {{60, -60, -60}, 0, 1},   // turning back starts the notch again
         {{0}, 0, 0},
     };
     for (const char *where : {"window", "child", "list"}) {
         for (const Case &c : cases) {
             Fixture f;
-            QWidget *target = QString(where) == "window" ? static_cast<QWidget *>(&f.window)
+            QWidget *target = QString(where) == "window"  ? static_cast<QWidget *>(&f.window)
                               : QString(where) == "child" ? f.child
                                                           : f.list->viewport();
             for (int a : c.angles)
@@ -219,7 +214,7 @@ TEST(MouseWheel, WindowReachesTheComponentByName)
     // Any receiver's slot will do: this one ends the receiver, which is easy to see.
     auto *receiver = new QObject;
     int downs = 0;
-    QObject::connect(object, SIGNAL(MouseDown(int,int)), receiver, SLOT(deleteLater()));
+    QObject::connect(object, SIGNAL(MouseDown(int, int)), receiver, SLOT(deleteLater()));
     QObject::connect(receiver, &QObject::destroyed, [&downs] { ++downs; });
     sendWheel(&window, -120);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

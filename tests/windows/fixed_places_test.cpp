@@ -7,8 +7,8 @@
 #include "window_table.h"
 
 #include "app/state.h"
-#include "app/window_registry.h"
 #include "app/ui/grid_window.h"
+#include "app/window_registry.h"
 #include "platform/forms/form.h"
 #include "program/all_windows.h"
 #include "support/dossier_fixture.h"
@@ -31,17 +31,35 @@ protected:
         // amounts, one of them validated.
         constexpr qint64 Largest = 99999999999;
         const QList<PieceSpec> pieces = {
-            {1, QStringLiteral("DP"), 1000, {2012, 3, 5}, QStringLiteral("CHARGES LOCATIVES, COPROPRIÉTÉ"),
-             QStringLiteral("FA-2012-99"), 1, false,
+            {1,
+             QStringLiteral("DP"),
+             1000,
+             {2012, 3, 5},
+             QStringLiteral("CHARGES LOCATIVES, COPROPRIÉTÉ"),
+             QStringLiteral("FA-2012-99"),
+             1,
+             false,
              {{QStringLiteral("614000"), QStringLiteral("D"), Largest},
               {QStringLiteral("512000"), QStringLiteral("C"), Largest}}},
-            {1, QStringLiteral("DP"), 9999, {2012, 3, 31}, QStringLiteral("CONGRÈS, COLLOQUES, SÉMINAIRES"),
-             QStringLiteral("9999999999"), 2, true,
+            {1,
+             QStringLiteral("DP"),
+             9999,
+             {2012, 3, 31},
+             QStringLiteral("CONGRÈS, COLLOQUES, SÉMINAIRES"),
+             QStringLiteral("9999999999"),
+             2,
+             true,
              {{QStringLiteral("618500"), QStringLiteral("D"), Largest},
               {QStringLiteral("275000"), QStringLiteral("D"), 1},
               {QStringLiteral("512000"), QStringLiteral("C"), Largest}}},
-            {1, QStringLiteral("RC"), 1000, {2012, 3, 12}, QStringLiteral("DÉBOURS PAYÉS POUR LES CLIENTS"),
-             QString(), 1, false,
+            {1,
+             QStringLiteral("RC"),
+             1000,
+             {2012, 3, 12},
+             QStringLiteral("DÉBOURS PAYÉS POUR LES CLIENTS"),
+             QString(),
+             1,
+             false,
              {{QStringLiteral("512000"), QStringLiteral("D"), Largest},
               {QStringLiteral("709200"), QStringLiteral("C"), Largest}}},
         };
@@ -90,4 +108,4 @@ TEST_F(WindowsFixture, EveryWindowStandsStillAndShowsItsTextsWhole)
     }
 }
 
-} // namespace
+}   // namespace

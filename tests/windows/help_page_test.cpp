@@ -66,16 +66,23 @@ TEST_F(HelpPageFixture, EachWindowSetsEmptiesOrKeepsThePageWhenItLoads)
 {
     const QString entry = QStringLiteral("saisie-ecritures.htm");
     const QHash<QString, QString> atLoad = {
-        {QStringLiteral("Fsm"), entry}, {QStringLiteral("Fsmb"), entry},
-        {QStringLiteral("Fsais"), entry}, {QStringLiteral("Secr"), entry},
+        {QStringLiteral("Fsm"), entry},
+        {QStringLiteral("Fsmb"), entry},
+        {QStringLiteral("Fsais"), entry},
+        {QStringLiteral("Secr"), entry},
         {QStringLiteral("Lect"), QStringLiteral("piece-modele.htm")},
         {QStringLiteral("Plancp"), QStringLiteral("plan-comptable.htm")},
         {QStringLiteral("Lexo"), QStringLiteral("exercice-comptable.htm")},
-        {QStringLiteral("L2035"), QString()}, {QStringLiteral("V2035"), QString()},
-        {QStringLiteral("Vbal"), QString()}, {QStringLiteral("Vbali"), QString()},
-        {QStringLiteral("Vgl"), QString()}, {QStringLiteral("Vglm"), QString()},
-        {QStringLiteral("Vjour"), QString()}, {QStringLiteral("Vcomptd"), QString()},
-        {QStringLiteral("Frapb1"), QString()}, {QStringLiteral("frmdos"), QString()},
+        {QStringLiteral("L2035"), QString()},
+        {QStringLiteral("V2035"), QString()},
+        {QStringLiteral("Vbal"), QString()},
+        {QStringLiteral("Vbali"), QString()},
+        {QStringLiteral("Vgl"), QString()},
+        {QStringLiteral("Vglm"), QString()},
+        {QStringLiteral("Vjour"), QString()},
+        {QStringLiteral("Vcomptd"), QString()},
+        {QStringLiteral("Frapb1"), QString()},
+        {QStringLiteral("frmdos"), QString()},
     };
     for (const QString &name : windowstest::WindowsToCheck()) {
         SCOPED_TRACE(name.toStdString());
@@ -100,9 +107,8 @@ TEST_F(HelpPageFixture, TheListsClosingButtonsEmptyThePage)
         const char *window, *button;
     };
     const Case cases[] = {
-        {"Lexo", "Annuler"},   {"Plancp", "Terminer"}, {"Lect", "Terminer"},
-        {"L2035", "Terminer"}, {"Fsm", "Terminer"},    {"Fsmb", "Annuler"},
-        {"Frapb1", "Terminer"},
+        {"Lexo", "Annuler"}, {"Plancp", "Terminer"}, {"Lect", "Terminer"},   {"L2035", "Terminer"},
+        {"Fsm", "Terminer"}, {"Fsmb", "Annuler"},    {"Frapb1", "Terminer"},
     };
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.window);
@@ -141,9 +147,9 @@ TEST_F(HelpPageFixture, TheWorkspaceEmptiesThePageAtLoadOnItsDetailButtonAndOnTe
     w.Show(platform::Form::Modeless);
     EXPECT_EQ(s.HelpPage, QString());
     // The detail button empties it whichever way it turns the detail.
-    for (const QString &caption : {QStringLiteral("Masquer le détail"),
-                                   QStringLiteral("Accèder au détail"),
-                                   QStringLiteral("Terminer")}) {
+    for (const QString &caption :
+         {QStringLiteral("Masquer le détail"), QStringLiteral("Accèder au détail"),
+          QStringLiteral("Terminer")}) {
         SCOPED_TRACE(caption.toStdString());
         platform::CommandButton *button = Button(&w, caption);
         ASSERT_NE(button, nullptr);
@@ -177,4 +183,4 @@ TEST_F(HelpPageFixture, AnEditDialogShowsItsCallersPageThenTheSummary)
         << opened_[1].toStdString();
 }
 
-} // namespace
+}   // namespace

@@ -51,4 +51,4 @@ TEST_F(DialogsFixture, DialogsStandStillAtTheirSize)
     }
 }
 
-} // namespace
+}   // namespace

@@ -76,11 +76,23 @@ void AddLongestPieces()
     constexpr qint64 Largest = 99999999999;
     const QString label = Longest(30);
     const QList<PieceSpec> pieces = {
-        {1, QStringLiteral("DP"), 9999, {2012, 3, 31}, label, QStringLiteral("9999999999"), 2,
+        {1,
+         QStringLiteral("DP"),
+         9999,
+         {2012, 3, 31},
+         label,
+         QStringLiteral("9999999999"),
+         2,
          true,
          {{QStringLiteral("618500"), QStringLiteral("D"), Largest},
           {QStringLiteral("512000"), QStringLiteral("C"), Largest}}},
-        {1, QStringLiteral("RC"), 9999, {2012, 3, 12}, label, QStringLiteral("9999999999"), 1,
+        {1,
+         QStringLiteral("RC"),
+         9999,
+         {2012, 3, 12},
+         label,
+         QStringLiteral("9999999999"),
+         1,
          false,
          {{QStringLiteral("512000"), QStringLiteral("D"), Largest},
           {QStringLiteral("709200"), QStringLiteral("C"), Largest}}},
@@ -236,4 +248,4 @@ TEST_F(ScreensAndDossiers, EachWindowsSizeOnEachScreen)
     }
 }
 
-} // namespace
+}   // namespace

@@ -7,9 +7,9 @@
 #include "support/text_fit.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QFrame>
 #include <QGroupBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -56,8 +56,8 @@ QString nameOf(const QWidget *w)
 }
 
 // The controls whose place differs from `before`, after `what`.
-void expectStill(QWidget &window, const QList<QPair<QWidget *, QRect>> &before,
-                 const QString &what, QStringList &faults)
+void expectStill(QWidget &window, const QList<QPair<QWidget *, QRect>> &before, const QString &what,
+                 QStringList &faults)
 {
     QCoreApplication::sendPostedEvents();
     const QList<QPair<QWidget *, QRect>> now = PlacesOf(window);
@@ -81,11 +81,12 @@ void expectInside(const QList<QPair<QWidget *, QRect>> &places, QStringList &fau
 {
     for (const auto &[w, place] : places) {
         if (!w->parentWidget()->rect().contains(w->geometry()))
-            faults << QStringLiteral("%1 lies outside %2").arg(nameOf(w), nameOf(w->parentWidget()));
+            faults
+                << QStringLiteral("%1 lies outside %2").arg(nameOf(w), nameOf(w->parentWidget()));
     }
 }
 
-} // namespace
+}   // namespace
 
 QList<QPair<QWidget *, QRect>> PlacesOf(QWidget &window)
 {
@@ -103,8 +104,8 @@ QStringList FaultsOf(QWidget &window)
     faults << testsupport::TextsThatDoNotFit(&window);
     if (!(window.windowFlags() & Qt::FramelessWindowHint)
         && window.width() < platform::TitleRoom(window.windowTitle()))
-        faults << QStringLiteral("its title \"%1\" is cut on the title bar")
-                      .arg(window.windowTitle());
+        faults
+            << QStringLiteral("its title \"%1\" is cut on the title bar").arg(window.windowTitle());
 
     for (platform::FlexGridView *view : window.findChildren<platform::FlexGridView *>()) {
         platform::FlexGrid &g = view->grid();
@@ -148,4 +149,4 @@ QString XProperty(const QWidget &window, const QString &property)
     return QString::fromLatin1(xprop.readAllStandardOutput());
 }
 
-} // namespace windowstest
+}   // namespace windowstest

@@ -23,4 +23,4 @@ QStringList FaultsOf(QWidget &window);
 // xprop cannot say.
 QString XProperty(const QWidget &window, const QString &property);
 
-} // namespace windowstest
+}   // namespace windowstest

@@ -96,4 +96,4 @@ TEST_F(WindowManager, FramesKeepTheFixedSizeAndTitleBarsOfferOnlyWhatTheWindowDo
     }
 }
 
-} // namespace
+}   // namespace

@@ -39,7 +39,7 @@ void SeatOpenDossier()
     ASSERT_FALSE(dossier.NoMatch());
 }
 
-} // namespace
+}   // namespace
 
 QStringList WindowsToCheck()
 {
@@ -103,7 +103,7 @@ void PrepareForDialog()
     s.DialogDate = QDate(2012, 3, 31);
 }
 
-} // namespace
+}   // namespace
 
 void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check)
 {
@@ -135,4 +135,4 @@ void UseScreen(const QSize &pixels)
     platform::hooks().screenArea = [pixels] { return QRect(QPoint(0, 0), pixels); };
 }
 
-} // namespace windowstest
+}   // namespace windowstest

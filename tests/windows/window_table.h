@@ -46,4 +46,4 @@ void OpenDialog(const Dialog &dialog, const std::function<void(platform::Form &)
 // From now on the windows open on a screen of `pixels` (the whole screen free for windows).
 void UseScreen(const QSize &pixels);
 
-} // namespace windowstest
+}   // namespace windowstest
