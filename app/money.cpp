@@ -3,6 +3,7 @@
 
 #include "platform/system/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -28,12 +29,15 @@ WrittenNumber ReadNumber(const QString &text, qsizetype &i, bool comma)
     const qsizetype size = text.size();
     if (i < size && (text[i] == u'-' || text[i] == u'+'))
         n.negative = text[i++] == u'-';
+    const qsizetype wholeStart = i;
     while (i < size && IsDigit(text[i]))
-        n.whole += text[i++];
-    if (i < size && (text[i] == u'.' || (comma && text[i] == u','))) {
         ++i;
+    n.whole = text.mid(wholeStart, i - wholeStart);
+    if (i < size && (text[i] == u'.' || (comma && text[i] == u','))) {
+        const qsizetype decimalsStart = ++i;
         while (i < size && IsDigit(text[i]))
-            n.decimals += text[i++];
+            ++i;
+        n.decimals = text.mid(decimalsStart, i - decimalsStart);
     }
     return n;
 }
@@ -46,6 +50,8 @@ bool HasDigits(const WrittenNumber &n)
 // The field without its blanks.
 QString WithoutFileBlanks(const QString &field)
 {
+    if (std::none_of(field.begin(), field.end(), IsFileBlank))
+        return field;
     QString text;
     text.reserve(field.size());
     for (const QChar c : field) {
@@ -59,15 +65,19 @@ QString WithoutFileBlanks(const QString &field)
 
 std::optional<qint64> ScaledValue(const WrittenNumber &n, int scale, bool halvesToEven)
 {
+    // Digits only (ReadNumber keeps no other), at most 18 of them: no overflow.
     qsizetype first = 0;
     while (first < n.whole.size() && n.whole[first] == u'0')
         ++first;
-    const QString whole = n.whole.mid(first);
-    if (whole.size() + scale > 18)
+    if (n.whole.size() - first + scale > 18)
         return std::nullopt;
-    const QString kept = n.decimals.left(scale).leftJustified(scale, u'0');
-    const QString rest = n.decimals.mid(scale);
-    qint64 value = (whole + kept).isEmpty() ? 0 : (whole + kept).toLongLong();
+    const auto digit = [](QChar c) { return qint64(c.unicode() - u'0'); };
+    qint64 value = 0;
+    for (qsizetype k = first; k < n.whole.size(); ++k)
+        value = value * 10 + digit(n.whole[k]);
+    for (qsizetype k = 0; k < scale; ++k)
+        value = value * 10 + (k < n.decimals.size() ? digit(n.decimals[k]) : 0);
+    const QStringView rest = QStringView(n.decimals).mid(qMin<qsizetype>(scale, n.decimals.size()));
     if (!rest.isEmpty()) {
         bool beyondHalf = false;
         for (qsizetype i = 1; i < rest.size(); ++i)
