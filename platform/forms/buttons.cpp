@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace platform {
 namespace {
@@ -36,8 +35,8 @@ protected:
     {
         if (event->type() != QEvent::Paint)
             return false;
-        auto *button = static_cast<QPushButton *>(watched);
-        QStyleOptionButton option = optionOf(*button);
+        auto *button = static_cast<CommandButton *>(watched);
+        QStyleOptionButton option = button->StyleOption();
         const QStyle *style = button->style();
         const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         const QFontMetrics m(button->font());
@@ -62,31 +61,6 @@ protected:
         style->drawItemText(&painter, lines, flags, option.palette, button->isEnabled(), caption,
                             QPalette::ButtonText);
         return true;
-    }
-
-private:
-    // What the push button itself hands the style to draw it.
-    static QStyleOptionButton optionOf(const QPushButton &button)
-    {
-        QStyleOptionButton option;
-        option.initFrom(&button);
-        option.features = QStyleOptionButton::None;
-        if (button.isFlat())
-            option.features |= QStyleOptionButton::Flat;
-        if (button.autoDefault())
-            option.features |= QStyleOptionButton::AutoDefaultButton;
-        if (DrawnAsDefault(button))
-            option.features |= QStyleOptionButton::DefaultButton;
-        if (button.isDown())
-            option.state |= QStyle::State_Sunken;
-        if (button.isChecked())
-            option.state |= QStyle::State_On;
-        if (!button.isFlat() && !button.isDown())
-            option.state |= QStyle::State_Raised;
-        option.text = button.text();
-        option.icon = button.icon();
-        option.iconSize = button.iconSize();
-        return option;
     }
 };
 
@@ -121,12 +95,11 @@ void CommandButton::initStyleOption(QStyleOptionButton *option) const
         option->features &= ~QStyleOptionButton::DefaultButton;
 }
 
-void CommandButton::paintEvent(QPaintEvent *)
+QStyleOptionButton CommandButton::StyleOption() const
 {
-    QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    painter.drawControl(QStyle::CE_PushButton, option);
+    return option;
 }
 
 void CommandButton::focusInEvent(QFocusEvent *event)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -29,6 +30,8 @@ public:
     void SetCancel(bool on) { cancel_ = on; }
     // Presses the button from the program (nothing when it is disabled).
     void SetValue(bool pressed);
+    // What the button hands the style to draw it.
+    QStyleOptionButton StyleOption() const;
 
 signals:
     void Click();
@@ -37,7 +40,6 @@ protected:
     // The button drawn as the default is the one Enter presses: this button while it has the
     // focus (the window's default button is then drawn as any other), else the default button.
     void initStyleOption(QStyleOptionButton *option) const override;
-    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -157,8 +157,7 @@ void Form::placeOnScreen()
         return;
     placed_ = true;
     // The window stays with the one that opened it.
-    QWidget *opener = parentWidget() ? parentWidget()->window() : OpenerOf(*this);
-    KeepWithOpener(*this, opener);
+    QWidget *opener = KeepWithOpener(*this);
     if (startUp_ != StartUpPosition::CenterScreen)
         return;
     if (!testAttribute(Qt::WA_Resized))

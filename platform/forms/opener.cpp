@@ -32,23 +32,26 @@ QWidget *OpenerOf(const QWidget &window)
     return nullptr;
 }
 
-void KeepWithOpener(QWidget &window, QWidget *opener)
+QWidget *KeepWithOpener(QWidget &window)
 {
-    if (!opener || !window.isWindow() || window.parentWidget())
-        return;
+    if (window.parentWidget())
+        return window.parentWidget()->window();
+    QWidget *opener = OpenerOf(window);
+    if (!opener || !window.isWindow())
+        return opener;
     opener = opener->window();
     if (opener == &window)
-        return;
+        return opener;
     window.winId();
     opener->winId();
     if (window.windowHandle() && opener->windowHandle())
         window.windowHandle()->setTransientParent(opener->windowHandle());
+    return opener;
 }
 
 ModalRun::ModalRun(QWidget &window) : window_(&window)
 {
-    opener_ = window.parentWidget() ? window.parentWidget()->window() : OpenerOf(window);
-    KeepWithOpener(window, opener_);
+    opener_ = KeepWithOpener(window);
     modalWindows().push_back(window_);
 }
 

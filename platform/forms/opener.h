@@ -14,9 +14,10 @@ namespace platform {
 // shown (the focus may be nowhere for a moment, between two modal windows).
 QWidget *OpenerOf(const QWidget &window);
 
-// Makes a top-level `window` without a parent widget transient for `opener`'s window; call it
-// before the window is shown. Nothing for a window with a parent (Qt does the same from it).
-void KeepWithOpener(QWidget &window, QWidget *opener);
+// Makes a top-level `window` without a parent widget transient for the window that opens it (its
+// parent's window, else OpenerOf) and returns that window; call it before the window is shown.
+// A window with a parent is kept with it by Qt itself.
+QWidget *KeepWithOpener(QWidget &window);
 
 // One modal showing of `window`, from construction until the window has hidden: the window is
 // kept with its opener and is the innermost modal window; at the end the opener, still shown,

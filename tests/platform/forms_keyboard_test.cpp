@@ -117,37 +117,31 @@ TEST(FormKeys, AnEnterTheBoxMakesNothingOfPressesTheDefaultButton)
 // window's default button.
 TEST(FormKeys, TheButtonEnterPressesIsTheOneDrawnAsDefault)
 {
-    struct Look : platform::CommandButton {
-        using platform::CommandButton::CommandButton;
-        bool DrawnDefault() const
-        {
-            QStyleOptionButton option;
-            initStyleOption(&option);
-            return option.features & QStyleOptionButton::DefaultButton;
-        }
+    const auto drawnDefault = [](const platform::CommandButton *b) {
+        return bool(b->StyleOption().features & QStyleOptionButton::DefaultButton);
     };
     KeyForm f;
-    auto *go = new Look(QStringLiteral("Go !"), &f);
-    auto *close = new Look(QStringLiteral("Fermer"), &f);
+    auto *go = new platform::CommandButton(QStringLiteral("Go !"), &f);
+    auto *close = new platform::CommandButton(QStringLiteral("Fermer"), &f);
     go->setGeometry(10, 70, 80, 25);
     close->setGeometry(100, 70, 80, 25);
     go->SetDefault(true);
     Activate(f);
     f.box->SetFocus();
-    EXPECT_TRUE(go->DrawnDefault());
-    EXPECT_FALSE(close->DrawnDefault());
+    EXPECT_TRUE(drawnDefault(go));
+    EXPECT_FALSE(drawnDefault(close));
 
     close->setFocus();
-    EXPECT_FALSE(go->DrawnDefault());
-    EXPECT_TRUE(close->DrawnDefault());
+    EXPECT_FALSE(drawnDefault(go));
+    EXPECT_TRUE(drawnDefault(close));
     int closes = 0;
     QObject::connect(close, &platform::CommandButton::Click, &f, [&closes] { ++closes; });
     QTest::keyClick(close, Qt::Key_Return);
     EXPECT_EQ(closes, 1);
 
     f.box->SetFocus();
-    EXPECT_TRUE(go->DrawnDefault());
-    EXPECT_FALSE(close->DrawnDefault());
+    EXPECT_TRUE(drawnDefault(go));
+    EXPECT_FALSE(drawnDefault(close));
 }
 
 TEST(FormKeys, AnEscapeWithNothingToRestoreLeavesAsTheCloseBox)
