@@ -11,6 +11,10 @@ namespace platform {
 Label::Label(const QString &caption, QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    // QLabel measures a label that never held a text as an empty box lower than a line, and one
+    // whose text was emptied as one empty line; a caption, even empty, always measures as a line,
+    // so that the places a window's layouts give never depend on whether its load wrote a text.
+    setText(QStringLiteral(" "));
     SetCaption(caption);
 }
 

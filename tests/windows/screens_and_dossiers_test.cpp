@@ -1,6 +1,6 @@
 // Every window and dialog against the screens and the dossiers it meets:
 //   - its places are the same whatever the dossier it opens on (one with the shortest texts, one
-//     with the longest);
+//     with the longest, and, for the windows a dossier without any year opens, one with no year);
 //   - it lies whole on a 1024 x 768 screen, the window manager's frame included;
 //   - where the screen has room for every column of its grid, no column hides behind a sideways
 //     scroll.
@@ -70,6 +70,20 @@ void GiveTexts(int size, bool fec)
     testsupport::WorkIn(1);
 }
 
+// Removes every year of the dossier, as a dossier newly created holds none.
+void RemoveEveryYear()
+{
+    app::AppState &s = app::St();
+    for (s.RsExo->MoveFirst(); !s.RsExo->Eof(); s.RsExo->MoveFirst())
+        s.RsExo->Delete();
+    s.CurrentFiscalYear = 0;
+    s.FiscalYearOpen = false;
+}
+
+// The windows the main window opens while no year is chosen, and their dialogs.
+const QStringList OpenWithoutAYear = {"Lexo", "L2035", "Plancp",  "Lect", "Csold",
+                                      "Frs",  "Lexon", "plancpm", "Lects"};
+
 // Pieces with four-digit numbers, the longest texts and the largest amounts, one validated.
 void AddLongestPieces()
 {
@@ -121,25 +135,44 @@ Places PlacesOf(QWidget &w)
     return places;
 }
 
-// Opens every registered window and every dialog and hands each to `check` with its name.
-void OpenEvery(const std::function<void(const QString &, QWidget &)> &check)
+// Opens every registered window and every dialog (only those named in `among` when it is given)
+// and hands each to `check` with its name.
+void OpenEvery(const std::function<void(const QString &, QWidget &)> &check,
+               const QStringList &among = {})
 {
     for (const QString &name : windowstest::WindowsToCheck()) {
+        if (!among.isEmpty() && !among.contains(name))
+            continue;
         SCOPED_TRACE(name.toStdString());
         windowstest::OpenWindow(name, [&](QWidget &w) { check(name, w); });
     }
     for (const Dialog &d : windowstest::Dialogs()) {
-        SCOPED_TRACE(d.name);
         const QString name = QString::fromLatin1(d.name);
+        if (!among.isEmpty() && !among.contains(name))
+            continue;
+        SCOPED_TRACE(d.name);
         windowstest::OpenDialog(d, [&](platform::Form &w) { check(name, w); });
     }
 }
 
-QMap<QString, Places> PlacesOfEvery()
+QMap<QString, Places> PlacesOfEvery(const QStringList &among = {})
 {
     QMap<QString, Places> all;
-    OpenEvery([&all](const QString &name, QWidget &w) { all[name] = PlacesOf(w); });
+    OpenEvery([&all](const QString &name, QWidget &w) { all[name] = PlacesOf(w); }, among);
     return all;
+}
+
+void ExpectSamePlaces(const QMap<QString, Places> &one, const QMap<QString, Places> &other)
+{
+    ASSERT_EQ(one.keys(), other.keys());
+    for (const QString &name : one.keys()) {
+        SCOPED_TRACE(name.toStdString());
+        const Places &a = one[name], &b = other[name];
+        EXPECT_EQ(a.size, b.size) << "the window's size follows the dossier";
+        ASSERT_EQ(a.controls.size(), b.controls.size());
+        for (int i = 0; i < a.controls.size(); ++i)
+            EXPECT_EQ(a.controls[i], b.controls[i]) << "a place follows the dossier";
+    }
 }
 
 class ScreensAndDossiers : public testsupport::DossierFixture {
@@ -159,16 +192,16 @@ TEST_F(ScreensAndDossiers, PlacesAreTheSameWhateverTheDossier)
     const QMap<QString, Places> shortest = PlacesOfEvery();
     GiveTexts(50, true);
     AddLongestPieces();
-    const QMap<QString, Places> longest = PlacesOfEvery();
-    ASSERT_EQ(shortest.keys(), longest.keys());
-    for (const QString &name : shortest.keys()) {
-        SCOPED_TRACE(name.toStdString());
-        const Places &a = shortest[name], &b = longest[name];
-        EXPECT_EQ(a.size, b.size) << "the window's size follows the dossier";
-        ASSERT_EQ(a.controls.size(), b.controls.size());
-        for (int i = 0; i < a.controls.size(); ++i)
-            EXPECT_EQ(a.controls[i], b.controls[i]) << "a place follows the dossier";
-    }
+    ExpectSamePlaces(shortest, PlacesOfEvery());
+}
+
+TEST_F(ScreensAndDossiers, PlacesAreTheSameWithOrWithoutAYear)
+{
+    GiveTexts(1, false);
+    const QMap<QString, Places> withAYear = PlacesOfEvery(OpenWithoutAYear);
+    EXPECT_EQ(withAYear.size(), OpenWithoutAYear.size()) << "a window named is not checked";
+    RemoveEveryYear();
+    ExpectSamePlaces(withAYear, PlacesOfEvery(OpenWithoutAYear));
 }
 
 TEST_F(ScreensAndDossiers, EveryWindowLiesOnTheScreenAndShowsItsColumnsWhereItHasRoom)
