@@ -41,7 +41,6 @@ Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
-    Command2->SetCancel(true);
     SetCloseCommand(Command2);
     auto *frame = new QVBoxLayout(Frame3);
     frame->addWidget(Label4);

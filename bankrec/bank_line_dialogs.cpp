@@ -48,7 +48,6 @@ Frapb2m::Frapb2m(QWidget *parent) : platform::Form(parent)
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
-    Command2->SetCancel(true);
     auto *grid = new QGridLayout;
     grid->addWidget(Label3, 0, 0);
     grid->addWidget(Label1, 0, 1);
@@ -118,7 +117,6 @@ Sdate::Sdate(QWidget *parent) : platform::Form(parent)
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
-    Command2->SetCancel(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Text1);
     layout->addStretch();

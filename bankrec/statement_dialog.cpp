@@ -55,7 +55,6 @@ Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
-    Command2->SetCancel(true);
     SetCloseCommand(Command2);
     auto *grid = new QGridLayout(frame);
     grid->addWidget(Label2, 0, 0);

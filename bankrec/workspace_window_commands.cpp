@@ -243,10 +243,8 @@ void Frapb2::Command1_Click()
 
 void Frapb2::Command2_Click()
 {
-    app::AppState &s = app::St();
-    s.HelpPage.clear();
     StoreGridRows(Ws);
-    app::ui::Leave(*this, false);
+    app::ui::LeaveClearingHelp(*this, false);
 }
 
 }   // namespace bankrec

@@ -36,7 +36,6 @@ MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
     app::ui::SetBold(Command3, 12);
-    Command2->SetCancel(true);
     SetCloseCommand(Command2);
 
     auto *frame2 = new QVBoxLayout(Frame2);

@@ -12,7 +12,6 @@
 #include "entry/piece_deletion.h"
 #include "entry/validation_rules.h"
 #include "platform/db/recordset.h"
-#include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/colors.h"
 #include "platform/system/hooks.h"
@@ -192,13 +191,8 @@ void Fsais::Form_Load()
         Label5->fontMetrics().horizontalAdvance(QStringLiteral("Solde mois 12 / 0000")));
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
-    app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::MonthListGrowth(platform::ScreenRoom(),
-                                                                      DesignWidth);
-        Grow(growth.width, growth.height);
-        // Where the screen has room, no column hides behind a sideways scroll.
-        GrowForColumns(MgView);
-    });
+    app::ui::LoadStep(
+        [this] { app::ui::GrowGridWindow(*this, app::ui::MonthListGrowth, *MgView); });
     Frame3->setVisible(false);
     Frame4->setVisible(false);
     // A program that leaves the entry window out (a test of this folder alone) keeps these off.

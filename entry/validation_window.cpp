@@ -35,7 +35,6 @@ ValidationWindow::ValidationWindow(DateRules rules, const QString &dateCaption,
     Frame1 = new platform::Frame(QString(), this);
     Command2 = new platform::CommandButton(confirm, Frame1);
     Command1 = new platform::CommandButton(cancel, Frame1);
-    Command1->SetCancel(true);
     SetCloseCommand(Command1);
     auto *buttons = new QHBoxLayout(Frame1);
     buttons->addWidget(Command2);

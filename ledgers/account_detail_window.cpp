@@ -7,7 +7,6 @@
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
-#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QHBoxLayout>
@@ -90,12 +89,7 @@ void Vcomptd::Form_Load()
         DetailAccount = account;
     });
     app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::DetailGrowth(platform::ScreenRoom(),
-                                                                   DesignWidth);
-        WideLayout = growth.width > 0;
-        Grow(growth.width, growth.height);
-        // Where the screen has room, no column hides behind a sideways scroll.
-        GrowForColumns(MgView);
+        WideLayout = app::ui::GrowGridWindow(*this, app::ui::DetailGrowth, *MgView).width > 0;
     });
     Frame3->setVisible(false);
     InitDetailGrid(*Mg, WideLayout);

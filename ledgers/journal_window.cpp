@@ -14,7 +14,6 @@
 #include "ledgers/piece_viewer_window.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
-#include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -153,13 +152,7 @@ void Vjour::Form_Load()
                                                          : QStringLiteral("Recettes : Exercice "))
                    + label);
     });
-    app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::JournalGrowth(platform::ScreenRoom(),
-                                                                    DesignWidth);
-        Grow(growth.width, growth.height);
-        // Where the screen has room, no column hides behind a sideways scroll.
-        GrowForColumns(MgView);
-    });
+    app::ui::LoadStep([this] { app::ui::GrowGridWindow(*this, app::ui::JournalGrowth, *MgView); });
     Text1->SetText(QStringLiteral("0.00"));
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 9, 3);
     Command2->SetEnabled(false);

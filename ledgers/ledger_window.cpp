@@ -10,7 +10,6 @@
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
 #include "platform/db/recordset.h"
-#include "platform/forms/screen_room.h"
 #include "platform/system/twips.h"
 
 #include <QHBoxLayout>
@@ -78,13 +77,7 @@ void LedgerWindow::Form_Load()
     });
     MarkedRow = 0;
     CellTracking = false;
-    app::ui::LoadStep([this] {
-        const app::ui::ScreenGrowth growth = app::ui::LedgerGrowth(platform::ScreenRoom(),
-                                                                   DesignWidth);
-        Grow(growth.width, growth.height);
-        // Where the screen has room, no column hides behind a sideways scroll.
-        GrowForColumns(MgView);
-    });
+    app::ui::LoadStep([this] { app::ui::GrowGridWindow(*this, app::ui::LedgerGrowth, *MgView); });
     Text1->SetText(QString());
     app::EditBox(*Text1, QStringLiteral("N"), nullptr, nullptr, 3);
     Frame3->setVisible(false);

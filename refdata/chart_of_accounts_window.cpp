@@ -14,6 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/screen_room.h"
 #include "platform/forms/wait_cursor.h"
+#include "platform/grid/flexgrid_view.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "refdata/account_dialog.h"

@@ -39,7 +39,6 @@ Lexon::Lexon(QWidget *parent) : platform::Form(parent)
     Command1 = new platform::CommandButton(QStringLiteral("Ok"), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
     Command1->SetDefault(true);
-    Command2->SetCancel(true);
     SetCloseCommand(Command2);
 
     for (platform::TextBox *number : {Text1, Text2, Text3, Text4})

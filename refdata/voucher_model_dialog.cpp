@@ -115,7 +115,6 @@ Lects::Lects(QWidget *parent) : platform::Form(parent)
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), frame1);
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
-    Command2->SetCancel(true);
     SetCloseCommand(Command2);
     auto *buttons = new QHBoxLayout(frame1);
     buttons->addStretch();

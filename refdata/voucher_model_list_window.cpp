@@ -110,8 +110,6 @@ void Lect::Form_Load()
     s.HelpPage = QStringLiteral("piece-modele.htm");
     HookWheel(*Mg);
     TakePickMode(*Mg, Command1, Command2, Command6);
-    Command2->SetCancel(OpenedAsPicker);
-    Command6->SetCancel(!OpenedAsPicker);
     SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);

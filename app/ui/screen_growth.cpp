@@ -1,5 +1,8 @@
 #include "app/ui/screen_growth.h"
 
+#include "platform/forms/form.h"
+#include "platform/forms/screen_room.h"
+
 #include <algorithm>
 
 namespace app::ui {
@@ -53,6 +56,14 @@ ScreenGrowth ChartGrowth(const QSize &screen, int windowWidth)
     constexpr int Wide = 2450;
     const int room = screen.width() - windowWidth;
     return {room > Wide ? Wide : std::min(room, 0), 0};
+}
+
+ScreenGrowth GrowGridWindow(platform::Form &window, GrowthRule rule, platform::FlexGridView &grid)
+{
+    const ScreenGrowth growth = rule(platform::ScreenRoom(), window.FixedSize().width());
+    window.Grow(growth.width, growth.height);
+    window.GrowForColumns(&grid);
+    return growth;
 }
 
 }   // namespace app::ui

@@ -7,6 +7,11 @@
 
 #include <QSize>
 
+namespace platform {
+class FlexGridView;
+class Form;
+}   // namespace platform
+
 namespace app::ui {
 
 struct ScreenGrowth {
@@ -31,5 +36,12 @@ ScreenGrowth ReturnGrowth(const QSize &screen);
 // The chart of accounts: 2450 wider when the screen leaves more than that beside the window; on
 // a screen narrower than the window, narrower by what it lacks.
 ScreenGrowth ChartGrowth(const QSize &screen, int windowWidth);
+
+using GrowthRule = ScreenGrowth (*)(const QSize &screen, int windowWidth);
+
+// Grows a grid window, in its Form_Load, by `rule` on the screen's room and the window's design
+// width; where the screen has room beyond that, the window widens until no column of `grid` hides
+// behind a sideways scroll. Returns what the rule gave.
+ScreenGrowth GrowGridWindow(platform::Form &window, GrowthRule rule, platform::FlexGridView &grid);
 
 }   // namespace app::ui

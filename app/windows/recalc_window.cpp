@@ -1,7 +1,6 @@
 #include "app/windows/recalc_window.h"
 
 #include "app/recalc.h"
-#include "app/state.h"
 #include "app/ui/leave.h"
 #include "platform/forms/button_row.h"
 #include "platform/forms/wait_cursor.h"
@@ -55,7 +54,6 @@ void Csold::Advance()
 
 void Csold::Command1_Click()
 {
-    St().DialogResult = true;
     const qint64 steps = RecalculationSteps();
     // An empty dossier still gets a bar that is not a "busy" one.
     Pgb->SetMin(0);
@@ -72,11 +70,10 @@ void Csold::Command1_Click()
     if (done) {
         platform::MsgBox(QStringLiteral("Opération terminée"));
     } else {
-        St().DialogResult = false;
         platform::MsgBox(QStringLiteral("Le recalcul n'a pu s'effectuer: les soldes et les "
                                         "compteurs sont restés inchangés."));
     }
-    Hide();
+    ui::Leave(*this, done);
 }
 
 void Csold::Command2_Click()

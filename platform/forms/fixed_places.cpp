@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QSizePolicy>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -52,7 +53,8 @@ void TakeItems(QLayout &layout, QList<QLayout *> &owned)
     }
 }
 
-QString CaptionOf(const QWidget &w)
+// The caption of a label, a button or a frame; none for another control.
+std::optional<QString> CaptionOf(const QWidget &w)
 {
     if (auto *label = qobject_cast<const QLabel *>(&w))
         return label->text();
@@ -60,7 +62,7 @@ QString CaptionOf(const QWidget &w)
         return button->text();
     if (auto *frame = qobject_cast<const QGroupBox *>(&w))
         return frame->title();
-    return {};
+    return std::nullopt;
 }
 
 void SetCaptionOf(QWidget &w, const QString &caption)
@@ -73,19 +75,13 @@ void SetCaptionOf(QWidget &w, const QString &caption)
         frame->setTitle(caption);
 }
 
-bool HasCaption(const QWidget &w)
-{
-    return qobject_cast<const QLabel *>(&w) || qobject_cast<const QAbstractButton *>(&w)
-           || qobject_cast<const QGroupBox *>(&w);
-}
-
 }   // namespace
 
-BuiltCaptions::BuiltCaptions(QWidget &window) : window_(&window)
+BuiltCaptions::BuiltCaptions(QWidget &window)
 {
     for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (HasCaption(*w))
-            captions_ << qMakePair(QPointer<QWidget>(w), CaptionOf(*w));
+        if (const std::optional<QString> caption = CaptionOf(*w))
+            captions_ << qMakePair(QPointer<QWidget>(w), *caption);
     }
 }
 
@@ -95,18 +91,21 @@ constexpr int ListChars = 17;
 
 class BuiltCaptions::Held {
 public:
-    explicit Held(const BuiltCaptions &built)
+    Held(QWidget &window, const BuiltCaptions &built)
     {
         // A list takes the same room whatever entries the dossier gave it.
-        for (QComboBox *list : built.window_->findChildren<QComboBox *>()) {
+        for (QComboBox *list : window.findChildren<QComboBox *>()) {
             lists_ << List{list, list->sizeAdjustPolicy(), list->minimumContentsLength()};
             list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             list->setMinimumContentsLength(ListChars);
         }
         for (const auto &[w, caption] : built.captions_) {
-            if (!w || CaptionOf(*w) == caption)
+            if (!w)
                 continue;
-            later_ << qMakePair(w, CaptionOf(*w));
+            const QString later = *CaptionOf(*w);
+            if (later == caption)
+                continue;
+            later_ << qMakePair(w, later);
             SetCaptionOf(*w, caption);
         }
     }
@@ -140,7 +139,7 @@ private:
 
 void FixPlaces(QWidget &window, const QSize &client, const BuiltCaptions &built)
 {
-    const BuiltCaptions::Held held(built);
+    const BuiltCaptions::Held held(window, built);
     QList<QLayout *> owned;
     if (QLayout *top = window.layout()) {
         // The window's size is given: its layout must not raise it to the controls' wishes.

@@ -34,8 +34,6 @@ public:
     class Held;
 
 private:
-    friend class Held;
-    QPointer<QWidget> window_;
     QList<QPair<QPointer<QWidget>, QString>> captions_;
 };
 

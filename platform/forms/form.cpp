@@ -10,13 +10,11 @@
 #include "platform/system/mouse_codes.h"
 #include "platform/system/twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
-#include <QWindow>
 
 namespace platform {
 
@@ -59,14 +57,6 @@ QSize Form::FixedSize() const
     return designSize_.isEmpty() ? QSize() : designSize_ + growth_;
 }
 
-int ColumnsLack(const FlexGridView &grid)
-{
-    const FlexGrid &g = grid.grid();
-    const int frame = 2 * grid.frameWidth();
-    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return g.ColLeftPx(g.Cols()) + frame + scrollBar - grid.width();
-}
-
 // What the window lacks of the screen's room comes off its growth.
 void Form::fitScreen()
 {
@@ -97,14 +87,12 @@ void Form::fixPlaces(const BuiltCaptions &built)
     place();
     if (!columnsGrid_)
         return;
-    const QSize room = ScreenRoom();
-    int extra = PixelsToTwips(std::max(0, ColumnsLack(*columnsGrid_)));
-    if (!room.isEmpty())
-        extra = std::min(extra, room.width() - FixedSize().width());
-    if (extra <= 0)
-        return;
-    growth_.rwidth() += extra;
-    place();
+    // The grid's columns take what the screen has room for.
+    const QSize before = FixedSize();
+    growth_.rwidth() += PixelsToTwips(std::max(0, ColumnsLack(*columnsGrid_)));
+    fitScreen();
+    if (FixedSize() != before)
+        place();
 }
 
 void Form::Load()

@@ -56,10 +56,6 @@ class FlexGridView;
 // and a close box only for a window whose close box presses its own leave command.
 Qt::WindowFlags DialogWindowFlags(bool closeBox);
 
-// The width, in pixels, that `grid` lacks to show every column with a vertical scroll bar beside
-// them; 0 or less when it has it.
-int ColumnsLack(const FlexGridView &grid);
-
 class Form : public QDialog {
     Q_OBJECT
 public:

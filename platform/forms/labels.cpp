@@ -34,7 +34,6 @@ void Label::SetCaption(const QString &caption)
 {
     caption_ = caption;
     shown_ = WithoutAccessKeys(caption);
-    accessKey_ = shown_ != caption;
     // QLabel reads the marks only when it has a buddy; without one it holds the caption as it
     // reads, so that it measures it so, and the label draws the marks itself.
     setText(buddy() ? caption : shown_);
@@ -45,7 +44,6 @@ void Label::SetPlainText(const QString &text)
 {
     caption_ = text;
     shown_ = text;
-    accessKey_ = false;
     setText(text);
     updateToolTip();
 }
@@ -53,7 +51,7 @@ void Label::SetPlainText(const QString &text)
 bool Label::Shortened() const
 {
     const QString &shown = shown_;
-    if (shown.isEmpty() || textFormat() == Qt::RichText)
+    if (shown.isEmpty())
         return false;
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     if (!wordWrap())
@@ -91,7 +89,7 @@ void Label::paintEvent(QPaintEvent *event)
 {
     const bool shortened = Shortened();
     // QLabel draws a caption with no access key, or one whose buddy it knows.
-    const bool plain = !accessKey_ || buddy() || textFormat() == Qt::RichText;
+    const bool plain = shown_ == caption_ || buddy();
     if (!shortened && plain) {
         QLabel::paintEvent(event);
         return;

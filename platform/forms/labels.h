@@ -45,8 +45,7 @@ private:
     void updateToolTip();
 
     QString caption_;
-    QString shown_;             // the caption as it reads, without its access-key marks
-    bool accessKey_ = false;    // the caption marks an access key
+    QString shown_;             // the caption as it reads: differs when it marks an access key
     bool ownToolTip_ = false;   // the tooltip is the shortened caption's
 };
 

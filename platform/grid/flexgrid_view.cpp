@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -459,6 +460,14 @@ void FlexGridView::ensureVisible(int row, int col)
             g.SetLeftCol(firstShowing(col, g.FixedCols(), g.ClientWidth() - g.FixedColsWidthPx(),
                                       [&g](int c) { return g.ColWidthPx(c); }));
     }
+}
+
+int ColumnsLack(const FlexGridView &grid)
+{
+    const FlexGrid &g = grid.grid();
+    const int frame = 2 * grid.frameWidth();
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return g.ColLeftPx(g.Cols()) + frame + scrollBar - grid.width();
 }
 
 }   // namespace platform

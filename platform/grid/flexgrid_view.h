@@ -81,4 +81,8 @@ private:
     ShortenedTexts shortened_;   // the texts that picture shows shortened
 };
 
+// The width, in pixels, that `grid` lacks to show every column with a vertical scroll bar beside
+// them; 0 or less when it has it.
+int ColumnsLack(const FlexGridView &grid);
+
 }   // namespace platform
