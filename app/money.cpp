@@ -23,7 +23,7 @@ bool IsFileBlank(QChar c)
 
 // The number written in `text` from `i`: an optional sign, digits, then `point` (or "," as well
 // when `comma`) and the decimals. `i` is left after the last character read.
-WrittenNumber ReadNumber(const QString &text, qsizetype &i, bool comma)
+WrittenNumber ReadNumber(QStringView text, qsizetype &i, bool comma)
 {
     WrittenNumber n;
     const qsizetype size = text.size();
@@ -32,12 +32,12 @@ WrittenNumber ReadNumber(const QString &text, qsizetype &i, bool comma)
     const qsizetype wholeStart = i;
     while (i < size && IsDigit(text[i]))
         ++i;
-    n.whole = text.mid(wholeStart, i - wholeStart);
+    n.whole = text.sliced(wholeStart, i - wholeStart);
     if (i < size && (text[i] == u'.' || (comma && text[i] == u','))) {
         const qsizetype decimalsStart = ++i;
         while (i < size && IsDigit(text[i]))
             ++i;
-        n.decimals = text.mid(decimalsStart, i - decimalsStart);
+        n.decimals = text.sliced(decimalsStart, i - decimalsStart);
     }
     return n;
 }
@@ -46,6 +46,10 @@ bool HasDigits(const WrittenNumber &n)
 {
     return !n.whole.isEmpty() || !n.decimals.isEmpty();
 }
+
+// What follows a debit balance in a balance column.
+constexpr QLatin1String DebitBalanceMargin("               ");
+static_assert(DebitBalanceMargin.size() == 15);
 
 // The field without its blanks.
 QString WithoutFileBlanks(const QString &field)
@@ -77,7 +81,7 @@ std::optional<qint64> ScaledValue(const WrittenNumber &n, int scale, bool halves
         value = value * 10 + digit(n.whole[k]);
     for (qsizetype k = 0; k < scale; ++k)
         value = value * 10 + (k < n.decimals.size() ? digit(n.decimals[k]) : 0);
-    const QStringView rest = QStringView(n.decimals).mid(qMin<qsizetype>(scale, n.decimals.size()));
+    const QStringView rest = n.decimals.sliced(qMin<qsizetype>(scale, n.decimals.size()));
     if (!rest.isEmpty()) {
         bool beyondHalf = false;
         for (qsizetype i = 1; i < rest.size(); ++i)
@@ -90,7 +94,7 @@ std::optional<qint64> ScaledValue(const WrittenNumber &n, int scale, bool halves
     return n.negative ? -value : value;
 }
 
-WrittenNumber LeadingWrittenNumber(const QString &text, bool comma)
+WrittenNumber LeadingWrittenNumber(QStringView text, bool comma)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -108,7 +112,7 @@ qint64 LeadingAmountCents(const QString &text)
 
 std::optional<qint64> WholeAmountCents(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return 0;
     qsizetype i = 0;
@@ -120,7 +124,8 @@ std::optional<qint64> WholeAmountCents(const QString &text)
 
 std::optional<qint64> FileAmountCents(const QString &field, bool inCents)
 {
-    QString text = WithoutFileBlanks(field);
+    const QString withoutBlanks = WithoutFileBlanks(field);
+    QStringView text = withoutBlanks;
     if (text.isEmpty())
         return 0;
     if (text.endsWith(u'€'))
@@ -192,7 +197,7 @@ QString AmountTextOrZero(qint64 cents)
 QString ColumnBalanceText(qint64 debit, qint64 credit, QString (*amountText)(qint64))
 {
     if (debit > credit)
-        return amountText(DiffCents(debit, credit)) + QString(15, QLatin1Char(' '));
+        return amountText(DiffCents(debit, credit)) + DebitBalanceMargin;
     return amountText(DiffCents(credit, debit));
 }
 

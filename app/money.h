@@ -60,16 +60,17 @@ inline void AddCents(qint64 &total, qint64 cents)
 
 // --- Reading ---------------------------------------------------------------------------------
 
-// A decimal number as written: sign, integer digits, decimal digits.
+// A decimal number as written: sign, integer digits, decimal digits, seen in the text it was
+// read from (which must outlive it).
 struct WrittenNumber {
     bool negative = false;
-    QString whole;
-    QString decimals;
+    QStringView whole;
+    QStringView decimals;
 };
 
 // The number a text begins with, kept as written: leading spaces skipped, then an optional sign,
 // digits, and "." (or "," as well when `comma`) before the decimals; what follows is left.
-WrittenNumber LeadingWrittenNumber(const QString &text, bool comma);
+WrittenNumber LeadingWrittenNumber(QStringView text, bool comma);
 
 // The number in units of 1/10^scale, rounded at the first digit dropped: halves away from zero,
 // or to the even neighbour. Nothing beyond 18 digits.

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +28,17 @@ QString RandomPart()
     return random;
 }
 
+// `entry` is a temporary file of the final name `name`, as open() names one.
+bool IsTemporaryOf(const QString &entry, const QString &name)
+{
+    const qsizetype prefix = name.size() + TemporaryInfix.size();
+    if (entry.size() != prefix + RandomChars || !entry.startsWith(name)
+        || QStringView(entry).sliced(name.size(), TemporaryInfix.size()) != TemporaryInfix)
+        return false;
+    return std::all_of(entry.begin() + prefix, entry.end(),
+                       [](QChar c) { return RandomAlphabet.contains(c); });
+}
+
 std::filesystem::path FsPath(const QString &path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -38,13 +49,9 @@ std::filesystem::path FsPath(const QString &path)
 void RemoveFecLeftovers(const QDir &base, const QStringList &names)
 {
     for (const QString &name : names) {
-        const QString prefix = name + TemporaryInfix;
-        const QRegularExpression own(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(prefix)
-            + QStringLiteral("[A-Za-z0-9]{%1}").arg(RandomChars)));
-        for (const QString &entry :
-             base.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
-            if (own.match(entry).hasMatch())
+        for (const QString &entry : base.entryList({name + TemporaryInfix + QLatin1Char('*')},
+                                                   QDir::Files | QDir::Hidden)) {
+            if (IsTemporaryOf(entry, name))
                 QFile::remove(base.filePath(entry));
         }
     }
@@ -106,7 +113,7 @@ void FecOutput::startWriteBack()
 bool FecOutput::sync()
 {
     platform::WriteFault fault;
-    return platform::SyncToDisk(file_, &fault) || failed(fault);
+    return platform::SyncToDisk(file_, fault) || failed(fault);
 }
 
 bool FecOutput::commit()

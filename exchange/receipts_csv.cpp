@@ -5,28 +5,8 @@
 #include "platform/system/codepage.h"
 
 #include <QFile>
-#include <algorithm>
 
 namespace exchange {
-
-namespace {
-
-// Spreadsheets now save CSV in UTF-8, older programs in the code page: a file that holds bytes
-// above 127 and is valid UTF-8 is read as UTF-8 (its byte-order mark dropped), any other in the
-// code page. A code-page text that is also valid UTF-8 would need letters such as "Ã©" in a row.
-QString DecodeReceipts(const QByteArray &bytes)
-{
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii || !bytes.isValidUtf8())
-        return platform::FromAnsi(bytes);
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    return QString::fromUtf8(view);
-}
-
-}   // namespace
 
 QDate NoFileDate()
 {
@@ -86,7 +66,7 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         return file;
     }
     // Line ends and ";" are single bytes in both encodings: they keep their places.
-    const QString text = DecodeReceipts(bytes);
+    const QString text = platform::FromUtf8OrAnsi(bytes);
     std::vector<QStringView> rawLines;
     const QStringView all(text);
     qsizetype start = 0;

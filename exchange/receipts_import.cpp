@@ -52,11 +52,11 @@ public:
         app::AddCents(it->first, debit);
         app::AddCents(it->second, credit);
     }
-    void Post() const
+    void Post(int year) const
     {
         for (const QString &account : order_) {
             const auto &sum = sums_[account];
-            app::PostToBalance(app::St().CurrentFiscalYear, account, sum.first, sum.second);
+            app::PostToBalance(year, account, sum.first, sum.second);
         }
     }
 
@@ -158,7 +158,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         if (result.lines > 0)
             ecr.SetBookmark(ecr.LastModified());
         stage = Stage::Totals;
-        sums.Post();
+        sums.Post(year);
         stage = Stage::Counter;
         result.lastPiece = result.pieces ? last : 0;
         exo.SetBookmark(yearRow);

@@ -4,7 +4,6 @@
 #include "platform/system/codepage.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <cctype>
 
 namespace genlib {
@@ -17,17 +16,6 @@ constexpr QChar NoBreakSpace(0x00A0);
 bool looksBinary(const QByteArray &bytes)
 {
     return bytes.left(8192).contains('\0');
-}
-
-QString decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = platform::FromAnsi(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
 }
 
 QString lineFeedsOnly(QString text)
@@ -162,7 +150,7 @@ std::optional<QString> ReadPrintText(const QString &path)
         return lineFeedsOnly(RtfPlainText(bytes));
     if (looksBinary(bytes))
         return std::nullopt;
-    return lineFeedsOnly(decode(bytes));
+    return lineFeedsOnly(platform::FromUtf8OrAnsi(bytes));
 }
 
 QStringList TextPages(const QString &input)

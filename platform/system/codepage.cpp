@@ -100,4 +100,14 @@ QString FromAnsi(const QByteArray &bytes)
     return out;
 }
 
+QString FromUtf8OrAnsi(const QByteArray &bytes)
+{
+    if (!bytes.isValidUtf8())
+        return FromAnsi(bytes);
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    return QString::fromUtf8(view);
+}
+
 }   // namespace platform

@@ -21,5 +21,9 @@ QByteArray ToAnsi(const QString &text);
 void AppendAnsi(QByteArray &out, QStringView text);
 // A byte the code page leaves undefined becomes U+FFFD.
 QString FromAnsi(const QByteArray &bytes);
+// A text file as programs write it today or wrote it before: UTF-8 when its bytes are valid
+// UTF-8 (its byte-order mark dropped), else the code page. A code-page text that is also valid
+// UTF-8 would need letters such as "Ã©" in a row.
+QString FromUtf8OrAnsi(const QByteArray &bytes);
 
 }   // namespace platform
