@@ -30,22 +30,11 @@ BackgroundCheck::~BackgroundCheck()
         worker_.join();
 }
 
-bool BackgroundCheck::Running()
-{
-    std::lock_guard lock(mutex_);
-    return stage_ != Stage::Ended;
-}
-
-void BackgroundCheck::Wait()
+bool BackgroundCheck::Wait()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return stage_ == Stage::Ended; });
-}
-
-bool BackgroundCheck::FoundDamage()
-{
-    std::lock_guard lock(mutex_);
-    return stage_ == Stage::Ended && foundDamage_;
+    return foundDamage_;
 }
 
 void BackgroundCheck::end(bool foundDamage)

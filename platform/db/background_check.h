@@ -32,13 +32,10 @@ public:
 
     // False when the worker could not open the file or take its read lock: no check runs.
     bool Reading() const { return reading_; }
-    // True until the worker has closed its connection and so let go of the file.
-    bool Running();
     // Waits until the worker has let go of the file; damage it found is then already in the
-    // opening thread's event queue.
-    void Wait();
-    // The check has ended and found the file damaged: no write may reach it any more.
-    bool FoundDamage();
+    // opening thread's event queue. True when it found the file damaged: no write may reach it
+    // any more.
+    bool Wait();
 
 private:
     enum class Stage { Starting, Checking, Ended };

@@ -15,9 +15,8 @@ namespace platform::db {
 namespace {
 
 // How long a write waits for another program that reads the file (the sqlite3 shell, say) to let
-// go of it, and the pause between two tries.
+// go of it: a short read lets go in a moment, a long one makes the caller hear the file is busy.
 constexpr int ReaderWaitMs = 3000;
-constexpr int ReaderPollMs = 50;
 
 // The connections open in this process, closed by the end of the program. Never destroyed, as
 // connections held by static objects close after the other statics have gone.
@@ -158,7 +157,7 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater)
                 checkSoundInFull();
             }
         }
-        sqlite3_busy_handler(db_, &Connection::onBusy, this);
+        sqlite3_busy_timeout(db_, ReaderWaitMs);
     } catch (DbError &e) {
         close();
         e.file = path;
@@ -203,32 +202,15 @@ void Connection::lockForCheckLater()
     exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
-int Connection::onBusy(void *connection, int tries)
-{
-    // The checking worker shares the file with us: wait for it to end, then try again. Anything
-    // else holding the file is another process, at most reading it (we hold a shared lock): a
-    // short read lets go in a moment, a long one makes the caller hear the file is busy.
-    auto *self = static_cast<Connection *>(connection);
-    if (self->check_ && self->check_->Running()) {
-        self->check_->Wait();
-        return 1;
-    }
-    if (tries * ReaderPollMs >= ReaderWaitMs)
-        return 0;
-    sqlite3_sleep(ReaderPollMs);
-    return 1;
-}
-
 void Connection::readyToWrite()
 {
     if (writable_)
         return;
     handle();
-    if (check_) {
-        check_->Wait();
-        if (check_->FoundDamage())
-            refuse(WriteRefusal::Damaged, QStringLiteral("database %1 found damaged while open"));
-    }
+    // The checking worker shares the file with us: its end comes first. Anything else holding the
+    // file is another process, at most reading it (we hold a shared lock).
+    if (check_ && check_->Wait())
+        refuse(WriteRefusal::Damaged, QStringLiteral("database %1 found damaged while open"));
     // Taken with no transaction of ours open, so that nothing is written when it cannot be.
     if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (KindOfResult(sqlite3_extended_errcode(db_)) == DbErrorKind::Busy)
@@ -269,8 +251,7 @@ void Connection::checkSound(const char *pragma)
 void Connection::checkSoundInFull()
 {
     checkSound("PRAGMA integrity_check(1)");
-    if (IsMarkedDamaged(path_))
-        ForgetDamage(path_);
+    ForgetDamage(path_);
 }
 
 sqlite3 *Connection::handle() const

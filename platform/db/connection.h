@@ -111,7 +111,6 @@ private:
     void checkSound(const char *pragma);
     void checkSoundInFull();
     [[noreturn]] void refuse(WriteRefusal why, const QString &what);
-    static int onBusy(void *connection, int count);
 
     sqlite3 *db_ = nullptr;
     QString path_;

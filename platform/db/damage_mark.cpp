@@ -20,7 +20,7 @@ bool MarkDamaged(const QString &nativePath)
     // Its few words are for a user who finds it beside the dossier's file.
     return mark.open(QIODevice::WriteOnly | QIODevice::Truncate)
            && mark.write("Base trouvee endommagee : reparee a sa prochaine ouverture.\n") > 0
-           && mark.flush() && mark.error() == QFileDevice::NoError;
+           && mark.flush();
 }
 
 bool IsMarkedDamaged(const QString &nativePath)

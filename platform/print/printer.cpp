@@ -40,6 +40,23 @@ QPageSize::PageSizeId pageSizeOf(int code)
         return QPageSize::A4;
     }
 }
+
+// `path` when no file has that name, else the first of "<name>-2.<ext>", "<name>-3.<ext>", ...
+// that is free.
+QString FirstFreeFileName(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString stem = file.dir().filePath(file.completeBaseName());
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
 }   // namespace
 
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -229,7 +246,7 @@ QPaintDevice *Printer::openJobDevice()
 {
     pdfDevice_.reset();
     spool_.reset();
-    jobPdf_ = pdf_.isEmpty() ? QString() : NextPdfFile();
+    jobPdf_ = NextPdfFile();
     if (pdf_.isEmpty() && queue_.isEmpty()) {
         jobError_ = QString::fromUtf8("aucune imprimante n'est choisie.");
         return nullptr;
@@ -398,20 +415,6 @@ QStringList PrintQueues()
 QString DefaultPdfFile()
 {
     return QDir(DriveRoot()).filePath(QStringLiteral("impression-tavrin.pdf"));
-}
-
-QString FirstFreeFileName(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return path;
-    const QFileInfo file(path);
-    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    const QString stem = file.dir().filePath(file.completeBaseName());
-    for (int n = 2;; ++n) {
-        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + suffix;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
 }
 
 QStringList PrinterNames()

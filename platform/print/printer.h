@@ -45,12 +45,10 @@ public:
 
     // Sends every following job to this PDF file instead of the printer; "" goes back to the
     // printer. The file is complete once EndDoc() has run. The default file (DefaultPdfFile())
-    // is never written over: each job there goes to its first free name (NextPdfFile()).
+    // is never written over: each job there goes to its first free name.
     void SetOutputPdf(const QString &path);
     QString OutputPdf() const { return pdf_; }
     bool PrintsToFile() const { return !pdf_.isEmpty(); }
-    // The file the next job to a PDF file writes.
-    QString NextPdfFile() const;
     // The PDF file the open or last job writes, as the user's file manager shows it ("" when it
     // went to a printer).
     QString JobFile() const;
@@ -109,6 +107,8 @@ protected:
 
 private:
     void applyPageSetup();
+    // The file the next job to a PDF file writes.
+    QString NextPdfFile() const;
     // The device a new job paints on: the own writer's, over a file or a spool file for the
     // printer's queue, or the toolkit's printer.
     QPaintDevice *openJobDevice();
@@ -139,8 +139,5 @@ QStringList PrinterNames();
 QStringList PrintQueues();
 // Where a print goes when the system has no print queue.
 QString DefaultPdfFile();
-// `path` when no file has that name, else the first of "<name>-2.<ext>", "<name>-3.<ext>", ...
-// that is free.
-QString FirstFreeFileName(const QString &path);
 
 }   // namespace platform

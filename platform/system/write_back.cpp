@@ -31,21 +31,22 @@ WriteFault WriteFaultOf(const QFileDevice &file)
                                                       : WriteFault::WriteError;
 }
 
-bool SyncToDisk(QFileDevice &file, WriteFault *fault)
+bool SyncToDisk(QFileDevice &file, WriteFault &fault)
 {
-    const auto failed = [fault](WriteFault why) {
-        if (fault)
-            *fault = why;
+    if (!file.flush()) {
+        fault = WriteFaultOf(file);
         return false;
-    };
-    if (!file.flush())
-        return failed(WriteFaultOf(file));
+    }
     const int fd = file.handle();
-    if (fd < 0)
-        return failed(WriteFault::WriteError);
+    if (fd < 0) {
+        fault = WriteFault::WriteError;
+        return false;
+    }
     errno = 0;
-    if (!hooks().syncFile(fd))
-        return failed(WriteFaultOf(errno));
+    if (!hooks().syncFile(fd)) {
+        fault = WriteFaultOf(errno);
+        return false;
+    }
     return true;
 }
 

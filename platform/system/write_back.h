@@ -23,6 +23,6 @@ void StartWriteBack(QFileDevice &file);
 // Hands what `file` has written to the system and waits until it is on the disk (through the
 // hook syncFile). False when either step fails: the file must then be taken as not written, and
 // `fault` says why.
-bool SyncToDisk(QFileDevice &file, WriteFault *fault = nullptr);
+bool SyncToDisk(QFileDevice &file, WriteFault &fault);
 
 }   // namespace platform

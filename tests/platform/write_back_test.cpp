@@ -54,7 +54,7 @@ TEST(WriteFault, AFullDiskIsToldApartFromOtherFaults)
         ASSERT_TRUE(buffered.open(QIODevice::WriteOnly));
         buffered.write("x");
         WriteFault fault = WriteFault::WriteError;
-        EXPECT_FALSE(platform::SyncToDisk(buffered, &fault));
+        EXPECT_FALSE(platform::SyncToDisk(buffered, fault));
         EXPECT_EQ(fault, WriteFault::DiskFull);
     }
 
@@ -69,7 +69,7 @@ TEST(WriteFault, AFullDiskIsToldApartFromOtherFaults)
         };
         WriteFault fault = expected == WriteFault::DiskFull ? WriteFault::WriteError
                                                             : WriteFault::DiskFull;
-        EXPECT_FALSE(platform::SyncToDisk(file, &fault));
+        EXPECT_FALSE(platform::SyncToDisk(file, fault));
         EXPECT_EQ(fault, expected) << error;
     }
     platform::hooks().syncFile = systemSync;
