@@ -12,12 +12,16 @@ if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"
     exit 0
 fi
-changed=()
-for f in "${files[@]}"; do
-    if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then
-        changed+=("$f")
-    fi
-done
+# One run over every file: it names each place that would change.
+status=0
+report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1) || status=$?
+mapfile -t changed < <(printf '%s\n' "$report" \
+    | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ "$status" -ne 0 ] && [ ${#changed[@]} -eq 0 ]; then
+    printf '%s\n' "$report"
+    echo "clang-format failed"
+    exit 1
+fi
 if [ ${#changed[@]} -gt 0 ]; then
     echo "Not formatted as .clang-format says (${#changed[@]} files):"
     printf '  %s\n' "${changed[@]}"
