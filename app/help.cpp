@@ -38,9 +38,17 @@ QString Resolve(const QString &target)
 QString ShownPlace(const QString &target)
 {
     const QUrl url(target);
-    if (IsAddress(target))
-        return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : target;
-    return Resolve(target);
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : Resolve(target);
+}
+
+// The help address, ending with "/": the setting help/address when one is set, else the address
+// (file:) of the pages shipped beside the program.
+QString HelpAddress()
+{
+    const QString address = LoadSettings().helpAddress;
+    if (!address.isEmpty())
+        return address;
+    return QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/')).toString(QUrl::FullyEncoded);
 }
 
 }   // namespace
@@ -48,14 +56,6 @@ QString ShownPlace(const QString &target)
 QString HelpFolder()
 {
     return QDir(platform::LibraryFolder()).filePath(QStringLiteral("help"));
-}
-
-QString HelpAddress()
-{
-    const QString address = LoadSettings().helpAddress;
-    if (!address.isEmpty())
-        return address;
-    return QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/')).toString(QUrl::FullyEncoded);
 }
 
 int ShellOpen(const QString &target, int /*showCommand*/)

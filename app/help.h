@@ -14,10 +14,6 @@ namespace app {
 // it is.
 void ShowHelp();
 
-// The help address, ending with "/": the setting help/address when one is set, else the address
-// (file:) of the pages shipped beside the program.
-QString HelpAddress();
-
 // The folder of the pages shipped beside the program.
 QString HelpFolder();
 
