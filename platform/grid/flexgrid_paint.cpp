@@ -72,12 +72,14 @@ int textFlags(int alignment, const QString &text, bool wrap)
 // Rows thinner than this are separators: their text is not drawn.
 constexpr int MinTextHeight = 6;
 
-}   // namespace
-
+// What a one-line cell `width` pixels wide shows of `text`: the whole text, or, when it has no
+// room, its beginning shortened with "…" (drawn from the cell's left edge).
 QString CellTextShown(const QFontMetrics &metrics, const QString &text, int width)
 {
     return metrics.elidedText(text, Qt::ElideRight, width - CellTextInset, Qt::TextSingleLine);
 }
+
+}   // namespace
 
 QFont CellFont(const FlexGrid &g, int row, int col)
 {

@@ -49,8 +49,4 @@ CellTextDrawing DrawingOfCellText(const FlexGrid &grid, int row, int col, const 
 // A cell draws its text inside its rectangle less this many pixels across (2 left, 3 right).
 inline constexpr int CellTextInset = 5;
 
-// What a one-line cell `width` pixels wide shows of `text`: the whole text, or, when it has no
-// room, its beginning shortened with "…" (drawn from the cell's left edge).
-QString CellTextShown(const QFontMetrics &metrics, const QString &text, int width);
-
 }   // namespace platform
