@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "app/ui/build_progress.h"
 #include "app/ui/grid_columns.h"
+#include "ledgers/account_walk.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
@@ -28,10 +29,6 @@ constexpr int LabelWidth = 3210;
 const int NarrowWidths[DetailCols] = {1000, 450, 350, 325, 1100, 1100, 1750, LabelWidth};
 const int WideWidths[DetailCols] = {1000, 600, 500, 500, 1100, 1100, 1750, LabelWidth};
 const int PrintWidths[DetailCols] = {1000, 600, 500, 500, 1200, 1200, 2000, 3200};
-
-struct Pair {
-    qint64 debit = 0, credit = 0;
-};
 
 }   // namespace
 
@@ -68,16 +65,10 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
     LedgerRows rows;
     grid.SetRedraw(false);
     EmptyGrid(grid);
-    RowCounter counter(grid);
-    auto nextRow = [&](qint64 bookmark) {
-        const int r = counter.Next();
-        rows.bookmarks.resize(size_t(r) + 1, 0);
-        rows.bookmarks[size_t(r)] = bookmark;
-        return r;
-    };
+    BookmarkedRows next(grid, rows.bookmarks);
     // A shaded row of totals.
-    auto total = [&](const QString &col0, const Pair &totals, const char *label) {
-        const int r = nextRow(0);
+    auto total = [&](const QString &col0, const Pair &totals, const QString &label) {
+        const int r = next.Next();
         grid.SetRowHeight(r, TallRowHeight);
         grid.SetTextMatrix(r, 0, col0);
         grid.SetTextMatrix(r, 1, QStringLiteral(" - "));
@@ -86,57 +77,47 @@ LedgerRows BuildAccountDetail(FlexGrid &grid, int fiscalYear, const QString &acc
         grid.SetTextMatrix(r, 4, app::AmountTextCents(totals.debit));
         grid.SetTextMatrix(r, 5, app::AmountTextCents(totals.credit));
         grid.SetTextMatrix(r, 6, BalanceText(totals.debit, totals.credit));
-        grid.SetTextMatrix(r, 7, QString::fromLatin1(label));
+        grid.SetTextMatrix(r, 7, label);
         ColourCells(grid, r, FirstShadedCol, LastCol, grid.BackColorFixed());
     };
 
+    const auto monthRow = [&](MonthTotals::RowKind, const QString &label, const QString &text,
+                              const Pair &totals) { total(label, totals, text); };
+
     DateTexts dates;
-    Pair year, month;
-    int m = 0, y = 0;
-    bool lineWritten = false;
+    MonthTotals months;
     platform::db::Recordset &rs = app::Rs(app::St().RsEcr);
     const EcrFields f(rs);
     rs.SetIndex(QStringLiteral("ecr03"));
-    const auto onAccount = [&](const platform::db::Recordset &r) {
-        return IntField(r, f.numex) == fiscalYear && TextField(r, f.numcp) == account;
-    };
+    // The detail compares the stored account as it is (see StoredAccount).
     for (platform::db::Recordset &line :
-         rs.RowsFrom(QStringLiteral(">="), {fiscalYear, account}).While(onAccount)) {
+         rs.RowsFrom(QStringLiteral(">="), {fiscalYear, account})
+             .While(OnAccount(f, fiscalYear, account, StoredAccount::AsStored))) {
         const QVariant ecdat = line.FieldAt(f.ecdat);
         const QDate date = ecdat.toDate();
         if (progress)
             progress->AtDate(date);
-        if (date.month() != m || date.year() != y) {
-            if (lineWritten) {
-                total(LedgerMonthLabel("M.", m, y), month, "SOLDE du MOIS");
-                total(LedgerMonthLabel("S.", m, y), year, "SOLDE GLOBAL FIN MOIS");
-            }
-            m = date.month();
-            y = date.year();
-            month = Pair();
-        }
+        months.Enter(date, monthRow);
         const qint64 cents = AmountCents(line, f);
         if (cents == 0)
             continue;
         const bool debit = IsDebit(line, f);
-        const int r = nextRow(line.Bookmark());
+        const int r = next.Next(line.Bookmark());
         grid.SetTextMatrix(r, 0, dates(ecdat));
         grid.SetTextMatrix(r, 1, QString::number(IntField(line, f.pinum)));
         grid.SetTextMatrix(r, 2, QString::number(IntField(line, f.brnum)));
         grid.SetTextMatrix(r, 3, JournalMark(TextField(line, f.jocod)));
         grid.SetTextMatrix(r, debit ? 4 : 5, app::AmountTextCents(cents));
-        app::AddCents(debit ? month.debit : month.credit, cents);
-        app::AddCents(debit ? year.debit : year.credit, cents);
-        grid.SetTextMatrix(r, 6, BalanceText(month.debit, month.credit));
+        months.Add(cents, debit);
+        grid.SetTextMatrix(r, 6, BalanceText(months.Month().debit, months.Month().credit));
         grid.SetTextMatrix(r, 7, TextField(line, f.eclib));
-        lineWritten = true;
     }
-    if (lineWritten)
-        total(LedgerMonthLabel("M.", m, y), month, "SOLDE du MOIS");
-    total(QStringLiteral("SOLDE Gl"), year, "SOLDE GLOBAL EXERCICE");
+    months.Finish(monthRow);
+    const Pair &year = months.Running();
+    total(QStringLiteral("SOLDE Gl"), year, QStringLiteral("SOLDE GLOBAL EXERCICE"));
     rows.totalDebitCents = year.debit;
     rows.totalCreditCents = year.credit;
-    grid.SetRow(counter.Last());
+    grid.SetRow(next.Last());
     grid.SetCol(LastCol);
     grid.SetTopRow(1);
     grid.SetRedraw(true);

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "app/ui/build_progress.h"
 #include "app/ui/grid_columns.h"
+#include "ledgers/account_walk.h"
 #include "ledgers/grid_rows.h"
 #include "ledgers/line_texts.h"
 #include "ledgers/window_parts.h"
@@ -48,26 +49,14 @@ const int ScreenWidths[LedgerCols] = {AccountWidth, DateWidth,   JournalWidth, 5
 const int PrintWidths[LedgerCols] = {1000, 1200, 500,  600,  3300,        1200,
                                      1200, 2000, 1200, 1000, PaymentWidth};
 
-// Debit and credit totals in cents.
-struct Pair {
-    qint64 debit = 0, credit = 0;
-    void Add(qint64 cents, bool isDebit) { app::AddCents(isDebit ? debit : credit, cents); }
-};
-
 // One build: rows written, with the line each shows.
 class LedgerBuild {
 public:
     LedgerBuild(FlexGrid &grid, LedgerRows &rows, const EcrFields &f)
-        : f(f), grid_(grid), rows_(rows), counter_(grid)
+        : f(f), grid_(grid), rows_(rows), next_(grid, rows.bookmarks)
     {}
 
-    int NextRow(qint64 bookmark = 0)
-    {
-        const int r = counter_.Next();
-        rows_.bookmarks.resize(size_t(r) + 1, 0);
-        rows_.bookmarks[size_t(r)] = bookmark;
-        return r;
-    }
+    int NextRow(qint64 bookmark = 0) { return next_.Next(bookmark); }
 
     void Separator(int height) { grid_.SetRowHeight(NextRow(), height); }
 
@@ -146,18 +135,17 @@ public:
 private:
     FlexGrid &grid_;
     LedgerRows &rows_;
-    RowCounter counter_;
+    BookmarkedRows next_;
     DateTexts dates_, pieceDates_;
     PaymentLabels payments_;
 };
 
-// The condition of a walk over the account's lines of the year (RsEcr, index ecr03).
-platform::db::RowWalk::Condition OnAccount(const EcrFields &f, int fiscalYear,
-                                           const QString &account)
+// The condition of a walk over the account's lines of the year (RsEcr, index ecr03): the
+// ledgers compare the stored account trimmed.
+platform::db::RowWalk::Condition OnLedgerAccount(const EcrFields &f, int fiscalYear,
+                                                 const QString &account)
 {
-    return [&f, fiscalYear, account](const platform::db::Recordset &rs) {
-        return IntField(rs, f.numex) == fiscalYear && TextField(rs, f.numcp).trimmed() == account;
-    };
+    return OnAccount(f, fiscalYear, account, StoredAccount::Trimmed);
 }
 
 // Puts RsEcr on the account's first line of the year with an amount; false when it has none.
@@ -165,7 +153,7 @@ bool FirstLineWithAmount(platform::db::Recordset &rs, const EcrFields &f, int fi
                          const QString &account)
 {
     for (platform::db::Recordset &line : rs.RowsFrom(QStringLiteral(">="), {fiscalYear, account})
-                                             .While(OnAccount(f, fiscalYear, account))) {
+                                             .While(OnLedgerAccount(f, fiscalYear, account))) {
         if (AmountCents(line, f) != 0)
             return true;
     }
@@ -263,7 +251,7 @@ LedgerRows BuildLedger(FlexGrid &grid, int fiscalYear, BuildProgress *progress)
             Pair totals;
             const EcrFields &f = build.f;
             for (platform::db::Recordset &line :
-                 rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
+                 rs.RowsOnward().While(OnLedgerAccount(f, fiscalYear, account))) {
                 const qint64 cents = AmountCents(line, f);
                 if (cents == 0)
                     continue;
@@ -284,39 +272,29 @@ LedgerRows BuildMonthlyLedger(FlexGrid &grid, int fiscalYear, BuildProgress *pro
     return BuildEveryAccount(
         grid, fiscalYear, progress,
         [&](LedgerBuild &build, platform::db::Recordset &rs, const QString &account, int header) {
-            Pair totals, monthTotals;
-            int month = 0, year = 0;
-            bool lineWritten = false;
-            auto monthSubtotal = [&](const QString &rest) {
-                build.Total(account, LedgerMonthLabel("M.", month, year),
-                            QStringLiteral("SOLDE du MOIS"), monthTotals, rest);
+            MonthTotals months;
+            // Columns 8 to 10 of a month row: empty on a subtotal but the last, else a blank.
+            const auto monthRow = [&](MonthTotals::RowKind kind, const QString &label,
+                                      const QString &text, const Pair &totals) {
+                build.Total(account, label, text, totals,
+                            kind == MonthTotals::Subtotal ? QString() : blank);
             };
             const EcrFields &f = build.f;
             for (platform::db::Recordset &line :
-                 rs.RowsOnward().While(OnAccount(f, fiscalYear, account))) {
-                const QDate date = line.FieldAt(f.ecdat).toDate();
-                if (date.month() != month || date.year() != year) {
-                    if (lineWritten) {
-                        monthSubtotal(QString());
-                        build.Total(account, LedgerMonthLabel("S.", month, year),
-                                    QStringLiteral("SOLDE GLOBAL FIN MOIS"), totals, blank);
-                    }
-                    month = date.month();
-                    year = date.year();
-                    monthTotals = Pair();
-                }
+                 rs.RowsOnward().While(OnLedgerAccount(f, fiscalYear, account))) {
+                months.Enter(line.FieldAt(f.ecdat).toDate(), monthRow);
                 const qint64 cents = AmountCents(line, f);
                 if (cents == 0)
                     continue;
                 const bool debit = IsDebit(line, f);
-                monthTotals.Add(cents, debit);
-                totals.Add(cents, debit);
+                months.Add(cents, debit);
                 build.AddToGrandTotal(cents, debit);
                 build.Line(line, account, cents, debit,
-                           BalanceText(monthTotals.debit, monthTotals.credit));
-                lineWritten = true;
+                           BalanceText(months.Month().debit, months.Month().credit));
             }
-            monthSubtotal(blank);
+            // The account was chosen for a line with an amount: its last month has a line.
+            months.Finish(monthRow);
+            const Pair &totals = months.Running();
             build.Total(account, QStringLiteral("SOLDE Gl"),
                         QStringLiteral("SOLDE GLOBAL EXERCICE"), totals, QString());
             build.Figures(header, totals, blank);

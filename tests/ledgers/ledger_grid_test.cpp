@@ -261,4 +261,40 @@ TEST_F(LedgerGrid, AccountDetailWithoutLinesAndOffTheChart)
     EXPECT_EQ(grid.ColWidth(1), 600);   // the wide layout: its piece number column
 }
 
+TEST_F(LedgerGrid, AnAccountStoredWithTrailingBlanksShowsInTheLedgersOnly)
+{
+    // A line whose account is kept as "512100 " sorts after every line of "512100" in the year's
+    // index: the ledgers, which compare the stored account trimmed, show it at the end of
+    // 512100; the account detail, which compares it as stored, stops before it.
+    AddLine({"DP", 5, 1, "512100 ", {2024, 3, 1}, 700, 'C', "BLANCS"});
+    for (bool monthly : {false, true}) {
+        ledgers::InitLedgerGrid(grid);
+        const LedgerRows rows = monthly ? ledgers::BuildMonthlyLedger(grid, 1)
+                                        : ledgers::BuildLedger(grid, 1);
+        const QList<int> padded = RowsWith(4, QStringLiteral("BLANCS"));
+        ASSERT_EQ(padded.size(), 1) << monthly;
+        const int r = padded[0];
+        EXPECT_EQ(RowTexts(grid, r).mid(0, 2), (QStringList{"512100", "01/03/2024"})) << monthly;
+        EXPECT_TRUE(rows.BookmarkAt(r) != 0) << monthly;
+        // The plain ledger's line follows April's last; the month ledger's reopens March.
+        EXPECT_EQ(grid.TextMatrix(r - 1, 4),
+                  monthly ? QStringLiteral("SOLDE GLOBAL FIN MOIS") : QStringLiteral("DIVERS"))
+            << monthly;
+        const int yearTotal = r + (monthly ? 2 : 1);
+        if (monthly)
+            EXPECT_EQ(RowTexts(grid, r + 1).mid(1, 7),
+                      (QStringList{"M. 3/2024", "-", "-", "SOLDE du MOIS", "", "7.00", "7.00"}));
+        EXPECT_EQ(RowTexts(grid, yearTotal).mid(1, 7),
+                  (QStringList{"SOLDE Gl", "-", "-", "SOLDE GLOBAL EXERCICE", "1250.00", "982.50",
+                               Debit("267.50")}))
+            << monthly;
+        EXPECT_EQ(rows.totalCreditCents, 222550 + 700) << monthly;
+    }
+    ledgers::InitDetailGrid(grid, true);
+    const LedgerRows rows = ledgers::BuildAccountDetail(grid, 1, QStringLiteral("512100"));
+    EXPECT_EQ(grid.Rows(), 11);
+    EXPECT_TRUE(RowsWith(7, QStringLiteral("BLANCS")).isEmpty());
+    EXPECT_EQ(rows.totalCreditCents, 97550);
+}
+
 }   // namespace
