@@ -110,8 +110,13 @@ std::optional<YearTotals> ShownTotals(const YearTotalsTable &year, const QString
     return totals;
 }
 
-// The chart on its first row in account-number order; `progress` will step once per row.
-platform::db::Recordset &PlanAtFirstRow(app::ui::BuildProgress *progress)
+// The chart on its first row in account-number order, and its count of rows; `progress` will
+// step once per row.
+struct ChartStart {
+    platform::db::Recordset &plan;
+    qint64 rows;
+};
+ChartStart PlanAtFirstRow(app::ui::BuildProgress *progress)
 {
     platform::db::Recordset &plan = app::Rs(app::St().RsPlancpt);
     plan.SetIndex(QStringLiteral("plancpt01"));
@@ -120,17 +125,19 @@ platform::db::Recordset &PlanAtFirstRow(app::ui::BuildProgress *progress)
         plan.MoveFirst();
     if (progress)
         progress->SetSteps(int(rows));
-    return plan;
+    return {plan, rows};
 }
 
-// The walk of the chart from its current row, for a range-for: RsPlancpt sits on each row in
-// turn while the chart has rows (counted again at every row), and each move to the next row
-// first steps `progress`, so that the bar counts the rows done.
+// The walk of the chart from the first row, for a range-for: RsPlancpt sits on each row in turn,
+// none when the chart is empty (the cursor then stands on no row of it), and each move to the
+// next row first steps `progress`, so that the bar counts the rows done. The builds only read
+// the chart, so the count taken at the start holds for the whole walk.
 class ChartWalk {
 public:
-    ChartWalk(platform::db::Recordset &plan, app::ui::BuildProgress *progress)
-        : rows_(plan.RowsOnward().While(
-            [](const platform::db::Recordset &p) { return p.RecordCount() > 0; })),
+    ChartWalk(const ChartStart &start, app::ui::BuildProgress *progress)
+        : rows_(start.rows > 0 ? start.plan.RowsOnward()
+                               : start.plan.RowsOnward().While(
+                                   [](const platform::db::Recordset &) { return false; })),
           progress_(progress)
     {}
 
@@ -168,8 +175,8 @@ public:
 
     std::vector<BalanceRow> Run(app::ui::BuildProgress *progress)
     {
-        platform::db::Recordset &chart = PlanAtFirstRow(progress);
-        const PlanFields fields(chart);
+        const ChartStart chart = PlanAtFirstRow(progress);
+        const PlanFields fields(chart.plan);
         for (const platform::db::Recordset &plan : ChartWalk(chart, progress)) {
             const PlanRow row = fields.Read(plan);
             if (refdata::IsEntryLevel(row.level)) {
@@ -250,8 +257,8 @@ std::vector<BalanceRow> BuildLineAccounts(int year, const LineAccountsChoice &ch
     const YearTotalsTable totalsOfYear = YearTotalsTable::Read(year);
     std::vector<BalanceRow> rows;
     ClassSums sums;
-    platform::db::Recordset &chart = PlanAtFirstRow(progress);
-    const PlanFields fields(chart);
+    const ChartStart chart = PlanAtFirstRow(progress);
+    const PlanFields fields(chart.plan);
     for (const platform::db::Recordset &plan : ChartWalk(chart, progress)) {
         const PlanRow row = fields.Read(plan);
         if (!refdata::IsEntryLevel(row.level))

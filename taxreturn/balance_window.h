@@ -5,7 +5,6 @@
 // account by the beginning of its number ("Atteindre") and scroll with the wheel.
 #pragma once
 
-#include "platform/forms/form_timer.h"
 #include "platform/forms/textbox.h"
 #include "taxreturn/balance.h"
 #include "taxreturn/grid_panel_window.h"
@@ -19,11 +18,8 @@ namespace taxreturn {
 // with it. The window stays inside a screen of 800 pixels.
 inline constexpr int BalanceWidening = 195;
 
-// The label of the working fiscal year (the current row of RsExo).
-QString WorkingYearLabel();
-
 // The panel "Compte" (Frame3) shows the account number (Label1) and the account label in lower
-// case (Label2).
+// case (Label2). RowBookmarks holds the plancpt row of each grid row.
 class BalanceWindow : public GridPanelWindow {
     Q_OBJECT
 public:
@@ -31,34 +27,24 @@ public:
 
     platform::Frame *Frame2 = nullptr;    // "Atteindre"
     platform::TextBox *Text1 = nullptr;   // account number to go to
-    platform::FormTimer *Timer1 = nullptr;
-
-    // The plancpt row shown on each grid row, 0 where none.
-    std::vector<qint64> RowBookmarks;
-    // The panel follows the grid only while true: not during the build or the print.
-    bool CellTracking = false;
 
 protected:
-    void Form_Load() override;
-    // The window's caption, set at load.
-    virtual QString LoadCaption() = 0;
     // The rows of the window's build, stepping `progress` once per chart row.
     virtual std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) = 0;
     // The second title of the print.
     virtual QString PrintSubtitle() const { return QString(); }
-    // The selection is narrowed to column 0 while the grid prints.
-    virtual bool NarrowSelectionForPrint() const { return true; }
-    // The wheel scrolls the grid while GridReady: always in Vbal, in Vbali once the window has
-    // been built in this run. Sets GridReady at load.
-    virtual bool WheelReadyAtLoad() const { return true; }
-    // Called after each build.
-    virtual void Built() {}
+
+    // The go-to box emptied and the balance's layout.
+    void InitGrid() override;
+    std::vector<qint64> Fill(app::ui::BuildProgress *progress) override;
+    // A separator hands the current row to the row below it.
+    bool HandsRowOn(int row) override;
+    void ShowRow(int row, qint64 bookmark) override;
+    // The balance's print widths while it prints.
+    void PrintGrid() override;
 
 private:
-    void Timer1_Timer();
-    void Mg_EnterCell();
     void Command2_Click();
-    void Command3_Click();
     void Text1_Change();
 };
 
@@ -71,6 +57,8 @@ public:
 protected:
     QString LoadCaption() override;
     std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) override;
+    // The wheel works from the start.
+    bool WheelReadyAtLoad() const override { return true; }
 };
 
 }   // namespace taxreturn

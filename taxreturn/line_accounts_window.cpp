@@ -10,8 +10,6 @@
 
 namespace taxreturn {
 
-bool Vbali::builtOnce_ = false;
-
 Vbali::Vbali(QWidget *parent) : BalanceWindow(parent)
 {
     setObjectName(QStringLiteral("Vbali"));
@@ -20,7 +18,7 @@ Vbali::Vbali(QWidget *parent) : BalanceWindow(parent)
     Label3->setGeometry(platform::TwipsRect(0, 60, 8835, 315));
     Label3->setAlignment(Qt::AlignCenter);
     app::ui::SetBold(Label3);
-    Pgb->setGeometry(platform::TwipsRect(9060 + BalanceWidening, 120, 2535, 135));
+    Pgb->setGeometry(platform::TwipsRect(SideLeft(), 120, 2535, 135));
 }
 
 QString Vbali::LoadCaption()

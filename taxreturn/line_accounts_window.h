@@ -21,17 +21,9 @@ protected:
     std::vector<BalanceRow> BuildRows(app::ui::BuildProgress *progress) override;
     QString PrintSubtitle() const override { return Label3->Caption(); }
     bool NarrowSelectionForPrint() const override { return false; }
-    bool WheelReadyAtLoad() const override { return builtOnce_; }
-    void Built() override
-    {
-        builtOnce_ = true;
-        GridReady = true;
-    }
 
 private:
     LineAccountsChoice choice_;
-    // The window has been built once in this run: the wheel works from the start from then on.
-    static bool builtOnce_;
 };
 
 }   // namespace taxreturn

@@ -21,14 +21,6 @@ constexpr int Columns = 5;
 constexpr int SideWidth = 540;
 constexpr int LabelWidth = 3660;
 
-void WriteColumns(FlexGrid &grid, int row, const TaxLine &line)
-{
-    grid.SetTextMatrix(row, 1, SideText(line.brec));
-    grid.SetTextMatrix(row, 2, line.lib);
-    grid.SetTextMatrix(row, 3, TotalsIntoText(line.soustot));
-    grid.SetTextMatrix(row, 4, line.badeduire ? QStringLiteral("oui") : QString());
-}
-
 }   // namespace
 
 void InitTaxLineGrid(FlexGrid &grid)
@@ -61,7 +53,7 @@ TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)
         grid.SetCol(0);
         grid.SetCellFontBold(true);
         grid.SetTextMatrix(r, 0, NumberRubricText(line));
-        WriteColumns(grid, r, line);
+        WriteTaxLineColumns(grid, r, line);
         if (!selectCode.isEmpty() && CodeKey(line.code) == CodeKey(selectCode))
             list.selectRow = r;
         list.bookmarks[r] = line.bookmark;
@@ -73,7 +65,10 @@ TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)
 
 void WriteTaxLineColumns(FlexGrid &grid, int row, const TaxLine &line)
 {
-    WriteColumns(grid, row, line);
+    grid.SetTextMatrix(row, 1, SideText(line.brec));
+    grid.SetTextMatrix(row, 2, line.lib);
+    grid.SetTextMatrix(row, 3, TotalsIntoText(line.soustot));
+    grid.SetTextMatrix(row, 4, line.badeduire ? QStringLiteral("oui") : QString());
 }
 
 }   // namespace taxreturn

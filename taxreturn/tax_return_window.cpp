@@ -3,19 +3,12 @@
 
 #include "app/fields.h"
 #include "app/state.h"
-#include "app/ui/bar_progress.h"
-#include "app/ui/list_rows.h"
-#include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
-#include "platform/forms/wait_cursor.h"
-#include "taxreturn/balance_window.h"
 #include "taxreturn/tax_return.h"
 
 namespace taxreturn {
-
-bool V2035::builtOnce_ = false;
 
 namespace {
 
@@ -25,63 +18,36 @@ constexpr quint32 PanelColour = 0x000000C0;
 
 }   // namespace
 
-V2035::V2035(QWidget *parent) : GridPanelWindow(parent, 0)
+V2035::V2035(QWidget *parent) : GridPanelWindow(parent, 0, LastCol)
 {
     setObjectName(QStringLiteral("V2035"));
     SetCaption(QString::fromUtf8("N° 2035-A"));
     BuildPanel({QStringLiteral("Ligne/Rubrique"), 480, 795, 2520});
     Label2->setWordWrap(true);
 
-    Timer1 = new platform::FormTimer(this);
-    connect(Timer1, &platform::FormTimer::Timer, this, &V2035::Timer1_Timer);
-    connect(Mg, &platform::FlexGrid::EnterCell, this, &V2035::Mg_EnterCell);
-    connect(Mg, &platform::FlexGrid::Click, this, &V2035::Mg_EnterCell);
     connect(Command2, &platform::CommandButton::Click, this,
             [] { app::ShowWindow(app::windows::Vbali); });
-    connect(Command3, &platform::CommandButton::Click, this, &V2035::Command3_Click);
 }
 
-void V2035::Form_Load()
+QString V2035::LoadCaption()
 {
-    app::St().HelpPage.clear();
-    GridReady = builtOnce_;
-    HookWheel(*Mg);
-    Frame3->setVisible(false);
-    app::ui::LoadStep([this] { SetCaption(QString::fromUtf8("N° 2035-A ") + WorkingYearLabel()); });
-    app::ui::LoadStep([this] { GrowWithScreen(); });
-    CellTracking = false;
-    app::ui::LoadStep([this] { InitTaxReturnGrid(*Mg); });
-    Timer1->SetInterval(5);
+    return QString::fromUtf8("N° 2035-A ") + WorkingYearLabel();
 }
 
-void V2035::Timer1_Timer()
+void V2035::InitGrid()
 {
-    Timer1->SetInterval(0);
-    platform::WaitCursor wait;
-    try {
-        app::ui::BarProgress progress(Pgb);
-        RowBookmarks = FillTaxReturnGrid(
-            *Mg, ComputeTaxReturn(app::St().CurrentFiscalYear, progress.get()), PanelColour);
-    } catch (...) {
-        CellTracking = true;
-        GridReady = true;
-        throw;
-    }
-    CellTracking = true;
-    GridReady = true;
-    builtOnce_ = true;
+    InitTaxReturnGrid(*Mg);
 }
 
-void V2035::Mg_EnterCell()
+std::vector<qint64> V2035::Fill(app::ui::BuildProgress *progress)
 {
-    if (!CellTracking)
-        return;
-    CellTracking = false;
-    app::ui::SelectWholeRow(*Mg, LastCol);
-    CellTracking = true;
+    return FillTaxReturnGrid(*Mg, ComputeTaxReturn(app::St().CurrentFiscalYear, progress),
+                             PanelColour);
+}
+
+void V2035::ShowRow(int row, qint64 bookmark)
+{
     app::AppState &s = app::St();
-    const int row = Mg->Row();
-    const qint64 bookmark = row < int(RowBookmarks.size()) ? RowBookmarks[row] : 0;
     if (bookmark != 0) {
         platform::db::Recordset &line = app::Rs(s.RsA2035);
         line.SetBookmark(bookmark);
@@ -104,16 +70,6 @@ void V2035::Mg_EnterCell()
         s.PickKey = QStringLiteral("6");
         Frame3->setVisible(true);
     }
-}
-
-void V2035::Command3_Click()
-{
-    CellTracking = false;
-    Mg->SetColSel(0);
-    PrintList(*Mg, Caption(), QString(), [this] {
-        app::ui::SelectWholeRow(*Mg, LastCol);
-        CellTracking = true;
-    });
 }
 
 }   // namespace taxreturn

@@ -4,36 +4,24 @@
 // opens the accounts behind it (Vbali); "Imprimer" prints the grid, "Fermer" closes.
 #pragma once
 
-#include "platform/forms/form_timer.h"
 #include "taxreturn/grid_panel_window.h"
-
-#include <vector>
 
 namespace taxreturn {
 
 // The panel "Ligne/Rubrique" (Frame3) shows the line code (Label1) and the line label (Label2).
+// RowBookmarks holds the a2035 row of each grid row.
 class V2035 : public GridPanelWindow {
     Q_OBJECT
 public:
     explicit V2035(QWidget *parent = nullptr);
 
-    platform::FormTimer *Timer1 = nullptr;
-
-    // The a2035 row shown on each grid row, 0 where none.
-    std::vector<qint64> RowBookmarks;
-    // The panel follows the grid only while true: not during the computation or the print.
-    bool CellTracking = false;
-
 protected:
-    void Form_Load() override;
-
-private:
-    void Timer1_Timer();
-    void Mg_EnterCell();
-    void Command3_Click();
-
-    // The window has been built once in this run: the wheel works from the start from then on.
-    static bool builtOnce_;
+    QString LoadCaption() override;
+    void InitGrid() override;
+    std::vector<qint64> Fill(app::ui::BuildProgress *progress) override;
+    // The wheel works once the computation has ended, even in error.
+    void BuildFailed() override { GridReady = true; }
+    void ShowRow(int row, qint64 bookmark) override;
 };
 
 }   // namespace taxreturn
