@@ -86,8 +86,7 @@ TEST_F(KeyWindows, EnterInTheDossierChoicePressesOk)
     w.Show(platform::Form::Modeless);
     WaitUntil([&w] { return w.Command1->Enabled(); });   // the first dossier is selected
     QSignalSpy ok(w.Command1, &QAbstractButton::clicked);
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
+    testsupport::Activate(w);
     w.List1->setFocus();
     QTest::keyClick(w.List1, Qt::Key_Return);
     EXPECT_EQ(ok.count(), 1);

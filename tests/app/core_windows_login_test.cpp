@@ -113,8 +113,7 @@ TEST_F(LoginWindows, AltMReachesThePasswordBox)
     testsupport::ScriptedUi ui;
     ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
         auto &w = *qobject_cast<app::frmLogin *>(widget);
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
+        testsupport::Activate(w);
         w.cmdCancel->setFocus();
         QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
         EXPECT_TRUE(w.txtPassword->hasFocus());

@@ -22,6 +22,7 @@
 #include "refdata/voucher_model_list_window.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 #include "taxreturn/tax_line_dialog.h"
 #include "taxreturn/tax_line_list_window.h"
 
@@ -37,6 +38,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::Activate;
 
 class KeyboardFixture : public testsupport::DossierFixture {
 protected:
@@ -97,13 +100,6 @@ QList<QWidget *> InputsOf(QWidget &window)
             inputs << ControlOf(w);
     }
     return inputs;
-}
-
-void Activate(QWidget &w)
-{
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QApplication::processEvents();
 }
 
 // Presses Tab (or Shift+Tab) twice as many times as the window has inputs and names those the
