@@ -11,7 +11,6 @@
 #include "support/ui_driver.h"
 #include "support/user_settings.h"
 
-
 namespace {
 
 using app::St;
@@ -282,8 +281,9 @@ TEST_F(LoginWindows, WelcomeShowsOnlyAContactConfiguredForTheInstallation)
     for (const bool configured : {false, true}) {
         if (configured) {
             const auto s = testsupport::UserSettings();
-            s->setValue(QStringLiteral("welcome/contactLines"),
-                       QStringList{QStringLiteral("Cabinet Marie"), QStringLiteral("2 rue Haute")});
+            s->setValue(
+                QStringLiteral("welcome/contactLines"),
+                QStringList{QStringLiteral("Cabinet Marie"), QStringLiteral("2 rue Haute")});
             s->setValue(QStringLiteral("welcome/contactEmail"), QStringLiteral("marie@cabinet.fr"));
         }
         app::Accueil welcome;
