@@ -1,23 +1,17 @@
 // The first windows by the keyboard: after a good login "Go !" takes the focus and Enter presses
 // it; Enter stores the password being defined and chooses the selected dossier; the close boxes
 // of the password definition and of the dossier edit do what "Annuler" does.
-#include "app/database_open.h"
 #include "app/password.h"
-#include "app/schema.h"
 #include "app/windows/dossiers_window.h"
 #include "app/windows/login_window.h"
 #include "app/windows/welcome_window.h"
 #include "control_base_fixture.h"
-#include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "support/app_fixture.h"
 #include "support/dossier_builder.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -92,8 +86,7 @@ TEST_F(KeyWindows, EnterInTheDossierChoicePressesOk)
     w.Show(platform::Form::Modeless);
     WaitUntil([&w] { return w.Command1->Enabled(); });   // the first dossier is selected
     QSignalSpy ok(w.Command1, &QAbstractButton::clicked);
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
+    testsupport::Activate(w);
     w.List1->setFocus();
     QTest::keyClick(w.List1, Qt::Key_Return);
     EXPECT_EQ(ok.count(), 1);

@@ -1,21 +1,15 @@
 // The password's stored form, the login frmLogin, the password definition Frmmp and the welcome
 // window Accueil around them.
-#include "app/database_open.h"
 #include "app/password.h"
-#include "app/schema.h"
 #include "app/settings.h"
 #include "app/windows/login_window.h"
 #include "app/windows/welcome_window.h"
 #include "control_base_fixture.h"
-#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
-#include "support/app_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
+#include "support/user_settings.h"
 
 namespace {
 
@@ -118,8 +112,7 @@ TEST_F(LoginWindows, AltMReachesThePasswordBox)
     testsupport::ScriptedUi ui;
     ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
         auto &w = *qobject_cast<app::frmLogin *>(widget);
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
+        testsupport::Activate(w);
         w.cmdCancel->setFocus();
         QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
         EXPECT_TRUE(w.txtPassword->hasFocus());
@@ -287,11 +280,11 @@ TEST_F(LoginWindows, WelcomeShowsOnlyAContactConfiguredForTheInstallation)
     };
     for (const bool configured : {false, true}) {
         if (configured) {
-            QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Compta Tavrin"),
-                        QStringLiteral("Compta Tavrin"));
-            s.setValue(QStringLiteral("welcome/contactLines"),
-                       QStringList{QStringLiteral("Cabinet Marie"), QStringLiteral("2 rue Haute")});
-            s.setValue(QStringLiteral("welcome/contactEmail"), QStringLiteral("marie@cabinet.fr"));
+            const auto s = testsupport::UserSettings();
+            s->setValue(
+                QStringLiteral("welcome/contactLines"),
+                QStringList{QStringLiteral("Cabinet Marie"), QStringLiteral("2 rue Haute")});
+            s->setValue(QStringLiteral("welcome/contactEmail"), QStringLiteral("marie@cabinet.fr"));
         }
         app::Accueil welcome;
         const auto labels = welcome.Frame3->findChildren<platform::Label *>();

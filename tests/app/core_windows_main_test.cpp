@@ -196,8 +196,7 @@ TEST_F(MainWindow, AltLetterOpensItsMenuAndF10TheMenuBar)
     testsupport::ScriptedUi ui;
     app::Fcpt w;
     w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
+    testsupport::Activate(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     // No working year: "Saisie" is off, F10 opens "Fichier".

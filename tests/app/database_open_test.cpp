@@ -9,6 +9,7 @@
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
 #include "support/other_process_lock.h"
+#include "support/user_settings.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -372,10 +373,7 @@ public:
     SettingsInTheWay &operator=(const SettingsInTheWay &) = delete;
 
 private:
-    const QString file_ = QSettings(QSettings::IniFormat, QSettings::UserScope,
-                                    QStringLiteral("Compta Tavrin"),
-                                    QStringLiteral("Compta Tavrin"))
-                              .fileName();
+    const QString file_ = testsupport::UserSettings()->fileName();
     const QString aside_ = file_ + QStringLiteral(".aside");
 };
 
@@ -433,11 +431,10 @@ TEST_F(DossierDamageFoundWhileOpen, IsToldAndRepairedAtTheNextOpening)
         std::optional<SettingsInTheWay> blocked;
         if (!settingsWritable) {
             blocked.emplace();
-            QSettings probe(QSettings::IniFormat, QSettings::UserScope,
-                            QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
-            probe.setValue(QStringLiteral("probe"), 1);
-            probe.sync();
-            ASSERT_NE(probe.status(), QSettings::NoError) << "the settings are still writable";
+            const auto probe = testsupport::UserSettings();
+            probe->setValue(QStringLiteral("probe"), 1);
+            probe->sync();
+            ASSERT_NE(probe->status(), QSettings::NoError) << "the settings are still writable";
             app::CloseDossierDatabase();
             testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
         }

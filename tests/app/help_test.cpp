@@ -6,6 +6,7 @@
 #include "platform/system/hooks.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
+#include "support/user_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +47,7 @@ protected:
     }
     static void SetHelpAddress(const QString &address)
     {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                           QStringLiteral("Compta Tavrin"), QStringLiteral("Compta Tavrin"));
-        settings.setValue(QStringLiteral("help/address"), address);
+        testsupport::UserSettings()->setValue(QStringLiteral("help/address"), address);
     }
     QString BaseCopy(const QString &page) const
     {

@@ -1,5 +1,5 @@
-// What window tests share: the library object the boxes edit through, typing
-// into a box as the keyboard does, and waiting for a window's timer.
+// What window tests share: the library object the boxes edit through, making a window the active
+// one, typing into a box as the keyboard does, and waiting for a window's timer.
 #pragma once
 
 #include "app/state.h"
@@ -20,12 +20,19 @@ inline void CreateGenLib()
     app::St().GenLib = platform::CreateObject(QStringLiteral("TAVMorvex.gen"));
 }
 
+// Makes the shown window `w` the active one, as the user's click on it does, and lets the events
+// that follow run.
+inline void Activate(QWidget &w)
+{
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+}
+
 // Gives the box the focus in its active window, then types the keys one by one.
 inline void Type(platform::TextBox *box, const QString &keys)
 {
-    QWidget *window = box->window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
+    Activate(*box->window());
     box->SetFocus();
     QApplication::processEvents();
     QTest::keyClicks(box, keys);

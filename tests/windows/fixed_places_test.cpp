@@ -7,14 +7,9 @@
 #include "window_table.h"
 
 #include "app/state.h"
-#include "app/ui/grid_window.h"
-#include "app/window_registry.h"
 #include "platform/forms/form.h"
 #include "program/all_windows.h"
 #include "support/dossier_fixture.h"
-#include "support/scripted_ui.h"
-
-#include <QTest>
 
 namespace {
 
@@ -77,23 +72,13 @@ struct Opening {
 Opening OpenAndCheck(const QString &name)
 {
     Opening opening;
-    testsupport::ScriptedUi ui;
-    ui.onShow(name, [&opening, name](QWidget *w) {
-        if (auto *list = qobject_cast<app::ui::GridWindow *>(w))
-            if (!QTest::qWaitFor([list] { return list->GridReady; }, 5000))
-                opening.faults << QStringLiteral("its grid is never ready");
-        opening.size = w->size();
-        opening.faults << windowstest::FaultsOf(*w);
-        if (auto *form = qobject_cast<platform::Form *>(w)) {
-            if (!form->PlacesFixed())
-                opening.faults << QStringLiteral("its places are not fixed: no design size");
-            form->Hide();
-        } else {
-            w->hide();
-        }
+    windowstest::OpenWindow(name, [&opening](QWidget &w) {
+        opening.size = w.size();
+        opening.faults << windowstest::FaultsOf(w);
+        auto *form = qobject_cast<platform::Form *>(&w);
+        if (form && !form->PlacesFixed())
+            opening.faults << QStringLiteral("its places are not fixed: no design size");
     });
-    windowstest::PrepareFor(name);
-    app::ShowWindow(name);
     return opening;
 }
 

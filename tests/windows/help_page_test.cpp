@@ -4,9 +4,6 @@
 #include "window_table.h"
 
 #include "app/state.h"
-#include "app/ui/grid_window.h"
-#include "app/window_registry.h"
-#include "bankrec/workspace_window.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/system/hooks.h"
@@ -15,7 +12,7 @@
 #include "support/scripted_ui.h"
 
 #include <QHash>
-#include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -45,23 +42,6 @@ platform::CommandButton *Button(QWidget *window, const QString &caption)
     return nullptr;
 }
 
-void WaitForGrid(QWidget *window)
-{
-    if (auto *list = qobject_cast<app::ui::GridWindow *>(window)) {
-        EXPECT_TRUE(QTest::qWaitFor([list] { return list->GridReady; }, 5000));
-    }
-}
-
-void HideIfShown(QWidget *window)
-{
-    if (window->isHidden())
-        return;
-    if (auto *form = qobject_cast<platform::Form *>(window))
-        form->Hide();
-    else
-        window->hide();
-}
-
 TEST_F(HelpPageFixture, EachWindowSetsEmptiesOrKeepsThePageWhenItLoads)
 {
     const QString entry = QStringLiteral("saisie-ecritures.htm");
@@ -87,15 +67,8 @@ TEST_F(HelpPageFixture, EachWindowSetsEmptiesOrKeepsThePageWhenItLoads)
     for (const QString &name : windowstest::WindowsToCheck()) {
         SCOPED_TRACE(name.toStdString());
         QString loaded = QStringLiteral("not shown");
-        testsupport::ScriptedUi ui;
-        ui.onShow(name, [&loaded](QWidget *w) {
-            loaded = app::St().HelpPage;
-            WaitForGrid(w);
-            HideIfShown(w);
-        });
-        windowstest::PrepareFor(name);
         app::St().HelpPage = Before;
-        app::ShowWindow(name);
+        windowstest::OpenWindow(name, [&loaded](QWidget &) { loaded = app::St().HelpPage; });
         // Any other window keeps the page its caller left.
         EXPECT_EQ(loaded, atLoad.value(name, Before));
     }
@@ -114,18 +87,13 @@ TEST_F(HelpPageFixture, TheListsClosingButtonsEmptyThePage)
         const QString name = QString::fromLatin1(c.window);
         SCOPED_TRACE(name.toStdString());
         bool closed = false;
-        testsupport::ScriptedUi ui;
-        ui.onShow(name, [&c, &closed](QWidget *w) {
-            WaitForGrid(w);
+        windowstest::OpenWindow(name, [&c, &closed](QWidget &w) {
             app::St().HelpPage = Before;
-            platform::CommandButton *button = Button(w, QString::fromLatin1(c.button));
+            platform::CommandButton *button = Button(&w, QString::fromLatin1(c.button));
             ASSERT_NE(button, nullptr);
             button->click();
-            closed = w->isHidden();
-            HideIfShown(w);
+            closed = w.isHidden();
         });
-        windowstest::PrepareFor(name);
-        app::ShowWindow(name);
         EXPECT_TRUE(closed);
         EXPECT_EQ(app::St().HelpPage, QString());
     }
@@ -133,31 +101,28 @@ TEST_F(HelpPageFixture, TheListsClosingButtonsEmptyThePage)
 
 TEST_F(HelpPageFixture, TheWorkspaceEmptiesThePageAtLoadOnItsDetailButtonAndOnTerminer)
 {
-    app::AppState &s = app::St();
-    s.RsCrab->AddNew();
-    s.RsCrab->SetField(QStringLiteral("numex"), 1);
-    s.RsCrab->SetField(QStringLiteral("numcp"), QStringLiteral("512100"));
-    s.RsCrab->Update();
-    s.RsPlancpt->SetIndex(QStringLiteral("plancpt01"));
-    s.RsPlancpt->Seek(QStringLiteral("="), {QStringLiteral("512100"), QStringLiteral("9")});
-    ASSERT_FALSE(s.RsPlancpt->NoMatch());
-
-    s.HelpPage = Before;
-    bankrec::Frapb2 w;
-    w.Show(platform::Form::Modeless);
-    EXPECT_EQ(s.HelpPage, QString());
-    // The detail button empties it whichever way it turns the detail.
-    for (const QString &caption :
-         {QStringLiteral("Masquer le détail"), QStringLiteral("Accèder au détail"),
-          QStringLiteral("Terminer")}) {
-        SCOPED_TRACE(caption.toStdString());
-        platform::CommandButton *button = Button(&w, caption);
-        ASSERT_NE(button, nullptr);
-        s.HelpPage = Before;
-        button->click();
+    const QList<windowstest::Dialog> dialogs = windowstest::Dialogs();
+    const auto workspace = std::find_if(dialogs.begin(), dialogs.end(), [](const auto &d) {
+        return QLatin1String(d.name) == QLatin1String("Frapb2");
+    });
+    ASSERT_NE(workspace, dialogs.end());
+    windowstest::PrepareDialogs();
+    app::St().HelpPage = Before;
+    windowstest::OpenDialog(*workspace, [](platform::Form &w) {
+        app::AppState &s = app::St();
         EXPECT_EQ(s.HelpPage, QString());
-    }
-    w.Unload();
+        // The detail button empties it whichever way it turns the detail.
+        for (const QString &caption :
+             {QStringLiteral("Masquer le détail"), QStringLiteral("Accèder au détail"),
+              QStringLiteral("Terminer")}) {
+            SCOPED_TRACE(caption.toStdString());
+            platform::CommandButton *button = Button(&w, caption);
+            ASSERT_NE(button, nullptr);
+            s.HelpPage = Before;
+            button->click();
+            EXPECT_EQ(s.HelpPage, QString());
+        }
+    });
 }
 
 // The edit dialog has no page of its own: its "?" opens the one its list set, then the summary.
@@ -169,13 +134,13 @@ TEST_F(HelpPageFixture, AnEditDialogShowsItsCallersPageThenTheSummary)
         Button(w, QStringLiteral("?"))->click();
         Button(w, QStringLiteral("Annuler"))->click();
     });
-    ui.onShow(QStringLiteral("Plancp"), [](QWidget *w) {
-        WaitForGrid(w);
-        Button(w, QStringLiteral("Ajouter"))->click();
-        Button(w, QStringLiteral("Terminer"))->click();
-    });
-    app::St().PickMode = false;
-    app::ShowWindow(QStringLiteral("Plancp"));
+    windowstest::OpenWindow(
+        QStringLiteral("Plancp"),
+        [](QWidget &w) {
+            Button(&w, QStringLiteral("Ajouter"))->click();
+            Button(&w, QStringLiteral("Terminer"))->click();
+        },
+        ui);
     ASSERT_EQ(opened_.size(), 2);
     EXPECT_TRUE(opened_[0].endsWith(QLatin1String("/help/plan-comptable.htm")))
         << opened_[0].toStdString();

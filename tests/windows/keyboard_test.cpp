@@ -10,22 +10,19 @@
 #include "app/window_registry.h"
 #include "app/windows/dossiers_window.h"
 #include "app/windows/login_window.h"
-#include "bankrec/account_pick_dialog.h"
-#include "bankrec/bank_line_dialogs.h"
-#include "bankrec/statement_dialog.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
 #include "platform/system/hooks.h"
 #include "program/all_windows.h"
-#include "refdata/account_dialog.h"
 #include "refdata/chart_of_accounts_window.h"
 #include "refdata/fiscal_year_dialog.h"
 #include "refdata/voucher_model_dialog.h"
 #include "refdata/voucher_model_list_window.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/ui_driver.h"
 #include "taxreturn/tax_line_dialog.h"
 #include "taxreturn/tax_line_list_window.h"
 
@@ -41,6 +38,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::Activate;
 
 class KeyboardFixture : public testsupport::DossierFixture {
 protected:
@@ -101,13 +100,6 @@ QList<QWidget *> InputsOf(QWidget &window)
             inputs << ControlOf(w);
     }
     return inputs;
-}
-
-void Activate(QWidget &w)
-{
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    QApplication::processEvents();
 }
 
 // Presses Tab (or Shift+Tab) twice as many times as the window has inputs and names those the
@@ -215,62 +207,50 @@ TEST_F(KeyboardFixture, EveryWindowTabsBothWaysAndLeavesOnEscapeAsByItsCloseBox)
         testsupport::ScriptedUi ui;
         LeaveOthersAtOnce(ui, name);
         QStringList faults;
-        ui.onShow(name, [&faults](QWidget *widget) {
-            if (auto *list = qobject_cast<app::ui::GridWindow *>(widget))
-                QTest::qWaitFor([list] { return list->GridReady; }, 5000);
-            if (auto *form = qobject_cast<platform::Form *>(widget))
-                faults << KeyboardFaults(*form);
-            widget->hide();
-        });
-        windowstest::PrepareFor(name);
-        app::ShowWindow(name);
+        windowstest::OpenWindow(
+            name,
+            [&faults](QWidget &w) {
+                if (auto *form = qobject_cast<platform::Form *>(&w))
+                    faults << KeyboardFaults(*form);
+            },
+            ui);
         EXPECT_EQ(faults, QStringList());
     }
 }
 
-template <class T>
-std::function<std::unique_ptr<platform::Form>()> Make()
-{
-    return [] { return std::make_unique<T>(); };
-}
-
 TEST_F(KeyboardFixture, EveryDialogTabsBothWaysAndLeavesOnEscapeAsByItsCloseBox)
 {
-    app::AppState &s = app::St();
-    s.RsPlancpt->SetIndex(QStringLiteral("plancpt01"));
-    s.RsPlancpt->Seek(QStringLiteral("="), {QStringLiteral("512100"), QStringLiteral("9")});
-    s.AddMode = true;
-    const std::pair<const char *, std::function<std::unique_ptr<platform::Form>()>> dialogs[] = {
-        {"frmLogin", Make<app::frmLogin>()},
-        {"Frmmp", Make<app::Frmmp>()},
-        {"frmdosm", Make<app::frmdosm>()},
-        {"Lexon", Make<refdata::Lexon>()},
-        {"plancpm", Make<refdata::plancpm>()},
-        {"Lects", Make<refdata::Lects>()},
-        {"F2035m", Make<taxreturn::F2035m>()},
-        {"Frapb1i", Make<bankrec::Frapb1i>()},
-        {"Frapb1m", Make<bankrec::Frapb1m>()},
-        {"Frapb2m", Make<bankrec::Frapb2m>()},
-        {"Sdate", Make<bankrec::Sdate>()},
-        {"Lects modifying a model",
-         [] {
-             app::St().AddMode = false;
-             app::St().RsTypecr->MoveFirst();
-             return std::make_unique<refdata::Lects>();
-         }},
+    using windowstest::Make;
+    QList<windowstest::Dialog> dialogs = {
+        {"frmLogin", Make<app::frmLogin>(), {}},
+        {"Frmmp", Make<app::Frmmp>(), {}},
+        {"frmdosm", Make<app::frmdosm>(), {}},
+        {"F2035m", Make<taxreturn::F2035m>(), {}},
     };
-    for (const auto &[name, make] : dialogs) {
-        SCOPED_TRACE(name);
+    // The dialogs of the table, but for the reconciliation workspace, not checked here so far.
+    for (const windowstest::Dialog &d : windowstest::Dialogs()) {
+        if (QLatin1String(d.name) != QLatin1String("Frapb2"))
+            dialogs << d;
+    }
+    dialogs << windowstest::Dialog{"Lects modifying a model",
+                                   [] {
+                                       app::St().AddMode = false;
+                                       app::St().RsTypecr->MoveFirst();
+                                       return std::make_unique<refdata::Lects>();
+                                   },
+                                   {}};
+    for (const windowstest::Dialog &d : dialogs) {
+        SCOPED_TRACE(d.name);
         testsupport::ScriptedUi ui;
         LeaveOthersAtOnce(ui, QString());
-        std::unique_ptr<platform::Form> w = make();
-        w->Show(platform::Form::Modeless);
-        QStringList faults = KeyboardFaults(*w);
-        // The login has no close box; Escape presses its "Annuler", the cancel button.
-        if (QLatin1String(name) == QLatin1String("frmLogin"))
-            faults.removeAll(QStringLiteral("Escape leaves a window whose close box is refused"));
-        EXPECT_EQ(faults, QStringList());
-        w->Unload();
+        windowstest::OpenDialog(d, [&d](platform::Form &w) {
+            QStringList faults = KeyboardFaults(w);
+            // The login has no close box; Escape presses its "Annuler", the cancel button.
+            if (QLatin1String(d.name) == QLatin1String("frmLogin"))
+                faults.removeAll(
+                    QStringLiteral("Escape leaves a window whose close box is refused"));
+            EXPECT_EQ(faults, QStringList());
+        });
     }
 }
 

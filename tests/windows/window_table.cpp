@@ -23,12 +23,6 @@
 namespace windowstest {
 namespace {
 
-template <class T>
-std::function<std::unique_ptr<platform::Form>()> Make()
-{
-    return [] { return std::make_unique<T>(); };
-}
-
 // Every window opens on the open dossier's row (DossierFixture's "D1"), which the dossier choice
 // walks away from.
 void SeatOpenDossier()
@@ -108,10 +102,17 @@ void PrepareForDialog()
 void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check)
 {
     testsupport::ScriptedUi ui;
-    ui.onShow(name, [&check](QWidget *w) {
-        if (auto *list = qobject_cast<app::ui::GridWindow *>(w))
+    OpenWindow(name, check, ui);
+}
+
+void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check,
+                testsupport::ScriptedUi &ui)
+{
+    ui.onShow(name, [check](QWidget *w) {
+        if (auto *list = qobject_cast<app::ui::GridWindow *>(w)) {
             EXPECT_TRUE(QTest::qWaitFor([list] { return list->GridReady; }, 5000))
                 << "its grid is never ready";
+        }
         check(*w);
         w->hide();
     });

@@ -11,6 +11,9 @@ class QWidget;
 namespace platform {
 class Form;
 }
+namespace testsupport {
+class ScriptedUi;
+}
 
 namespace windowstest {
 
@@ -28,6 +31,13 @@ struct Dialog {
     QSize twips;   // the size the dialog is given; empty when its code fixes one of its own
 };
 
+// Makes a fresh `T` for each opening of a dialog.
+template <class T>
+std::function<std::unique_ptr<platform::Form>()> Make()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
 // The dialogs of the reference data and of the bank reconciliation.
 QList<Dialog> Dialogs();
 
@@ -38,6 +48,9 @@ void PrepareDialogs();
 // Opens the registered window `name` as its callers do, on the open dossier's row, and hands it,
 // once its grid is built, to `check`; the window is hidden afterwards.
 void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check);
+// The same, with `ui` as the user: the windows the checked one opens in turn meet its scripts.
+void OpenWindow(const QString &name, const std::function<void(QWidget &)> &check,
+                testsupport::ScriptedUi &ui);
 
 // Opens the dialog modeless on the bank account in adding mode, hands it to `check`, and unloads
 // it.
