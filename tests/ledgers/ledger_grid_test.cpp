@@ -281,9 +281,10 @@ TEST_F(LedgerGrid, AnAccountStoredWithTrailingBlanksShowsInTheLedgersOnly)
                   monthly ? QStringLiteral("SOLDE GLOBAL FIN MOIS") : QStringLiteral("DIVERS"))
             << monthly;
         const int yearTotal = r + (monthly ? 2 : 1);
-        if (monthly)
+        if (monthly) {
             EXPECT_EQ(RowTexts(grid, r + 1).mid(1, 7),
                       (QStringList{"M. 3/2024", "-", "-", "SOLDE du MOIS", "", "7.00", "7.00"}));
+        }
         EXPECT_EQ(RowTexts(grid, yearTotal).mid(1, 7),
                   (QStringList{"SOLDE Gl", "-", "-", "SOLDE GLOBAL EXERCICE", "1250.00", "982.50",
                                Debit("267.50")}))
