@@ -58,7 +58,7 @@ int ColumnWidth(const QHeaderView &header, int column)
     if (column == SizeColumn)
         sample = QLocale().formattedDataSize(999'990'000);
     else if (column == TypeColumn)
-        sample = QStringLiteral("Dossier");
+        sample = QStringLiteral("document texte brut");   // the type of a CSV file is shorter
     else if (column == DateColumn)
         sample = QLocale().toString(QDateTime(QDate(2026, 12, 29), QTime(23, 59)),
                                     QLocale::ShortFormat);
