@@ -219,4 +219,16 @@ TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
     EXPECT_EQ(exchange::ReadLayoutRow()->titleLines, 1);
 }
 
+TEST_F(ReceiptsWindow, TildeTypedInTheFileBoxIsTheHomeFolder)
+{
+    WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                     Line("1", "2", "70600000", "", "10")}));
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(QStringLiteral("~/Facturation tavrin/D1/good.csv"));
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 2);
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+}
+
 }   // namespace
