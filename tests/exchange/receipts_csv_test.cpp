@@ -70,8 +70,9 @@ TEST(ReceiptsReader, EmptyFilesAndFilesOfTitleLinesOnly)
 }
 
 // Amounts as spreadsheets write them, each read from a file in the code page and from one in
-// UTF-8 (the narrow no-break space only there: the code page has none): blanks of every kind are
-// ignored, a currency after the number too; a field that holds anything more is no amount.
+// UTF-8 (the narrow no-break space only there: the code page has none): blanks of every kind
+// stand around the number and between its thousands, a currency after the number; a field that
+// holds anything more, a blank elsewhere included, is no amount.
 TEST(ReceiptsReader, AmountsReadToExactCents)
 {
     const QString nbsp(QChar(0x00A0));
@@ -110,6 +111,20 @@ TEST(ReceiptsReader, AmountsReadToExactCents)
         {"10 eur", false, 1000},
         {"1 250", true, 1250},
         {"125" + nbsp + "000", true, 125000},
+        {"-1 250", false, -125000},
+        {"12 345 678,90", false, 1234567890},
+        {"1" + nbsp + "250" + narrow + "000", false, 125000000},
+        // A blank that stands between no groups of three digits is a slip, never ignored:
+        // "10 50" is not 1 050,00.
+        {"10 50", false, std::nullopt},
+        {"1 25,00", false, std::nullopt},
+        {"12 5", false, std::nullopt},
+        {"1 2500", false, std::nullopt},
+        {"1250 000", false, std::nullopt},
+        {"1  250", false, std::nullopt},
+        {"1 250,0 0", false, std::nullopt},
+        {"10" + narrow + "50", false, std::nullopt},
+        {"1250 00", true, std::nullopt},
         // More than a number: the whole field is a fault, never the number it begins with.
         {"abc", false, std::nullopt},
         {"12a,50", false, std::nullopt},
