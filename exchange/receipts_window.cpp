@@ -329,21 +329,22 @@ void Fimportr::CheckImportFile()
     Labelex->setVisible(check.otherYears);
     wait.Done();
     s.DialogResult = check.Passed();
+    const QString message = CheckMessage(check);
     if (check.Passed()) {
         ImportStep = 2;
         Command2->SetCaption(QStringLiteral("importer"));
         Command4->SetEnabled(false);
         PassedCheck = std::move(check);
-        return;
+    } else {
+        LayoutChanged = false;
+        ImportStep = 1;
+        Command2->SetCaption(QStringLiteral("relancer"));
+        Command4->SetEnabled(true);
+        ShowCounts(&check);
+        PassedCheck.reset();
     }
-    LayoutChanged = false;
-    ImportStep = 1;
-    Command2->SetCaption(QStringLiteral("relancer"));
-    Command4->SetEnabled(true);
-    ShowCounts(&check);
-    PassedCheck.reset();
-    if (const QString uncounted = UncountedFaultsMessage(check); !uncounted.isEmpty())
-        platform::MsgBox(uncounted);
+    if (!message.isEmpty())
+        platform::MsgBox(message);
 }
 
 void Fimportr::ImportFile()

@@ -180,8 +180,8 @@ TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
                                .join("\r\n")
                          + "\r\n";
     const QString path = WriteFile("tableur.csv", "\xEF\xBB\xBF" + text.toUtf8());
-    expected = {
-        {"Numéros de pièce ou de ligne trop grands : 1 ligne(s).", platform::MsgAnswer::OK}};
+    expected = {{"Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).",
+                 platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
         testsupport::Press(w.Command2);
@@ -198,6 +198,78 @@ TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
     });
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(ReceiptLines().size(), 0u);
+}
+
+// One check of a UTF-8 file that holds a slip of each kind: a label of 33 characters, "10 50"
+// for an amount, a line numbered -1 and one byte that is not UTF-8. The grid shows the cut label
+// in a colour of its own and the faults in red, and the message tells what the counts do not;
+// once the file is mended the check passes, and the import writes what the grid showed.
+TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
+{
+    const QString label = QString::fromUtf8("Séances rééducation Hélène Bézier");
+    const auto file = [&](const QString &amount, const QString &lineNumber,
+                          const QByteArray &eAcute) {
+        const QStringList lines{Line("101", "1", "51200000", amount, "", "20120310", label),
+                                Line("101", "2", "70600000", "", amount, "20120310", label),
+                                Line("102", lineNumber, "51200000", "20", ""),
+                                Line("102", "2", "70600000", "", "20"),
+                                Line("103", "1", "51200000", "5", "", "20120310", "Cafe"),
+                                Line("103", "2", "70600000", "", "5", "20120310", "Cafe")};
+        QByteArray bytes =
+            QString("Journal;Pièce\r\ntitre\r\n" + lines.join("\r\n") + "\r\n").toUtf8();
+        // The label of the seventh line of the file.
+        return bytes.replace("Cafe;5", "Caf" + eAcute + ";5").replace("Cafe;", "Caf\xC3\xA9;");
+    };
+    const QString path = WriteFile("slips.csv", file("10 50", "-1", "\xE9"));
+    const QString cut = label.left(30);
+    QString shown;
+    expected = {
+        {"Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).\n"
+         "Caractères illisibles (UTF-8 non valide) : ligne(s) 7 du fichier.\n"
+         "Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).",
+         platform::MsgAnswer::OK},
+        {"Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).", platform::MsgAnswer::OK},
+        {"Importation terminée : 3 pièce(s), 6 ligne(s) en brouillard (pièces 42 à 44).",
+         platform::MsgAnswer::OK}};
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        EXPECT_EQ(w.Label34->Caption(), "2");   // "10 50", twice
+        const platform::FlexGrid &g = *w.Mg;
+        ASSERT_EQ(g.Rows(), 9);   // six lines, two separators
+        const auto fore = [&](int row, int col) {
+            return g.CellFormatAt(row, col).hasFore ? g.CellFormatAt(row, col).fore : 0u;
+        };
+        EXPECT_EQ(g.TextMatrix(1, 5), "10 50");
+        EXPECT_EQ(g.TextMatrix(2, 6), "10 50");
+        EXPECT_EQ(g.TextMatrix(1, 7), cut);
+        EXPECT_EQ(g.TextMatrix(4, 2), "-1");
+        EXPECT_EQ(g.TextMatrix(7, 7), "Caf" + QString(QChar::ReplacementCharacter));
+        EXPECT_EQ(g.TextMatrix(8, 7), QString::fromUtf8("Café"));
+        for (const auto &[row, col] : {std::pair{1, 5}, {2, 6}, {4, 2}, {7, 7}})
+            EXPECT_EQ(fore(row, col), exchange::kReceiptsErrorColour) << row << "," << col;
+        for (int row : {1, 2})
+            EXPECT_EQ(fore(row, 7), exchange::kReceiptsCutColour) << row;
+        EXPECT_EQ(fore(8, 7), 0u);
+
+        // The mended file: 10,50, line 1 and an é in UTF-8.
+        WriteFile("slips.csv", file("10,50", "1", "\xC3\xA9"));
+        testsupport::Press(w.Command2);   // "relancer"
+        EXPECT_EQ(w.ImportStep, 2);
+        EXPECT_EQ(g.TextMatrix(1, 5), "10.50");
+        EXPECT_EQ(fore(1, 7), exchange::kReceiptsCutColour);
+        shown = g.TextMatrix(1, 7);
+        testsupport::Press(w.Command2);   // "importer"
+    });
+    EXPECT_EQ(messages.size(), 3);
+    const auto lines = ReceiptLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(shown, cut);
+    EXPECT_EQ(lines[0].eclib, shown);
+    EXPECT_EQ(lines[1].eclib, shown);
+    EXPECT_EQ(lines[0].cents, 1050);
+    EXPECT_EQ(lines[4].eclib, QString::fromUtf8("Café"));
 }
 
 TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
