@@ -159,6 +159,10 @@ void FillImportGrid(FlexGrid &grid, const ReceiptsCheck &check, const ReceiptsLa
         for (std::size_t i = check.pieces[p].firstLine; i <= check.pieces[p].lastLine; ++i)
             FillLine(grid, ++row, check.lines[i], served, today, dates);
     }
+    // Each check is shown from its first line and its first column, whatever the last one
+    // scrolled to: the amounts stand in the first columns.
+    grid.SetTopRow(grid.FixedRows());
+    grid.SetLeftCol(grid.FixedCols());
 }
 
 }   // namespace exchange

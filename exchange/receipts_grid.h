@@ -21,7 +21,7 @@ void InitImportGrid(platform::FlexGrid &grid);
 
 // Fills the grid from the check of a file read with `layout`: a cell is filled only when the
 // layout has a column for it. Dates absent from the file read as today (extraction date) or as
-// the payment date (invoice date).
+// the payment date (invoice date). The grid is shown from its first line and column.
 void FillImportGrid(platform::FlexGrid &grid, const ReceiptsCheck &check,
                     const ReceiptsLayout &layout);
 

@@ -8,8 +8,10 @@
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -270,6 +272,56 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
     EXPECT_EQ(lines[1].eclib, shown);
     EXPECT_EQ(lines[0].cents, 1050);
     EXPECT_EQ(lines[4].eclib, QString::fromUtf8("Café"));
+}
+
+// The keyboard: Enter in a column box presses the default button "Lancer"; while the grid covers
+// the layout and file boxes Tab reaches none of them, and reaches them again once it goes; each
+// check shows the grid from its first column.
+TEST_F(ReceiptsWindow, TheKeyboardAndTheGridOfEachCheck)
+{
+    const QString path = WriteFile("bad.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                         Line("1", "2", "99999999", "", "10")}));
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Activate(w);
+        w.Text[5]->SetFocus();
+        QTest::keyClick(w.Text[5], Qt::Key_Return);
+        ASSERT_EQ(w.ImportStep, 1);
+        ASSERT_TRUE(w.MgView->isVisibleTo(&w));
+
+        const auto underGrid = [&](QWidget *f) {
+            return f && (w.Frame2->isAncestorOf(f) || w.Frame4->isAncestorOf(f));
+        };
+        const auto tabs = [&](int count) {
+            QSet<QWidget *> reached;
+            for (int k = 0; k < count; ++k) {
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus)
+                    break;
+                reached.insert(focus);
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            return reached;
+        };
+        const QSet<QWidget *> withGrid = tabs(30);
+        for (QWidget *f : withGrid)
+            EXPECT_FALSE(underGrid(f)) << f->metaObject()->className() << " under the grid";
+        EXPECT_TRUE(withGrid.contains(w.MgView));
+        EXPECT_TRUE(withGrid.contains(w.Command2));
+
+        // Scrolled sideways, then checked again: the grid is back at its first column.
+        w.Mg->SetLeftCol(w.Mg->MaxLeftCol());
+        ASSERT_GT(w.Mg->LeftCol(), w.Mg->FixedCols());
+        testsupport::Press(w.Command2);   // "relancer"
+        EXPECT_EQ(w.Mg->LeftCol(), w.Mg->FixedCols());
+        EXPECT_EQ(w.MgView->horizontalScrollBar()->value(), 0);
+
+        testsupport::Press(w.Command4);
+        w.Command4->setFocus();
+        const QSet<QWidget *> withoutGrid = tabs(40);
+        EXPECT_TRUE(withoutGrid.contains(w.Text[1]));
+        EXPECT_TRUE(withoutGrid.contains(w.Text[23]));
+    });
 }
 
 TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
