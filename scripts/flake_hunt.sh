@@ -54,7 +54,7 @@ for log in "$logs"/*.log; do
              | sort | uniq -c)
     if [ -n "$failed" ] || ! tail -1 "$log" | grep -q 'exit 0$'; then
         status=1
-        echo "$name: $(tail -1 "$log")"
+        tail -1 "$log"
         [ -n "$failed" ] && printf '%s\n' "$failed" | sed 's/^/    /'
     else
         echo "$name: $repeats runs passed"
