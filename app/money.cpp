@@ -3,6 +3,8 @@
 
 #include "platform/system/number_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace app {
@@ -199,16 +201,17 @@ QString AmountTextCents(qint64 cents)
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
     const quint64 units = magnitude / 100;
     const int hundredths = int(magnitude % 100);
-    QString text;
-    text.reserve(24);
+    // Written here, then copied at its own size: a grid keeps one such text per amount cell.
+    char chars[24];   // a sign, at most 17 digits, the point and two decimals
+    char *to = chars;
     if (cents < 0)
-        text += QLatin1Char('-');
+        *to++ = '-';
     if (units != 0)
-        text += QString::number(units);
-    text += QLatin1Char('.');
-    text += QLatin1Char(char('0' + hundredths / 10));
-    text += QLatin1Char(char('0' + hundredths % 10));
-    return text;
+        to = std::to_chars(to, chars + sizeof chars - 3, units).ptr;   // room for ".dd"
+    *to++ = '.';
+    *to++ = char('0' + hundredths / 10);
+    *to++ = char('0' + hundredths % 10);
+    return QString::fromLatin1(chars, to - chars);
 }
 
 QString AmountTextOrZero(qint64 cents)
@@ -218,8 +221,15 @@ QString AmountTextOrZero(qint64 cents)
 
 QString ColumnBalanceText(qint64 debit, qint64 credit, QString (*amountText)(qint64))
 {
-    if (debit > credit)
-        return amountText(DiffCents(debit, credit)) + DebitBalanceMargin;
+    if (debit > credit) {
+        const QString amount = amountText(DiffCents(debit, credit));
+        // At its own size, as the amount: appending to a copy would give it room to grow.
+        QString text;
+        text.reserve(amount.size() + DebitBalanceMargin.size());
+        text += amount;
+        text += DebitBalanceMargin;
+        return text;
+    }
     return amountText(DiffCents(credit, debit));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 
+#include <QFile>
 #include <stdexcept>
 #include <vector>
 
@@ -19,23 +20,12 @@ QList<Figure> ReconciliationFigures(BigYearSession &session)
     const int numex = session.Year().numex;
     const QString account = BusiestAccount(session.Lines(), ReconciledAccounts());
     session.Close();
-    qint64 lines = 0;
-    double walk = 0;
-    {
-        const PlainDb plain(session.DossierFile());
-        const QByteArray key = account.toUtf8();
-        walk = BestMs(5, [&] {
-            lines = WalkRows(plain,
-                             QStringLiteral("SELECT tavrid, banqd, ecdat, ecmon, ecsdc, jocod, "
-                                            "pinum, brnum, banqt, numr FROM ecr WHERE numex=?1 "
-                                            "AND numcp=?2 COLLATE tavtext ORDER BY banqd, ecdat"),
-                             [&](sqlite3_stmt *st) {
-                                 sqlite3_bind_int64(st, 1, numex);
-                                 sqlite3_bind_text(st, 2, key.constData(), int(key.size()),
-                                                   SQLITE_STATIC);
-                             });
-        });
-    }
+    // The program holds its dossier alone: the plain walk reads a copy of the same file, in turn
+    // with the rebuild, so that both meet the same load of the machine.
+    const QString plainFile = session.Folder() + QStringLiteral("/plain-bankrec.mdb");
+    QFile::remove(plainFile);
+    if (!QFile::copy(session.DossierFile(), plainFile))
+        throw std::runtime_error("cannot copy the dossier");
 
     if (!session.Open())
         throw std::runtime_error("cannot open the dossier");
@@ -46,7 +36,29 @@ QList<Figure> ReconciliationFigures(BigYearSession &session)
     bankrec::Workspace ws(grid);
     ws.AccountBookmark = s.RsPlancpt->Bookmark();
     ws.SetUpGrid();
-    const double rebuild = BestMs(5, [&] { ws.RebuildGrid(); });
+    constexpr int runs = 5;
+    qint64 lines = 0;
+    Interleaved rebuild;
+    {
+        // Closed before the drops, which run beside no other connection.
+        const PlainDb plain(plainFile);
+        const QByteArray key = account.toUtf8();
+        const auto walk = [&] {
+            const auto start = Clock::now();
+            lines = WalkRows(plain,
+                             QStringLiteral("SELECT tavrid, banqd, ecdat, ecmon, ecsdc, jocod, "
+                                            "pinum, brnum, banqt, numr FROM ecr WHERE numex=?1 "
+                                            "AND numcp=?2 COLLATE tavtext ORDER BY banqd, ecdat"),
+                             [&](sqlite3_stmt *st) {
+                                 sqlite3_bind_int64(st, 1, numex);
+                                 sqlite3_bind_text(st, 2, key.constData(), int(key.size()),
+                                                   SQLITE_STATIC);
+                             });
+            return MsSince(start);
+        };
+        rebuild = InterleavedMs(
+            runs, [&] { ws.RebuildGrid(); }, walk);
+    }
 
     // One row of January dropped into November's block, and back: each drop the grid work with
     // the line's write, then the commit of that write to disk.
@@ -73,11 +85,17 @@ QList<Figure> ReconciliationFigures(BigYearSession &session)
     const int gridRows = grid.Rows();
     session.Close();
     const double drop = Median(work);
-    return {Compared(QStringLiteral("reconciliation rebuild, ") + account, rebuild,
-                     QStringLiteral("plain walk of the account's lines"), walk, 5,
-                     QStringLiteral("%1 lines, %2 grid rows").arg(lines).arg(gridRows)),
+    return {Compared(QStringLiteral("reconciliation rebuild, ") + account, rebuild.medianMs,
+                     QStringLiteral("plain walk of the account's lines"), rebuild.referenceMedianMs,
+                     5,
+                     QStringLiteral("%1 lines, %2 grid rows; median of %3 in turn; best %4 / %5 ms")
+                         .arg(lines)
+                         .arg(gridRows)
+                         .arg(runs)
+                         .arg(rebuild.bestMs, 0, 'f', 1)
+                         .arg(rebuild.referenceBestMs, 0, 'f', 1)),
             Compared(QStringLiteral("one drag and drop (median of 40)"), drop,
-                     QStringLiteral("the rebuild above"), rebuild, 0.01,
+                     QStringLiteral("the rebuild above"), rebuild.medianMs, 0.01,
                      QStringLiteral("its commit to disk %1 ms").arg(Median(commit), 0, 'f', 3))};
 }
 

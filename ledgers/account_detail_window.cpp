@@ -61,11 +61,12 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
     connect(Mg, &platform::FlexGrid::EnterCell, this, &Vcomptd::Mg_EnterCell);
     connect(Mg, &platform::FlexGrid::Click, this, &Vcomptd::Mg_EnterCell);
     connect(Command3, &platform::CommandButton::Click, this, [this] { ShowPiece(true); });
+    // After the print the marked row is the current one again: row 0 when none was entered.
     connect(Command2, &platform::CommandButton::Click, this, [this] {
         PrintGrid(
             Caption(), Label1->Caption(), QStringLiteral("P"),
             [this] { SetDetailPrintWidths(*Mg); },
-            [this] { SetDetailScreenWidths(*Mg, WideLayout); });
+            [this] { SetDetailScreenWidths(*Mg, WideLayout); }, 0);
     });
     connect(Command1, &platform::CommandButton::Click, this, [this] { Hide(); });
     SetCloseCommand(Command1);

@@ -103,7 +103,7 @@ void LedgerWindow::Command3_Click()
     PrintGrid(
         Label1->Caption(), QString(), portrait ? QStringLiteral("P") : QStringLiteral("L"),
         [this, portrait] { SetLedgerPrintWidths(*Mg, portrait); },
-        [this] { SetLedgerScreenWidths(*Mg); });
+        [this] { SetLedgerScreenWidths(*Mg); }, Mg->FixedRows());
 }
 
 void LedgerWindow::Text1_Change()

@@ -104,7 +104,7 @@ void LineWindow::ShowPiece(bool keepJournal)
 
 void LineWindow::PrintGrid(const QString &title1, const QString &title2, const QString &orientation,
                            const std::function<void()> &printWidths,
-                           const std::function<void()> &screenWidths)
+                           const std::function<void()> &screenWidths, int unmarkedRow)
 {
     app::ui::GridBusy tracking(CellTracking);
     const int last = Mg->Cols() - 1;
@@ -121,7 +121,7 @@ void LineWindow::PrintGrid(const QString &title1, const QString &title2, const Q
         [&] {
             screenWidths();
             if (!marked) {
-                Mg->SetRow(Mg->FixedRows());
+                Mg->SetRow(unmarkedRow);
                 return;
             }
             if (coloured)

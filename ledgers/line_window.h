@@ -53,10 +53,11 @@ protected:
     void ShowPiece(bool keepJournal);
 
     // Prints the grid without its mark: print widths set before, screen widths set again after,
-    // then the mark (or row 1 when none) back.
+    // then the mark back, or, when no row is marked, `unmarkedRow` made current (each window
+    // says which: the ledgers their first row below the titles, the account detail row 0).
     void PrintGrid(const QString &title1, const QString &title2, const QString &orientation,
                    const std::function<void()> &printWidths,
-                   const std::function<void()> &screenWidths);
+                   const std::function<void()> &screenWidths, int unmarkedRow);
 
 private:
     void RunBuild();

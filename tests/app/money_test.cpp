@@ -175,4 +175,17 @@ TEST(AmountText, FromCents)
     }
 }
 
+// A grid keeps one amount text per cell, by the million in a big ledger: each text holds its own
+// characters and no room beyond them.
+TEST(AmountText, TextsFromCentsHoldNoRoomToSpare)
+{
+    const auto own = [](const QString &text) { return text.capacity() == text.size(); };
+    const qint64 top = std::numeric_limits<qint64>::max();
+    for (qint64 cents : {qint64(1), qint64(-50), qint64(12000), qint64(-123456789), top, -top}) {
+        EXPECT_TRUE(own(app::AmountTextCents(cents))) << cents;
+        EXPECT_TRUE(own(app::ColumnBalanceText(cents, 0, app::AmountTextCents))) << cents;
+        EXPECT_TRUE(own(app::ColumnBalanceText(0, cents, app::AmountTextCents))) << cents;
+    }
+}
+
 }   // namespace

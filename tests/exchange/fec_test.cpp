@@ -164,6 +164,26 @@ TEST_F(Fec, MissingDatesAreWrittenAsTheEntryDate)
         EXPECT_EQ(fields.at(field), QStringLiteral("20120305")) << field;
 }
 
+// The entry keeps the account and the reference as typed: an account stored with a trailing
+// blank goes out without it (and with its label), and a reference typed as blanks gives way to
+// the proposed one, as an empty reference does.
+TEST_F(Fec, AccountAndReferenceGoOutWithoutTheirBlanks)
+{
+    Line("DP", 7, 1, "606100", "D", 1500, QStringLiteral("ACHAT"), QStringLiteral("   "));
+    Line("DP", 7, 2, "512100 ", "C", 1500, QStringLiteral("ACHAT"), QStringLiteral("F7"));
+    const QStringList lines = exchange::FecLines(1);
+    ASSERT_EQ(lines.size(), 2);
+    const QList<QStringList> expected{
+        {"606100", QStringLiteral("EAU, GAZ, ÉLECTRICITÉ"), "D 7"},
+        {"512100", "BANQUE COMPTE PROFESSIONNEL", "F7"},
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char('|'));
+        ASSERT_EQ(fields.size(), 22) << i;
+        EXPECT_EQ((QStringList{fields.at(4), fields.at(5), fields.at(8)}), expected.at(i)) << i;
+    }
+}
+
 TEST_F(Fec, AYearWithoutLinesWritesAndStampsNothing)
 {
     QFile old(Base(fec));

@@ -119,6 +119,12 @@ TEST(Conversions, CtodReadsDayFirstDates)
         {QStringLiteral("5/3/2024"), QDate(2024, 3, 5)},
         {QStringLiteral("05/03/2024 10:30"), QDate(2024, 3, 5)},
         {QStringLiteral("29/02/2024"), QDate(2024, 2, 29)},
+        // A year of one or two digits lies in 1930..2029.
+        {QStringLiteral("01/01/29"), QDate(2029, 1, 1)},
+        {QStringLiteral("01/01/30"), QDate(1930, 1, 1)},
+        {QStringLiteral("01/01/00"), QDate(2000, 1, 1)},
+        {QStringLiteral("01/01/99"), QDate(1999, 1, 1)},
+        {QStringLiteral("5/3/7"), QDate(2007, 3, 5)},
         {QDate(2012, 3, 5), QDate(2012, 3, 5)},
         {QDateTime(QDate(2012, 3, 5), QTime(23, 59)), QDate(2012, 3, 5)},
     };

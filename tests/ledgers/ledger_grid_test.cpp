@@ -298,4 +298,46 @@ TEST_F(LedgerGrid, AnAccountStoredWithTrailingBlanksShowsInTheLedgersOnly)
     EXPECT_EQ(rows.totalCreditCents, 97550);
 }
 
+TEST_F(LedgerGrid, LongFiscalYearKeepsAMonthOfEachYearApart)
+{
+    // A first fiscal year may run up to 18 months: March 2026 and March 2027 are two months, each
+    // with its own rows, and the line of March 2027 starts its month's balance afresh.
+    AddYear(3, QStringLiteral("2026-2027"), 2026, 1, 2027, 6);
+    AddLine({"DP", 1, 1, "606100", {2026, 3, 5}, 1000, 'D', "MARS 26", "", 3, 3});
+    AddLine({"DP", 1, 2, "512100", {2026, 3, 5}, 1000, 'C', "MARS 26", "", 3, 3});
+    AddLine({"DP", 2, 1, "606100", {2027, 3, 8}, 2500, 'D', "MARS 27", "", 3, 3});
+    AddLine({"DP", 2, 2, "512100", {2027, 3, 8}, 2500, 'C', "MARS 27", "", 3, 3});
+    struct Case {
+        const char *build;
+        int labelCol, debitCol, balanceCol;
+    };
+    for (const Case &c : {Case{"ledger by month", 1, 5, 7}, Case{"account detail", 0, 4, 6}}) {
+        const bool ledger = c.labelCol == 1;
+        if (ledger) {
+            ledgers::InitLedgerGrid(grid);
+            ledgers::BuildMonthlyLedger(grid, 3);
+        } else {
+            ledgers::InitDetailGrid(grid, false);
+            ledgers::BuildAccountDetail(grid, 3, QStringLiteral("606100"));
+        }
+        // The rows of 606100 from its first line to its year total: label, debit, balance.
+        QList<QStringList> rows;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (ledger && (grid.TextMatrix(r, 0) != QLatin1String("606100") || grid.MergeRow(r)))
+                continue;
+            rows << QStringList{grid.TextMatrix(r, c.labelCol), grid.TextMatrix(r, c.debitCol),
+                                grid.TextMatrix(r, c.balanceCol)};
+        }
+        const QList<QStringList> want{
+            {"05/03/2026", "10.00", Debit("10.00")},
+            {"M. 3/2026", "10.00", Debit("10.00")},   // March 2026 closes
+            {"S. 3/2026", "10.00", Debit("10.00")},
+            {"08/03/2027", "25.00", Debit("25.00")},   // March 2027's balance starts afresh
+            {"M. 3/2027", "25.00", Debit("25.00")},
+            {"SOLDE Gl", "35.00", Debit("35.00")},
+        };
+        EXPECT_EQ(rows, want) << c.build;
+    }
+}
+
 }   // namespace

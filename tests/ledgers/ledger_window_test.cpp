@@ -13,6 +13,7 @@
 #include "support/scripted_ui.h"
 
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -179,6 +180,51 @@ TEST_F(LedgerWindows, AccountDetailGivesTheJournalBackAndPrints)
     for (const char *s :
          {"Détail d'un compte : Exercice 2024", "BANQUE PRO", "SOLDE GLOBAL EXERCICE", "274.50"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// A print made before any row was entered changes no cell's colours and leaves the row each
+// window makes current: the general ledger its first row below the titles, the account detail
+// its marked row, row 0.
+TEST_F(LedgerWindows, APrintBeforeAnyRowIsEnteredLeavesEachWindowsOwnCurrentRow)
+{
+    struct Case {
+        const char *window;
+        int rowAfter;
+    };
+    for (const Case &c : {Case{"Vgl", 1}, Case{"Vcomptd", 0}}) {
+        // The ledger's build walks the chart to its end: the detail's caller seeks its account.
+        ASSERT_TRUE(FindAccount(QStringLiteral("512100")));
+        PdfOutput pdf;
+        testsupport::ScriptedUi ui;
+        ui.onShow(c.window, [&c](QWidget *widget) {
+            auto *w = qobject_cast<ledgers::LineWindow *>(widget);
+            ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->GridReady; }));
+            const FlexGrid &g = *w->Mg;
+            ASSERT_GT(g.Rows(), 10) << c.window;   // lines under the titles
+            const auto looks = [&g] {
+                QList<std::tuple<bool, quint32, bool, quint32, bool>> cells;
+                for (int r = 0; r < g.Rows(); ++r) {
+                    for (int col = 0; col < g.Cols(); ++col) {
+                        const FlexGrid::CellFormat f = g.CellFormatAt(r, col);
+                        cells << std::tuple(f.hasBack, f.back, f.hasFore, f.fore, f.bold);
+                    }
+                }
+                return cells;
+            };
+            const auto before = looks();
+            if (auto *ledger = qobject_cast<LedgerWindow *>(w))
+                ledger->Command3->click();
+            else
+                qobject_cast<Vcomptd *>(w)->Command2->click();
+            EXPECT_EQ(g.Row(), c.rowAfter) << c.window;
+            EXPECT_EQ(w->MarkedRow, 0) << c.window;
+            EXPECT_TRUE(looks() == before) << c.window;
+            w->Hide();
+        });
+        ChooseOrientation(ui, true);
+        ASSERT_TRUE(app::ShowWindow(QString::fromLatin1(c.window)));
+        EXPECT_TRUE(pdf.written()) << c.window;
+    }
 }
 
 }   // namespace
