@@ -312,9 +312,7 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
                                      "marqué."));
     QString why;
     if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
-        return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu "
-                                   "être marqué : ")
-                        + why,
+        return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais ") + why,
                     FecOutcome::Unstamped);
     return FecOutcome::Written;
 }

@@ -2,6 +2,7 @@
 #include "exchange/receipts_import.h"
 
 #include "app/bank_flags.h"
+#include "app/database_notices.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
@@ -12,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "platform/system/paths.h"
 
 #include <QHash>
 
@@ -97,25 +99,30 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
 enum class Stage { Lines, Totals, Counter, Commit };
 
 // Why nothing was written: the write that failed, named for the user. Only a refused line is the
-// file's doing; any other failure of a line or of the commit is the disk's.
-QString WriteError(Stage stage, const CheckedReceipt *line, platform::db::DbErrorKind kind)
+// file's doing; a write the disk failed, at whatever stage, is the disk's, and a write refused
+// before it reached the dossier is told as every refused write is.
+QString WriteError(Stage stage, const CheckedReceipt *line, const platform::db::DbError &error)
 {
     using platform::db::DbErrorKind;
+    const DbErrorKind kind = error.kind;
     if (stage == Stage::Lines && line && kind == DbErrorKind::Constraint) {
         return QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite "
                               "(texte trop long ou ligne déjà présente).")
             .arg(QString::number(line->lineNumber), line->pieceText);
     }
-    if (stage == Stage::Totals)
-        return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
-    if (stage == Stage::Counter)
-        return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
-    if (kind == DbErrorKind::DiskFull) {
-        return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le disque du "
-                              "dossier est plein.");
+    if (kind == DbErrorKind::Damaged || kind == DbErrorKind::Busy) {
+        return app::WriteRefusedNotice(platform::ShownPath(app::St().DbDossier->Path()),
+                                       kind == DbErrorKind::Damaged
+                                           ? platform::db::WriteRefusal::Damaged
+                                           : platform::db::WriteRefusal::ReadElsewhere);
     }
-    return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le fichier du dossier "
-                          "n'a pas pu être écrit sur le disque.");
+    const std::optional<platform::WriteFault> fault = platform::db::WriteFaultOf(error);
+    if (stage == Stage::Totals && !fault)
+        return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
+    if (stage == Stage::Counter && !fault)
+        return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
+    return platform::WithWriteCause(QStringLiteral("Les écritures n'ont pas pu être enregistrées"),
+                                    fault);
 }
 
 }   // namespace
@@ -175,7 +182,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     } catch (const platform::db::DbError &e) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
-        result.error = WriteError(stage, current, e.kind);
+        result.error = WriteError(stage, current, e);
     }
     return result;
 }

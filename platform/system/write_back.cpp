@@ -50,4 +50,14 @@ bool SyncToDisk(QFileDevice &file, WriteFault &fault)
     return true;
 }
 
+QString WithWriteCause(const QString &message, std::optional<WriteFault> fault, QLatin1String end)
+{
+    if (!fault)
+        return message + end;
+    return message
+           + (*fault == WriteFault::DiskFull ? QStringLiteral(" : disque plein")
+                                             : QStringLiteral(" : erreur d'écriture"))
+           + end;
+}
+
 }   // namespace platform

@@ -3,6 +3,9 @@
 // that sync, whose failure is a failed write; and the cause of a failed write as the user is told.
 #pragma once
 
+#include <QString>
+#include <optional>
+
 class QFileDevice;
 
 namespace platform {
@@ -24,5 +27,11 @@ void StartWriteBack(QFileDevice &file);
 // hook syncFile). False when either step fails: the file must then be taken as not written, and
 // `fault` says why.
 bool SyncToDisk(QFileDevice &file, WriteFault &fault);
+
+// Every message of a failed write, as the user is told it: `message` (without its final mark),
+// then its cause when it is known, " : disque plein" or " : erreur d'écriture", then `end`
+// ("." or " !"). Without a cause the message keeps its own words.
+QString WithWriteCause(const QString &message, std::optional<WriteFault> fault,
+                       QLatin1String end = QLatin1String("."));
 
 }   // namespace platform

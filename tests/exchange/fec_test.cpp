@@ -202,8 +202,8 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
     using testsupport::SyncFailure;
     Line("DP", 1, 1, "606100", "D", 100);
     const QString unstamped = QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice "
-                                             "n'a pas pu être marqué : le fichier du dossier "
-                                             "n'a pas pu être écrit.");
+                                             "n'a pas pu être marqué dans le fichier du dossier "
+                                             ": erreur d'écriture.");
     const struct {
         const char *what;
         bool fileSyncFails;
@@ -314,6 +314,44 @@ TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
                                               "n'a pas été marqué."));
     }
     platform::hooks().syncFile = systemSync;
+}
+
+// A stamp the disk refuses names the disk's fault: a full disk when a write finds no room, or
+// when the commit's sync fails for want of room (ENOSPC), a write error otherwise. The files
+// stay in place and the year unmarked.
+TEST_F(Fec, AStampTheDiskRefusesNamesItsCause)
+{
+    using testsupport::SyncFailure;
+    using testsupport::WriteFailure;
+    Line("DP", 1, 1, "606100", "D", 100);
+    const struct {
+        WriteFailure writes;
+        int syncError;   // 0: the commit's sync passes
+        const char *cause;
+    } cases[] = {
+        {WriteFailure::DiskFull, 0, "disque plein"},
+        {WriteFailure::IoError, 0, "erreur d'écriture"},
+        {WriteFailure::None, ENOSPC, "disque plein"},
+        {WriteFailure::None, EIO, "erreur d'écriture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.writes)) + " " + std::to_string(c.syncError));
+        QString error;
+        exchange::FecOutcome outcome;
+        {
+            testsupport::ScopedWriteFailure failing(c.writes);
+            testsupport::ScopedSyncFailure syncs(
+                c.syncError ? SyncFailure::DatabaseFile : SyncFailure::None, c.syncError);
+            outcome = exchange::GenerateFec(1, fec, rme, false, &error);
+        }
+        EXPECT_EQ(outcome, exchange::FecOutcome::Unstamped);
+        EXPECT_EQ(error, QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a "
+                                        "pas pu être marqué dans le fichier du dossier : ")
+                             + QString::fromUtf8(c.cause) + QLatin1Char('.'));
+        EXPECT_TRUE(QFile::exists(Base(fec)));
+        EXPECT_TRUE(QFile::exists(Base(rme)));
+        EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
+    }
 }
 
 TEST_F(Fec, SirenAndFileNames)
@@ -462,7 +500,7 @@ TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().first().startsWith(
         QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu être "
-                       "marqué : ")));
+                       "marqué dans le fichier du dossier : ")));
     EXPECT_FALSE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
     EXPECT_EQ(list.Label8->Caption(),
