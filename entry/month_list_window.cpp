@@ -11,6 +11,7 @@
 #include "entry/month_list_panels.h"
 #include "entry/piece_deletion.h"
 #include "entry/validation_rules.h"
+#include "platform/db/definitions.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/colors.h"
@@ -392,9 +393,11 @@ void Fsais::Command4_Click()
                 outcome = DeleteLastPiece(pinum);
             } catch (const platform::ProgramEnded &) {
                 throw;
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 wait.Done();
-                platform::MsgBox(QStringLiteral("Suppression impossible !"));
+                platform::MsgBox(platform::WithWriteCause(QStringLiteral("Suppression impossible"),
+                                                          platform::db::WriteFaultOf(e),
+                                                          QLatin1String(" !")));
             }
             if (outcome == PieceDeletion::Deleted) {
                 list_->RemovePiece(pinum);

@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
+#include "platform/db/definitions.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 
@@ -73,10 +74,11 @@ void ValidationWindow::Command2_Click()
             ValidateMonths(months, app::TextDate(Text1->Text()));
         } catch (const platform::ProgramEnded &) {
             throw;
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             wait.Done();
-            platform::MsgBox(QStringLiteral("Arrêté impossible : aucune écriture n'a été "
-                                            "validée !"));
+            platform::MsgBox(platform::WithWriteCause(
+                QStringLiteral("Arrêté impossible : aucune écriture n'a été validée"),
+                platform::db::WriteFaultOf(e), QLatin1String(" !")));
             return;
         }
     }

@@ -12,6 +12,7 @@
 #include "entry/piece_questions.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
+#include "platform/db/definitions.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -485,8 +486,10 @@ void Secr::finishSave(const std::function<void()> &write)
         write();
     } catch (const platform::ProgramEnded &) {
         throw;
-    } catch (const std::exception &) {
-        platform::MsgBox(QStringLiteral("Enregistrement impossible !"));
+    } catch (const std::exception &e) {
+        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Enregistrement impossible"),
+                                                  platform::db::WriteFaultOf(e),
+                                                  QLatin1String(" !")));
         return;
     }
     app::ui::Leave(*this, true);

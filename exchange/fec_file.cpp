@@ -310,11 +310,20 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         return fail(notice.error() + QStringLiteral("\nLe fichier ") + fecFileName
                     + QStringLiteral(" est écrit, mais pas sa notice ; l'exercice n'a pas été "
                                      "marqué."));
+    // The renames reach the disk with the folder's own sync: until then a power cut could
+    // leave the year marked and the files missing.
+    platform::WriteFault fault;
+    if (!platform::SyncFolder(base.path(), fault))
+        return fail(platform::WithWriteCause(QStringLiteral("Ecriture impossible du dossier ")
+                                                 + platform::ShownPath(base.path()),
+                                             fault)
+                    + QStringLiteral("\nLes fichiers ") + fecFileName + QStringLiteral(" et ")
+                    + rmeFileName
+                    + QStringLiteral(" sont en place, mais ne sont pas assurés sur le disque ; "
+                                     "l'exercice n'a pas été marqué."));
     QString why;
     if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
-        return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu "
-                                   "être marqué : ")
-                        + why,
+        return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais ") + why,
                     FecOutcome::Unstamped);
     return FecOutcome::Written;
 }

@@ -3,7 +3,8 @@
 // after every line, and a text that describes the fields and lists the payment methods.
 //
 // Both files are written under temporary names and put in place only when complete; the year's
-// stamp (and its closing, when asked) is written last, in one transaction, once both are there.
+// stamp (and its closing, when asked) is written last, in one transaction, once both are there
+// and the folder's sync has made their renames safe on the disk.
 #pragma once
 
 #include <QDate>
@@ -39,7 +40,9 @@ QStringList FecLines(int numex);
 // RsMoyenpaiement.
 QStringList FecNoticeLines(const QString &fecFileName);
 
-// Unstamped: both files are in place, the year's stamp could not be written.
+// Failed: the year is not marked (when the folder's sync failed, both files are in place but
+// not safe on the disk). Unstamped: both files are in place, the year's stamp could not be
+// written.
 enum class FecOutcome { Written, NoLines, Failed, Unstamped };
 
 // Writes the FEC file and its notice in the base folder, then stamps the current row of RsExo

@@ -140,9 +140,8 @@ void FecOutput::cancel()
 
 QString FecOutput::error() const
 {
-    return QStringLiteral("Ecriture impossible du fichier ") + platform::ShownPath(path_)
-           + (fault_ == platform::WriteFault::DiskFull ? QStringLiteral(" : disque plein.")
-                                                       : QStringLiteral(" : erreur d'écriture."));
+    return platform::WithWriteCause(
+        QStringLiteral("Ecriture impossible du fichier ") + platform::ShownPath(path_), fault_);
 }
 
 }   // namespace exchange

@@ -2,6 +2,7 @@
 #include "exchange/receipts_import.h"
 
 #include "app/bank_flags.h"
+#include "app/database_notices.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
@@ -13,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "platform/system/paths.h"
 
 #include <QHash>
 
@@ -133,23 +135,28 @@ QString RefusedLine(const CheckedReceipt &line, int pinum, const QString &field)
 }
 
 // Why nothing was written: the write that failed, named for the user. Only a refused line is the
-// file's doing; any other failure of a line or of the commit is the disk's.
+// file's doing; a write the disk failed, at whatever stage, is the disk's, and a write refused
+// before it reached the dossier is told as every refused write is.
 QString WriteError(Stage stage, const CheckedReceipt *line, int pinum,
-                   const platform::db::DbError &e)
+                   const platform::db::DbError &error)
 {
     using platform::db::DbErrorKind;
-    if (stage == Stage::Lines && line && e.kind == DbErrorKind::Constraint)
-        return RefusedLine(*line, pinum, e.field);
-    if (stage == Stage::Totals)
-        return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
-    if (stage == Stage::Counter)
-        return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
-    if (e.kind == DbErrorKind::DiskFull) {
-        return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le disque du "
-                              "dossier est plein.");
+    const DbErrorKind kind = error.kind;
+    if (stage == Stage::Lines && line && kind == DbErrorKind::Constraint)
+        return RefusedLine(*line, pinum, error.field);
+    if (kind == DbErrorKind::Damaged || kind == DbErrorKind::Busy) {
+        return app::WriteRefusedNotice(platform::ShownPath(app::St().DbDossier->Path()),
+                                       kind == DbErrorKind::Damaged
+                                           ? platform::db::WriteRefusal::Damaged
+                                           : platform::db::WriteRefusal::ReadElsewhere);
     }
-    return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le fichier du dossier "
-                          "n'a pas pu être écrit sur le disque.");
+    const std::optional<platform::WriteFault> fault = platform::db::WriteFaultOf(error);
+    if (stage == Stage::Totals && !fault)
+        return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
+    if (stage == Stage::Counter && !fault)
+        return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
+    return platform::WithWriteCause(QStringLiteral("Les écritures n'ont pas pu être enregistrées"),
+                                    fault);
 }
 
 }   // namespace

@@ -354,11 +354,13 @@ bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QStrin
         return true;
     } catch (const platform::ProgramEnded &) {
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         if (exo.GetEditMode() != platform::db::EditMode::None)
             exo.CancelUpdate();
         if (why)
-            *why = QStringLiteral("le fichier du dossier n'a pas pu être écrit.");
+            *why = platform::WithWriteCause(QStringLiteral("l'exercice n'a pas pu être marqué "
+                                                           "dans le fichier du dossier"),
+                                            platform::db::WriteFaultOf(e));
         return false;
     }
 }

@@ -77,7 +77,8 @@ QString NoticeFileNameFor(const QString &siren, const platform::db::Recordset &e
 
 // The FEC stamp of the current row of RsExo: bfec, datfic = `date`, nomfic = `fileName`, and
 // bclot when closeYear, in one transaction. False when the dossier could not keep it (nothing
-// of it is stored); `why` then says so in the program's words.
+// of it is stored); `why` then says so in the program's words, with the disk's fault when it
+// is the cause ("l'exercice n'a pas pu être marqué dans le fichier du dossier : disque plein.").
 bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QString *why = nullptr);
 
 }   // namespace refdata

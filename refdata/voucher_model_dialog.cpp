@@ -8,6 +8,7 @@
 #include "app/ui/leave.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "platform/db/definitions.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -328,8 +329,10 @@ void Lects::Command1_Click()
     }
     try {
         SaveModel(model, adding_, changedModel_, app::Rs(s.RsTypecr));
-    } catch (const platform::db::DbError &) {
-        platform::MsgBox(QStringLiteral("Enregistrement impossible !"));
+    } catch (const platform::db::DbError &e) {
+        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Enregistrement impossible"),
+                                                  platform::db::WriteFaultOf(e),
+                                                  QLatin1String(" !")));
         return;
     }
     app::ui::Leave(*this, true);

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"
+#include "platform/system/write_back.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -40,7 +41,7 @@ void closeAllAtEnd()
 
 }   // namespace
 
-DbErrorKind KindOfResult(int sqliteCode)
+DbErrorKind KindOfResult(int sqliteCode, int systemError)
 {
     switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
@@ -53,9 +54,31 @@ DbErrorKind KindOfResult(int sqliteCode)
         return DbErrorKind::Constraint;
     case SQLITE_FULL:
         return DbErrorKind::DiskFull;
+    case SQLITE_IOERR:
+        if (sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ)
+            return DbErrorKind::Other;
+        // The engine reports a sync or write the system refused for want of room as an I/O
+        // error; the system's error number tells a full disk.
+        return platform::WriteFaultOf(systemError) == platform::WriteFault::DiskFull
+                   ? DbErrorKind::DiskFull
+                   : DbErrorKind::IoError;
     default:
         return DbErrorKind::Other;
     }
+}
+
+DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode)
+{
+    if (!db || (sqliteCode & 0xff) != SQLITE_IOERR)
+        return KindOfResult(sqliteCode);
+    // The system's error number of a sync failed at a commit is kept only by the file whose
+    // sync failed (the database file), which keeps it until its next failure; the engine's own
+    // record (sqlite3_system_errno) misses it and may hold an older failure's.
+    int systemError = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError);
+    if (systemError == 0)
+        systemError = sqlite3_system_errno(db);
+    return KindOfResult(sqliteCode, systemError);
 }
 
 DbCounters &MutableCounters()
@@ -96,7 +119,8 @@ bool Statement::step()
         return false;
     QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
     sqlite3_reset(stmt_);
-    throw DbError(message + QStringLiteral(" [") + sql_ + QLatin1Char(']'), KindOfResult(rc));
+    throw DbError(message + QStringLiteral(" [") + sql_ + QLatin1Char(']'),
+                  KindOfFailure(sqlite3_db_handle(stmt_), rc));
 }
 
 void Statement::run()
@@ -317,7 +341,8 @@ void Connection::exec(const QString &sql)
         rc != SQLITE_OK) {
         QString message = QString::fromUtf8(error);
         sqlite3_free(error);
-        throw DbError(message + QStringLiteral(" [") + sql + QLatin1Char(']'), KindOfResult(rc));
+        throw DbError(message + QStringLiteral(" [") + sql + QLatin1Char(']'),
+                      KindOfFailure(db_, rc));
     }
 }
 
@@ -325,7 +350,7 @@ void Connection::fail(const QString &what) const
 {
     throw DbError(what + QStringLiteral(": ")
                       + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("closed")),
-                  db_ ? KindOfResult(sqlite3_extended_errcode(db_)) : DbErrorKind::Other);
+                  db_ ? KindOfFailure(db_, sqlite3_extended_errcode(db_)) : DbErrorKind::Other);
 }
 
 TableClock *Connection::clock(const QString &table)

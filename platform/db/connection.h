@@ -21,8 +21,12 @@ namespace platform::db {
 class Connection;
 class CursorImpl;
 
-// The kind of failure behind an SQLite result code.
-DbErrorKind KindOfResult(int sqliteCode);
+// The kind of failure behind an SQLite result code (extended or not) and, for an I/O error, the
+// system's error number behind it (sqlite3_system_errno): a write or sync refused for want of
+// room is a full disk.
+DbErrorKind KindOfResult(int sqliteCode, int systemError = 0);
+// The same for the last failure of `db`.
+DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode);
 
 // A prepared statement lent by the connection; back to its pool when destroyed.
 class Statement {

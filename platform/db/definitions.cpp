@@ -20,4 +20,16 @@ int TableDef::IndexIndex(const QString &index) const
     return -1;
 }
 
+std::optional<WriteFault> WriteFaultOf(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    if (!db)
+        return std::nullopt;
+    if (db->kind == DbErrorKind::DiskFull)
+        return WriteFault::DiskFull;
+    if (db->kind == DbErrorKind::IoError)
+        return WriteFault::WriteError;
+    return std::nullopt;
+}
+
 }   // namespace platform::db

@@ -2,11 +2,14 @@
 // every database operation throws.
 #pragma once
 
+#include "platform/system/write_back.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace platform::db {
@@ -57,7 +60,8 @@ enum class DbErrorKind {
     Busy,           // the file (or a table) is held by another process
     Damaged,        // the file is not a sound database: unreadable, cut, or an index disagrees
     Constraint,     // a write refused by a key or a field's size
-    DiskFull,       // the disk (or the file's size limit) left no room for a write
+    DiskFull,       // the disk (or the file's size limit) left no room for a write or a sync
+    IoError,        // the disk failed a write or a sync for another cause
     NoCurrentRow,   // a cursor read or changed the current row while it has none
 };
 
@@ -70,6 +74,10 @@ struct DbError : std::runtime_error {
     QString file;    // the database file that could not be opened, when that was the failure
     QString field;   // the field whose text was too long, when that was the failure
 };
+
+// The cause of a failed write when the disk explains it (DbError of kind DiskFull or IoError);
+// none for any other error, which the user is told without a cause.
+std::optional<WriteFault> WriteFaultOf(const std::exception &error);
 
 // Why a write was refused before anything of it reached the file (it throws DbError then, of
 // kind Damaged or Busy).

@@ -57,8 +57,9 @@ struct Hooks {
     // Runs an outside program and waits for it (the spreadsheet of the export): its exit status,
     // -1 when it could not run.
     std::function<int(const ProgramRun &)> runProgram;
-    // Makes what a file descriptor has written safe on the disk (the system's data sync);
-    // false when the system reports a failure, errno then holding its number.
+    // Makes what a file descriptor has written safe on the disk (the system's data sync); for a
+    // folder's descriptor, the entries renamed or created in it. False when the system reports a
+    // failure, errno then holding its number.
     std::function<bool(int fd)> syncFile;
     // An error no procedure of the program expected (a window's load step that failed, an error
     // escaping an event handler); `detail` is the error's own text, for tests and logs. The

@@ -3,9 +3,11 @@
 
 #include "platform/system/hooks.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -48,6 +50,33 @@ bool SyncToDisk(QFileDevice &file, WriteFault &fault)
         return false;
     }
     return true;
+}
+
+bool SyncFolder(const QString &nativePath, WriteFault &fault)
+{
+    const int fd = ::open(QFile::encodeName(nativePath).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fault = WriteFaultOf(errno);
+        return false;
+    }
+    errno = 0;
+    const bool synced = hooks().syncFile(fd);
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        fault = WriteFaultOf(error);
+    return synced;
+}
+
+QString WithWriteCause(const QString &message, std::optional<WriteFault> fault, QLatin1String end)
+{
+    if (!fault)
+        return message + end;
+    return message
+           + (*fault == WriteFault::DiskFull ? QStringLiteral(" : disque plein")
+                                             : QStringLiteral(" : erreur d'écriture"))
+           + end;
 }
 
 }   // namespace platform

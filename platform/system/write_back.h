@@ -1,7 +1,11 @@
 // Files written in bulk: the system is asked to start writing what a file holds to the disk
 // while the program goes on, so that the sync that makes the file safe finds little left to do;
-// that sync, whose failure is a failed write; and the cause of a failed write as the user is told.
+// that sync, whose failure is a failed write; the sync of a folder, which makes the renames done
+// in it safe; and the cause of a failed write as the user is told.
 #pragma once
+
+#include <QString>
+#include <optional>
 
 class QFileDevice;
 
@@ -24,5 +28,16 @@ void StartWriteBack(QFileDevice &file);
 // hook syncFile). False when either step fails: the file must then be taken as not written, and
 // `fault` says why.
 bool SyncToDisk(QFileDevice &file, WriteFault &fault);
+
+// Waits until the entries of the folder `nativePath` (files renamed or created in it) are on the
+// disk, through the hook syncFile. False when the folder cannot be opened or its sync fails;
+// `fault` then says why.
+bool SyncFolder(const QString &nativePath, WriteFault &fault);
+
+// Every message of a failed write, as the user is told it: `message` (without its final mark),
+// then its cause when it is known, " : disque plein" or " : erreur d'écriture", then `end`
+// ("." or " !"). Without a cause the message keeps its own words.
+QString WithWriteCause(const QString &message, std::optional<WriteFault> fault,
+                       QLatin1String end = QLatin1String("."));
 
 }   // namespace platform

@@ -11,6 +11,7 @@
 #include "ledgers/account_detail_window.h"
 #include "ledgers/piece_viewer_window.h"
 #include "ledgers/register_windows.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
@@ -233,6 +234,22 @@ TEST_F(MonthListWindow, DeletingTheLastPiece)
         EXPECT_EQ(c, Cents{});
     EXPECT_EQ(Balances().keys(), balances.keys());
     EXPECT_FALSE(w.Frame3->isVisibleTo(&w));
+}
+
+// A deletion the disk refuses names the disk's fault and leaves the piece and its counter.
+TEST_F(MonthListWindow, ADeletionTheDiskRefusesNamesItsCause)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    answers << platform::MsgAnswer::Yes;
+    {
+        testsupport::ScopedWriteFailure failing(testsupport::WriteFailure::DiskFull);
+        testsupport::Press(w.Command4);
+    }
+    EXPECT_EQ(messages.last(), QStringLiteral("Suppression impossible : disque plein !"));
+    EXPECT_EQ(Exo().Int(QStringLiteral("pinumd")), 1);
 }
 
 // "Supprimer" only on the journal's last piece, and never on one holding a validated line.

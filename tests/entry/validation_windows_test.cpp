@@ -7,6 +7,7 @@
 #include "entry/register_windows.h"
 #include "entry/validation_rules.h"
 #include "entry/validation_window.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 
 #include <QAction>
@@ -95,6 +96,32 @@ TEST_F(ValidationWindows, AllMonthsRefusalKeepsTheWindowOpen)
     testsupport::Press(w.Command2);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Drafts(QStringLiteral("DP"), 6), 0);
+}
+
+// A validation the disk refuses names the disk's fault; the window stays open and the lines
+// stay drafts.
+TEST_F(ValidationWindows, AValidationTheDiskRefusesNamesItsCause)
+{
+    using testsupport::WriteFailure;
+    AddPiece(Simple(QStringLiteral("DP"), 1, 2, 5, 1000));
+    const std::pair<WriteFailure, const char *> failures[] = {
+        {WriteFailure::DiskFull,
+         "Arrêté impossible : aucune écriture n'a été validée : disque plein !"},
+        {WriteFailure::IoError,
+         "Arrêté impossible : aucune écriture n'a été validée : erreur d'écriture !"}};
+    for (const auto &[failure, message] : failures) {
+        SCOPED_TRACE(message);
+        entry::Farreteg w;
+        w.Show(platform::Form::Modeless);
+        messages.clear();
+        {
+            testsupport::ScopedWriteFailure failing(failure);
+            testsupport::Press(w.Command2);
+        }
+        EXPECT_EQ(messages, (QStringList{confirm, QString::fromUtf8(message)}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(Drafts(QStringLiteral("DP"), 2), 2);
+    }
 }
 
 TEST_F(ValidationWindows, AllMonthsWithNoDraft)

@@ -5,6 +5,7 @@
 #include "entry/piece_save.h"
 #include "entry/voucher_entry_window.h"
 #include "piece_fixture.h"
+#include "support/failing_sync.h"
 #include "support/ui_driver.h"
 
 #include <QApplication>
@@ -188,6 +189,37 @@ TEST_F(VoucherEntryWindow, DraftPieceChanged)
     w.Command6->click();
     EXPECT_FALSE(s.DialogResult);
     EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 12000", "3 512100 C 12000"}));
+}
+
+// A save the disk refuses names the disk's fault; the window stays open and the piece as it
+// was.
+TEST_F(VoucherEntryWindow, ASaveTheDiskRefusesNamesItsCause)
+{
+    using testsupport::WriteFailure;
+    auto &s = app::St();
+    s.AddMode = true;
+    entry::WritePiece(Boxes({Debit("606100", "100.00"), Credit("512100", "100.00")}), 12, true);
+    s.AddMode = false;
+    const std::pair<WriteFailure, const char *> failures[] = {
+        {WriteFailure::DiskFull, "Enregistrement impossible : disque plein !"},
+        {WriteFailure::IoError, "Enregistrement impossible : erreur d'écriture !"}};
+    for (const auto &[failure, message] : failures) {
+        SCOPED_TRACE(message);
+        SeekLine("DP", 12, 1);
+        Secr w;
+        Open(w);
+        TypeOn(w.Text2[0], QStringLiteral("120.00"));
+        TypeOn(w.Text3[1], QStringLiteral("120.00"));
+        messages.clear();
+        {
+            testsupport::ScopedWriteFailure failing(failure);
+            w.Command5->click();
+        }
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(message)});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 10000", "2 512100 C 10000"}));
+        EXPECT_EQ(AccountTotals("512100"), (Totals{0, 10000}));
+    }
 }
 
 // A validated piece: accounts, amounts and day locked; only its header is rewritten.

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -222,8 +223,8 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
     using testsupport::SyncFailure;
     Line("DP", 1, 1, "606100", "D", 100);
     const QString unstamped = QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice "
-                                             "n'a pas pu être marqué : le fichier du dossier "
-                                             "n'a pas pu être écrit.");
+                                             "n'a pas pu être marqué dans le fichier du dossier "
+                                             ": erreur d'écriture.");
     const struct {
         const char *what;
         bool fileSyncFails;
@@ -334,6 +335,94 @@ TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
                                               "n'a pas été marqué."));
     }
     platform::hooks().syncFile = systemSync;
+}
+
+// A stamp the disk refuses names the disk's fault: a full disk when a write finds no room, or
+// when the commit's sync fails for want of room (ENOSPC), a write error otherwise. The files
+// stay in place and the year unmarked.
+TEST_F(Fec, AStampTheDiskRefusesNamesItsCause)
+{
+    using testsupport::SyncFailure;
+    using testsupport::WriteFailure;
+    Line("DP", 1, 1, "606100", "D", 100);
+    const struct {
+        WriteFailure writes;
+        int syncError;   // 0: the commit's sync passes
+        const char *cause;
+    } cases[] = {
+        {WriteFailure::DiskFull, 0, "disque plein"},
+        {WriteFailure::IoError, 0, "erreur d'écriture"},
+        {WriteFailure::None, ENOSPC, "disque plein"},
+        {WriteFailure::None, EIO, "erreur d'écriture"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.writes)) + " " + std::to_string(c.syncError));
+        QString error;
+        exchange::FecOutcome outcome;
+        {
+            testsupport::ScopedWriteFailure failing(c.writes);
+            testsupport::ScopedSyncFailure syncs(
+                c.syncError ? SyncFailure::DatabaseFile : SyncFailure::None, c.syncError);
+            outcome = exchange::GenerateFec(1, fec, rme, false, &error);
+        }
+        EXPECT_EQ(outcome, exchange::FecOutcome::Unstamped);
+        EXPECT_EQ(error, QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a "
+                                        "pas pu être marqué dans le fichier du dossier : ")
+                             + QString::fromUtf8(c.cause) + QLatin1Char('.'));
+        EXPECT_TRUE(QFile::exists(Base(fec)));
+        EXPECT_TRUE(QFile::exists(Base(rme)));
+        EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
+    }
+}
+
+// The files' renames are made safe by the sync of their folder before the year is marked: the
+// folder is synced once both files stand under their names, and a folder whose sync fails is a
+// failed generation, told with its cause, that leaves the year unmarked.
+TEST_F(Fec, TheFolderIsSyncedBeforeTheYearIsMarked)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    const auto isFolder = [](int fd) {
+        struct stat st;
+        return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    const struct {
+        int folderError;   // 0: the folder's sync passes
+        const char *cause;
+    } cases[] = {{ENOSPC, "disque plein"}, {EIO, "erreur d'écriture"}, {0, nullptr}};
+    const auto systemSync = platform::hooks().syncFile;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folderError);
+        QFile::remove(Base(fec));
+        QFile::remove(Base(rme));
+        int folderSyncs = 0;
+        bool filesInPlace = false;
+        platform::hooks().syncFile = [&](int fd) {
+            if (!isFolder(fd))
+                return true;
+            ++folderSyncs;
+            filesInPlace = QFile::exists(Base(fec)) && QFile::exists(Base(rme));
+            errno = c.folderError;
+            return c.folderError == 0;
+        };
+        QString error;
+        const exchange::FecOutcome outcome = exchange::GenerateFec(1, fec, rme, false, &error);
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(folderSyncs, 1);
+        EXPECT_TRUE(filesInPlace);
+        if (!c.cause) {
+            EXPECT_EQ(outcome, exchange::FecOutcome::Written);
+            EXPECT_EQ(StoredStamp(), std::make_pair(true, fec));
+            continue;
+        }
+        EXPECT_EQ(outcome, exchange::FecOutcome::Failed);
+        EXPECT_EQ(error, QStringLiteral("Ecriture impossible du dossier ") + QDir::cleanPath(Base())
+                             + QStringLiteral(" : ") + QString::fromUtf8(c.cause)
+                             + QStringLiteral(".\nLes fichiers ") + fec + QStringLiteral(" et ")
+                             + rme
+                             + QStringLiteral(" sont en place, mais ne sont pas assurés sur le "
+                                              "disque ; l'exercice n'a pas été marqué."));
+        EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
+    }
 }
 
 TEST_F(Fec, SirenAndFileNames)
@@ -482,7 +571,7 @@ TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().first().startsWith(
         QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu être "
-                       "marqué : ")));
+                       "marqué dans le fichier du dossier : ")));
     EXPECT_FALSE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
     EXPECT_EQ(list.Label8->Caption(),

@@ -1,11 +1,16 @@
 // The receipts import: the import pass on a small dossier (numbers, totals, bank flags, all or
 // nothing), the check grid and the dates the file writes for none.
+#include "app/database_notices.h"
+#include "app/database_open.h"
 #include "exchange/receipts_grid.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/system/paths.h"
 #include "receipts_fixture.h"
+#include "support/damaged_files.h"
 #include "support/failing_sync.h"
 #include "support/ui_driver.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <optional>
 
@@ -165,38 +170,57 @@ TEST_F(ReceiptsImport, AFailedCommitIsToldAsWhatTheDossierKept)
         } else {
             EXPECT_EQ(Totals(), totalsBefore);
             EXPECT_EQ(exchange::ImportMessage(result),
-                      QStringLiteral("Les écritures n'ont pas pu être enregistrées : le fichier "
-                                     "du dossier n'a pas pu être écrit sur le disque.\nAucune "
-                                     "écriture n'a été importée."));
+                      QStringLiteral("Les écritures n'ont pas pu être enregistrées : erreur "
+                                     "d'écriture.\nAucune écriture n'a été importée."));
         }
     }
 }
 
-// A disk that is full or fails while the lines are written: the user is told that the dossier
-// could not be written, not sent to a line of the file, and nothing is imported.
-TEST_F(ReceiptsImport, ADiskFailureDuringTheLinesIsToldAsTheDisks)
+// A disk that is full or fails, while the lines are written, when the counter is (the write of
+// the year's row, whose page holds its file name), or at the commit's sync (ENOSPC: no room for
+// what the sync was to write): the user is told the dossier could not be written and why, not
+// sent to a line of the file nor to the counter, and nothing is imported.
+TEST_F(ReceiptsImport, ADiskFailureIsToldAsTheDisksWhateverTheStage)
 {
+    using testsupport::SyncFailure;
     using testsupport::WriteFailure;
     const auto check = Check(
         {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10")});
     ASSERT_TRUE(check.Passed());
+    auto &exo = *St().RsExo;
+    exo.Edit();
+    exo.SetField(QStringLiteral("nomfic"), QStringLiteral("exercice-marque"));
+    exo.Update();
     const auto totalsBefore = Totals();
-    const std::pair<WriteFailure, const char *> failures[] = {
-        {WriteFailure::DiskFull, "le disque du dossier est plein."},
-        {WriteFailure::IoError, "le fichier du dossier n'a pas pu être écrit sur le disque."}};
-    for (const auto &[failure, cause] : failures) {
-        SCOPED_TRACE(cause);
+    const struct {
+        const char *what;
+        WriteFailure writes;
+        QByteArray from;
+        int syncError;   // 0: the syncs pass
+        const char *cause;
+    } cases[] = {
+        {"full during the lines", WriteFailure::DiskFull, {}, 0, "disque plein"},
+        {"failing during the lines", WriteFailure::IoError, {}, 0, "erreur d'écriture"},
+        {"full at the counter", WriteFailure::DiskFull, "exercice-marque", 0, "disque plein"},
+        {"failing at the counter", WriteFailure::IoError, "exercice-marque", 0,
+         "erreur d'écriture"},
+        {"full at the commit's sync", WriteFailure::None, {}, ENOSPC, "disque plein"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         exchange::ReceiptsImport result;
         {
-            testsupport::ScopedWriteFailure failing(failure);
+            testsupport::ScopedWriteFailure failing(c.writes, c.from);
+            testsupport::ScopedSyncFailure syncs(
+                c.syncError ? SyncFailure::DatabaseFile : SyncFailure::None, c.syncError);
             result = exchange::ImportReceipts(check);
-            EXPECT_TRUE(testsupport::WriteFailed());
+            EXPECT_TRUE(testsupport::WriteFailed() || testsupport::SyncFailed());
         }
         EXPECT_FALSE(result.written);
         EXPECT_EQ(exchange::ImportMessage(result),
                   QStringLiteral("Les écritures n'ont pas pu être enregistrées : ")
-                      + QString::fromUtf8(cause)
-                      + QStringLiteral("\nAucune écriture n'a été importée."));
+                      + QString::fromUtf8(c.cause)
+                      + QStringLiteral(".\nAucune écriture n'a été importée."));
         EXPECT_EQ(ReceiptLines().size(), 0u);
         EXPECT_EQ(StoredReceiptCounter(), 41);
         EXPECT_EQ(Totals(), totalsBefore);
@@ -204,6 +228,32 @@ TEST_F(ReceiptsImport, ADiskFailureDuringTheLinesIsToldAsTheDisks)
     // Once the disk writes again, the same check imports.
     EXPECT_TRUE(exchange::ImportReceipts(check).written);
     EXPECT_EQ(ReceiptLines().size(), 2u);
+}
+
+// A dossier that the check made while it is open found damaged refuses the import as it refuses
+// every write: the user reads what every refused write says (damaged, nothing saved, reopen to
+// repair), not that the disk failed, and nothing is imported.
+TEST_F(ReceiptsImport, ADossierFoundDamagedRefusesItAsEveryWrite)
+{
+    const auto check = Check(
+        {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10")});
+    ASSERT_TRUE(check.Passed());
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    app::CloseDossierDatabase();
+    testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    St().DbDossier->WaitForCheck();
+    QCoreApplication::sendPostedEvents();
+    testsupport::WorkIn(1);
+    const QString refused = app::WriteRefusedNotice(platform::ShownPath(file),
+                                                    platform::db::WriteRefusal::Damaged);
+
+    const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(exchange::ImportMessage(result),
+              refused + QStringLiteral("\nAucune écriture n'a été importée."));
+    EXPECT_EQ(ReceiptLines().size(), 0u);
+    EXPECT_EQ(StoredReceiptCounter(), 41);
 }
 
 TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)

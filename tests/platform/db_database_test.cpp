@@ -283,8 +283,21 @@ TEST_F(DatabaseTest, FailuresCarryTheirKind)
         }
         {
             testsupport::ScopedWriteFailure failing(testsupport::WriteFailure::IoError);
-            EXPECT_EQ(kindOf([&] { add(*rs, QStringLiteral("c"), 3); }), DbErrorKind::Other);
+            EXPECT_EQ(kindOf([&] { add(*rs, QStringLiteral("c"), 3); }), DbErrorKind::IoError);
             rs->CancelUpdate();
+        }
+        // A commit whose sync fails: for want of room (ENOSPC) a full disk, else an I/O error.
+        for (const auto &[error, kind] :
+             {std::pair{ENOSPC, DbErrorKind::DiskFull}, std::pair{EIO, DbErrorKind::IoError}}) {
+            SCOPED_TRACE(error);
+            ScopedSyncFailure failing(SyncFailure::DatabaseFile, error);
+            EXPECT_EQ(kindOf([&] {
+                          Transaction t(*db);
+                          add(*rs, QStringLiteral("s"), 4);
+                          t.Commit();
+                      }),
+                      kind);
+            EXPECT_TRUE(SyncFailed());
         }
         // Held by this process: a second opening is refused as busy, not as damaged.
         EXPECT_EQ(kindOf([&] { Database::Open(path()); }), DbErrorKind::Busy);

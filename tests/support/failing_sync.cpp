@@ -1,5 +1,7 @@
 #include "support/failing_sync.h"
 
+#include <QByteArrayView>
+#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -9,9 +11,11 @@ namespace {
 struct State {
     sqlite3_vfs *real = nullptr;
     SyncFailure armed = SyncFailure::None;
+    int syncError = EIO;
     bool databaseSynced = false;
     bool failed = false;
     WriteFailure writes = WriteFailure::None;
+    QByteArray writesFrom;   // empty: from the first write
     bool writeFailed = false;
 };
 
@@ -26,6 +30,7 @@ struct LayerFile {
     sqlite3_file base;
     bool database;
     bool journal;
+    int lastError;   // the system's error number of this file's last failed sync, as kept
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -51,6 +56,7 @@ int layerSync(sqlite3_file *f, int flags)
     if (failNow(*file)) {
         state().armed = SyncFailure::None;
         state().failed = true;
+        file->lastError = state().syncError;
         return SQLITE_IOERR_FSYNC;
     }
     return real(f)->pMethods->xSync(real(f), flags);
@@ -68,8 +74,12 @@ int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 of
 {
     const LayerFile &file = *reinterpret_cast<LayerFile *>(f);
     State &s = state();
-    if (s.writes != WriteFailure::None && (file.database || file.journal)) {
+    if (s.writes != WriteFailure::None && (file.database || file.journal)
+        && (s.writeFailed || s.writesFrom.isEmpty()
+            || QByteArrayView(static_cast<const char *>(buffer), amount).contains(s.writesFrom))) {
         s.writeFailed = true;
+        // As the system's files keep it: a full disk is no system error here.
+        reinterpret_cast<LayerFile *>(f)->lastError = s.writes == WriteFailure::DiskFull ? 0 : EIO;
         return s.writes == WriteFailure::DiskFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
     }
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
@@ -94,8 +104,14 @@ int layerCheckReservedLock(sqlite3_file *f, int *out)
 {
     return real(f)->pMethods->xCheckReservedLock(real(f), out);
 }
+// A file keeps the system's error number of its failed sync, as the system's files do.
 int layerFileControl(sqlite3_file *f, int op, void *arg)
 {
+    const int lastError = reinterpret_cast<LayerFile *>(f)->lastError;
+    if (op == SQLITE_FCNTL_LAST_ERRNO && lastError != 0) {
+        *static_cast<int *>(arg) = lastError;
+        return SQLITE_OK;
+    }
     return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
 int layerSectorSize(sqlite3_file *f)
@@ -135,6 +151,7 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     file->base.pMethods = nullptr;
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    file->lastError = 0;
     const int rc = system->xOpen(system, name, file->real(), flags, outFlags);
     if (file->real()->pMethods)
         file->base.pMethods = &layerMethods;
@@ -177,10 +194,11 @@ void InstallFailingSync()
     installed = true;
 }
 
-void ArmSyncFailure(SyncFailure failure)
+void ArmSyncFailure(SyncFailure failure, int systemError)
 {
     State &s = state();
     s.armed = failure;
+    s.syncError = systemError;
     s.databaseSynced = false;
     s.failed = false;
 }
@@ -190,10 +208,11 @@ bool SyncFailed()
     return state().failed;
 }
 
-void ArmWriteFailure(WriteFailure failure)
+void ArmWriteFailure(WriteFailure failure, const QByteArray &from)
 {
     State &s = state();
     s.writes = failure;
+    s.writesFrom = from;
     s.writeFailed = false;
 }
 

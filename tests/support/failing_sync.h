@@ -4,6 +4,9 @@
 // main, before any database opens.
 #pragma once
 
+#include <QByteArray>
+#include <cerrno>
+
 namespace testsupport {
 
 enum class SyncFailure {
@@ -16,8 +19,10 @@ enum class SyncFailure {
 // Makes the layer the default file system of SQLite. Idempotent.
 void InstallFailingSync();
 
-// Arms one failure (None disarms); answered with SQLITE_IOERR_FSYNC, the sync not done.
-void ArmSyncFailure(SyncFailure failure);
+// Arms one failure (None disarms); answered with SQLITE_IOERR_FSYNC, the sync not done, and the
+// file keeps `systemError` as the system's error number of its failure, as the system's files
+// do (ENOSPC: the disk had no room for what the sync was to write).
+void ArmSyncFailure(SyncFailure failure, int systemError = EIO);
 // Whether the armed failure has happened.
 bool SyncFailed();
 
@@ -28,14 +33,19 @@ enum class WriteFailure {
 };
 
 // Arms a failure of every write from now on, as a disk that stays full or failing, until
-// disarmed (None); the writes are not done.
-void ArmWriteFailure(WriteFailure failure);
+// disarmed (None); the writes are not done. With `from`, the writes pass until one whose bytes
+// hold it (a page holding a row of a table, as the journal keeps it before a change): the
+// failure starts there.
+void ArmWriteFailure(WriteFailure failure, const QByteArray &from = {});
 // Whether a write failed since the failure was armed.
 bool WriteFailed();
 
 class ScopedWriteFailure {
 public:
-    explicit ScopedWriteFailure(WriteFailure failure) { ArmWriteFailure(failure); }
+    explicit ScopedWriteFailure(WriteFailure failure, const QByteArray &from = {})
+    {
+        ArmWriteFailure(failure, from);
+    }
     ~ScopedWriteFailure() { ArmWriteFailure(WriteFailure::None); }
     ScopedWriteFailure(const ScopedWriteFailure &) = delete;
     ScopedWriteFailure &operator=(const ScopedWriteFailure &) = delete;
@@ -44,7 +54,10 @@ public:
 // Arms a failure for the life of the object, disarmed at its end.
 class ScopedSyncFailure {
 public:
-    explicit ScopedSyncFailure(SyncFailure failure) { ArmSyncFailure(failure); }
+    explicit ScopedSyncFailure(SyncFailure failure, int systemError = EIO)
+    {
+        ArmSyncFailure(failure, systemError);
+    }
     ~ScopedSyncFailure() { ArmSyncFailure(SyncFailure::None); }
     ScopedSyncFailure(const ScopedSyncFailure &) = delete;
     ScopedSyncFailure &operator=(const ScopedSyncFailure &) = delete;
