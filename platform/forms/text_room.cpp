@@ -27,9 +27,8 @@ int RoomFor(const QFontMetrics &metrics, const QString &text)
 bool FitsLines(const QFontMetrics &metrics, const QString &text, int room)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    return std::all_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
-        return FitsOneLine(metrics, line, room);
-    });
+    return std::all_of(lines.cbegin(), lines.cend(),
+                       [&](const QString &line) { return FitsOneLine(metrics, line, room); });
 }
 
 }   // namespace platform

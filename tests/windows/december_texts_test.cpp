@@ -33,10 +33,8 @@ using DecemberTexts = windowstest::LongestDossierFixture;
 TEST_F(DecemberTexts, JournalAndMonthListDrawEveryTextWhole)
 {
     for (const QSize &screen : SmallScreens) {
-        SCOPED_TRACE(QStringLiteral("screen %1x%2")
-                         .arg(screen.width())
-                         .arg(screen.height())
-                         .toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
         windowstest::UseScreen(screen);
         windowstest::OpenWindow(QStringLiteral("Vjour"), [](QWidget &w) {
             auto &journal = static_cast<ledgers::Vjour &>(w);

@@ -34,19 +34,25 @@ Opening OpenAndCheck(const QString &name)
     return opening;
 }
 
+// On the two smallest screens the program serves, where growth gives least.
 TEST_F(WindowsFixture, EveryWindowStandsStillAndShowsItsTextsWhole)
 {
-    for (const QString &name : windowstest::WindowsToCheck()) {
-        SCOPED_TRACE(name.toStdString());
-        const Opening first = OpenAndCheck(name);
-        EXPECT_EQ(first.faults, QStringList());
-        const Opening second = OpenAndCheck(name);
-        EXPECT_EQ(second.size, first.size) << "the window's size changes between openings";
-    }
-    for (const windowstest::Dialog &d : windowstest::Dialogs()) {
-        SCOPED_TRACE(d.name);
-        windowstest::OpenDialog(
-            d, [](platform::Form &w) { EXPECT_EQ(windowstest::FaultsOf(w), QStringList()); });
+    for (const QSize &screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(
+            QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        windowstest::UseScreen(screen);
+        for (const QString &name : windowstest::WindowsToCheck()) {
+            SCOPED_TRACE(name.toStdString());
+            const Opening first = OpenAndCheck(name);
+            EXPECT_EQ(first.faults, QStringList());
+            const Opening second = OpenAndCheck(name);
+            EXPECT_EQ(second.size, first.size) << "the window's size changes between openings";
+        }
+        for (const windowstest::Dialog &d : windowstest::Dialogs()) {
+            SCOPED_TRACE(d.name);
+            windowstest::OpenDialog(
+                d, [](platform::Form &w) { EXPECT_EQ(windowstest::FaultsOf(w), QStringList()); });
+        }
     }
 }
 

@@ -116,16 +116,17 @@ void MakeLongestDossier()
                                         month == 10,
                                         {{QStringLiteral("618500"), QStringLiteral("D"), Largest},
                                          {Bank, QStringLiteral("C"), Largest}}});
-        testsupport::AddPiece(PieceSpec{1,
-                                        QStringLiteral("RC"),
-                                        number,
-                                        last.addDays(-1),
-                                        label,
-                                        QStringLiteral("FA-2025-99"),
-                                        1,
-                                        false,
-                                        {{Bank, QStringLiteral("D"), Largest},
-                                         {QStringLiteral("706100"), QStringLiteral("C"), Largest}}});
+        testsupport::AddPiece(
+            PieceSpec{1,
+                      QStringLiteral("RC"),
+                      number,
+                      last.addDays(-1),
+                      label,
+                      QStringLiteral("FA-2025-99"),
+                      1,
+                      false,
+                      {{Bank, QStringLiteral("D"), Largest},
+                       {QStringLiteral("706100"), QStringLiteral("C"), Largest}}});
     }
     PrepareDialogs();
     testsupport::AddStatement(Bank, 0, QDate(2025, 6, 30), Largest, "C");
