@@ -15,11 +15,15 @@ int TitleRoom(const QString &title)
     QFont larger = QApplication::font();
     larger.setBold(true);
     larger.setPointSizeF(larger.pointSizeF() * 1.2);
-    QFont desktop(QStringLiteral("Sans"));
-    desktop.setBold(true);
-    desktop.setPointSizeF(QApplication::font().pointSizeF());
+    // The desktop's face is looked up once: finding it takes the font system a while.
+    static const QFontMetricsF desktop = [] {
+        QFont font(QStringLiteral("Sans"));
+        font.setBold(true);
+        font.setPointSizeF(QApplication::font().pointSizeF());
+        return QFontMetricsF(font);
+    }();
     const qreal text = std::max(QFontMetricsF(larger).horizontalAdvance(title),
-                                QFontMetricsF(desktop).horizontalAdvance(title));
+                                desktop.horizontalAdvance(title));
     constexpr int ManagerButtons = 140;
     return int(std::ceil(text)) + ManagerButtons;
 }
