@@ -38,6 +38,7 @@ void InitBankAccountGrid(FlexGrid &grid)
         grid.SetTextMatrix(0, c, QString::fromUtf8(columns[c].title));
         grid.SetColAlignment(c, FlexGrid::AlignCenterCenter);
     }
+    grid.SetColUserText(1, true);   // the accounts' labels
 }
 
 int StatementCount(const QString &account)

@@ -29,8 +29,8 @@ Frapb1i::Frapb1i(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb1i"));
     SetDesignSize(DesignWidth, DesignHeight);
-    // Its load names the working year: room for a year of four characters.
-    ReserveTitle(QStringLiteral("Initialisation rapprochement bancaire [ exercice 0000]"));
+    // Its load names the working year: room for the label of a year over two calendar years.
+    ReserveTitle(QStringLiteral("Initialisation rapprochement bancaire [ exercice 0000-00]"));
     Frame3 = new platform::Frame(QStringLiteral("Pour quel compte ?"), this);
     Frame3->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     app::ui::SetBold(Frame3);

@@ -45,6 +45,9 @@ Frapb1::Frapb1(QWidget *parent) : GridWindow(parent)
     Label2 = new platform::Label(QString(), Frame1);
     Label2->setAlignment(Qt::AlignCenter);
     app::ui::SetBold(Label2, 12);
+    // An account's label of 30 characters needs two lines in the large bold face.
+    Label2->setWordWrap(true);
+    Label2->setMinimumHeight(2 * Label2->fontMetrics().lineSpacing() + 2);
     Label5 = new platform::Label(QString(), Frame1);
     Label5->setAlignment(Qt::AlignCenter);
     auto *panel = new QVBoxLayout(Frame1);

@@ -33,8 +33,8 @@ Frapb1m::Frapb1m(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frapb1m"));
     SetDesignSize(DesignWidth, DesignHeight);
-    // Its load names the working year: room for a year of four characters.
-    ReserveTitle(QStringLiteral("Initialisation relevé bancaire [ exercice 0000]"));
+    // Its load names the working year: room for the label of a year over two calendar years.
+    ReserveTitle(QStringLiteral("Initialisation relevé bancaire [ exercice 0000-00]"));
     Label4 = new platform::Label(QString(), this);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));

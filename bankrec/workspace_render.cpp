@@ -50,12 +50,15 @@ void Workspace::SetUpGrid()
         const char *title;
         int width, alignment;
     };
+    // The diagnostic column is 1420 twips rather than 1300, so that the longest statuses
+    // ("(Relevé Banque)", "non vu - déplacé", 82 pixels) show whole; the date column gives that
+    // room (1180 rather than 1300: a date needs 55 pixels of its 74).
     const Column columns[ColumnCount] = {{"N° Relevé", 850, FlexGrid::AlignCenterCenter},
-                                         {"Date", 1300, FlexGrid::AlignCenterCenter},
+                                         {"Date", 1180, FlexGrid::AlignCenterCenter},
                                          {"Débit", 1150, FlexGrid::AlignRightCenter},
                                          {"Crédit", 1150, FlexGrid::AlignRightCenter},
                                          {"Pièce/Ecart", 1200, FlexGrid::AlignRightCenter},
-                                         {"Diagnostic", 1300, FlexGrid::AlignLeftCenter}};
+                                         {"Diagnostic", 1420, FlexGrid::AlignLeftCenter}};
     for (int c = 0; c < ColumnCount; ++c) {
         g.SetColWidth(c, columns[c].width);
         g.SetTextMatrix(0, c, S(columns[c].title));

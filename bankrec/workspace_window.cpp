@@ -73,7 +73,8 @@ Frapb2::Frapb2(QWidget *parent) : platform::Form(parent)
     Command2 = button(this, "Terminer", 9960, 7080, 1455, 495);
     app::ui::SetBold(Command2);
     SetCloseCommand(Command2);
-    Command7 = button(this, "?", 11400, 7080, 375, 495);
+    // At 11460 rather than 11400, where "Terminer" covered its left edge.
+    Command7 = button(this, "?", 11460, 7080, 375, 495);
 
     // Statement panel.
     Frame1 = new platform::Frame(S("Relevé N°"), this);

@@ -23,26 +23,28 @@ struct ColumnSpec {
     int width;
     int alignment;
     bool merged;
+    bool userText = false;   // holds the user's own texts (FlexGrid::ColUserText)
 };
 
-// The label column is 3210 twips (214 pixels) rather than 3000 so that a label of the field's 30
-// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels); the debit and
+// The label column is 3225 twips (215 pixels) rather than 3000 so that a label of the field's 30
+// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209.02 pixels; the line number
+// column gives that room, 485 rather than 500); the debit and
 // credit columns keep their 1200, the room of the largest amount ("-999999999.99").
 // The payment column is 1500 rather than 1200 so that the longest payment method ("Effet de
 // Commerce", 94 pixels) shows whole.
 constexpr int AmountWidth = 1200;
-constexpr int LabelWidth = 3210;
+constexpr int LabelWidth = 3225;
 constexpr int PaymentWidth = 1500;
 
 const ColumnSpec Columns[MonthListColumns] = {
     {"Date", 1000, FlexGrid::AlignGeneral, true},
     {"N°P.", 600, FlexGrid::AlignCenterCenter, true},
-    {"N°L", 500, FlexGrid::AlignCenterCenter, false},
+    {"N°L", 485, FlexGrid::AlignCenterCenter, false},
     {"Compte", 1000, FlexGrid::AlignLeftCenter, false},
     {"Débit", AmountWidth, FlexGrid::AlignRightCenter, false},
     {"Crédit", AmountWidth, FlexGrid::AlignRightCenter, false},
-    {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter, true},
-    {"Réf.Pièce", 1200, FlexGrid::AlignCenterCenter, true},
+    {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter, true, true},
+    {"Réf.Pièce", 1200, FlexGrid::AlignCenterCenter, true, true},
     {"D.Pièce", 1000, FlexGrid::AlignCenterCenter, true},
     {"Règlement", PaymentWidth, FlexGrid::AlignCenterCenter, true},
     {"D.valid.", 1000, FlexGrid::AlignGeneral, true},
@@ -88,6 +90,7 @@ void MonthListGrid::InitGrid()
         grid_.SetColWidth(c, Columns[c].width);
         grid_.SetColAlignment(c, Columns[c].alignment);
         grid_.SetMergeCol(c, Columns[c].merged);
+        grid_.SetColUserText(c, Columns[c].userText);
     }
     growTables();
     formatSeparator(1);

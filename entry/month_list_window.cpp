@@ -13,6 +13,7 @@
 #include "entry/validation_rules.h"
 #include "platform/db/definitions.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/text_room.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/colors.h"
 #include "platform/system/hooks.h"
@@ -128,6 +129,9 @@ Fsais::Fsais(QWidget *parent) : GridWindow(parent)
     Label7 = new platform::Label(QString(), this);
     for (platform::Label *l : {Label5, Label6, Label7})
         app::ui::SetBold(l);
+    // Room for the longest month, whatever the month its load names.
+    Label5->setMinimumWidth(
+        platform::RoomFor(Label5->fontMetrics(), QStringLiteral("Solde mois 12 / 0000")));
     Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->setMinimumWidth(platform::TwipsToPixels(1200));
@@ -187,9 +191,6 @@ void Fsais::Form_Load()
                    + app::Rs(s.RsExo).Field(fields::Lib).toString());
     });
     Label4->SetCaption(MonthTitle(s.EntryMonth, s.EntryYear));
-    // Room for the longest month, whatever the month.
-    Label5->setMinimumWidth(
-        Label5->fontMetrics().horizontalAdvance(QStringLiteral("Solde mois 12 / 0000")));
     Label5->SetCaption(Label5->Caption() + QLatin1Char(' ') + Label4->Caption());
     Label15->setVisible(false);
     app::ui::LoadStep(

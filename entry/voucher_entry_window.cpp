@@ -29,8 +29,10 @@
 namespace entry {
 namespace {
 
-// The window's inside, in twips: room for six lines with the chart's long account labels.
-constexpr int DesignWidth = 11580;
+// The window's inside, in twips: room for six lines with the chart's long account labels, and
+// 12030 wide rather than 11580 so that the piece's boxes stand side by side, the label's box
+// (3300 twips) beside the date's, the reference's and the payment list.
+constexpr int DesignWidth = 12030;
 constexpr int DesignHeight = 8100;
 
 platform::Label *NewLabel(const char *text, QWidget *parent)

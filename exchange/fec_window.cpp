@@ -40,7 +40,9 @@ Fecgen::Fecgen(QWidget *parent) : platform::Form(parent)
         QStringLiteral("NB: structure des noms de fichier:  N° siren + (FEC ou RME) + date dernier "
                        "jour Ex (aaaammjj)"),
         this);
-    Label4->setGeometry(TwipsRect(660, 3840, 6795, 315));
+    // 7020 wide from 540 rather than 6795 from 660, about the same centre: the note needs 462
+    // pixels.
+    Label4->setGeometry(TwipsRect(540, 3840, 7020, 315));
     Label4->setAlignment(Qt::AlignCenter);
     auto *frame3 = new platform::Frame(QStringLiteral("Exercice"), this);
     frame3->setGeometry(TwipsRect(600, 4200, 6855, 1155));

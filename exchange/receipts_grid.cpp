@@ -104,17 +104,17 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
 
 }   // namespace
 
-// Four columns differ from the check grid's design: the journal column (380 twips rather than
-// 350) shows its bold title "Jnal" whole, with the 2 pixels taken from the payment date column
-// (1070 rather than 1100), whose dates keep 11 pixels to spare; the piece number column (450
+// Four columns differ from the check grid's design: the journal column (395 twips rather than
+// 350) shows its bold title "Jnal" (20.2 pixels) whole, with the 3 pixels taken from the payment
+// date column (1055 rather than 1100), whose dates keep 10 pixels to spare; the piece number column (450
 // rather than 350) shows a piece number of four digits whole (24 pixels), with the 7 pixels taken
 // from the account column (1000 rather than 1100), which keeps room for an account of the chart's
 // 9 characters and a faulty one of 10 (61 of 62 pixels), so the fixed columns keep their width;
 // the label column (3000 rather than 2500) shows a long label of the field's 30 characters whole
 // (195 pixels for "DUPONT-LAMBERT, JEAN-FRANCOIS"). The grid already scrolls sideways, so the
 // wider label only lengthens the scroll, and the window and the grid keep their size.
-constexpr int JournalWidth = 380;
-constexpr int PaymentDateWidth = 1070;
+constexpr int JournalWidth = 395;
+constexpr int PaymentDateWidth = 1055;
 constexpr int PieceWidth = 450;
 constexpr int AccountWidth = 1000;
 constexpr int LabelWidth = 3000;

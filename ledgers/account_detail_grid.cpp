@@ -35,14 +35,15 @@ const int PrintWidths[DetailCols] = {1000, 600, 500, 500, 1200, 1200, 2000, 3200
 void InitDetailGrid(FlexGrid &grid, bool wide)
 {
     ShapeGrid(grid, DetailCols, 4);
-    app::ui::SetColumns(grid, {{"Date", 1000},
-                               {"N°P.", 450},
-                               {"N°l", 350},
-                               {"J.", 325},
-                               {"Débit", 1100, FlexGrid::AlignRightCenter},
-                               {"Crédit", 1100, FlexGrid::AlignRightCenter},
-                               {"Solde D./C.", 1750, FlexGrid::AlignRightCenter},
-                               {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter}});
+    app::ui::SetColumns(grid,
+                        {{"Date", 1000},
+                         {"N°P.", 450},
+                         {"N°l", 350},
+                         {"J.", 325},
+                         {"Débit", 1100, FlexGrid::AlignRightCenter},
+                         {"Crédit", 1100, FlexGrid::AlignRightCenter},
+                         {"Solde D./C.", 1750, FlexGrid::AlignRightCenter},
+                         {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter, app::ui::UserText}});
     grid.SetMergeCol(0, true);
     SetDetailScreenWidths(grid, wide);
 }

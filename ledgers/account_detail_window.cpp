@@ -39,6 +39,10 @@ Vcomptd::Vcomptd(QWidget *parent) : LineWindow(parent, MarkFrom)
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setWordWrap(true);
     Label4->setFont(PanelFont());
+    // The piece's label, the user's own text: three lines of the narrow panel hold its 30
+    // characters; a longer one shows shortened.
+    Label4->setMinimumHeight(3 * QFontMetrics(PanelFont()).lineSpacing() + 2);
+    Label4->SetUserText(true);
     static_cast<QVBoxLayout *>(Frame3->layout())->insertWidget(2, Label4);
     platform::Frame *frame1 = NewPrintCloseFrame(this, Command2, Command1);
 

@@ -137,18 +137,21 @@ QString JournalMonthLabel(int month, int year)
 // of four digits.
 constexpr int DateWidth = 1090;
 constexpr int PieceWidth = 540;
-// The label column is 3210 twips (214 pixels) rather than 3100 so that a label of the field's 30
-// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209 pixels), and the payment
+constexpr int LineWidth = 460;
+// The label column is 3225 twips (215 pixels) rather than 3100 so that a label of the field's 30
+// characters shows whole ("HONORAIRES DUPONT-LAMBERT JEAN" needs 209.02 pixels), and the payment
 // column 1545 rather than 1200 so that the longest payment method ("Effet de Commerce", 94
 // pixels) shows whole, on the screen and in the print. Part of that room comes from the piece
 // reference column (1030 rather than 1200: "F123456789", its 10 characters, needs 62 of 64), the
-// piece date column (940 rather than 1000: a date needs 55 of 58) and the account column (955
-// rather than 1000: an account of the chart's 9 digits needs 55 of 59). The debit and credit
-// columns are 1230 twips rather than 1200 so that a year's total past a thousand million
-// ("1999999999.99", 76 pixels) shows whole.
-constexpr int AccountWidth = 955;
+// piece date column (940 rather than 1000: a date needs 55 of 58) and the line number column (460
+// rather than 500: a line number has one digit, two at most). The account column keeps its 1000
+// twips: the totals of October to December ("Tot. Mois 12", 60 pixels) need them on the screen
+// and in the print, which scales the grid to about nine tenths. The debit and credit columns are
+// 1230 twips rather than 1200 so that a year's total past a thousand million ("1999999999.99",
+// 76 pixels) shows whole.
+constexpr int AccountWidth = 1000;
 constexpr int AmountWidth = 1230;
-constexpr int LabelWidth = 3210;
+constexpr int LabelWidth = 3225;
 constexpr int ReferenceWidth = 1030;
 constexpr int PieceDateWidth = 940;
 constexpr int PaymentWidth = 1545;
@@ -156,16 +159,17 @@ constexpr int PaymentWidth = 1545;
 void InitJournalGrid(FlexGrid &grid)
 {
     ShapeGrid(grid, JournalCols, 3);
-    app::ui::SetColumns(grid, {{"Date", DateWidth, FlexGrid::AlignGeneral},
-                               {"N°P.", PieceWidth},
-                               {"N°L", 500},
-                               {"Compte", AccountWidth, FlexGrid::AlignLeftCenter},
-                               {"Débit", AmountWidth, FlexGrid::AlignRightCenter},
-                               {"Crédit", AmountWidth, FlexGrid::AlignRightCenter},
-                               {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter},
-                               {"Réf.Pièce", ReferenceWidth},
-                               {"D.Pièce", PieceDateWidth},
-                               {"Règlement", PaymentWidth}});
+    app::ui::SetColumns(
+        grid, {{"Date", DateWidth, FlexGrid::AlignGeneral},
+               {"N°P.", PieceWidth},
+               {"N°L", LineWidth},
+               {"Compte", AccountWidth, FlexGrid::AlignLeftCenter},
+               {"Débit", AmountWidth, FlexGrid::AlignRightCenter},
+               {"Crédit", AmountWidth, FlexGrid::AlignRightCenter},
+               {"Libellé", LabelWidth, FlexGrid::AlignLeftCenter, app::ui::UserText},
+               {"Réf.Pièce", ReferenceWidth, FlexGrid::AlignCenterCenter, app::ui::UserText},
+               {"D.Pièce", PieceDateWidth},
+               {"Règlement", PaymentWidth}});
     for (int c = 0; c < JournalCols; ++c)
         grid.SetMergeCol(c, c == 0 || c == 1 || c >= 6);
 }

@@ -67,6 +67,8 @@ Vjour::Vjour(QWidget *parent) : GridWindow(parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label1->setFont(PanelFont());
+    // A piece's label of 30 characters takes two lines of the panel.
+    Label1->setMinimumHeight(2 * QFontMetrics(PanelFont()).lineSpacing() + 2);
     Label2 = new platform::Label(QStringLiteral("ERREUR: pièce déséquilibrée"), Frame3);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);

@@ -215,11 +215,11 @@ void InitLedgerGrid(FlexGrid &grid)
                                {"Date", DateWidth},
                                {"J.", JournalWidth},
                                {"N°P.", 500},
-                               {"Libellé", 3250},
+                               {"Libellé", 3250, FlexGrid::AlignCenterCenter, app::ui::UserText},
                                {"Débit", AmountWidth, FlexGrid::AlignRightCenter},
                                {"Crédit", AmountWidth, FlexGrid::AlignRightCenter},
                                {"Solde D. / C.", BalanceWidth, FlexGrid::AlignRightCenter},
-                               {"Réf.Pièce", 1200},
+                               {"Réf.Pièce", 1200, FlexGrid::AlignCenterCenter, app::ui::UserText},
                                {"D.Pièce", 1000},
                                {"Règlement", PaymentWidth}});
 }

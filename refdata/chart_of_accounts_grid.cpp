@@ -56,10 +56,11 @@ void InitAccountGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    app::ui::SetColumns(grid, {{"N°Compte", NumberColWidth, FlexGrid::AlignLeftCenter},
-                               {"Libellé", 3000},
-                               {"2035", 800},
-                               {"Ligne 2035", 3800}});
+    app::ui::SetColumns(grid,
+                        {{"N°Compte", NumberColWidth, FlexGrid::AlignLeftCenter},
+                         {"Libellé", 3000, FlexGrid::AlignCenterCenter, app::ui::UserText},
+                         {"2035", 800},
+                         {"Ligne 2035", 3800, FlexGrid::AlignCenterCenter, app::ui::UserText}});
 }
 
 QString A2035CodeText(const QString &code)

@@ -25,7 +25,7 @@ void InitYearGrid(FlexGrid &grid)
     grid.SetCols(ColumnCount);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    app::ui::SetColumns(grid, {{"Lib.", 1000},
+    app::ui::SetColumns(grid, {{"Lib.", 1000, FlexGrid::AlignCenterCenter, app::ui::UserText},
                                {"An début", 800},
                                {"Mois Début", 800},
                                {"An Fin", 800},

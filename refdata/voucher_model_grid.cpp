@@ -31,14 +31,16 @@ void InitModelGrids(FlexGrid &mg, FlexGrid &mge)
     mg.SetCols(2);
     mg.SetFixedRows(1);
     mg.SetFixedCols(1);
-    app::ui::SetColumns(mg, {{"Code", 1000}, {"Libellé opération", 3000}});
+    app::ui::SetColumns(
+        mg, {{"Code", 1000},
+             {"Libellé opération", 3000, FlexGrid::AlignCenterCenter, app::ui::UserText}});
 
     mge.SetRows(7);
     mge.SetCols(4);
     mge.SetFixedRows(1);
     mge.SetFixedCols(1);
     app::ui::SetColumns(mge, {{"N° Compte", 1200, FlexGrid::AlignLeftCenter},
-                              {"Lib. Compte", 2800},
+                              {"Lib. Compte", 2800, FlexGrid::AlignCenterCenter, app::ui::UserText},
                               {"Débit", 1200, FlexGrid::AlignRightCenter},
                               {"Crédit", 1200, FlexGrid::AlignRightCenter}});
 }

@@ -27,12 +27,13 @@ constexpr int LastCol = Columns - 1;
 constexpr int Levels = 8;
 constexpr int SeparatorHeight = 50;
 
-// The screen widths. The number column is 1890 twips rather than 1800 for the result row's
-// "- - - - - - - - - 8RESULTAT", the label column 3135 rather than 2800 for the delivered
+// The screen widths. The number column is 1905 twips rather than 1800 for the result row's
+// "- - - - - - - - - 8RESULTAT" (121.4 pixels), the balance column giving 15 (1785 rather than
+// 1800), the label column 3135 rather than 2800 for the delivered
 // chart's longest labels (204 pixels for "CHARGES LOCATIVES, COPROPRIÉTÉ"). The debit and
 // credit columns give 3 pixels each (1050 rather than 1100) and keep room for amounts of eight
 // digits; the rest comes from a wider grid (see the balance windows).
-const int ScreenWidths[Columns] = {1890, 3135, 1050, 1050, 1800, 0};
+const int ScreenWidths[Columns] = {1905, 3135, 1050, 1050, 1785, 0};
 
 // The account of the current RsPlancpt row, as a row of the balance.
 struct PlanRow {
@@ -293,12 +294,13 @@ void InitBalanceGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    app::ui::SetColumns(grid, {{"N° compte", ScreenWidths[0], FlexGrid::AlignLeftCenter},
-                               {"Libellé", ScreenWidths[1], FlexGrid::AlignGeneral},
-                               {"Débit", ScreenWidths[2], FlexGrid::AlignRightCenter},
-                               {"Crédit", ScreenWidths[3], FlexGrid::AlignRightCenter},
-                               {"Solde D / C", ScreenWidths[4], FlexGrid::AlignRightCenter},
-                               {"", ScreenWidths[5], FlexGrid::AlignGeneral}});
+    app::ui::SetColumns(grid,
+                        {{"N° compte", ScreenWidths[0], FlexGrid::AlignLeftCenter},
+                         {"Libellé", ScreenWidths[1], FlexGrid::AlignGeneral, app::ui::UserText},
+                         {"Débit", ScreenWidths[2], FlexGrid::AlignRightCenter},
+                         {"Crédit", ScreenWidths[3], FlexGrid::AlignRightCenter},
+                         {"Solde D / C", ScreenWidths[4], FlexGrid::AlignRightCenter},
+                         {"", ScreenWidths[5], FlexGrid::AlignGeneral}});
 }
 
 void SetBalanceScreenWidths(FlexGrid &grid)

@@ -29,11 +29,12 @@ void InitTaxLineGrid(FlexGrid &grid)
     grid.SetCols(Columns);
     grid.SetFixedRows(1);
     grid.SetFixedCols(1);
-    app::ui::SetColumns(grid, {{"Lig Rub", 800},
-                               {"D./R.", SideWidth},
-                               {"Libellé", LabelWidth},
-                               {"T. en", 750},
-                               {"A déd.", 550}});
+    app::ui::SetColumns(grid,
+                        {{"Lig Rub", 800},
+                         {"D./R.", SideWidth},
+                         {"Libellé", LabelWidth, FlexGrid::AlignCenterCenter, app::ui::UserText},
+                         {"T. en", 750},
+                         {"A déd.", 550}});
 }
 
 TaxLineList LoadTaxLineList(FlexGrid &grid, const QString &selectCode)

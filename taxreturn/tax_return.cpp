@@ -136,7 +136,7 @@ void InitTaxReturnGrid(FlexGrid &grid)
     grid.SetFixedCols(1);
     grid.SetFixedRows(1);
     app::ui::SetColumns(grid, {{"Lig/Rub", 1000, FlexGrid::AlignLeftCenter},
-                               {"Intitulé", 5200, FlexGrid::AlignGeneral},
+                               {"Intitulé", 5200, FlexGrid::AlignGeneral, app::ui::UserText},
                                {"montant", 1100, FlexGrid::AlignRightCenter},
                                {"montant", 1300, FlexGrid::AlignRightCenter},
                                {"", 0, FlexGrid::AlignGeneral}});

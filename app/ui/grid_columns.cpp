@@ -10,6 +10,7 @@ void SetColumns(platform::FlexGrid &grid, std::initializer_list<GridColumn> colu
         grid.SetTextMatrix(0, c, QString::fromUtf8(column.title));
         grid.SetColWidth(c, column.width);
         grid.SetColAlignment(c, column.alignment);
+        grid.SetColUserText(c, column.userText);
         ++c;
     }
 }

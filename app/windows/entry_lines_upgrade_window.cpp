@@ -3,6 +3,7 @@
 #include "app/entry_lines_upgrade.h"
 #include "app/state.h"
 #include "platform/forms/labels.h"
+#include "platform/forms/text_room.h"
 #include "platform/system/hooks.h"
 
 #include <QGridLayout>
@@ -14,8 +15,9 @@ namespace app {
 Mnorme::Mnorme(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Mnorme"));
-    // The window's inside, in twips: its controls with every panel shown.
-    SetDesignSize(7845, 3915);
+    // The window's inside, in twips: its controls with every panel shown, 8850 wide rather than
+    // 7845 so that the captions on the left keep their room beside the two lists.
+    SetDesignSize(8850, 3915);
     SetCaption(QStringLiteral("VERSION 3 : mise à niveau , mise à la norme arrêté du 31/07/2013"));
     SetStartUp(StartUpPosition::CenterScreen);
 
@@ -33,9 +35,11 @@ Mnorme::Mnorme(QWidget *parent) : platform::Form(parent)
     Combo4 = new platform::ComboBox(Frame1);
     for (platform::ComboBox *combo : {Combo1, Combo2, Combo3, Combo4})
         combo->setFont(normal);
+    // Each caption keeps the room it needs whole; the lists take what is left.
     auto label = [Frame1, &normal](const QString &caption) {
         auto *l = new platform::Label(caption, Frame1);
         l->setFont(normal);
+        l->setMinimumWidth(platform::RoomFor(l->fontMetrics(), caption));
         return l;
     };
     auto *grid = new QGridLayout;

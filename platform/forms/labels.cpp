@@ -1,4 +1,5 @@
 #include "platform/forms/labels.h"
+#include "platform/forms/text_room.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -55,7 +56,7 @@ bool Label::Shortened() const
         return false;
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     if (!wordWrap())
-        return fontMetrics().size(0, shown).width() > box.width();
+        return !FitsLines(fontMetrics(), shown, box.width());
     const QRect lines = fontMetrics().boundingRect(QRect(box.topLeft(), QSize(box.width(), 100000)),
                                                    Qt::TextWordWrap, shown);
     return lines.width() > box.width() || lines.height() > box.height();
@@ -123,7 +124,7 @@ void Label::paintEvent(QPaintEvent *event)
             const bool last = y + 2 * metrics.lineSpacing() > box.height();
             const QString rest = shown_.mid(line.textStart());
             if (last) {
-                shown += metrics.elidedText(rest.simplified(), Qt::ElideRight, box.width());
+                shown += OneLineShown(metrics, rest.simplified(), box.width());
                 break;
             }
             shown += shown_.mid(line.textStart(), line.textLength()).trimmed() + QLatin1Char('\n');
@@ -131,7 +132,7 @@ void Label::paintEvent(QPaintEvent *event)
         }
         layout.endLayout();
     } else {
-        shown = metrics.elidedText(shown_, Qt::ElideRight, box.width());
+        shown = OneLineShown(metrics, shown_, box.width());
     }
     const int vertical = int(alignment() & Qt::AlignVertical_Mask);
     style()->drawItemText(&painter, box, Qt::AlignLeft | (wordWrap() ? Qt::AlignTop : vertical),

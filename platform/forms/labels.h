@@ -36,6 +36,11 @@ public:
     // The caption has no room in the label's box and shows shortened.
     bool Shortened() const;
 
+    // The label shows the user's own text (a piece label, an account name, a file name), which
+    // may have no room and show shortened; a text the program writes itself must have room.
+    bool UserText() const { return userText_; }
+    void SetUserText(bool userText) { userText_ = userText; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -47,6 +52,7 @@ private:
     QString caption_;
     QString shown_;             // the caption as it reads: differs when it marks an access key
     bool ownToolTip_ = false;   // the tooltip is the shortened caption's
+    bool userText_ = false;
 };
 
 class Frame : public QGroupBox {

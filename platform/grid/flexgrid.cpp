@@ -262,6 +262,18 @@ void FlexGrid::SetMergeRow(int row, bool merge)
     changed();
 }
 
+bool FlexGrid::ColUserText(int col) const
+{
+    checkCol(col);
+    return colInfo_[col].userText;
+}
+
+void FlexGrid::SetColUserText(int col, bool userText)
+{
+    checkCol(col);
+    colInfo_[col].userText = userText;
+}
+
 bool FlexGrid::MergeCol(int col) const
 {
     checkCol(col);

@@ -85,6 +85,12 @@ public:
     int ColAlignment(int col) const;
     void SetColAlignment(int col, int alignment);
 
+    // A column that holds the user's own texts (piece labels, account names, file names): there a
+    // text with no room shows shortened with "…", whole in its tooltip, as in every column, and
+    // that is what the column is meant to do; elsewhere a text the program writes must have room.
+    bool ColUserText(int col) const;
+    void SetColUserText(int col, bool userText);
+
     // Merging: in the rows and columns marked for it, neighbouring cells of equal text (empty
     // ones too) show as one cell. The mode is MergeFree unless set, so marking is enough.
     int MergeCells() const { return mergeCells_; }
@@ -291,6 +297,7 @@ private:
         int width = -1;   // twips; -1 default
         int alignment = AlignGeneral;
         bool merge = false;
+        bool userText = false;
     };
 
     void checkRow(int row) const;

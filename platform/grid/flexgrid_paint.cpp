@@ -1,6 +1,7 @@
 // Painting a grid: only the rows and columns in view are visited. Equal neighbouring texts of the
 // rows and columns marked for merging are drawn as one block, with no rule between their cells.
 #include "platform/grid/flexgrid_paint.h"
+#include "platform/forms/text_room.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/colors.h"
 
@@ -72,11 +73,67 @@ int textFlags(int alignment, const QString &text, bool wrap)
 // Rows thinner than this are separators: their text is not drawn.
 constexpr int MinTextHeight = 6;
 
-// What a one-line cell `width` pixels wide shows of `text`: the whole text, or, when it has no
-// room, its beginning shortened with "…" (drawn from the cell's left edge).
-QString CellTextShown(const QFontMetrics &metrics, const QString &text, int width)
+// Every row, or every column, of the grid one after the other, as if the whole grid were in view.
+template <typename Size>
+std::vector<Line> allLines(int count, Size size)
 {
-    return metrics.elidedText(text, Qt::ElideRight, width - CellTextInset, Qt::TextSingleLine);
+    std::vector<Line> out;
+    int pos = 0;
+    for (int i = 0; i < count; ++i) {
+        out.push_back({i, pos, size(i)});
+        pos += size(i);
+    }
+    return out;
+}
+
+// The cells of the view drawn as one block: for each cell, the index (i * columns + j) of the
+// first cell of its block, and on that first cell the block's extent.
+struct Blocks {
+    std::vector<int> owner;
+    std::vector<QRect> extent;
+};
+
+Blocks blocksOf(const FlexGrid &g, const std::vector<Line> &rows, const std::vector<Line> &cols)
+{
+    const int nr = int(rows.size()), nc = int(cols.size());
+    std::vector<char> joinsRight(size_t(nr) * nc, 0);
+    Blocks b{std::vector<int>(size_t(nr) * nc), std::vector<QRect>(size_t(nr) * nc)};
+    auto at = [nc](int i, int j) { return size_t(i) * nc + j; };
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j + 1 < nc; ++j) {
+            joinsRight[at(i, j)] = cols[j].index + 1 == cols[j + 1].index
+                                   && g.MergesRight(rows[i].index, cols[j].index);
+        }
+    }
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j < nc; ++j) {
+            const size_t k = at(i, j);
+            b.owner[k] = int(k);
+            const bool inRowRun = joinsRight[k] || (j > 0 && joinsRight[at(i, j - 1)]);
+            if (j > 0 && joinsRight[at(i, j - 1)]) {
+                b.owner[k] = b.owner[at(i, j - 1)];
+            } else if (!inRowRun && i > 0 && rows[i - 1].index + 1 == rows[i].index) {
+                const size_t up = at(i - 1, j);
+                const bool upInRowRun = joinsRight[up] || (j > 0 && joinsRight[at(i - 1, j - 1)]);
+                if (!upInRowRun && g.MergesDown(rows[i - 1].index, cols[j].index))
+                    b.owner[k] = b.owner[up];
+            }
+        }
+    }
+    for (int i = 0; i < nr; ++i) {
+        for (int j = 0; j < nc; ++j) {
+            const QRect cell(cols[j].pos, rows[i].pos, cols[j].size, rows[i].size);
+            QRect &e = b.extent[size_t(b.owner[at(i, j)])];
+            e = e.isNull() ? cell : e.united(cell);
+        }
+    }
+    return b;
+}
+
+// Whether a block's text is drawn at all: rows thinner than a line are separators.
+bool drawsText(const FlexGrid &g, int r, int c, const QRect &rect)
+{
+    return rect.width() > 0 && rect.height() >= MinTextHeight && !g.TextMatrix(r, c).isEmpty();
 }
 
 }   // namespace
@@ -106,7 +163,7 @@ CellTextDrawing DrawingOfCellText(const FlexGrid &g, int row, int col, const QRe
         const QRect lines = metrics.boundingRect(d.box, d.flags, text);
         d.shortened = lines.width() > d.box.width() || lines.height() > d.box.height();
     } else {
-        d.shown = CellTextShown(metrics, text, rect.width());
+        d.shown = OneLineShown(metrics, text, rect.width() - CellTextInset);
         d.shortened = d.shown != text;
         // A text with no room keeps its beginning: never cut on both sides.
         if (d.shortened)
@@ -125,40 +182,8 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
     if (nr == 0 || nc == 0)
         return;
 
-    // Which cell of the view each cell is drawn with: itself, or the first cell of its block.
-    std::vector<char> joinsRight(size_t(nr) * nc, 0);
-    std::vector<int> owner(size_t(nr) * nc);
+    const Blocks blocks = blocksOf(g, rows, cols);
     auto at = [nc](int i, int j) { return size_t(i) * nc + j; };
-    for (int i = 0; i < nr; ++i) {
-        for (int j = 0; j + 1 < nc; ++j) {
-            joinsRight[at(i, j)] = cols[j].index + 1 == cols[j + 1].index
-                                   && g.MergesRight(rows[i].index, cols[j].index);
-        }
-    }
-    for (int i = 0; i < nr; ++i) {
-        for (int j = 0; j < nc; ++j) {
-            const size_t k = at(i, j);
-            owner[k] = int(k);
-            const bool inRowRun = joinsRight[k] || (j > 0 && joinsRight[at(i, j - 1)]);
-            if (j > 0 && joinsRight[at(i, j - 1)]) {
-                owner[k] = owner[at(i, j - 1)];
-            } else if (!inRowRun && i > 0 && rows[i - 1].index + 1 == rows[i].index) {
-                const size_t up = at(i - 1, j);
-                const bool upInRowRun = joinsRight[up] || (j > 0 && joinsRight[at(i - 1, j - 1)]);
-                if (!upInRowRun && g.MergesDown(rows[i - 1].index, cols[j].index))
-                    owner[k] = owner[up];
-            }
-        }
-    }
-    // Extent of each block, kept on its first cell.
-    std::vector<QRect> block(size_t(nr) * nc);
-    for (int i = 0; i < nr; ++i) {
-        for (int j = 0; j < nc; ++j) {
-            const QRect cell(cols[j].pos, rows[i].pos, cols[j].size, rows[i].size);
-            QRect &b = block[size_t(owner[at(i, j)])];
-            b = b.isNull() ? cell : b.united(cell);
-        }
-    }
 
     const QColor back = VbColor(g.BackColor()), fore = VbColor(g.ForeColor());
     const QColor backFixed = VbColor(g.BackColorFixed()), foreFixed = VbColor(g.ForeColorFixed());
@@ -175,10 +200,10 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
             const size_t k = at(i, j);
             const int r = rows[i].index, c = cols[j].index;
             if (r == g.Row() && c == g.Col())
-                focus = block[size_t(owner[k])];
-            if (owner[k] != int(k))
+                focus = blocks.extent[size_t(blocks.owner[k])];
+            if (blocks.owner[k] != int(k))
                 continue;
-            const QRect rect = block[k];
+            const QRect rect = blocks.extent[k];
             if (rect.width() <= 0 || rect.height() <= 0)
                 continue;
             const FlexGrid::CellFormat f = g.CellFormatAt(r, c);
@@ -193,7 +218,7 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
                 fg = f.hasFore ? VbColor(f.fore) : (fixed ? foreFixed : fore);
             }
             p.fillRect(rect, bg);
-            if (!g.TextMatrix(r, c).isEmpty() && rect.height() >= MinTextHeight) {
+            if (drawsText(g, r, c, rect)) {
                 if (f.bold != boldSet) {
                     p.setFont(f.bold ? bold : plain);
                     boldSet = f.bold;
@@ -202,7 +227,7 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
                 const CellTextDrawing text = DrawingOfCellText(g, r, c, rect, p.fontMetrics());
                 p.drawText(text.box, text.flags, text.shown);
                 if (text.shortened && shortened)
-                    shortened->push_back({rect, g.TextMatrix(r, c)});
+                    shortened->push_back({rect, g.TextMatrix(r, c), r, c});
             }
             p.setPen(fixed ? linesFixed : lines);
             p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
@@ -215,6 +240,28 @@ void PaintFlexGrid(QPainter &p, const FlexGrid &g, const QSize &client, bool foc
         p.setBrush(Qt::NoBrush);
         p.drawRect(focus.adjusted(0, 0, -2, -2));
     }
+}
+
+ShortenedTexts ShortenedCellTexts(const FlexGrid &g)
+{
+    const std::vector<Line> rows = allLines(g.Rows(), [&g](int r) { return g.RowHeightPx(r); });
+    const std::vector<Line> cols = allLines(g.Cols(), [&g](int c) { return g.ColWidthPx(c); });
+    const Blocks blocks = blocksOf(g, rows, cols);
+    QFont bold = g.Font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(g.Font()), boldMetrics(bold);
+    ShortenedTexts out;
+    const size_t nc = cols.size();
+    for (size_t k = 0; k < blocks.owner.size(); ++k) {
+        const int r = int(k / nc), c = int(k % nc);
+        const QRect &rect = blocks.extent[k];
+        if (blocks.owner[k] != int(k) || !drawsText(g, r, c, rect))
+            continue;
+        const QFontMetrics &m = g.CellFormatAt(r, c).bold ? boldMetrics : plainMetrics;
+        if (DrawingOfCellText(g, r, c, rect, m).shortened)
+            out.push_back({rect, g.TextMatrix(r, c), r, c});
+    }
+    return out;
 }
 
 }   // namespace platform

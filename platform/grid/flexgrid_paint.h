@@ -15,10 +15,12 @@ namespace platform {
 class FlexGrid;
 
 // A text drawn shortened: the block it was drawn in (a cell, or the cells merged with it), in
-// pixels of the client area, and the whole text.
+// pixels of the client area, the whole text, and the grid's cell that holds it (the block's first).
 struct ShortenedText {
     QRect block;
     QString text;
+    int row = 0;
+    int col = 0;
 };
 using ShortenedTexts = std::vector<ShortenedText>;
 
@@ -29,6 +31,10 @@ using ShortenedTexts = std::vector<ShortenedText>;
 // merged blocks included): what the tooltips show.
 void PaintFlexGrid(QPainter &painter, const FlexGrid &grid, const QSize &client, bool focusRect,
                    ShortenedTexts *shortened = nullptr);
+
+// Every text of the grid that its painter draws shortened, as if the whole grid were in view:
+// what the painter and its tooltips would show on any row scrolled into view.
+ShortenedTexts ShortenedCellTexts(const FlexGrid &grid);
 
 // The font a cell's text is drawn in: the grid's, or its bold variant for a bold cell.
 QFont CellFont(const FlexGrid &grid, int row, int col);

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "platform/system/component.h"
 #include "support/app_fixture.h"
+#include "support/dossier_builder.h"
 
 #include <QDate>
 
@@ -57,16 +58,7 @@ protected:
     // Statement `numr` of the account; side "D" or "C".
     static qint64 AddStatement(int numr, const QDate &date, qint64 cents, const char *side)
     {
-        auto &rs = *app::St().RsCrabr;
-        rs.AddNew();
-        rs.SetField(QStringLiteral("numex"), 1);
-        rs.SetField(QStringLiteral("numcp"), Account);
-        rs.SetField(QStringLiteral("numr"), numr);
-        rs.SetField(QStringLiteral("datfin"), date);
-        rs.SetCents(QStringLiteral("ecmon"), cents);
-        rs.SetField(QStringLiteral("ecsdc"), QLatin1String(side));
-        rs.Update();
-        return rs.LastModified();
+        return testsupport::AddStatement(Account, numr, date, cents, side);
     }
 
     // The opening balance at 31/12/2023 and the statements of January and February.

@@ -55,6 +55,8 @@ TEST_F(TextFit, ReconciliationWindowsShowTheirTextsWhole)
     w.Show(platform::Form::Modeless);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     testsupport::ExpectTextsWholeOnEveryRow(&w, *w.Mg);
+    // The "?" beside "Terminer" keeps its whole width.
+    EXPECT_FALSE(w.Command7->geometry().intersects(w.Command2->geometry()));
     w.Command3->click();
     w.Mg->SetRow(bankrectest::RowOf(w.Ws, line));
     w.Command11->click();

@@ -53,10 +53,13 @@ TEST(AccessKeys, ALabelReadsWholeWithItsKeyUnderlinedAsAQtLabelWithABuddy)
         EXPECT_EQ(Rendered(pair.ours), Rendered(pair.reference));
         EXPECT_EQ(testsupport::TextsThatDoNotFit(&pair.window), QStringList());
 
-        // One pixel short: shortened as it reads, whole in the tooltip without the mark.
+        // One pixel short: shortened as it reads, whole in the tooltip without the mark; the
+        // check lets only the user's own text show so.
         pair.ours.resize(pair.ours.width() - 1, pair.ours.height());
         EXPECT_TRUE(pair.ours.Shortened());
         EXPECT_EQ(pair.ours.toolTip(), QStringLiteral("Mot de passe:"));
+        EXPECT_EQ(testsupport::TextsThatDoNotFit(&pair.window).size(), 1);
+        pair.ours.SetUserText(true);
         EXPECT_EQ(testsupport::TextsThatDoNotFit(&pair.window), QStringList());
     }
     EXPECT_EQ(platform::WithoutAccessKeys(QStringLiteral("R&&D &Fichier &")),

@@ -204,6 +204,22 @@ inline void SetSiren(const QString &siren)
     entete.Update();
 }
 
+// Statement `numr` of `account` in year 1: its balance at `date`, on side "D" or "C".
+inline qint64 AddStatement(const QString &account, int numr, const QDate &date, qint64 cents,
+                           const char *side)
+{
+    auto &rs = *app::St().RsCrabr;
+    rs.AddNew();
+    rs.SetField(QStringLiteral("numex"), 1);
+    rs.SetField(QStringLiteral("numcp"), account);
+    rs.SetField(QStringLiteral("numr"), numr);
+    rs.SetField(QStringLiteral("datfin"), date);
+    rs.SetCents(QStringLiteral("ecmon"), cents);
+    rs.SetField(QStringLiteral("ecsdc"), QLatin1String(side));
+    rs.Update();
+    return rs.LastModified();
+}
+
 // Makes the year the working one, as choosing it in the fiscal-year list does: RsExo on its row,
 // CurrentFiscalYear and FiscalYearOpen set.
 inline void WorkIn(int numex)

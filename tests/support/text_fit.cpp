@@ -2,7 +2,9 @@
 #include "support/text_fit.h"
 
 #include "platform/forms/labels.h"
+#include "platform/forms/text_room.h"
 #include "platform/grid/flexgrid.h"
+#include "platform/grid/flexgrid_paint.h"
 #include "platform/grid/flexgrid_view.h"
 #include "support/qt_print.h"
 
@@ -24,64 +26,25 @@ QString nameOf(const QWidget *w)
                                      : w->objectName();
 }
 
-// The grid draws a cell's text inside its rectangle less 2 pixels left and 3 right, 1 at the
-// top and 2 at the bottom.
-constexpr int CellInset = 5;
-constexpr int CellInsetHeight = 3;
 // A push button draws its caption inside a 2-pixel frame each side.
 constexpr int ButtonFrame = 4;
 
-// Whether the grid shows equal neighbouring texts of row r as one cell.
-bool mergesRow(const platform::FlexGrid &g, int r)
-{
-    const int mode = g.MergeCells();
-    return g.MergeRow(r) && mode != platform::FlexGrid::MergeNever
-           && mode != platform::FlexGrid::MergeRestrictColumns;
-}
-
+// The cells the grid's painter draws shortened, but for the user's own texts in the columns that
+// hold them: a figure (an amount, a date, an account number) is never one.
 void checkGrid(const platform::FlexGridView &view, const QString &name, QStringList &cut)
 {
     const platform::FlexGrid &g = view.grid();
-    QFont bold = g.Font();
-    bold.setBold(true);
-    const QFontMetrics plainMetrics(g.Font()), boldMetrics(bold);
-    for (int r = 0; r < g.Rows(); ++r) {
-        if (g.RowHeight(r) == 0)
+    for (const platform::ShortenedText &s : platform::ShortenedCellTexts(g)) {
+        if (g.ColUserText(s.col) && !IsFigure(s.text))
             continue;
-        const bool merged = mergesRow(g, r);
-        for (int c = 0; c < g.Cols(); ++c) {
-            const QString text = g.TextMatrix(r, c);
-            if (g.ColWidth(c) == 0 || text.isEmpty())
-                continue;
-            // A merged run of equal texts is one cell as wide as its columns.
-            int width = g.ColWidthPx(c);
-            const int first = c;
-            while (merged && c + 1 < g.Cols() && g.TextMatrix(r, c + 1) == text)
-                width += g.ColWidthPx(++c);
-            const QFontMetrics &m = g.CellFormatAt(r, first).bold ? boldMetrics : plainMetrics;
-            const int room = width - CellInset;
-            // A grid that wraps words does so in a cell that holds two lines: there the text
-            // fits when its lines fit the cell's width and height and no word is cut.
-            const int height = g.RowHeightPx(r) - CellInsetHeight;
-            if (g.WordWrap() && height >= 2 * plainMetrics.height()) {
-                const QRect lines = m.boundingRect(QRect(0, 0, room, 10000),
-                                                   Qt::TextWordWrap | Qt::AlignHCenter, text);
-                if (lines.width() <= room && lines.height() <= height)
-                    continue;
-            }
-            const int need = m.horizontalAdvance(text);
-            // A one-line cell shows a text with no room shortened, whole in its tooltip.
-            const bool shortened = !g.WordWrap() && !IsFigure(text)
-                                   && view.CellToolTip(r, first) == text;
-            if (need > room && !shortened)
-                cut << QStringLiteral("%1 cell (%2,%3) \"%4\" needs %5 px of %6")
-                           .arg(name)
-                           .arg(r)
-                           .arg(first)
-                           .arg(text)
-                           .arg(need)
-                           .arg(room);
-        }
+        const QFontMetricsF m(platform::CellFont(g, s.row, s.col));
+        cut << QStringLiteral("%1 cell (%2,%3) \"%4\" needs %5 px of %6")
+                   .arg(name)
+                   .arg(s.row)
+                   .arg(s.col)
+                   .arg(s.text)
+                   .arg(m.horizontalAdvance(s.text), 0, 'f', 1)
+                   .arg(s.block.width() - platform::CellTextInset);
     }
 }
 
@@ -131,13 +94,19 @@ QStringList TextsThatDoNotFit(QWidget *window)
             const QSize need = text.contains(QLatin1Char('\n'))
                                    ? m.size(flags, text)
                                    : QSize(m.size(flags, text).width(), m.height());
-            const bool fits = label->wordWrap()
-                                  ? label->heightForWidth(label->width()) <= label->height()
-                                  : need.width() <= box.width() && need.height() <= box.height();
             const auto *shown = qobject_cast<const platform::Label *>(label);
             const QString reads = label->buddy() ? platform::WithoutAccessKeys(text) : text;
-            const bool shortened = shown && shown->Shortened() && shown->toolTip() == reads
-                                   && !IsFigure(text);
+            // A label of ours is judged by what it draws; another QLabel by the same rule.
+            const bool wide = shown ? shown->Shortened()
+                                    : !label->wordWrap()
+                                          && !platform::FitsLines(m, reads, box.width());
+            const bool fits = label->wordWrap()
+                                  ? !wide
+                                        && label->heightForWidth(label->width()) <= label->height()
+                                  : !wide && need.height() <= box.height();
+            // The user's own text may show shortened, whole in its tooltip.
+            const bool shortened = shown && shown->UserText() && shown->Shortened()
+                                   && shown->toolTip() == reads && !IsFigure(text);
             if (!fits && !shortened)
                 cut << QStringLiteral("%1 \"%2\" needs %3x%4 px of %5x%6")
                            .arg(nameOf(w), text)

@@ -11,9 +11,11 @@
 //
 // Captions are measured as they read: the "&" of an access key takes no room ("&&" is one "&").
 //
-// A text with no room that the control shows shortened at its end, whole in its tooltip (a
-// platform::Label, a one-line grid cell), is not cut, unless it is a figure: an amount, a date or
-// an account number is never shortened and must fit.
+// A text is judged by what the control draws: the grid's painter and platform::Label measure it
+// by the rule of platform/forms/text_room.h, to the fraction of a pixel, and so does the check.
+// Only the user's own text (a label marked SetUserText, a grid column marked SetColUserText) may
+// show shortened at its end with "…", whole in its tooltip, and never a figure: an amount, a date
+// or an account number must fit. A caption, title, status or total the program writes must fit.
 #pragma once
 
 #include <QStringList>

@@ -253,7 +253,7 @@ TEST_F(ReturnWindows, ReturnAndBalancePrint)
             auto *w = qobject_cast<Vbal *>(widget);
             ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->CellTracking; }));
             w->Command3->click();
-            EXPECT_EQ(w->Mg->ColWidth(0), 1890);   // screen widths again
+            EXPECT_EQ(w->Mg->ColWidth(0), 1905);   // screen widths again
             EXPECT_EQ(w->Mg->ColSel(), 5);
             EXPECT_TRUE(w->Mg->Redraw());
             EXPECT_TRUE(w->CellTracking);

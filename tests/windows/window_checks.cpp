@@ -16,18 +16,19 @@
 namespace windowstest {
 namespace {
 
-// The longest texts the program writes in a label: a label of the delivered chart, an amount.
+// The longest texts a label may be given: a label of the delivered chart, an amount.
 const QString LongestLabel = QStringLiteral("CHARGES LOCATIVES, COPROPRIÉTÉ");
 const QString LongestAmount = QStringLiteral("-999999999.99");
 
-// The longest text of the kind `text` is: an amount gives the largest amount, another figure (a
-// date, a number) keeps its own width, any other text gives the chart's longest label.
-QString LongestLike(const QString &text)
+// The longest text of the kind `label` shows: an amount gives the largest amount, the user's own
+// text the chart's longest label; any other text (a caption, a date, a number) keeps its own,
+// which the dossier of the longest values already made as long as it gets. Null: none.
+QString LongestLike(const platform::Label &label)
 {
     static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.\\d\\d$"));
-    if (amount.match(text).hasMatch())
+    if (amount.match(label.text()).hasMatch())
         return LongestAmount;
-    return testsupport::IsFigure(text) ? text : LongestLabel;
+    return label.UserText() && !testsupport::IsFigure(label.text()) ? LongestLabel : QString();
 }
 
 bool placedByWindow(const QWidget &w)
@@ -77,12 +78,34 @@ void expectStill(QWidget &window, const QList<QPair<QWidget *, QRect>> &before, 
     }
 }
 
+// Every control lies inside its parent, and no two that a layout places side by side overlap: a
+// layout short of room lays a box over its neighbour. (A window placed by twips lays some
+// controls over others on purpose.)
 void expectInside(const QList<QPair<QWidget *, QRect>> &places, QStringList &faults)
 {
     for (const auto &[w, place] : places) {
         if (!w->parentWidget()->rect().contains(w->geometry()))
             faults
                 << QStringLiteral("%1 lies outside %2").arg(nameOf(w), nameOf(w->parentWidget()));
+    }
+    for (int i = 0; i < places.size(); ++i) {
+        QWidget *a = places[i].first;
+        for (int j = i + 1; j < places.size(); ++j) {
+            QWidget *b = places[j].first;
+            if (a->parentWidget() == b->parentWidget() && a->parentWidget()->layout()
+                && !a->isHidden() && !b->isHidden() && a->geometry().intersects(b->geometry()))
+                faults << QStringLiteral("%1 at %2,%3 %4x%5 overlaps %6 at %7,%8 %9x%10")
+                              .arg(nameOf(a))
+                              .arg(a->x())
+                              .arg(a->y())
+                              .arg(a->width())
+                              .arg(a->height())
+                              .arg(nameOf(b))
+                              .arg(b->x())
+                              .arg(b->y())
+                              .arg(b->width())
+                              .arg(b->height());
+        }
     }
 }
 
@@ -129,7 +152,10 @@ QStringList FaultsOf(QWidget &window)
     }
     for (platform::Label *label : window.findChildren<platform::Label *>()) {
         const QString caption = label->Caption();
-        label->SetCaption(LongestLike(label->text()));
+        const QString longest = LongestLike(*label);
+        if (longest.isNull())
+            continue;
+        label->SetCaption(longest);
         expectStill(window, places, QStringLiteral("with a long text in %1").arg(nameOf(label)),
                     faults);
         faults << testsupport::TextsThatDoNotFit(&window);

@@ -33,7 +33,15 @@ void SeatOpenDossier()
     ASSERT_FALSE(dossier.NoMatch());
 }
 
+// The month the entry windows and the bank dialogs open on (OpenOnMonth).
+QDate openMonth(2012, 3, 1);
+
 }   // namespace
+
+void OpenOnMonth(int month, int year)
+{
+    openMonth = QDate(year, month, 1);
+}
 
 QStringList WindowsToCheck()
 {
@@ -44,8 +52,8 @@ void PrepareFor(const QString &window)
 {
     app::AppState &s = app::St();
     s.JournalCode = QStringLiteral("DP");
-    s.EntryMonth = 3;
-    s.EntryYear = 2012;
+    s.EntryMonth = openMonth.month();
+    s.EntryYear = openMonth.year();
     s.ShowValidated = true;
     s.AddMode = false;
     s.PickMode = false;
@@ -94,7 +102,7 @@ void PrepareForDialog()
     s.RsPlancpt->Seek(QStringLiteral("="), {QStringLiteral("512100"), QStringLiteral("9")});
     ASSERT_FALSE(s.RsPlancpt->NoMatch());
     s.AddMode = true;
-    s.DialogDate = QDate(2012, 3, 31);
+    s.DialogDate = openMonth.addMonths(1).addDays(-1);
 }
 
 }   // namespace

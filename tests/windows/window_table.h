@@ -24,6 +24,10 @@ QStringList WindowsToCheck();
 // that WindowsFixture builds.
 void PrepareFor(const QString &window);
 
+// From now on the entry windows and the bank dialogs open on `month` of `year` (March 2012 until
+// then, a month of the fixture's year).
+void OpenOnMonth(int month, int year);
+
 // A dialog that only another window opens: made fresh for each opening.
 struct Dialog {
     const char *name;
