@@ -3,7 +3,6 @@
 
 #include "platform/system/number_text.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -51,17 +50,13 @@ bool HasDigits(const WrittenNumber &n)
 constexpr QLatin1String DebitBalanceMargin("               ");
 static_assert(DebitBalanceMargin.size() == 15);
 
-// The field without its blanks.
-QString WithoutFileBlanks(const QString &field)
+// The text without the file's blanks at both ends.
+QStringView TrimmedOfFileBlanks(QStringView text)
 {
-    if (std::none_of(field.begin(), field.end(), IsFileBlank))
-        return field;
-    QString text;
-    text.reserve(field.size());
-    for (const QChar c : field) {
-        if (!IsFileBlank(c))
-            text += c;
-    }
+    while (!text.isEmpty() && IsFileBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && IsFileBlank(text.back()))
+        text.chop(1);
     return text;
 }
 
@@ -124,17 +119,44 @@ std::optional<qint64> WholeAmountCents(const QString &text)
 
 std::optional<qint64> FileAmountCents(const QString &field, bool inCents)
 {
-    const QString withoutBlanks = WithoutFileBlanks(field);
-    QStringView text = withoutBlanks;
+    QStringView text = TrimmedOfFileBlanks(field);
     if (text.isEmpty())
         return 0;
     if (text.endsWith(u'€'))
         text.chop(1);
     else if (text.endsWith(QLatin1String("EUR"), Qt::CaseInsensitive))
         text.chop(3);
+    text = TrimmedOfFileBlanks(text);
+
+    // The number without its blanks: those after the sign, and those between groups of three
+    // digits of the whole part, which follow a first group of one to three digits.
+    QString number;
+    number.reserve(text.size());
     qsizetype i = 0;
-    const WrittenNumber n = ReadNumber(text, i, true);
-    if (i < text.size() || !HasDigits(n))
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        number += text[i++];
+        while (i < text.size() && IsFileBlank(text[i]))
+            ++i;
+    }
+    const qsizetype wholeStart = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    number += text.sliced(wholeStart, i - wholeStart);
+    if (i < text.size() && IsFileBlank(text[i]) && (i - wholeStart < 1 || i - wholeStart > 3))
+        return std::nullopt;
+    while (i < text.size() && IsFileBlank(text[i])) {
+        const qsizetype groupStart = ++i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        if (i - groupStart != 3)
+            return std::nullopt;
+        number += text.sliced(groupStart, 3);
+    }
+    number += text.sliced(i);   // the decimals, where no blank may stand
+
+    qsizetype read = 0;
+    const WrittenNumber n = ReadNumber(number, read, true);
+    if (read < number.size() || !HasDigits(n))
         return std::nullopt;
     return ScaledValue(n, inCents ? 0 : 2, false);
 }

@@ -91,12 +91,14 @@ qint64 LeadingAmountCents(const QString &text);
 std::optional<qint64> WholeAmountCents(const QString &text);
 
 // An amount field of the receipts file as spreadsheets write it: "1 250,00", "1250.00 €",
-// "-3,1", or in cents "125000". Blanks are ignored wherever they stand (the space, and the
-// no-break and narrow no-break spaces that French spreadsheets write between thousands); what is
-// left is an optional sign, digits with "." or "," before the decimals, and optionally "€" or
-// "EUR". An empty field is 0. With `inCents` the number is already in cents ("1250" is 12.50,
-// "1250,4" rounds to 12.50). Nothing when the field holds anything else ("12a,50", "1.250,00",
-// "€12") or a number of more than 18 digits: the caller reports the field, never a part of it.
+// "-3,1", or in cents "125000": an optional sign, digits with "." or "," before the decimals,
+// and optionally "€" or "EUR". Blanks (the space, and the no-break and narrow no-break spaces
+// that French spreadsheets write between thousands) may stand around the field, after the sign,
+// before the currency, and between groups of three digits of the whole part ("12 345 678,90");
+// a blank anywhere else is a slip that would change the amount ("10 50" is no 1 050,00). An
+// empty field is 0. With `inCents` the number is already in cents ("1250" is 12.50, "1250,4"
+// rounds to 12.50). Nothing when the field holds anything else ("12a,50", "1.250,00", "€12",
+// "10 50") or a number of more than 18 digits: the caller reports the field, never a part of it.
 std::optional<qint64> FileAmountCents(const QString &field, bool inCents);
 
 // --- Texts -----------------------------------------------------------------------------------

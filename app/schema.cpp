@@ -368,4 +368,18 @@ QList<TableDef> DossierSchema()
             Crab(), Crabr(), Ajb(),     Moyenpaiement(), Entete(), Fic()};
 }
 
+int DossierTextSize(const QString &table, const QString &field)
+{
+    static const QList<TableDef> schema = DossierSchema();
+    for (const TableDef &t : schema) {
+        if (t.name.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        const int index = t.FieldIndex(field);
+        if (index < 0 || t.fields[index].kind != FieldKind::Text)
+            return 0;
+        return t.fields[index].size > 0 ? t.fields[index].size : platform::db::DefaultTextSize;
+    }
+    return 0;
+}
+
 }   // namespace app

@@ -28,5 +28,8 @@ QVariant EmptyValue(platform::db::FieldKind kind);
 QList<platform::db::TableDef> ControlSchema();
 // Tables ecr, exo, plancpt, soldcpt, typecr, a2035, crab, crabr, ajb, Moyenpaiement, entete, fic.
 QList<platform::db::TableDef> DossierSchema();
+// The number of characters text field `field` of table `table` of a dossier database holds, as
+// declared here; 0 when the table has no such text field.
+int DossierTextSize(const QString &table, const QString &field);
 
 }   // namespace app

@@ -9,6 +9,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
+#include "platform/system/user_locale.h"
 #include "support/headless_calc.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    platform::SetUserLocale(QLocale(QLocale::French, QLocale::France));
     QTemporaryDir dir;
     QList<int> counts{1, 10, 10000};
     if (argc > 1) {

@@ -52,6 +52,7 @@ Secr::Secr(QWidget *parent) : platform::Form(parent)
     SetCaption(QString::fromUtf8("Saisie pièce comptable"));
     SetDesignSize(DesignWidth, DesignHeight);
     buildControls();
+    lockDisabledBoxes();
     wireHeader();
     wireLines();
     connect(Timer1, &platform::FormTimer::Timer, this, &Secr::Timer1_Timer);
@@ -238,13 +239,25 @@ QColor Secr::UsableColor() const
     return Text4->palette().color(QPalette::Active, QPalette::Base);
 }
 
-// A locked box is disabled and grey; a usable one enabled on the label box's background.
+// A locked box is disabled and grey; a usable one enabled on the label box's background. Its
+// disabled look stays the window's locked grey (lockDisabledBoxes).
 void Secr::setLocked(QWidget *box, bool locked)
 {
     box->setEnabled(!locked);
     QPalette p = box->palette();
-    p.setColor(QPalette::Base, locked ? LockedColor() : UsableColor());
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Base, locked ? LockedColor() : UsableColor());
     box->setPalette(p);
+}
+
+// Every box the window disables, one by one or with its frame (the day box and the model code
+// box of a validated piece), takes the locked grey: the toolkit would draw it in the window's
+// own colour, a blank box that looks like one to type in.
+void Secr::lockDisabledBoxes()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Disabled, QPalette::Base, LockedColor());
+    setPalette(p);
 }
 
 void Secr::setLineLocked(int i, bool locked)

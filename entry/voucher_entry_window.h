@@ -124,6 +124,7 @@ private:
     // Returns the first enabled amount box.
     QWidget *rearrangeTabs(int offset);
     void setLocked(QWidget *box, bool locked);
+    void lockDisabledBoxes();
     void setLineLocked(int i, bool locked);   // account, debit and credit of line i
     void lockEmptyLine(int i);
     bool DayGuard();

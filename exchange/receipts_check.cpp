@@ -1,7 +1,9 @@
 // The check pass of the receipts import.
 #include "exchange/receipts_check.h"
 
+#include "app/fields.h"
 #include "app/money.h"
+#include "app/schema.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"
@@ -18,10 +20,10 @@ bool ReceiptsCheck::Passed() const
 {
     return badAccountCount == 0 && badPaymentDateCount == 0 && badAmountCount == 0
            && unbalancedCount == 0 && mixedDateCount == 0 && repeatedLineCount == 0
-           && badNumberCount == 0;
+           && badNumberCount == 0 && badBytesCount == 0;
 }
 
-QString UncountedFaultsMessage(const ReceiptsCheck &check)
+QString CheckMessage(const ReceiptsCheck &check)
 {
     QStringList sentences;
     if (check.repeatedLineCount > 0) {
@@ -29,8 +31,37 @@ QString UncountedFaultsMessage(const ReceiptsCheck &check)
                          .arg(check.repeatedLineCount);
     }
     if (check.badNumberCount > 0) {
-        sentences << QStringLiteral("Numéros de pièce ou de ligne trop grands : %1 ligne(s).")
+        sentences << QStringLiteral(
+                         "Numéros de pièce ou de ligne négatifs ou trop grands : %1 ligne(s).")
                          .arg(check.badNumberCount);
+    }
+    if (check.badBytesCount > 0) {
+        // The first lines are enough to find the fault in the file.
+        constexpr int named = 10;
+        QStringList numbers;
+        for (const CheckedReceipt &r : check.lines) {
+            if (!(r.faults & BadBytes))
+                continue;
+            if (numbers.size() == named) {
+                numbers << QStringLiteral("…");
+                break;
+            }
+            numbers << QString::number(r.fileLine);
+        }
+        sentences << QStringLiteral("Caractères illisibles (UTF-8 non valide) : ligne(s) %1 du "
+                                    "fichier.")
+                         .arg(numbers.join(QStringLiteral(", ")));
+    }
+    if (check.cutLabelCount > 0) {
+        sentences << QStringLiteral("Libellés de plus de %1 caractères, coupés à %1 : %2 ligne(s).")
+                         .arg(check.labelSize)
+                         .arg(check.cutLabelCount);
+    }
+    if (check.cutReferenceCount > 0) {
+        sentences << QStringLiteral(
+                         "Références de plus de %1 caractères, coupées à %1 : %2 ligne(s).")
+                         .arg(check.referenceSize)
+                         .arg(check.cutReferenceCount);
     }
     return sentences.join(u'\n');
 }
@@ -56,11 +87,31 @@ private:
     QHash<QString, bool> known_;
 };
 
-// Piece and line numbers are 32-bit integers in the books (entry::NewEntryLine): a number
-// beyond them, or beyond what the file's digits can give, is not taken.
-bool HoldsAsNumber(qint64 n)
+// Piece and line numbers are 32-bit integers in the books (entry::NewEntryLine), never below 0: a
+// number beyond them, or beyond what the file's digits can give, is not taken.
+bool IsBooksNumber(std::optional<qint64> n)
 {
-    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+    return n && *n >= 0 && *n <= std::numeric_limits<int>::max();
+}
+
+// The widths of the entry line's text fields that the file fills.
+struct EntryTextSizes {
+    int account = app::DossierTextSize(QStringLiteral("ecr"), fields::numcp);
+    int label = app::DossierTextSize(QStringLiteral("ecr"), fields::eclib);
+    int reference = app::DossierTextSize(QStringLiteral("ecr"), fields::refpi);
+};
+
+// The text cut to `size` characters, a character written in two UTF-16 units kept whole or
+// left out whole; `cut` is set when something was left out.
+QString CutToSize(const QString &text, int size, bool &cut)
+{
+    cut = text.size() > size;
+    if (!cut)
+        return text;
+    qsizetype keep = size;
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep);
 }
 
 // The amount of an amount field (0 without a column); the field is kept as written when it holds
@@ -88,28 +139,42 @@ int MethodOf(const ReceiptsLayout &layout, const QString &code)
 
 // Reads the fields of one line and checks everything but the piece's shared rules.
 CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &served,
-                        const refdata::FiscalPeriod &year, ChartAccounts &plan,
-                        ReceiptsCheck &check)
+                        const refdata::FiscalPeriod &year, const EntryTextSizes &sizes,
+                        ChartAccounts &plan, ReceiptsCheck &check)
 {
     CheckedReceipt r;
+    r.fileLine = line.fileLine;
+    if (line.badBytes) {
+        r.faults |= BadBytes;
+        ++check.badBytesCount;
+    }
     r.pieceText = line.Field(served.piece);
     const std::optional<qint64> piece = FileNumber(r.pieceText);
     r.piece = piece.value_or(0);
-    if (!piece || !HoldsAsNumber(*piece))
+    if (!IsBooksNumber(piece))
         r.faults |= BadPieceNumber;
     r.lineText = line.Field(served.line);
     r.extractionDate = ParseOptionalFileDate(line.Field(served.extractionDate));
     r.account = line.Field(served.account);
-    r.reference = line.Field(served.reference);
-    r.label = line.Field(served.label);
+    // The label and the reference are cut as the grid shows them and the import writes them.
+    bool cut = false;
+    r.reference = CutToSize(line.Field(served.reference), sizes.reference, cut);
+    if (cut) {
+        r.faults |= CutReference;
+        ++check.cutReferenceCount;
+    }
+    r.label = CutToSize(line.Field(served.label), sizes.label, cut);
+    if (cut) {
+        r.faults |= CutLabel;
+        ++check.cutLabelCount;
+    }
     r.methodCode = line.Field(served.methodCode);
     r.methodLabel = line.Field(served.methodLabel);
     r.paymentDate = ParseFileDate(line.Field(served.paymentDate));
     r.invoiceDate = ParseOptionalFileDate(line.Field(served.invoiceDate));
 
-    if (served.account != 0 && plan.Has(r.account)) {
-        // known account
-    } else {
+    // An account longer than its field is never cut: cut, it would name another account.
+    if (served.account == 0 || r.account.size() > sizes.account || !plan.Has(r.account)) {
         r.faults |= BadAccount;
         ++check.badAccountCount;
     }
@@ -154,8 +219,11 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
     app::AppState &s = app::St();
     ChartAccounts plan(app::Rs(s.RsPlancpt));
     const refdata::FiscalPeriod year = refdata::PeriodOfRow(app::Rs(s.RsExo));
+    const EntryTextSizes sizes;
 
     ReceiptsCheck check;
+    check.labelSize = sizes.label;
+    check.referenceSize = sizes.reference;
     check.lines.reserve(lines.size());
     qint64 debitTotal = 0;
     qint64 creditTotal = 0;
@@ -178,7 +246,7 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
     };
 
     for (const ReceiptsFileLine &line : lines) {
-        CheckedReceipt r = ReadLine(line, served, year, plan, check);
+        CheckedReceipt r = ReadLine(line, served, year, sizes, plan, check);
         const std::size_t index = check.lines.size();
         if (check.pieces.empty() || r.piece != check.lines.back().piece) {
             closePiece();
@@ -207,7 +275,7 @@ ReceiptsCheck CheckReceipts(const std::vector<ReceiptsFileLine> &lines,
             if (n == 0 && lineOffset == 0)
                 lineOffset = 1;
             r.lineNumber = n.value_or(0) + lineOffset;
-            if (!n || !HoldsAsNumber(r.lineNumber)) {
+            if (!IsBooksNumber(n) || !IsBooksNumber(r.lineNumber)) {
                 r.faults |= BadLineNumber;
             } else if (!pieceLineNumbers.insert(r.lineNumber).second) {
                 r.faults |= RepeatedLine;

@@ -23,16 +23,22 @@ enum ReceiptFault : unsigned {
     Unbalanced = 1u << 5,       // the line's piece has debits and credits that differ
     RepeatedLine = 1u << 6,     // the piece already has a line of this number
     OutsideYear = 1u << 7,      // payment date outside the working year: left out, not blocking
-    BadPieceNumber = 1u << 8,   // a piece number the books cannot hold (beyond 32 bits)
-    BadLineNumber = 1u << 9,    // a line number the books cannot hold
+    BadPieceNumber = 1u << 8,   // a piece number the books cannot hold (below 0, beyond 32 bits)
+    BadLineNumber = 1u << 9,    // a line number the books cannot hold (below 0, beyond 32 bits)
+    BadBytes = 1u << 10,        // bytes that are no UTF-8 in a file read as UTF-8
+    // Texts longer than their entry field, cut to its width: told, not blocking.
+    CutLabel = 1u << 11,
+    CutReference = 1u << 12,
 };
 
 constexpr unsigned kBlockingFaults = BadAccount | BadPaymentDate | BadAmount | MixedDate
-                                     | Unbalanced | RepeatedLine | BadPieceNumber | BadLineNumber;
+                                     | Unbalanced | RepeatedLine | BadPieceNumber | BadLineNumber
+                                     | BadBytes;
 
 // One data line as the check read it. Texts are the file's fields as written; a text is empty,
 // an amount 0 and a date absent when the layout has no column for it.
 struct CheckedReceipt {
+    int fileLine = 0;   // the line's number in the file, from 1
     qint64 piece = 0;   // the file's piece number
     QString pieceText;
     QString lineText;
@@ -42,9 +48,9 @@ struct CheckedReceipt {
     std::optional<QDate> paymentDate;
     std::optional<QDate> extractionDate;   // absent stands for today
     std::optional<QDate> invoiceDate;      // absent: the payment date stands for it
-    QString account;
-    QString reference;
-    QString label;
+    QString account;     // as written; an account longer than its field is a fault
+    QString reference;   // cut to its entry field's width, as the import writes it
+    QString label;       // likewise
     qint64 debitCents = 0;
     qint64 creditCents = 0;
     // The debit or credit field as written when it holds more than an amount (its cents are
@@ -75,15 +81,21 @@ struct ReceiptsCheck {
     int unbalancedCount = 0;       // "Pièces déséquilibrées"
     int mixedDateCount = 0;        // "Dates règlements diff. selon la ligne"
     int repeatedLineCount = 0;     // lines whose explicit number repeats within the piece
-    int badNumberCount = 0;        // lines whose piece or line number is too large
-    bool otherYears = false;       // some payment date lies outside the working year
+    int badNumberCount = 0;        // lines whose piece or line number is negative or too large
+    int badBytesCount = 0;         // lines with bytes that are no UTF-8
+    int cutLabelCount = 0;         // labels cut to their field's width
+    int cutReferenceCount = 0;     // references cut likewise
+    int labelSize = 0;             // the widths they were cut to
+    int referenceSize = 0;
+    bool otherYears = false;   // some payment date lies outside the working year
     // True when no line or piece blocks the import.
     bool Passed() const;
 };
 
-// What the window's six counts do not show of the faults that block: repeated line numbers and
-// numbers too large, one sentence each; empty when there are none.
-QString UncountedFaultsMessage(const ReceiptsCheck &check);
+// What the window's six counts do not show, one sentence each: the faults that block besides
+// them (repeated line numbers, numbers negative or too large, the lines that hold bytes that are
+// no UTF-8), and the texts cut to their field's width; empty when there is nothing to tell.
+QString CheckMessage(const ReceiptsCheck &check);
 
 // Checks the data lines read with `layout` against the chart (RsPlancpt, left on its index
 // plancpt01) and the working year (current row of RsExo). Writes nothing.

@@ -65,18 +65,24 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         file.status = ReceiptsReadStatus::EmptyFile;
         return file;
     }
-    // Line ends and ";" are single bytes in both encodings: they keep their places.
-    const QString text = platform::FromUtf8OrAnsi(bytes);
-    std::vector<QStringView> rawLines;
-    const QStringView all(text);
+    // A file that holds UTF-8 is read as UTF-8 even where a byte is not: read in the code page,
+    // every accented letter of it would turn into two ("RÃ©glÃ©"), and no one would be told.
+    QByteArrayView all(bytes);
+    const bool utf8 = all.isValidUtf8() || platform::HoldsUtf8Sequence(all);
+    if (utf8 && all.startsWith("\xEF\xBB\xBF"))
+        all = all.sliced(3);
+
+    // Line ends and ";" are single bytes in both encodings: the lines are split as bytes, then
+    // each is read.
+    std::vector<QByteArrayView> rawLines;
     qsizetype start = 0;
     qsizetype i = 0;
     const qsizetype size = all.size();
     while (i < size) {
-        const QChar c = all[i];
-        if (c == u'\r' || c == u'\n') {
-            rawLines.push_back(all.mid(start, i - start));
-            if (c == u'\r' && i + 1 < size && all[i + 1] == u'\n')
+        const char c = all[i];
+        if (c == '\r' || c == '\n') {
+            rawLines.push_back(all.sliced(start, i - start));
+            if (c == '\r' && i + 1 < size && all[i + 1] == '\n')
                 ++i;
             start = ++i;
         } else {
@@ -84,7 +90,7 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         }
     }
     if (start < size)
-        rawLines.push_back(all.mid(start));
+        rawLines.push_back(all.sliced(start));
     const std::size_t skipped = titleLines > 0 ? std::size_t(titleLines) : 0;
     if (rawLines.size() <= skipped) {
         file.status = ReceiptsReadStatus::OnlyTitleLines;
@@ -93,7 +99,15 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
     file.lines.reserve(rawLines.size() - skipped);
     for (std::size_t n = skipped; n < rawLines.size(); ++n) {
         ReceiptsFileLine line;
-        const QList<QStringView> parts = rawLines[n].split(u';');
+        line.fileLine = int(n + 1);
+        QString text;
+        if (utf8) {
+            line.badBytes = !rawLines[n].isValidUtf8();
+            text = QString::fromUtf8(rawLines[n]);   // a byte that is no UTF-8 reads as U+FFFD
+        } else {
+            text = platform::FromAnsi(rawLines[n].toByteArray());
+        }
+        const QList<QStringView> parts = QStringView(text).split(u';');
         line.fields.reserve(parts.size());
         for (qsizetype p = 0; p < parts.size(); ++p) {
             // A ";" closes even an empty field; the text after the last one counts only

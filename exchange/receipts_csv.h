@@ -48,6 +48,9 @@ ReceiptsLayout ServedLayout(const ReceiptsLayout &layout);
 // One data line of the file: its fields from column 1, as the file holds them.
 struct ReceiptsFileLine {
     QStringList fields;
+    int fileLine = 0;   // the line's number in the file, from 1, title lines included
+    // In a file read as UTF-8: the line holds bytes that UTF-8 cannot hold, each read as U+FFFD.
+    bool badBytes = false;
     // Field at `column` (from 1); empty when the layout has no such column (0) or the line
     // holds fewer fields.
     QString Field(int column) const;
@@ -67,9 +70,9 @@ QString ReceiptsReadMessage(ReceiptsReadStatus status);
 // Splits the file's bytes: a line ends at CR LF, at LF or at CR; a last line without a line end
 // is kept; any other control character (a TAB) is data. The first `titleLines` lines are passed
 // over. Within a line each ";" ends a field, even an empty one; nothing is quoted. At the line
-// end the pending text is the last field only when it is not empty. A file valid as UTF-8 that
-// holds bytes above 127 is read as UTF-8 (without its byte-order mark), any other in the code
-// page.
+// end the pending text is the last field only when it is not empty. A file that holds UTF-8 is
+// read as UTF-8 (without its byte-order mark), each line that holds a byte UTF-8 cannot hold
+// marked; a file without any UTF-8 sequence is read in the code page.
 ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines);
 ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines);
 

@@ -72,12 +72,28 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
     if (served.extractionDate)
         grid.SetTextMatrix(row, 13, dates(r.extractionDate.value_or(today)));
 
-    const auto mark = [&](unsigned fault, std::initializer_list<int> cols) {
+    const auto mark = [&](unsigned fault, std::initializer_list<int> cols,
+                          quint32 colour = kReceiptsErrorColour) {
         if (r.faults & fault) {
             for (int col : cols)
-                grid.SetCellForeColorAt(row, col, kReceiptsErrorColour);
+                grid.SetCellForeColorAt(row, col, colour);
         }
     };
+    mark(CutLabel, {7}, kReceiptsCutColour);
+    mark(CutReference, {8}, kReceiptsCutColour);
+    if (r.faults & BadBytes) {
+        // The cells that show what could not be read; the journal cell when the bytes stand in
+        // a column the grid does not show.
+        bool shown = false;
+        for (int col = 1; col < grid.Cols(); ++col) {
+            if (grid.TextMatrix(row, col).contains(QChar::ReplacementCharacter)) {
+                grid.SetCellForeColorAt(row, col, kReceiptsErrorColour);
+                shown = true;
+            }
+        }
+        if (!shown)
+            grid.SetCellForeColorAt(row, 0, kReceiptsErrorColour);
+    }
     mark(BadAccount, {4});
     mark(BadAmount, {5, 6});
     mark(BadPaymentDate | MixedDate | OutsideYear, {3});
@@ -143,6 +159,10 @@ void FillImportGrid(FlexGrid &grid, const ReceiptsCheck &check, const ReceiptsLa
         for (std::size_t i = check.pieces[p].firstLine; i <= check.pieces[p].lastLine; ++i)
             FillLine(grid, ++row, check.lines[i], served, today, dates);
     }
+    // Each check is shown from its first line and its first column, whatever the last one
+    // scrolled to: the amounts stand in the first columns.
+    grid.SetTopRow(grid.FixedRows());
+    grid.SetLeftCol(grid.FixedCols());
 }
 
 }   // namespace exchange

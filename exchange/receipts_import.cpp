@@ -6,6 +6,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
+#include "app/schema.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "entry/piece_write.h"
@@ -96,21 +97,54 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
 // What the import was writing when a write failed.
 enum class Stage { Lines, Totals, Counter, Commit };
 
+// Why a line of the file was refused: a text longer than its field (the check cuts labels and
+// references and refuses long accounts, so only a check out of step gets here), or a line that
+// the books already hold under the number the piece took (the year's receipts counter lags
+// behind its pieces).
+QString RefusedLine(const CheckedReceipt &line, int pinum, const QString &field)
+{
+    const QString where = QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être "
+                                         "écrite : ")
+                              .arg(QString::number(line.lineNumber), line.pieceText);
+    if (field.isEmpty()) {
+        return where
+               + QStringLiteral("la pièce %1 du journal RC a déjà une ligne %2.")
+                     .arg(pinum)
+                     .arg(line.lineNumber);
+    }
+    const int size = app::DossierTextSize(QStringLiteral("ecr"), field);
+    const auto tooLong = [&](const char *what, const QString &text) {
+        return where
+               + QStringLiteral("%1 a %2 caractères, son champ en prend %3.")
+                     .arg(QString::fromUtf8(what))
+                     .arg(text.size())
+                     .arg(size);
+    };
+    if (field == fields::eclib)
+        return tooLong("le libellé", line.label);
+    if (field == fields::refpi)
+        return tooLong("la référence", line.reference);
+    if (field == fields::numcp)
+        return tooLong("le compte", line.account);
+    return where
+           + QStringLiteral("le champ %1 est trop long (%2 caractères au plus).")
+                 .arg(field)
+                 .arg(size);
+}
+
 // Why nothing was written: the write that failed, named for the user. Only a refused line is the
 // file's doing; any other failure of a line or of the commit is the disk's.
-QString WriteError(Stage stage, const CheckedReceipt *line, platform::db::DbErrorKind kind)
+QString WriteError(Stage stage, const CheckedReceipt *line, int pinum,
+                   const platform::db::DbError &e)
 {
     using platform::db::DbErrorKind;
-    if (stage == Stage::Lines && line && kind == DbErrorKind::Constraint) {
-        return QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être écrite "
-                              "(texte trop long ou ligne déjà présente).")
-            .arg(QString::number(line->lineNumber), line->pieceText);
-    }
+    if (stage == Stage::Lines && line && e.kind == DbErrorKind::Constraint)
+        return RefusedLine(*line, pinum, e.field);
     if (stage == Stage::Totals)
         return QStringLiteral("Les totaux des comptes n'ont pas pu être mis à jour.");
     if (stage == Stage::Counter)
         return QStringLiteral("Le compteur des pièces de recettes n'a pas pu être mis à jour.");
-    if (kind == DbErrorKind::DiskFull) {
+    if (e.kind == DbErrorKind::DiskFull) {
         return QStringLiteral("Les écritures n'ont pas pu être enregistrées : le disque du "
                               "dossier est plein.");
     }
@@ -133,13 +167,14 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     const int year = s.CurrentFiscalYear;
     const qint64 yearRow = exo.Bookmark();
     const CheckedReceipt *current = nullptr;
+    int last = 0;   // the number of the piece being written
     ReconciledAccounts reconciled(year);
     AccountSums sums;
     Stage stage = Stage::Lines;
     const QDate today = platform::Today();
     try {
         entry::PieceWrite write;   // all or nothing
-        int last = int(exo.Int(fields::pinumr));
+        last = int(exo.Int(fields::pinumr));
         for (const CheckedPiece &piece : check.pieces) {
             // One payment-date text on every line of a passed piece: the first line tells.
             if (check.lines[piece.firstLine].faults & OutsideYear)
@@ -175,7 +210,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     } catch (const platform::db::DbError &e) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
-        result.error = WriteError(stage, current, e.kind);
+        result.error = WriteError(stage, current, last, e);
     }
     return result;
 }

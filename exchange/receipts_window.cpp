@@ -152,6 +152,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
     Frame1 = frame(QString(), this, TwipsRect(9360, 6660, 3495, 1875));
     Command2 = new platform::CommandButton(QStringLiteral("Lancer"), Frame1);
     Command2->setGeometry(TwipsRect(1260, 420, 1275, 375));
+    Command2->SetDefault(true);   // Enter in a box checks, then imports
     Command1 = new platform::CommandButton(QStringLiteral("Annuler"), Frame1);
     Command1->setGeometry(TwipsRect(1260, 1080, 1275, 375));
     Textcoul = new platform::TextBox(Frame1);
@@ -200,7 +201,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
 void Fimportr::Form_Load()
 {
     LayoutChanged = false;
-    MgView->setVisible(false);
+    ShowGrid(false);
     Command2->SetEnabled(false);
     Command3->SetEnabled(QFileInfo(platform::NativePath(app::St().BaseFolder)).isDir());
     Command4->SetEnabled(false);
@@ -325,25 +326,41 @@ void Fimportr::CheckImportFile()
     }
     ReceiptsCheck check = CheckReceipts(file.lines, layout);
     FillImportGrid(*Mg, check, layout);
-    MgView->setVisible(true);
+    ShowGrid(true);
     Labelex->setVisible(check.otherYears);
     wait.Done();
     s.DialogResult = check.Passed();
+    const QString message = CheckMessage(check);
     if (check.Passed()) {
         ImportStep = 2;
         Command2->SetCaption(QStringLiteral("importer"));
         Command4->SetEnabled(false);
         PassedCheck = std::move(check);
-        return;
+    } else {
+        LayoutChanged = false;
+        ImportStep = 1;
+        Command2->SetCaption(QStringLiteral("relancer"));
+        Command4->SetEnabled(true);
+        ShowCounts(&check);
+        PassedCheck.reset();
     }
-    LayoutChanged = false;
-    ImportStep = 1;
-    Command2->SetCaption(QStringLiteral("relancer"));
-    Command4->SetEnabled(true);
-    ShowCounts(&check);
-    PassedCheck.reset();
-    if (const QString uncounted = UncountedFaultsMessage(check); !uncounted.isEmpty())
-        platform::MsgBox(uncounted);
+    if (!message.isEmpty())
+        platform::MsgBox(message);
+}
+
+void Fimportr::ShowGrid(bool shown)
+{
+    // The grid lies over the layout and file frames: while it covers them their controls are
+    // hidden too, so that Tab and typing never reach a box no one sees.
+    QWidget *focus = focusWidget();
+    const bool focusCovered = focus && (Frame2->isAncestorOf(focus) || Frame4->isAncestorOf(focus));
+    MgView->setVisible(shown);
+    if (shown && focusCovered)
+        MgView->setFocus();
+    Frame2->setVisible(!shown);
+    Frame4->setVisible(!shown);
+    if (!shown && focus == MgView)
+        Text[1]->setFocus();
 }
 
 void Fimportr::ImportFile()
@@ -366,7 +383,7 @@ void Fimportr::ImportFile()
 
 void Fimportr::BackToLayout()
 {
-    MgView->setVisible(false);
+    ShowGrid(false);
     ShowCounts(nullptr);
     Command2->SetEnabled(true);
 }

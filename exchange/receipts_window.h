@@ -77,6 +77,7 @@ private:
     void ShowLayout(const ReceiptsLayout &layout);
     void ShowCounts(const ReceiptsCheck *check);
     void BackToLayout();
+    void ShowGrid(bool shown);
     void LayoutBoxChange();
     void CheckImportFile();
     void ImportFile();

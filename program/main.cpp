@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Compta Tavrin"));
     QApplication::setOrganizationName(QStringLiteral("Compta Tavrin"));
     platform::UseInterfaceFont();
-    platform::LoadToolkitTranslations(qapp);
+    platform::UseFrenchToolkit(qapp);
     // Every folder built into the program puts its windows in the registry the menus open.
     program::RegisterEveryWindow();
     try {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 
 namespace app {
 namespace {
@@ -63,22 +64,24 @@ void frmLogin::Form_Load()
 void frmLogin::Timer1_Timer()
 {
     Timer1->SetInterval(0);
-    if (AgentPasswordDefined())
-        return;
-    {
-        Frmmp define(this);
-        define.Show(platform::Form::Modal);
-    }
-    if (St().DialogResult) {
-        txtPassword->SetFocus();
-    } else {
-        ui::Leave(*this, false);
-    }
+    ReadingTheBase([this] {
+        if (AgentPasswordDefined())
+            return;
+        {
+            Frmmp define(this);
+            define.Show(platform::Form::Modal);
+        }
+        if (St().DialogResult) {
+            txtPassword->SetFocus();
+        } else {
+            ui::Leave(*this, false);
+        }
+    });
 }
 
 void frmLogin::cmdOK_Click()
 {
-    try {
+    ReadingTheBase([this] {
         const QString entry = txtPassword->Text().trimmed().toUpper();
         St().DialogResult = false;
         if (IsRecoveryCode(entry)) {
@@ -95,6 +98,13 @@ void frmLogin::cmdOK_Click()
         txtPassword->SetFocus();
         txtPassword->SetSelStart(0);
         txtPassword->SetSelLength(txtPassword->Text().size());
+    });
+}
+
+void frmLogin::ReadingTheBase(const std::function<void()> &step)
+{
+    try {
+        step();
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const std::exception &) {

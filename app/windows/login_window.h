@@ -8,6 +8,8 @@
 #include "platform/forms/labels.h"
 #include "platform/forms/textbox.h"
 
+#include <functional>
+
 namespace app {
 
 class frmLogin : public platform::Form {
@@ -26,6 +28,9 @@ protected:
 private:
     void Timer1_Timer();
     void cmdOK_Click();
+    // Runs a step that reads the control database: a fault there, whether at the start-up tick or
+    // at "OK", ends the login as cancelled with the database message.
+    void ReadingTheBase(const std::function<void()> &step);
 };
 
 class Frmmp : public platform::Form {

@@ -3,10 +3,10 @@
 
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/user_locale.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QStringList>
 #include <unistd.h>
@@ -46,7 +46,7 @@ QStringList placementCommand(const QString &workbook)
             QStringLiteral("--workbook"),
             QFileInfo(workbook).absoluteFilePath(),
             QStringLiteral("--decimal"),
-            QLocale().decimalPoint(),
+            platform::UserLocale().decimalPoint(),
             QStringLiteral("--display"),
             display,
             QStringLiteral("--pipe"),

@@ -71,7 +71,7 @@ Frepert::Frepert(QWidget *parent) : platform::Form(parent)
 
 QString Frepert::BrowseDir(const QString &title)
 {
-    QString chosen = platform::hooks().chooseFolder(title, Text1->text());
+    QString chosen = platform::hooks().chooseFolder(title, platform::NativePath(Text1->text()));
     if (chosen.isEmpty())
         return QString();
     if (!chosen.endsWith(QLatin1Char('/')))

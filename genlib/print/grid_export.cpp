@@ -11,11 +11,11 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
+#include "platform/system/user_locale.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <algorithm>
@@ -63,7 +63,7 @@ int decimalsOf(const QString &t)
 QString regionalNumber(double v, int decimals)
 {
     return QString::number(v, 'f', std::min(decimals, 15))
-        .replace(QLatin1Char('.'), QLocale().decimalPoint());
+        .replace(QLatin1Char('.'), platform::UserLocale().decimalPoint());
 }
 
 // A number in the user's decimal separator, without group separator or trailing zeros.
@@ -77,7 +77,7 @@ QString regionalNumber(double v)
         if (s.endsWith(QLatin1Char('.')))
             s.chop(1);
     }
-    s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    s.replace(QLatin1Char('.'), platform::UserLocale().decimalPoint());
     return s;
 }
 

@@ -67,7 +67,8 @@ struct DbError : std::runtime_error {
         : std::runtime_error(message.toStdString()), kind(kind)
     {}
     DbErrorKind kind;
-    QString file;   // the database file that could not be opened, when that was the failure
+    QString file;    // the database file that could not be opened, when that was the failure
+    QString field;   // the field whose text was too long, when that was the failure
 };
 
 // Why a write was refused before anything of it reached the file (it throws DbError then, of

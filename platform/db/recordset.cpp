@@ -281,11 +281,14 @@ void Recordset::Update()
         const FieldDef &f = def.fields[i];
         const QVariant &v = d_->pending[i];
         if (f.kind == FieldKind::Text && v.isValid()
-            && v.toString().size() > (f.size > 0 ? f.size : DefaultTextSize))
-            throw DbError(QStringLiteral("table %1: text too long for field %2 (%3)")
-                              .arg(def.name, f.name)
-                              .arg(f.size),
-                          DbErrorKind::Constraint);
+            && v.toString().size() > (f.size > 0 ? f.size : DefaultTextSize)) {
+            DbError tooLong(QStringLiteral("table %1: text too long for field %2 (%3)")
+                                .arg(def.name, f.name)
+                                .arg(f.size),
+                            DbErrorKind::Constraint);
+            tooLong.field = f.name;
+            throw tooLong;
+        }
         written << i;
     }
     Connection &conn = *d_->conn;

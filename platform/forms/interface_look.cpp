@@ -22,11 +22,12 @@ void UseInterfaceFont()
     QApplication::setFont(InterfaceFont());
 }
 
-bool LoadToolkitTranslations(QApplication &app)
+bool UseFrenchToolkit(QApplication &app)
 {
+    const QLocale french(QLocale::French, QLocale::France);
+    QLocale::setDefault(french);
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"),
+    if (!translator->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

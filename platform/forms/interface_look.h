@@ -15,8 +15,11 @@ QFont InterfaceFont();
 // Sets the interface font as the application's font. Called once, before any window is built.
 void UseInterfaceFont();
 
-// Loads the toolkit's French translations (qtbase_fr from the toolkit's translation folder) into
-// the application. False when they are not installed: the toolkit's dialogs then stay in English.
-bool LoadToolkitTranslations(QApplication &app);
+// The toolkit's own texts in French: its translations (qtbase_fr from the toolkit's translation
+// folder) and French as its locale, for the month names, sizes and dates its dialogs show. The
+// program writes the numbers and dates of its files by its own rules, whatever the locale; what
+// follows the user's region reads platform::UserLocale(). False when the translations are not
+// installed: the toolkit's dialogs then keep their English words.
+bool UseFrenchToolkit(QApplication &app);
 
 }   // namespace platform

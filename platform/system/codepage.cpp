@@ -110,4 +110,27 @@ QString FromUtf8OrAnsi(const QByteArray &bytes)
     return QString::fromUtf8(view);
 }
 
+bool HoldsUtf8Sequence(QByteArrayView bytes)
+{
+    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto continues = [&](qsizetype i, unsigned char low, unsigned char high) {
+        return i < bytes.size() && byte(i) >= low && byte(i) <= high;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char lead = byte(i);
+        if (lead < 0xC2 || lead > 0xF4)
+            continue;
+        // The second byte's range excludes overlong forms and surrogates (RFC 3629).
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        bool valid = continues(i + 1, low, high);
+        for (int k = 2; valid && k < length; ++k)
+            valid = continues(i + k, 0x80, 0xBF);
+        if (valid)
+            return true;
+    }
+    return false;
+}
+
 }   // namespace platform

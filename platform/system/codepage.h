@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -25,5 +26,9 @@ QString FromAnsi(const QByteArray &bytes);
 // UTF-8 (its byte-order mark dropped), else the code page. A code-page text that is also valid
 // UTF-8 would need letters such as "Ã©" in a row.
 QString FromUtf8OrAnsi(const QByteArray &bytes);
+// Whether the bytes hold at least one multi-byte UTF-8 sequence (a letter such as "é" written
+// in UTF-8), valid or not elsewhere: the mark of a text written in UTF-8, since a code-page text
+// holds one only by chance ("Ã©" and the like).
+bool HoldsUtf8Sequence(QByteArrayView bytes);
 
 }   // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/system/hooks.h"
 
+#include "platform/forms/file_dialog.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/opener.h"
 #include "platform/print/printer.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -90,11 +90,10 @@ Hooks qtHooks()
     h.messageBox = qtMessageBox;
     h.showModal = qtShowModal;
     h.chooseOpenFile = [](const FileChoice &c) {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), c.title, c.folder,
-                                            c.filter);
+        return ChooseOpenFileInDialog(QApplication::activeWindow(), c.title, c.folder, c.filter);
     };
     h.chooseFolder = [](const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
+        return ChooseFolderInDialog(QApplication::activeWindow(), title, start);
     };
     h.choosePrinter = [](QPrinter &p) {
         QPrintDialog d(&p, QApplication::activeWindow());

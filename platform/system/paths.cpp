@@ -29,8 +29,11 @@ QString NativePath(const QString &windowsPath)
 {
     QString p = windowsPath;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).toLower() == QLatin1Char('c')) {
-        QString rest = p.mid(2);
+    const bool drive = p.size() >= 2 && p.at(1) == QLatin1Char(':')
+                       && p.at(0).toLower() == QLatin1Char('c');
+    const bool home = p == QLatin1String("~") || p.startsWith(QLatin1String("~/"));
+    if (drive || home) {
+        QString rest = p.mid(drive ? 2 : 1);
         if (!rest.startsWith(QLatin1Char('/')))
             rest.prepend(QLatin1Char('/'));
         QString r = root();

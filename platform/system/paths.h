@@ -10,8 +10,10 @@ namespace platform {
 QString DriveRoot();
 void SetDriveRoot(const QString &folder);
 
-// "c:\Tavrin-cpt\tavctl.mdb" -> "/home/u/Tavrin-cpt/tavctl.mdb". A path that is already native is
-// returned as it is, with any "\" turned into "/". A trailing separator is kept.
+// "c:\Tavrin-cpt\tavctl.mdb" -> "/home/u/Tavrin-cpt/tavctl.mdb". "~" and "~/..." are the home
+// folder too, as in a shell: every box where the user types a folder or a file goes through here.
+// A path that is already native is returned as it is, with any "\" turned into "/". A trailing
+// separator is kept.
 QString NativePath(const QString &windowsPath);
 // A file or folder as the user's file manager shows it: its full native path, without a final
 // "/" ("c:\Tavrin-cpt\" -> "/home/u/Tavrin-cpt"). Every text that names a place uses it.

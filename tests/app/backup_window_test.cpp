@@ -51,6 +51,17 @@ TEST_F(FsauvWindow, OkSavesIntoTheFolderTypedAndTheNextLoadShowsIt)
     EXPECT_EQ(St().RsSauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv\\"));
 }
 
+TEST_F(FsauvWindow, TildeTypedIsTheHomeFolder)
+{
+    app::Fsauv w;
+    w.Load();
+    w.Text1->SetText(QStringLiteral("~/sauv"));
+    w.Command1->SetValue(true);
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("sauvegarde OK")}));
+    EXPECT_TRUE(QFile::exists(Base(QStringLiteral("../sauv/tavctl.mdb"))));
+}
+
 TEST_F(FsauvWindow, TheExampleIsTheUsersKeyAsTheDesktopMountsIt)
 {
     const QByteArray user = qgetenv("USER");

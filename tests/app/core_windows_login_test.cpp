@@ -219,21 +219,39 @@ TEST_F(LoginWindows, TheRecoveryCodeLetsTheUserReplaceThePassword)
     EXPECT_TRUE(app::LoadSettings().recoveryCodeHash.isEmpty());
 }
 
+// The control table fails either at the login's first tick, before the user types, or at "OK"
+// once that tick has run: each time the login shows the database message and leaves cancelled.
+// Each case waits for the tick itself, so nothing depends on when it fires.
 TEST_F(LoginWindows, AnUnreadableControlDatabaseClosesTheLogin)
 {
-    AddAgent(app::HashPassword(QStringLiteral("BON")));
-    testsupport::ScriptedUi ui;
-    ui.expectMessage(QString::fromUtf8("Pb accessibilité base de données"));
-    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
-        auto &w = *qobject_cast<app::frmLogin *>(widget);
-        St().RsAgent.reset();   // the table can no longer be read
-        LogIn(w, QStringLiteral("bon"));
-    });
-    St().DialogResult = true;
-    app::frmLogin login;
-    login.Show(platform::Form::Modal);
-    EXPECT_FALSE(St().DialogResult);
-    EXPECT_TRUE(ui.messages().at(0).title.isEmpty());
+    for (const bool atTheFirstTick : {true, false}) {
+        SCOPED_TRACE(atTheFirstTick ? "at the first tick" : "at OK");
+        AddAgent(app::HashPassword(QStringLiteral("BON")));
+        decltype(St().RsAgent) agent;   // the table taken away, given back after the case
+        testsupport::ScriptedUi ui;
+        ui.expectMessage(QString::fromUtf8("Pb accessibilité base de données"));
+        ui.onShow(QStringLiteral("frmLogin"), [atTheFirstTick, &agent](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmLogin *>(widget);
+            if (atTheFirstTick) {
+                ASSERT_TRUE(w.Timer1->Interval() > 0) << "the tick ran before the script";
+                agent = std::move(St().RsAgent);   // the table can no longer be read
+                WaitUntil([&w] { return !w.isVisible(); });
+                return;
+            }
+            WaitUntil([&w] { return w.Timer1->Interval() == 0; });
+            agent = std::move(St().RsAgent);
+            LogIn(w, QStringLiteral("bon"));
+        });
+        St().DialogResult = true;
+        {
+            app::frmLogin login;
+            login.Show(platform::Form::Modal);
+        }
+        EXPECT_FALSE(St().DialogResult);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().at(0).title.isEmpty());
+        St().RsAgent = std::move(agent);
+    }
 }
 
 TEST_F(LoginWindows, WelcomeOffersGoOnlyAfterAGoodLogin)

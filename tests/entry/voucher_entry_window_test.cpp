@@ -226,6 +226,33 @@ TEST_F(VoucherEntryWindow, ValidatedPieceChangedInItsHeaderOnly)
     EXPECT_EQ(AccountTotals("606100"), (Totals{5000, 0}));
 }
 
+// Every box of a validated piece that takes no input has the locked grey of its line boxes, the
+// day box and the model code box "saisir ou" too: none is drawn blank, as a box to type in.
+TEST_F(VoucherEntryWindow, ValidatedPieceShowsItsDisabledBoxesDisabled)
+{
+    AddStoredPiece("DP", 9, {{1, "606100", "D", 5000, true}, {2, "512100", "C", 5000, true}});
+    SeekLine("DP", 9, 2);
+    app::St().AddMode = false;
+    Secr w;
+    Open(w);
+    const QImage shot = w.grab().toImage();
+    // The colour inside a box, beside its right border, where no text stands.
+    const auto inside = [&](const QWidget *box) {
+        const QRect r(box->mapTo(&w, QPoint(0, 0)), box->size());
+        return QColor(shot.pixel(r.right() - 3, r.center().y()));
+    };
+    int disabled = 0;
+    for (const platform::TextBox *box : w.findChildren<platform::TextBox *>()) {
+        if (box->isEnabled() || !box->isVisible())
+            continue;
+        ++disabled;
+        const char *which = box == w.Text7 ? "saisir ou" : box == w.Text6 ? "JOUR" : "a line's box";
+        EXPECT_EQ(inside(box).name(), Secr::LockedColor().name()) << which;
+    }
+    EXPECT_EQ(disabled, 2 + 3 * entry::PlaceCount);   // the day, the model code and the lines
+    EXPECT_NE(inside(w.Text4).name(), Secr::LockedColor().name());
+}
+
 // A piece the six places cannot show (a line numbered 8, lines with their own labels) opens for
 // its header only and keeps every line as it was.
 TEST_F(VoucherEntryWindow, ImportedPieceKeepsEveryLine)

@@ -70,8 +70,9 @@ TEST(ReceiptsReader, EmptyFilesAndFilesOfTitleLinesOnly)
 }
 
 // Amounts as spreadsheets write them, each read from a file in the code page and from one in
-// UTF-8 (the narrow no-break space only there: the code page has none): blanks of every kind are
-// ignored, a currency after the number too; a field that holds anything more is no amount.
+// UTF-8 (the narrow no-break space only there: the code page has none): blanks of every kind
+// stand around the number and between its thousands, a currency after the number; a field that
+// holds anything more, a blank elsewhere included, is no amount.
 TEST(ReceiptsReader, AmountsReadToExactCents)
 {
     const QString nbsp(QChar(0x00A0));
@@ -110,6 +111,20 @@ TEST(ReceiptsReader, AmountsReadToExactCents)
         {"10 eur", false, 1000},
         {"1 250", true, 1250},
         {"125" + nbsp + "000", true, 125000},
+        {"-1 250", false, -125000},
+        {"12 345 678,90", false, 1234567890},
+        {"1" + nbsp + "250" + narrow + "000", false, 125000000},
+        // A blank that stands between no groups of three digits is a slip, never ignored:
+        // "10 50" is not 1 050,00.
+        {"10 50", false, std::nullopt},
+        {"1 25,00", false, std::nullopt},
+        {"12 5", false, std::nullopt},
+        {"1 2500", false, std::nullopt},
+        {"1250 000", false, std::nullopt},
+        {"1  250", false, std::nullopt},
+        {"1 250,0 0", false, std::nullopt},
+        {"10" + narrow + "50", false, std::nullopt},
+        {"1250 00", true, std::nullopt},
         // More than a number: the whole field is a fault, never the number it begins with.
         {"abc", false, std::nullopt},
         {"12a,50", false, std::nullopt},
@@ -158,6 +173,35 @@ TEST(ReceiptsReader, Utf8FilesAreReadAsUtf8AndOthersInTheCodePage)
         EXPECT_EQ(exchange::SplitReceipts(bytes, 0).lines[0].Field(1),
                   QString::fromUtf8("Libellé"));
     }
+}
+
+// A file in UTF-8 that holds one byte of another encoding is read as UTF-8 all the same, and the
+// line that holds the byte is marked with its number in the file; a file without any UTF-8
+// sequence is read in the code page, and no line of it is marked.
+TEST(ReceiptsReader, AUtf8FileWithABadByteStaysUtf8AndMarksItsLine)
+{
+    const QByteArray utf8 = "\xEF\xBB\xBFLibell\xC3\xA9\r\n"   // line 1: the title
+                            "R\xC3\xA9gl\xC3\xA9;1\r\n"
+                            "Caf\xE9;2\r\n"   // a byte of the code page
+                            "H\xC3\xA9l\xC3\xA8ne;3\r\n"
+                            "\xC3;4\r\n";   // a sequence cut short
+    const auto f = exchange::SplitReceipts(utf8, 1);
+    ASSERT_EQ(f.lines.size(), 4u);
+    EXPECT_EQ(Fields(f, 0), (QStringList{QString::fromUtf8("Réglé"), "1"}));
+    EXPECT_EQ(Fields(f, 1), (QStringList{"Caf" + QString(QChar::ReplacementCharacter), "2"}));
+    EXPECT_EQ(Fields(f, 2), (QStringList{QString::fromUtf8("Hélène"), "3"}));
+    std::vector<std::pair<int, bool>> marks;
+    for (const exchange::ReceiptsFileLine &line : f.lines)
+        marks.emplace_back(line.fileLine, line.badBytes);
+    EXPECT_EQ(marks,
+              (std::vector<std::pair<int, bool>>{{2, false}, {3, true}, {4, false}, {5, true}}));
+
+    const auto page = exchange::SplitReceipts("Libell\xE9\r\nR\xE9gl\xE9;1\r\n\xC9t\xE9;2\r\n", 1);
+    ASSERT_EQ(page.lines.size(), 2u);
+    EXPECT_EQ(Fields(page, 0), (QStringList{QString::fromUtf8("Réglé"), "1"}));
+    EXPECT_EQ(Fields(page, 1), (QStringList{QString::fromUtf8("Été"), "2"}));
+    EXPECT_FALSE(page.lines[0].badBytes || page.lines[1].badBytes);
+    EXPECT_EQ(page.lines[1].fileLine, 3);
 }
 
 TEST(ReceiptsReader, NumbersRoundHalvesToEven)
@@ -378,6 +422,18 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
          2,
          BadPieceNumber,
          false},
+        {"a negative line number",
+         {Line("1", "-1", "99990001", "5", ""), Line("1", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badNumberCount,
+         1,
+         BadLineNumber,
+         false},
+        {"a negative piece number",
+         {Line("-1", "1", "99990001", "5", ""), Line("-1", "2", "99990002", "", "5")},
+         &exchange::ReceiptsCheck::badNumberCount,
+         2,
+         BadPieceNumber,
+         false},
         {"the largest line number",
          {Line("1", "2147483647", "99990001", "5", ""), Line("1", "2", "99990002", "", "5")},
          &exchange::ReceiptsCheck::badNumberCount,
@@ -394,17 +450,69 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
         EXPECT_EQ(c.Passed(), k.passes);
         // Every other counter stays at zero.
         int others = c.badAccountCount + c.badPaymentDateCount + c.badAmountCount + c.badMethodCount
-                     + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount
-                     + c.badNumberCount;
+                     + c.unbalancedCount + c.mixedDateCount + c.repeatedLineCount + c.badNumberCount
+                     + c.badBytesCount;
         EXPECT_EQ(others - c.*k.counter, 0);
     }
     // The counts the window does not show are told in a message.
     EXPECT_EQ(
-        UncountedFaultsMessage(Check(
+        CheckMessage(Check(
             {Line("1", "1", "99990001", "5", ""), Line("1", "1", "99990002", "", "5"),
-             Line("2", "999999999999", "99990001", "5", ""), Line("2", "2", "99990002", "", "5")})),
+             Line("2", "999999999999", "99990001", "5", ""), Line("2", "2", "99990002", "", "5"),
+             Line("3", "-1", "99990001", "5", ""), Line("3", "2", "99990002", "", "5")})),
         "Numéros de ligne en double dans une pièce : 1 ligne(s).\n"
-        "Numéros de pièce ou de ligne trop grands : 1 ligne(s).");
+        "Numéros de pièce ou de ligne négatifs ou trop grands : 2 ligne(s).");
+}
+
+// A label or a reference longer than its entry field is cut to the field's width and told, and
+// the file still passes; an account longer than its field blocks (cut, it would name another
+// account), even when its first characters name one of the chart.
+TEST_F(ReceiptsCheckPass, TextsLongerThanTheirFieldAreCutAndToldAndLongAccountsBlock)
+{
+    AddChartAccount("999900011", "9");
+    const QString label = QString::fromUtf8("Séances rééducation Hélène Bézier");
+    ASSERT_EQ(label.size(), 33);
+    QStringList first = Line("1", "1", "99990001", "5", "").split(u';');
+    first[5] = "FACT-2012-0042";
+    first[6] = label;
+    QStringList second = Line("1", "2", "99990002", "", "5").split(u';');
+    second[6] = label;
+    const auto c = Check({first.join(u';'), second.join(u';')});
+    EXPECT_TRUE(c.Passed());
+    ASSERT_EQ(c.lines.size(), 2u);
+    EXPECT_EQ(c.lines[0].label, label.left(30));
+    EXPECT_EQ(c.lines[0].reference, "FACT-2012-");
+    EXPECT_EQ(c.lines[0].faults, unsigned(exchange::CutLabel | exchange::CutReference));
+    EXPECT_EQ(c.lines[1].faults, unsigned(exchange::CutLabel));
+    EXPECT_EQ(exchange::CheckMessage(c),
+              "Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).\n"
+              "Références de plus de 10 caractères, coupées à 10 : 1 ligne(s).");
+
+    const auto account = Check(
+        {Line("1", "1", "9999000112", "5", ""), Line("1", "2", "99990002", "", "5")});
+    EXPECT_EQ(account.badAccountCount, 1);
+    EXPECT_EQ(account.lines[0].account, "9999000112");   // shown as written
+    EXPECT_FALSE(account.Passed());
+}
+
+// Each line that holds bytes a UTF-8 file cannot hold blocks the import, and the message names
+// it by its number in the file.
+TEST_F(ReceiptsCheckPass, LinesWithBytesOfAnotherEncodingBlockAndAreNamed)
+{
+    const QString label = QString::fromUtf8("Réglé");
+    QString text = "t1\r\nt2\r\n" + Line("1", "1", "99990001", "5", "") + "\r\n"
+                   + Line("1", "2", "99990002", "", "5") + "\r\n";
+    QByteArray bytes = text.replace("Dupont, Jean", label).toUtf8();
+    bytes.replace("R\xC3\xA9gl\xC3\xA9;5", "R\xE9gl\xE9;5");   // the first line's
+    const auto file = exchange::SplitReceipts(bytes, 2);
+    const auto c = exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
+    EXPECT_FALSE(c.Passed());
+    EXPECT_EQ(c.badBytesCount, 1);
+    ASSERT_EQ(c.lines.size(), 2u);
+    EXPECT_EQ(c.lines[0].faults, unsigned(exchange::BadBytes));
+    EXPECT_EQ(c.lines[1].label, label);
+    EXPECT_EQ(exchange::CheckMessage(c),
+              "Caractères illisibles (UTF-8 non valide) : ligne(s) 3 du fichier.");
 }
 
 TEST_F(ReceiptsCheckPass, PiecesAreRunsOfOneNumberAndBalanceOnTheirOwn)

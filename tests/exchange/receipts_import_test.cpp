@@ -94,32 +94,41 @@ TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
     EXPECT_EQ(again.firstPiece, 1);
 }
 
-TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounter)
+// A line whose write is refused after a check that passed: nothing is written, the counter is
+// kept, and the message names the line, the field and the cause.
+TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounterAndIsNamed)
 {
+    // The receipts counter lags behind the books: piece 43 of the journal already exists.
     testsupport::PieceSpec before;
     before.jocod = "RC";
-    before.pinum = 5;
+    before.pinum = 43;
     before.lines = {{"51200000", "D", 1000}, {"70600000", "C", 1000}};
     testsupport::AddPiece(before);
     const auto totalsBefore = Totals();
     const auto linesBefore = ReceiptLines().size();
 
-    // The second piece's label is longer than an entry's label may be: its write fails after
-    // the first piece and the first line of the second were written.
-    const QString longLabel(40, u'x');
-    const auto check = Check({Line("1", "1", "51200000", "10", ""),
-                              Line("1", "2", "70600000", "", "10"),
-                              Line("2", "1", "51200000", "20", ""),
-                              Line("2", "2", "70600000", "", "20", "20120310", longLabel)});
+    // The file's second piece takes number 43: its first line is refused after the first piece
+    // was written.
+    auto check = Check({Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10"),
+                        Line("2", "1", "51200000", "20", ""),
+                        Line("2", "2", "70600000", "", "20")});
     ASSERT_TRUE(check.Passed());
     const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
     EXPECT_FALSE(result.written);
     EXPECT_EQ(exchange::ImportMessage(result),
-              "La ligne 2 de la pièce 2 du fichier n'a pas pu être écrite (texte trop long ou "
-              "ligne déjà présente).\nAucune écriture n'a été importée.");
+              "La ligne 1 de la pièce 2 du fichier n'a pas pu être écrite : la pièce 43 du "
+              "journal RC a déjà une ligne 1.\nAucune écriture n'a été importée.");
     EXPECT_EQ(ReceiptLines().size(), linesBefore);
     EXPECT_EQ(Totals(), totalsBefore);
     EXPECT_EQ(StoredReceiptCounter(), 41);
+
+    // A text longer than its field, had it reached the import, is named with the field's width.
+    SetReceiptCounter(50);
+    check.lines[3].label = QString(31, u'x');
+    EXPECT_EQ(exchange::ImportMessage(exchange::ImportReceipts(check)),
+              "La ligne 2 de la pièce 2 du fichier n'a pas pu être écrite : le libellé a 31 "
+              "caractères, son champ en prend 30.\nAucune écriture n'a été importée.");
+    EXPECT_EQ(ReceiptLines().size(), linesBefore);
 
     // A check that did not pass is never imported.
     const auto blocked = exchange::ImportReceipts(Check({Line("1", "1", "51200000", "10", "")}));
@@ -267,13 +276,14 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
          {},
          true,
          true},
+        // Cut to the label's width, as the grid shows it.
         {"a label of 1 MB",
          FileBytes({Line("1", "1", "51200000", "10", "", "20120310", QString(1 << 20, u'x')),
                     balanced[1]}),
          ReceiptsReadStatus::Read,
          {},
          true,
-         false},
+         true},
         {"bytes undefined in the code page, and not UTF-8",
          "t\r\nt\r\n"
              + platform::ToAnsi(balanced[0])

@@ -8,8 +8,10 @@
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -180,8 +182,8 @@ TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
                                .join("\r\n")
                          + "\r\n";
     const QString path = WriteFile("tableur.csv", "\xEF\xBB\xBF" + text.toUtf8());
-    expected = {
-        {"Numéros de pièce ou de ligne trop grands : 1 ligne(s).", platform::MsgAnswer::OK}};
+    expected = {{"Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).",
+                 platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
         testsupport::Press(w.Command2);
@@ -198,6 +200,128 @@ TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
     });
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(ReceiptLines().size(), 0u);
+}
+
+// One check of a UTF-8 file that holds a slip of each kind: a label of 33 characters, "10 50"
+// for an amount, a line numbered -1 and one byte that is not UTF-8. The grid shows the cut label
+// in a colour of its own and the faults in red, and the message tells what the counts do not;
+// once the file is mended the check passes, and the import writes what the grid showed.
+TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
+{
+    const QString label = QString::fromUtf8("Séances rééducation Hélène Bézier");
+    const auto file = [&](const QString &amount, const QString &lineNumber,
+                          const QByteArray &eAcute) {
+        const QStringList lines{Line("101", "1", "51200000", amount, "", "20120310", label),
+                                Line("101", "2", "70600000", "", amount, "20120310", label),
+                                Line("102", lineNumber, "51200000", "20", ""),
+                                Line("102", "2", "70600000", "", "20"),
+                                Line("103", "1", "51200000", "5", "", "20120310", "Cafe"),
+                                Line("103", "2", "70600000", "", "5", "20120310", "Cafe")};
+        QByteArray bytes =
+            QString("Journal;Pièce\r\ntitre\r\n" + lines.join("\r\n") + "\r\n").toUtf8();
+        // The label of the seventh line of the file.
+        return bytes.replace("Cafe;5", "Caf" + eAcute + ";5").replace("Cafe;", "Caf\xC3\xA9;");
+    };
+    const QString path = WriteFile("slips.csv", file("10 50", "-1", "\xE9"));
+    const QString cut = label.left(30);
+    QString shown;
+    expected = {
+        {"Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).\n"
+         "Caractères illisibles (UTF-8 non valide) : ligne(s) 7 du fichier.\n"
+         "Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).",
+         platform::MsgAnswer::OK},
+        {"Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).", platform::MsgAnswer::OK},
+        {"Importation terminée : 3 pièce(s), 6 ligne(s) en brouillard (pièces 42 à 44).",
+         platform::MsgAnswer::OK}};
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 1);
+        EXPECT_EQ(w.Label34->Caption(), "2");   // "10 50", twice
+        const platform::FlexGrid &g = *w.Mg;
+        ASSERT_EQ(g.Rows(), 9);   // six lines, two separators
+        const auto fore = [&](int row, int col) {
+            return g.CellFormatAt(row, col).hasFore ? g.CellFormatAt(row, col).fore : 0u;
+        };
+        EXPECT_EQ(g.TextMatrix(1, 5), "10 50");
+        EXPECT_EQ(g.TextMatrix(2, 6), "10 50");
+        EXPECT_EQ(g.TextMatrix(1, 7), cut);
+        EXPECT_EQ(g.TextMatrix(4, 2), "-1");
+        EXPECT_EQ(g.TextMatrix(7, 7), "Caf" + QString(QChar::ReplacementCharacter));
+        EXPECT_EQ(g.TextMatrix(8, 7), QString::fromUtf8("Café"));
+        for (const auto &[row, col] : {std::pair{1, 5}, {2, 6}, {4, 2}, {7, 7}})
+            EXPECT_EQ(fore(row, col), exchange::kReceiptsErrorColour) << row << "," << col;
+        for (int row : {1, 2})
+            EXPECT_EQ(fore(row, 7), exchange::kReceiptsCutColour) << row;
+        EXPECT_EQ(fore(8, 7), 0u);
+
+        // The mended file: 10,50, line 1 and an é in UTF-8.
+        WriteFile("slips.csv", file("10,50", "1", "\xC3\xA9"));
+        testsupport::Press(w.Command2);   // "relancer"
+        EXPECT_EQ(w.ImportStep, 2);
+        EXPECT_EQ(g.TextMatrix(1, 5), "10.50");
+        EXPECT_EQ(fore(1, 7), exchange::kReceiptsCutColour);
+        shown = g.TextMatrix(1, 7);
+        testsupport::Press(w.Command2);   // "importer"
+    });
+    EXPECT_EQ(messages.size(), 3);
+    const auto lines = ReceiptLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(shown, cut);
+    EXPECT_EQ(lines[0].eclib, shown);
+    EXPECT_EQ(lines[1].eclib, shown);
+    EXPECT_EQ(lines[0].cents, 1050);
+    EXPECT_EQ(lines[4].eclib, QString::fromUtf8("Café"));
+}
+
+// The keyboard: Enter in a column box presses the default button "Lancer"; while the grid covers
+// the layout and file boxes Tab reaches none of them, and reaches them again once it goes; each
+// check shows the grid from its first column.
+TEST_F(ReceiptsWindow, TheKeyboardAndTheGridOfEachCheck)
+{
+    const QString path = WriteFile("bad.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                         Line("1", "2", "99999999", "", "10")}));
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Activate(w);
+        w.Text[5]->SetFocus();
+        QTest::keyClick(w.Text[5], Qt::Key_Return);
+        ASSERT_EQ(w.ImportStep, 1);
+        ASSERT_TRUE(w.MgView->isVisibleTo(&w));
+
+        const auto underGrid = [&](QWidget *f) {
+            return f && (w.Frame2->isAncestorOf(f) || w.Frame4->isAncestorOf(f));
+        };
+        const auto tabs = [&](int count) {
+            QSet<QWidget *> reached;
+            for (int k = 0; k < count; ++k) {
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus)
+                    break;
+                reached.insert(focus);
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            return reached;
+        };
+        const QSet<QWidget *> withGrid = tabs(30);
+        for (QWidget *f : withGrid)
+            EXPECT_FALSE(underGrid(f)) << f->metaObject()->className() << " under the grid";
+        EXPECT_TRUE(withGrid.contains(w.MgView));
+        EXPECT_TRUE(withGrid.contains(w.Command2));
+
+        // Scrolled sideways, then checked again: the grid is back at its first column.
+        w.Mg->SetLeftCol(w.Mg->MaxLeftCol());
+        ASSERT_GT(w.Mg->LeftCol(), w.Mg->FixedCols());
+        testsupport::Press(w.Command2);   // "relancer"
+        EXPECT_EQ(w.Mg->LeftCol(), w.Mg->FixedCols());
+        EXPECT_EQ(w.MgView->horizontalScrollBar()->value(), 0);
+
+        testsupport::Press(w.Command4);
+        w.Command4->setFocus();
+        const QSet<QWidget *> withoutGrid = tabs(40);
+        EXPECT_TRUE(withoutGrid.contains(w.Text[1]));
+        EXPECT_TRUE(withoutGrid.contains(w.Text[23]));
+    });
 }
 
 TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
@@ -217,6 +341,18 @@ TEST_F(ReceiptsWindow, ATitleLineCountChangedAfterAFailedCheckIsSeenByTheNext)
         EXPECT_EQ(w.ImportStep, 2);
     });
     EXPECT_EQ(exchange::ReadLayoutRow()->titleLines, 1);
+}
+
+TEST_F(ReceiptsWindow, TildeTypedInTheFileBoxIsTheHomeFolder)
+{
+    WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                     Line("1", "2", "70600000", "", "10")}));
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(QStringLiteral("~/Facturation tavrin/D1/good.csv"));
+        testsupport::Press(w.Command2);
+        EXPECT_EQ(w.ImportStep, 2);
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
 }
 
 }   // namespace

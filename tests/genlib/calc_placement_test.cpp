@@ -5,6 +5,7 @@
 #include "genlib/print/calc_placement.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/paths.h"
+#include "platform/system/user_locale.h"
 #include "support/headless_calc.h"
 #include "support/print_dialog.h"
 #include "support/scripted_ui.h"
@@ -27,8 +28,8 @@
 
 TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QLocale previous = platform::UserLocale();
+    platform::SetUserLocale(QLocale(QLocale::French, QLocale::France));
     testsupport::TempDrive drive;
     const QString edition = platform::NativePath("c:\\Tavrin-cpt\\");
     QDir().mkpath(edition);
@@ -67,7 +68,7 @@ TEST(CalcPlacement, EveryCellOfTheGridIsInTheWorksheetWithItsValue)
     genlib::gen g;
     QVariant o = "P", t1 = QString::fromUtf8("Dépenses à régler"), t2 = "Exercice 2012";
     g.msfgimpr(grid, o, t1, t2);
-    QLocale::setDefault(previous);
+    platform::SetUserLocale(previous);
 
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messageTexts().join(" / ").toStdString();
     EXPECT_EQ(calc.calls(), 1);

@@ -2,6 +2,8 @@
 // handler, the caret and selection, and the key codes of the original platform.
 #include "keys_support.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QStringList>
 
@@ -71,6 +73,8 @@ TEST_F(TextBoxEvents, FocusKeysAndChangeComeInTheOriginalOrder)
         QTest::keyClick(box, k);
     EXPECT_EQ(events(), "KeyDown 13 0, KeyPress 13, KeyDown 27 0, KeyPress 27, "
                         "KeyDown 8 0, KeyPress 8, Change");
+    // Ctrl+V pastes nothing: the clipboard may hold what an earlier test copied there.
+    QApplication::clipboard()->clear();
     QTest::keyClick(box, Qt::Key_F2);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_5, Qt::KeypadModifier);

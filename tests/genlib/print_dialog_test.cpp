@@ -2,6 +2,7 @@
 // it is, a print that fails told with its reason, and the user's last choice kept from one dialog
 // to the next. The export folder dialog's example names a place of this system.
 #include "genlib/gen.h"
+#include "genlib/gen_state.h"
 #include "genlib/print/frepert.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/print/printer.h"
@@ -9,8 +10,10 @@
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -191,6 +194,26 @@ TEST(ExportFolderDialog, TheExampleIsTheUsersKeyAsTheDesktopMountsIt)
     genlib::Frepert dialog;
     qputenv("USER", user);
     EXPECT_EQ(dialog.Label2->text(), QStringLiteral("Exemple: /media/marie/CLE/tavrin/export"));
+}
+
+TEST(ExportFolderDialog, TildeTypedIsTheHomeFolder)
+{
+    testsupport::TempDrive drive;
+    const platform::Hooks saved = platform::hooks();
+    QString browsedFrom;
+    platform::hooks().chooseFolder = [&](const QString &, const QString &start) {
+        browsedFrom = start;
+        return QString();
+    };
+    QDir(drive.path()).mkpath(QStringLiteral("export"));
+    genlib::Frepert dialog;
+    dialog.Text1->setText(QStringLiteral("~/export"));
+    dialog.Command3->click();
+    dialog.Command1->click();
+    platform::hooks() = saved;
+    EXPECT_EQ(browsedFrom, drive.path() + QStringLiteral("/export"));
+    EXPECT_TRUE(genlib::moduleState().print.ExportConfirmed);
+    EXPECT_EQ(genlib::moduleState().print.ExportFolder, drive.path() + QStringLiteral("/export/"));
 }
 
 }   // namespace

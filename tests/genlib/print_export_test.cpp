@@ -6,6 +6,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/user_locale.h"
 #include "support/print_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_base.h"
@@ -21,13 +22,14 @@
 
 namespace {
 
+// A user whose region is France.
 class FrenchLocale {
 public:
-    FrenchLocale() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    ~FrenchLocale() { QLocale::setDefault(previous_); }
+    FrenchLocale() { platform::SetUserLocale(QLocale(QLocale::French, QLocale::France)); }
+    ~FrenchLocale() { platform::SetUserLocale(previous_); }
 
 private:
-    QLocale previous_;
+    QLocale previous_ = platform::UserLocale();
 };
 
 QByteArray readAll(const QString &path)

@@ -13,6 +13,28 @@ TEST(Paths, DriveCMapsToTheRoot)
     EXPECT_EQ(platform::NativePath(QStringLiteral("/tmp/x")), QStringLiteral("/tmp/x"));
 }
 
+TEST(Paths, TildeIsTheHomeFolderAsInAShell)
+{
+    testsupport::TempDrive drive;
+    const struct {
+        const char *typed;
+        QString native;
+    } cases[] = {
+        {"~", drive.path() + QStringLiteral("/")},
+        {"~/", drive.path() + QStringLiteral("/")},
+        {"~/Documents", drive.path() + QStringLiteral("/Documents")},
+        {"~\\Documents\\", drive.path() + QStringLiteral("/Documents/")},
+        // Only a leading "~" alone or before a separator: another user's home, or a name.
+        {"~marie/Documents", QStringLiteral("~marie/Documents")},
+        {"/tmp/~/x", QStringLiteral("/tmp/~/x")},
+        {"sauv~", QStringLiteral("sauv~")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::NativePath(QString::fromUtf8(c.typed)), c.native) << c.typed;
+    EXPECT_EQ(platform::ShownPath(QStringLiteral("~/Documents/")),
+              drive.path() + QStringLiteral("/Documents"));
+}
+
 TEST(Paths, ShownAsTheFileManagerShowsThem)
 {
     testsupport::TempDrive drive;

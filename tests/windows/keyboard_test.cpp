@@ -7,6 +7,7 @@
 #include "window_checks.h"
 #include "window_table.h"
 
+#include "app/agent_password.h"
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/grid_window.h"
@@ -234,7 +235,15 @@ TEST_F(KeyboardFixture, EveryDialogTabsBothWaysAndLeavesOnEscapeAsByItsCloseBox)
 {
     using windowstest::Make;
     QList<windowstest::Dialog> dialogs = {
-        {"frmLogin", Make<app::frmLogin>(), {}},
+        {"frmLogin",
+         [] {
+             // A password is defined, so the login's first tick finds nothing to do whenever it
+             // fires: it never opens Frmmp in the middle of the keys.
+             if (!app::AgentPasswordDefined())
+                 app::SaveNewPassword(QStringLiteral("BON"));
+             return std::make_unique<app::frmLogin>();
+         },
+         {}},
         {"Frmmp", Make<app::Frmmp>(), {}},
         {"frmdosm", Make<app::frmdosm>(), {}},
         {"F2035m", Make<taxreturn::F2035m>(), {}},
