@@ -121,6 +121,8 @@ void Frapb1m::Form_Load()
         else
             Option1[0]->SetValue(true);
     }
+    // The dialog opens in the first box it reads, never in the grey "Date début" it only shows.
+    (Text2->Enabled() ? Text2 : Text3)->SetFocus();
 }
 
 bool Frapb1m::CheckStatement()

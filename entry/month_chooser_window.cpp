@@ -36,6 +36,7 @@ MonthChooser::MonthChooser(const QString &okCaption, const QString &closeCaption
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
     app::ui::SetBold(Command3, 12);
+    Command1->SetDefault(true);   // Enter on the list takes the month
     SetCloseCommand(Command2);
 
     auto *frame2 = new QVBoxLayout(Frame2);

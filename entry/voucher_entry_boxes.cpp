@@ -11,6 +11,7 @@
 #include "refdata/voucher_models.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace entry {
 namespace {
@@ -91,6 +92,19 @@ bool Secr::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Combo1 && event->type() == QEvent::FocusIn)
         DayGuard();
+    // Enter passes from the payment method to the first line's account, as from every box of
+    // the header; the digits typed next would otherwise choose another method.
+    if (watched == Combo1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (Text1[0]->Enabled())
+                Text1[0]->SetFocus();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
     return platform::Form::eventFilter(watched, event);
 }
 

@@ -179,7 +179,7 @@ void Plancp::Form_Load()
     app::AppState &s = app::St();
     s.HelpPage = QStringLiteral("plan-comptable.htm");
     HookWheel(*Mg);
-    TakePickMode(*Mg, Command1, Command2, Command6);
+    TakePickMode(Command1, Command2, Command6);
     SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);
     Command5->SetEnabled(false);

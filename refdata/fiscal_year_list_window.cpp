@@ -87,6 +87,7 @@ Lexo::Lexo(QWidget *parent) : app::ui::GridWindow(parent)
     Command7 = new platform::CommandButton(QStringLiteral("?"), this);
     app::ui::SetBold(Command1);
     app::ui::SetBold(Command2);
+    Command1->SetDefault(true);   // Enter on the grid chooses the year
     SetCloseCommand(Command2);
     Label4 = new platform::Label(QStringLiteral("Vous avez deux exercices ouverts"), this);
     Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));

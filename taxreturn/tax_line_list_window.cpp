@@ -102,7 +102,7 @@ void L2035::Form_Load()
 {
     app::St().HelpPage.clear();
     HookWheel(*Mg);
-    TakePickMode(*Mg, Command1, Command2, Command6);
+    TakePickMode(Command1, Command2, Command6);
     // The close box leaves as the window's shown way out does: "Annuler" when picking.
     SetCloseCommand(OpenedAsPicker ? Command2 : Command6);
     Command4->SetEnabled(false);

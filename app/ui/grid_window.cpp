@@ -26,21 +26,15 @@ void GridWindow::HookWheel(platform::FlexGrid &grid)
     wheel_ = new GridWheel(this, grid, [this] { return GridReady; });
 }
 
-void GridWindow::TakePickMode(platform::FlexGrid &grid, platform::CommandButton *ok,
-                              platform::CommandButton *cancel, platform::CommandButton *done)
+void GridWindow::TakePickMode(platform::CommandButton *ok, platform::CommandButton *cancel,
+                              platform::CommandButton *done)
 {
     OpenedAsPicker = app::St().PickMode;
     done->SetVisible(!OpenedAsPicker);
     ok->SetVisible(OpenedAsPicker);
     cancel->SetVisible(OpenedAsPicker);
-    if (!OpenedAsPicker)
-        return;
-    connect(&grid, &platform::FlexGrid::KeyPress, this, [&grid](short &key) {
-        if (key != 13)
-            return;
-        key = 0;
-        emit grid.DblClick();
-    });
+    // A picker's "OK" is its default button: Enter on the grid or in the search box chooses.
+    ok->SetDefault(OpenedAsPicker);
 }
 
 void GridWindow::PrintList(platform::FlexGrid &grid, const QString &title1, const QString &title2,

@@ -6,8 +6,8 @@
 //     (app/ui/grid_guards.h), never by hand, so that an error cannot leave it False;
 //   - HookWheel(grid) in Form_Load: the mouse-wheel component scrolls the grid one row per
 //     notch while GridReady (no component: no wheel scrolling, and no error);
-//   - TakePickMode(grid, ok, cancel, done): a window opened with PickMode True shows "OK" and
-//     "Annuler", otherwise "Terminer"; in a picker Enter on the grid chooses as a double-click;
+//   - TakePickMode(ok, cancel, done): a window opened with PickMode True shows "OK" and
+//     "Annuler", otherwise "Terminer"; in a picker Enter presses "OK", its default button;
 //   - PrintList(grid, title1, title2): the list printed through the library's print dialog;
 //   - Leave(result): HelpPage emptied, DialogResult set, the window hidden.
 //
@@ -52,10 +52,10 @@ protected:
     void HookWheel(platform::FlexGrid &grid);
 
     // Notes PickMode in OpenedAsPicker and shows "OK" and "Annuler" for a picker, "Terminer"
-    // for a list. In a picker Enter on the grid does what a double-click does: it chooses the
-    // row.
-    void TakePickMode(platform::FlexGrid &grid, platform::CommandButton *ok,
-                      platform::CommandButton *cancel, platform::CommandButton *done);
+    // for a list. "OK" is a picker's default button: Enter on its grid, or in a box that makes
+    // nothing of it, chooses the row.
+    void TakePickMode(platform::CommandButton *ok, platform::CommandButton *cancel,
+                      platform::CommandButton *done);
 
     // Prints `grid` through the library's print dialog, in portrait ("P") unless another
     // orientation is given ("L" landscape), with two titles and the open dossier's name.

@@ -37,6 +37,7 @@ Fsauv::Fsauv(QWidget *parent) : platform::Form(parent)
 
     Command1 = new platform::CommandButton(QStringLiteral("Ok sauv."), this);
     Command2 = new platform::CommandButton(QStringLiteral("Annuler"), this);
+    Command1->SetDefault(true);   // Enter in the folder box saves
     auto *buttons = platform::ButtonRow({Command1, Command2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace genlib {
 
-// A push button named `name` at `geometry` (pixels); Enter does not press it unless it has the
-// focus. Its text is bold or not whatever the font of its frame.
+// A command button named `name` at `geometry` (pixels): Enter presses it when it has the focus,
+// as Space does. Its text is bold or not whatever the font of its frame.
 QPushButton *DialogButton(QWidget *parent, const char *name, const QString &text, QRect geometry,
                           bool bold);
 

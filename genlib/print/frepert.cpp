@@ -17,11 +17,11 @@ namespace genlib {
 
 using platform::TwipsRect;
 
-Frepert::Frepert(QWidget *parent) : QDialog(parent)
+// No close box: only its buttons leave it (platform::Form refuses Escape and the close).
+Frepert::Frepert(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frepert"));
     setWindowTitle(QStringLiteral("Sauvegarde"));
-    setWindowFlags(platform::DialogWindowFlags(false));
     setFixedSize(TwipsRect(0, 0, 6330, 3465).size());
 
     Frame1 = new QGroupBox(QStringLiteral("Répertoire de destination des fichiers exportés"), this);
@@ -68,8 +68,6 @@ Frepert::Frepert(QWidget *parent) : QDialog(parent)
     // Load.
     Text1->setText(moduleState().print.ExportFolder);
 }
-
-void Frepert::reject() {}
 
 QString Frepert::BrowseDir(const QString &title)
 {

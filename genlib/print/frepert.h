@@ -2,9 +2,8 @@
 // opens on the folder the print dialog proposes and creates a missing folder on request.
 #pragma once
 
+#include "platform/forms/form.h"
 #include "platform/forms/labels.h"
-
-#include <QDialog>
 
 class QGroupBox;
 class QLineEdit;
@@ -12,7 +11,7 @@ class QPushButton;
 
 namespace genlib {
 
-class Frepert : public QDialog {
+class Frepert : public platform::Form {
     Q_OBJECT
 public:
     explicit Frepert(QWidget *parent = nullptr);
@@ -34,9 +33,6 @@ public:
     QGroupBox *Frame2;
     QPushButton *Command1;
     QPushButton *Command2;
-
-protected:
-    void reject() override;   // Escape does not leave: only the buttons do
 };
 
 }   // namespace genlib

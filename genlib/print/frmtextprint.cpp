@@ -12,23 +12,20 @@
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 namespace genlib {
 
 using platform::TwipsRect;
 
-Frmtextprint::Frmtextprint(QWidget *parent) : QDialog(parent)
+Frmtextprint::Frmtextprint(QWidget *parent) : platform::Form(parent)
 {
     setObjectName(QStringLiteral("Frmtextprint"));
     setWindowTitle(QStringLiteral("Mise en forme pour impression"));
-    setWindowFlags(platform::DialogWindowFlags(false));
     setFixedSize(TwipsRect(0, 0, 7215, 4170).size());
 
     Label1 = new platform::Label(QString(), this);
@@ -77,13 +74,12 @@ Frmtextprint::Frmtextprint(QWidget *parent) : QDialog(parent)
     connect(Command3, &QPushButton::clicked, this, &Frmtextprint::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Frmtextprint::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Frmtextprint::Command5_Click);
+    // The window manager draws a close box on every window: it, and Escape, cancel.
+    SetCloseCommand(Command2);
 
-    if (QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    Form_Load();
+    // Placed on the screen's centre when shown; its controls are filled now.
+    Load();
 }
-
-void Frmtextprint::reject() {}
 
 void Frmtextprint::showPrinter()
 {

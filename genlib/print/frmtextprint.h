@@ -1,11 +1,11 @@
 // Frmtextprint, "Mise en forme pour impression": the library's print dialog. In grid mode it
 // prints or exports the grid of the module state, in text mode it prints the text file; the user
-// may choose the printer and its font and tick grey bands behind the titles.
+// may choose the printer and its font and tick grey bands behind the titles. Escape and the
+// close box do what "Annuler" does.
 #pragma once
 
+#include "platform/forms/form.h"
 #include "platform/forms/labels.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QGroupBox;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace genlib {
 
-class Frmtextprint : public QDialog {
+class Frmtextprint : public platform::Form {
     Q_OBJECT
 public:
     explicit Frmtextprint(QWidget *parent = nullptr);
@@ -42,10 +42,9 @@ public:
     static constexpr quint32 Text1BackColor = 0x00E0E0E0;
 
 protected:
-    void reject() override;   // Escape does not leave: only the buttons do
+    void Form_Load() override;
 
 private:
-    void Form_Load();
     void imprtexte();
     void imprgrille();
     void showPrinter();

@@ -2,6 +2,7 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/fixed_places.h"
+#include "platform/forms/never_minimised.h"
 #include "platform/forms/opener.h"
 #include "platform/forms/screen_room.h"
 #include "platform/forms/title_bar.h"
@@ -21,6 +22,7 @@ namespace platform {
 Form::Form(QWidget *parent) : QDialog(parent)
 {
     setTitleBar();
+    KeepUnminimised(*this);
 }
 
 Qt::WindowFlags DialogWindowFlags(bool closeBox)

@@ -4,7 +4,8 @@
 // Without one the title bar's close is refused and only the window's own buttons leave it. Escape
 // does what the close box does; a window without a close box (the login) leaves on Escape by its
 // Cancel button when it has one. A window shown is kept with the window that opened it
-// (platform/forms/opener.h). Its life is the original's:
+// (platform/forms/opener.h), and one that the window manager minimises all the same comes back
+// at once (platform/forms/never_minimised.h). Its life is the original's:
 //
 //   - Load: the subclass's constructor builds the controls; Form_Load() runs once, before the
 //     window is first shown (or at Load(), for a caller that fills controls before showing);

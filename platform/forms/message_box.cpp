@@ -1,5 +1,6 @@
 #include "platform/forms/message_box.h"
 
+#include "platform/forms/never_minimised.h"
 #include "platform/forms/title_bar.h"
 
 #include <QGridLayout>
@@ -13,6 +14,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString &text, MsgButtons butt
                                             const QString &title)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text);
+    KeepUnminimised(*box);
     auto add = [&box](QMessageBox::StandardButton b, const char *caption) {
         box->addButton(b)->setText(QString::fromUtf8(caption));
     };

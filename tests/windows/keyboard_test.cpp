@@ -1,24 +1,33 @@
 // Every window of the program by the keyboard alone: Tab and Shift+Tab reach every control that
 // takes input, in both directions; Escape does what the title bar's close box does (it presses
-// the window's leave command, or nothing where the close box is refused); and in the pickers
-// Enter on the grid chooses the row as a double-click does.
+// the window's leave command, or nothing where the close box is refused); in the pickers Enter on
+// the grid chooses the row as a double-click does; and Enter and Escape where the user presses
+// them: in a grid, a list or a box that makes nothing of Enter it presses the default button, on
+// a button it presses that button.
 #include "window_checks.h"
 #include "window_table.h"
 
 #include "app/agent_password.h"
+#include "app/library.h"
 #include "app/state.h"
 #include "app/ui/grid_window.h"
 #include "app/window_registry.h"
+#include "app/windows/backup_window.h"
 #include "app/windows/dossiers_window.h"
 #include "app/windows/login_window.h"
+#include "bankrec/statement_dialog.h"
+#include "entry/month_chooser_window.h"
+#include "entry/voucher_entry_window.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
+#include "platform/print/printer.h"
 #include "platform/system/hooks.h"
 #include "program/all_windows.h"
 #include "refdata/chart_of_accounts_window.h"
 #include "refdata/fiscal_year_dialog.h"
+#include "refdata/fiscal_year_list_window.h"
 #include "refdata/voucher_model_dialog.h"
 #include "refdata/voucher_model_list_window.h"
 #include "support/dossier_fixture.h"
@@ -30,9 +39,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -321,6 +333,216 @@ TEST_F(KeyboardFixture, EnterOnAPickersGridChoosesTheRowAsADoubleClick)
         app::St().PickMode = false;
         EXPECT_TRUE(chosen) << "Enter left the picker open";
         EXPECT_TRUE(app::St().DialogResult);
+    }
+}
+
+// --- Enter and Escape where the user presses them -----------------------------------------------
+
+// Enter in a grid, a list or a box that makes nothing of it presses the window's default button,
+// the bold one that waits for it.
+TEST_F(KeyboardFixture, EnterInAGridAListOrABoxPressesTheDefaultButton)
+{
+    testsupport::CreateGenLib();   // the boxes edit through the keystroke engine, as in the program
+    // The control that has the focus and the button Enter is owed to, once the window is open.
+    using Target = std::pair<QWidget *, platform::CommandButton *>;
+    struct Case {
+        const char *window;
+        const char *control;
+        std::function<Target(QWidget *)> find;
+    };
+    const Case cases[] = {
+        {"Lexo", "the year grid",
+         [](QWidget *w) {
+             auto *lexo = qobject_cast<refdata::Lexo *>(w);
+             return Target{lexo->MgView, lexo->Command1};
+         }},
+        {"Fsm", "the month list",
+         [](QWidget *w) {
+             auto *fsm = qobject_cast<entry::Fsm *>(w);
+             fsm->Combo1->SetListIndex(0);   // a month chosen: "Continuer" is enabled
+             return Target{fsm->Combo1, fsm->Command1};
+         }},
+        {"Fsauv", "the folder box",
+         [](QWidget *w) {
+             auto *fsauv = qobject_cast<app::Fsauv *>(w);
+             // A folder that is not there: the backup refuses it and the window stays.
+             fsauv->Text1->SetText(QStringLiteral("/nulle/part"));
+             return Target{fsauv->Text1, fsauv->Command1};
+         }},
+        {"Lect", "the \"Atteindre\" box",
+         [](QWidget *w) {
+             auto *lect = qobject_cast<refdata::Lect *>(w);
+             return Target{lect->Text1, lect->Command1};
+         }},
+        {"Lect", "the model grid",
+         [](QWidget *w) {
+             auto *lect = qobject_cast<refdata::Lect *>(w);
+             return Target{lect->MgView, lect->Command1};
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + ", " + c.control);
+        testsupport::ScriptedUi ui;
+        LeaveOthersAtOnce(ui, QString::fromLatin1(c.window));
+        int pressed = -1;
+        ui.onShow(QString::fromLatin1(c.window), [&](QWidget *w) {
+            if (auto *list = qobject_cast<app::ui::GridWindow *>(w)) {
+                ASSERT_TRUE(QTest::qWaitFor([list] { return list->GridReady; }, 5000));
+            }
+            const auto [control, button] = c.find(w);
+            ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 2000))
+                << "the default button is never enabled";
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            Activate(*w);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Return);
+            pressed = int(clicked.count());
+            if (w->isVisible())
+                w->hide();
+        });
+        windowstest::PrepareFor(QString::fromLatin1(c.window));
+        // The model list as the voucher entry's picker, opening on the model.
+        app::St().PickMode = QLatin1String(c.window) == QLatin1String("Lect");
+        app::St().PickKey = QStringLiteral("LOYER");
+        app::ShowWindow(QString::fromLatin1(c.window));
+        app::St().PickMode = false;
+        EXPECT_EQ(pressed, 1) << "Enter did not press the default button";
+    }
+}
+
+// The library's print dialog: Enter presses the focused button, as Space does; Escape and the
+// close box do what "Annuler" does.
+TEST_F(KeyboardFixture, ThePrintDialogTakesEnterOnItsButtonsAndCancelsOnEscapeOrItsCloseBox)
+{
+    testsupport::CreateGenLib();
+    QTemporaryDir folder;
+    platform::ThePrinter().SetOutputPdf(folder.filePath(QStringLiteral("liste.pdf")));
+    const auto focusAndEnter = [](const char *button) {
+        return [button](QWidget &w) {
+            auto *b = w.findChild<QPushButton *>(QLatin1String(button));
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Return);
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<void(QWidget &)> act;
+        const char *pressed;
+    };
+    const Case cases[] = {
+        {"Enter on \"Imprimer\"", focusAndEnter("Command1"), "Command1"},
+        {"Enter on \"Annuler\"", focusAndEnter("Command2"), "Command2"},
+        {"Escape", [](QWidget &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+         "Command2"},
+        {"the close box", [](QWidget &w) { w.close(); }, "Command2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedUi ui;
+        int presses = -1;
+        bool stays = true;
+        ui.onShow(QStringLiteral("Frmtextprint"), [&](QWidget *w) {
+            QSignalSpy pressed(w->findChild<QPushButton *>(QLatin1String(c.pressed)),
+                               &QAbstractButton::clicked);
+            Activate(*w);
+            ASSERT_EQ(QApplication::focusWidget()->window(), w);
+            c.act(*w);
+            presses = int(pressed.count());
+            stays = w->isVisible();
+            if (stays)
+                w->hide();
+        });
+        platform::FlexGrid grid;
+        grid.SetRows(2);
+        grid.SetCols(2);
+        grid.SetFixedRows(1);
+        grid.SetTextMatrix(1, 1, QStringLiteral("512000"));
+        QVariant orientation = QStringLiteral("P"), title1 = QStringLiteral("Liste"), title2;
+        app::GenLibrary()->msfgimpr(grid, orientation, title1, title2);
+        EXPECT_EQ(presses, 1);
+        EXPECT_FALSE(stays) << "the dialog stays open";
+    }
+    platform::ThePrinter().SetOutputPdf(QString());
+}
+
+// The voucher entry: Enter on the payment method passes to the first line's account, so that
+// the account typed next goes there and leaves the method as chosen.
+TEST_F(KeyboardFixture, EnterOnTheVoucherPaymentMethodPassesToTheFirstLinesAccount)
+{
+    testsupport::CreateGenLib();
+    testsupport::ScriptedUi ui;
+    LeaveOthersAtOnce(ui, QStringLiteral("Secr"));
+    windowstest::OpenWindow(
+        QStringLiteral("Secr"),
+        [](QWidget &w) {
+            auto *secr = qobject_cast<entry::Secr *>(&w);
+            ASSERT_TRUE(secr);
+            Activate(w);
+            testsupport::WaitUntil([secr] { return secr->Text6->hasFocus(); });
+            // The day, then Enter through the label, the date and the reference to the method.
+            QTest::keyClicks(secr->Text6, QStringLiteral("5"));
+            for (int box = 0; box < 4; ++box)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), secr->Combo1);
+            secr->Combo1->SetListIndex(1);
+            QTest::keyClick(secr->Combo1, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), secr->Text1[0]);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("606400"));
+            EXPECT_EQ(secr->Combo1->ListIndex(), 1) << "the account changed the method";
+            EXPECT_EQ(secr->Text1[0]->Text(), QStringLiteral("606400"));
+        },
+        ui);
+}
+
+// The bank statement dialog opens in the first box it reads: the statement's date, or its
+// balance where the date is only shown; never the grey "Date début" that nothing reads.
+TEST_F(KeyboardFixture, TheStatementDialogOpensInTheFirstBoxItReads)
+{
+    testsupport::CreateGenLib();
+    windowstest::PrepareDialogs();
+    app::AppState &s = app::St();
+    const auto addStatement = [&s](int number, const QDate &date) {
+        s.RsCrabr->AddNew();
+        s.RsCrabr->SetField(QStringLiteral("numex"), s.CurrentFiscalYear);
+        s.RsCrabr->SetField(QStringLiteral("numcp"), QStringLiteral("512100"));
+        s.RsCrabr->SetField(QStringLiteral("numr"), number);
+        s.RsCrabr->SetField(QStringLiteral("datfin"), date);
+        s.RsCrabr->SetField(QStringLiteral("ecsdc"), QStringLiteral("D"));
+        s.RsCrabr->Update();
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> before;   // after the dialogs' own preparation
+        platform::TextBox *bankrec::Frapb1m::*box;
+    };
+    const Case cases[] = {
+        {"the account's first statement", [] {}, &bankrec::Frapb1m::Text3},
+        {"a statement after another", [&] { addStatement(0, QDate(2011, 12, 31)); },
+         &bankrec::Frapb1m::Text2},
+        {"that statement modified",
+         [&s] {
+             s.AddMode = false;
+             s.RsCrabr->Seek(QStringLiteral("="),
+                             {s.CurrentFiscalYear, QStringLiteral("512100"), 0});
+         },
+         &bankrec::Frapb1m::Text3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedUi ui;
+        bankrec::Frapb1m *dialog = nullptr;
+        const windowstest::Dialog d{"Frapb1m",
+                                    [&] {
+                                        c.before();
+                                        auto w = std::make_unique<bankrec::Frapb1m>();
+                                        dialog = w.get();
+                                        return std::unique_ptr<platform::Form>(std::move(w));
+                                    },
+                                    {}};
+        windowstest::OpenDialog(d, [&](platform::Form &w) {
+            Activate(w);
+            EXPECT_EQ(QApplication::focusWidget(), dialog->*c.box);
+        });
     }
 }
 
