@@ -43,9 +43,8 @@ QHash<QString, QStringList> QuotedButtons()
     static const QRegularExpression heading(
         QStringLiteral("<h[23] id=\"[^\"]+\" data-windows=\"([^\"]+)\"[^>]*>"));
     static const QRegularExpression nextHeading(QStringLiteral("<h[23][ >]"));
-    static const QRegularExpression button(
-        QStringLiteral("<span class=\"bouton\">(.*?)</span>"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression button(QStringLiteral("<span class=\"bouton\">(.*?)</span>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
     const QDir folder(app::HelpFolder());
     for (const QString &page : folder.entryList({QStringLiteral("*.htm")})) {
         QFile f(folder.filePath(page));
@@ -110,9 +109,8 @@ TEST_F(HelpWords, EveryButtonASectionQuotesIsOneOfItsWindow)
         for (const QString &button : quoted.value(it.key())) {
             ++checked;
             EXPECT_TRUE(captions.contains(button))
-                << it.key().toStdString() << ": the help names a button \""
-                << button.toStdString() << "\"; the window has "
-                << captions.join(QStringLiteral(" | ")).toStdString();
+                << it.key().toStdString() << ": the help names a button \"" << button.toStdString()
+                << "\"; the window has " << captions.join(QStringLiteral(" | ")).toStdString();
         }
     }
     EXPECT_GT(checked, 50) << "the sections of the windows opened quote few buttons";
