@@ -97,4 +97,9 @@ QString BalanceCaption(qint64 cents)
     return QStringLiteral("Solde ") + app::AmountTextOrZero(cents);
 }
 
+QString WidestBalanceCaption()
+{
+    return BalanceCaption(-qint64(PlaceCount) * LargestBoxCents);
+}
+
 }   // namespace entry

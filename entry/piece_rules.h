@@ -14,6 +14,8 @@
 namespace entry {
 
 inline constexpr int PlaceCount = 6;
+// The most an amount box takes: "999999.99".
+inline constexpr qint64 LargestBoxCents = 99999999;
 
 // The three boxes of one line place: account, debit, credit.
 struct PlaceBoxes {
@@ -84,6 +86,8 @@ struct Balance {
 Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places);
 // "Solde 0.00", "Solde 12.50", "Solde -3.00", "Solde .40".
 QString BalanceCaption(qint64 cents);
+// The widest balance a piece can show: every place's credit at its largest and no debit.
+QString WidestBalanceCaption();
 
 // What an account is to the piece checks (the chart's rules).
 using refdata::AccountClass;

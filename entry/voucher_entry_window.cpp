@@ -14,6 +14,7 @@
 #include "entry/piece_save.h"
 #include "platform/db/definitions.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/text_room.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
 #include "refdata/account_rules.h"
@@ -186,6 +187,17 @@ void Secr::buildControls()
     Label9 = NewLabel("Solde = 0", Frame2);
     app::ui::SetBold(Label9);
     SetColour(Label9, 0, 128, 0);
+    // The widest balance goes on two lines, "Solde" above its amount: the column has room for
+    // the amount, not for both.
+    Label9->setWordWrap(true);
+    {
+        const QFontMetrics metrics = Label9->fontMetrics();
+        const QString widest = WidestBalanceCaption();
+        const int width = platform::RoomFor(metrics, widest.section(u' ', 1));
+        Label9->setMinimumSize(
+            width,
+            metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, widest).height());
+    }
     Command5 = new platform::CommandButton(QStringLiteral("Valider"), Frame2);
     Command6 = new platform::CommandButton(QStringLiteral("Annuler"), Frame2);
     auto *summary = new QVBoxLayout(Frame2);

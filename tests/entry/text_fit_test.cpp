@@ -6,6 +6,7 @@
 
 #include "entry/month_chooser_window.h"
 #include "entry/month_list_window.h"
+#include "entry/piece_rules.h"
 #include "entry/validation_window.h"
 #include "entry/voucher_entry_window.h"
 #include "support/text_fit.h"
@@ -64,6 +65,9 @@ TEST_F(TextFit, EntryWindowsShowTheirTextsWhole)
     {
         entry::Secr w;
         OpenEntry(w);
+        testsupport::ExpectTextsWhole(&w);
+        // The balance of a piece being typed, at its widest.
+        w.Label9->SetCaption(entry::WidestBalanceCaption());
         testsupport::ExpectTextsWhole(&w);
     }
     s.AddMode = false;
