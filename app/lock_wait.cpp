@@ -26,8 +26,12 @@ void WaitThen(Recordset &rs, Operation operation)
             if (free) {
                 try {
                     operation();
-                } catch (const platform::db::DbError &) {
-                    // Left for the caller's next write to meet.
+                } catch (const platform::db::DbError &e) {
+                    // A cursor with no current row is left for the caller's next write to meet;
+                    // any other failure (the disk, a damaged file, a refused key) is the
+                    // caller's at once.
+                    if (e.kind != platform::db::DbErrorKind::NoCurrentRow)
+                        throw;
                 }
                 return;
             }

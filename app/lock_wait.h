@@ -1,7 +1,9 @@
 // Lock-waiting row edits: put a shared table cursor into edit, add or delete once it has no edit
 // pending. After every 1000 polls without success the user is asked "Bloquage par autre
-// utilisateur! réessayer ?"; No ends the program at once. A failure of the operation itself (no
-// current row, say) is not reported: the caller's next field write or update fails instead.
+// utilisateur! réessayer ?"; No ends the program at once. An operation on a cursor with no
+// current row is not reported (the caller's next field write or update fails instead); any other
+// failure of the operation (the disk, a damaged file, a refused key) is thrown to the caller at
+// once, with its kind.
 #pragma once
 
 namespace platform::db {

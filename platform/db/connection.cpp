@@ -74,8 +74,17 @@ DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode)
     // The system's error number of a sync failed at a commit is kept only by the file whose
     // sync failed (the database file), which keeps it until its next failure; the engine's own
     // record (sqlite3_system_errno) misses it and may hold an older failure's.
+    // A sync of the rollback journal refused for want of room is kept by the journal's file in
+    // the same way (the journal stays open under the exclusive lock); the engine's record is
+    // the last resort, as the calls of the rollback may have overwritten it.
     int systemError = 0;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError);
+    if (systemError == 0) {
+        sqlite3_file *journal = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK
+            && journal && journal->pMethods)
+            journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &systemError);
+    }
     if (systemError == 0)
         systemError = sqlite3_system_errno(db);
     return KindOfResult(sqliteCode, systemError);
@@ -117,10 +126,14 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    sqlite3 *db = sqlite3_db_handle(stmt_);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" [") + sql_
+                            + QLatin1Char(']');
+    const DbErrorKind kind = KindOfFailure(db, rc);
     sqlite3_reset(stmt_);
-    throw DbError(message + QStringLiteral(" [") + sql_ + QLatin1Char(']'),
-                  KindOfFailure(sqlite3_db_handle(stmt_), rc));
+    // May give this very statement back to its pool (a walk's): nothing of it is used after.
+    conn_->afterFailure(kind, message);
+    throw DbError(message, kind);
 }
 
 void Statement::run()
@@ -302,6 +315,7 @@ void Connection::close()
     db_ = nullptr;
     writable_ = false;
     depth = 0;
+    ended_.reset();
     tables_.clear();
 }
 
@@ -339,18 +353,42 @@ void Connection::exec(const QString &sql)
     char *error = nullptr;
     if (const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error);
         rc != SQLITE_OK) {
-        QString message = QString::fromUtf8(error);
+        const QString message = QString::fromUtf8(error) + QStringLiteral(" [") + sql
+                                + QLatin1Char(']');
         sqlite3_free(error);
-        throw DbError(message + QStringLiteral(" [") + sql + QLatin1Char(']'),
-                      KindOfFailure(db_, rc));
+        const DbErrorKind kind = KindOfFailure(db_, rc);
+        afterFailure(kind, message);
+        throw DbError(message, kind);
     }
 }
 
-void Connection::fail(const QString &what) const
+void Connection::fail(const QString &what)
 {
-    throw DbError(what + QStringLiteral(": ")
-                      + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("closed")),
-                  db_ ? KindOfFailure(db_, sqlite3_extended_errcode(db_)) : DbErrorKind::Other);
+    const QString message = what + QStringLiteral(": ")
+                            + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                   : QStringLiteral("closed"));
+    const DbErrorKind kind = db_ ? KindOfFailure(db_, sqlite3_extended_errcode(db_))
+                                 : DbErrorKind::Other;
+    afterFailure(kind, message);
+    throw DbError(message, kind);
+}
+
+void Connection::afterFailure(DbErrorKind kind, const QString &why)
+{
+    if (depth == 0 || ended_ || !db_ || !sqlite3_get_autocommit(db_))
+        return;
+    ended_ = Ended{kind, why};
+    // What the cursors read or hold may be rows the engine has just undone.
+    beforeChangeAll();
+    schemaChanged();
+}
+
+void Connection::throwIfEnded() const
+{
+    if (ended_)
+        throw DbError(QStringLiteral("the transaction was ended by an earlier failure: ")
+                          + ended_->why,
+                      ended_->kind);
 }
 
 TableClock *Connection::clock(const QString &table)
@@ -363,6 +401,7 @@ TableClock *Connection::clock(const QString &table)
 
 void Connection::beforeWrite(TableClock *table)
 {
+    throwIfEnded();
     readyToWrite();
     for (CursorImpl *c : cursors_) {
         if (c->clock == table)
@@ -399,6 +438,7 @@ void Connection::schemaChanged()
 
 void Connection::alter(const QString &sql)
 {
+    throwIfEnded();
     readyToWrite();
     beforeChangeAll();
     exec(sql);

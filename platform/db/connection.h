@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -78,7 +79,7 @@ public:
 
     Statement prepare(const QString &sql);
     void exec(const QString &sql);   // no parameters, no rows
-    [[noreturn]] void fail(const QString &what) const;
+    [[noreturn]] void fail(const QString &what);
 
     // The clock of a table (any case of its name); it lives as long as the connection.
     TableClock *clock(const QString &table);
@@ -107,6 +108,18 @@ public:
     int depth = 0;   // transaction nesting
     WriteRefused writeRefused;
 
+    // After a failed step or statement: when SQLite has ended the open transaction by itself (it
+    // rolls the whole of it back on an I/O error or a full disk), the transaction is dead. Every
+    // cursor's walk and copy is then stale, and every later write throws until the outermost
+    // transaction ends (Rollback, or a CommitTrans that throws): no statement of the act commits
+    // alone. The one place that watches for it; callers never do.
+    void afterFailure(DbErrorKind kind, const QString &why);
+    bool transactionEnded() const { return ended_.has_value(); }
+    // Throws the failure that ended the transaction, when one did.
+    void throwIfEnded() const;
+    // The outermost transaction has ended: a dead one is forgotten.
+    void transactionClosed() { ended_.reset(); }
+
 private:
     friend class Statement;
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
@@ -124,6 +137,11 @@ private:
     QHash<QString, TableDef> tables_;   // key: lower-case name
     std::unique_ptr<BackgroundCheck> check_;
     bool writable_ = false;   // the exclusive lock is held, no damage found
+    struct Ended {
+        DbErrorKind kind;
+        QString why;
+    };
+    std::optional<Ended> ended_;   // the failure that ended the open transaction
 };
 
 }   // namespace platform::db

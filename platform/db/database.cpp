@@ -222,6 +222,7 @@ void Database::DropIndex(const QString &table, const QString &index)
 // they stand on may be gone.
 void Database::BeginTrans()
 {
+    conn_->throwIfEnded();
     if (conn_->depth == 0)
         conn_->readyToWrite();
     conn_->exec(conn_->depth == 0 ? QStringLiteral("BEGIN")
@@ -234,6 +235,17 @@ void Database::CommitTrans()
     if (conn_->depth == 0)
         throw DbError(QStringLiteral("commit without a transaction"));
     const int level = conn_->depth - 1;
+    if (conn_->transactionEnded()) {
+        // Nothing of it is left to commit: the outer transaction's end forgets it.
+        conn_->depth = level;
+        try {
+            conn_->throwIfEnded();
+        } catch (const DbError &) {
+            if (level == 0)
+                conn_->transactionClosed();
+            throw;
+        }
+    }
     if (level > 0) {
         conn_->exec(QStringLiteral("RELEASE tav%1").arg(level));
         conn_->depth = level;
@@ -247,6 +259,7 @@ void Database::CommitTrans()
     try {
         conn_->exec(QStringLiteral("COMMIT"));
     } catch (const DbError &e) {
+        conn_->transactionClosed();
         if (!KeptAfterFailedCommit(*conn_, mark))
             throw DbError(QStringLiteral("transaction not kept: ") + QString::fromUtf8(e.what()),
                           e.kind);
@@ -261,10 +274,15 @@ void Database::Rollback()
     conn_->beforeChangeAll();
     const int level = conn_->depth - 1;
     conn_->depth = level;
-    if (level == 0)
+    if (conn_->transactionEnded()) {
+        // The engine has undone the whole of it already; its savepoints are gone with it.
+        if (level == 0)
+            conn_->transactionClosed();
+    } else if (level == 0) {
         conn_->exec(QStringLiteral("ROLLBACK"));
-    else
+    } else {
         conn_->exec(QStringLiteral("ROLLBACK TO tav%1; RELEASE tav%1").arg(level));
+    }
     conn_->schemaChanged();
 }
 

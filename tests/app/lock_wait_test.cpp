@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
+#include "support/failing_sync.h"
 
 namespace {
 
@@ -46,6 +47,23 @@ TEST_F(LockWait, FreeCursorStartsAtOnce)
     EXPECT_EQ(rs->RecordCount(), 0);
     // No current row any more: the deletion fails silently.
     app::WaitDelete(*rs);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Only a cursor's pending edit is waited for: a deletion the disk refuses reaches the caller at
+// once, with its cause, and nothing is asked.
+TEST_F(LockWait, AFailureOfTheDiskIsTheCallers)
+{
+    rs->MoveFirst();
+    testsupport::ArmNthFailure(1, testsupport::DiskFault::Full);
+    try {
+        app::WaitDelete(*rs);
+        ADD_FAILURE() << "the deletion's failure was dropped";
+    } catch (const platform::db::DbError &e) {
+        EXPECT_EQ(e.kind, platform::db::DbErrorKind::DiskFull);
+    }
+    testsupport::ArmNthFailure(0);
+    EXPECT_EQ(rs->RecordCount(), 1);
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -19,6 +19,19 @@ namespace {
 
 using DatabaseTest = DbTest;
 
+// The kind of the failure of `action`, which must fail.
+template <typename Action>
+DbErrorKind kindOf(Action action)
+{
+    try {
+        action();
+    } catch (const DbError &e) {
+        return e.kind;
+    }
+    ADD_FAILURE() << "no failure";
+    return DbErrorKind::Other;
+}
+
 TEST_F(DatabaseTest, DefinitionsReadBackAsDeclared)
 {
     TableDef keyword{
@@ -146,6 +159,52 @@ TEST_F(DatabaseTest, FailedCommitTellsWhatTheFileHolds)
     }
 }
 
+// A write that the engine answers by undoing the whole transaction (an I/O error) ends the act:
+// every later write of it fails with the same cause, a nested transaction too, and its commit
+// throws, so that no statement of it commits alone; the next act works.
+TEST_F(DatabaseTest, AFailureThatEndsTheTransactionFailsTheRestOfTheAct)
+{
+    const TableDef other{QStringLiteral("u"), {{QStringLiteral("k"), FieldKind::Text, 10}}, {}};
+    auto db = create({SampleTable(), other});
+    auto t = db->OpenTable(QStringLiteral("t"));
+    auto u = db->OpenTable(QStringLiteral("u"));
+    add(*t, QStringLiteral("kept"), 1);
+    {
+        Transaction act(*db);
+        add(*t, QStringLiteral("a"), 2);
+        // The first change of "u" writes its page's old contents to the journal: refused.
+        testsupport::ArmNthFailure(1, testsupport::DiskFault::IoError);
+        EXPECT_EQ(kindOf([&] {
+                      u->AddNew();
+                      u->SetField(QStringLiteral("k"), QStringLiteral("x"));
+                      u->Update();
+                  }),
+                  DbErrorKind::IoError);
+        EXPECT_TRUE(testsupport::NthFailed());
+        testsupport::ArmNthFailure(0);
+        u->CancelUpdate();
+        EXPECT_EQ(kindOf([&] { add(*t, QStringLiteral("b"), 3); }), DbErrorKind::IoError);
+        t->CancelUpdate();
+        t->MoveFirst();
+        EXPECT_EQ(kindOf([&] { t->Delete(); }), DbErrorKind::IoError);
+        EXPECT_EQ(kindOf([&] { Transaction inner(*db); }), DbErrorKind::IoError);
+        EXPECT_EQ(kindOf([&] { act.Commit(); }), DbErrorKind::IoError);
+        EXPECT_FALSE(db->InTransaction());
+    }
+    EXPECT_EQ(t->RecordCount(), 1);
+    EXPECT_EQ(u->RecordCount(), 0);
+    {
+        Transaction next(*db);
+        add(*t, QStringLiteral("after"), 4);
+        next.Commit();
+    }
+    db->Close();
+    auto again = Database::Open(path());
+    auto read = again->OpenTable(QStringLiteral("t"));
+    read->SetIndex(QStringLiteral("pk"));
+    EXPECT_EQ(walk(*read), (QList<qint64>{1, 4}));
+}
+
 // A set-based update writes exactly the rows its conditions select, text compared as keys are,
 // and refuses what is not a field or a comparison.
 TEST_F(DatabaseTest, UpdateWhereWritesTheSelectedRows)
@@ -251,15 +310,6 @@ TEST_F(DatabaseTest, OpenRefusesWhatIsNotASoundDatabase)
 // Each failure says what it is, so that no caller takes one for another.
 TEST_F(DatabaseTest, FailuresCarryTheirKind)
 {
-    auto kindOf = [](auto action) {
-        try {
-            action();
-        } catch (const DbError &e) {
-            return e.kind;
-        }
-        ADD_FAILURE() << "no failure";
-        return DbErrorKind::Other;
-    };
     {
         auto db = create();
         auto rs = db->OpenTable(QStringLiteral("t"));

@@ -17,6 +17,10 @@ struct State {
     WriteFailure writes = WriteFailure::None;
     QByteArray writesFrom;   // empty: from the first write
     bool writeFailed = false;
+    int nth = 0;   // 0: count only
+    DiskFault nthFault = DiskFault::IoError;
+    int counted = 0;
+    bool nthFailed = false;
 };
 
 State &state()
@@ -39,6 +43,27 @@ sqlite3_file *real(sqlite3_file *f)
     return reinterpret_cast<LayerFile *>(f)->real();
 }
 
+// A write, sync or truncate of a database or journal file: a position. Returns the answer of
+// the failing one (`ioError` when the cause is not a full disk's write), SQLITE_OK for the others.
+int atPosition(LayerFile &file, bool write, int ioError)
+{
+    State &s = state();
+    if (!file.database && !file.journal)
+        return SQLITE_OK;
+    ++s.counted;
+    if (s.nth == 0 || s.counted != s.nth)
+        return SQLITE_OK;
+    s.nthFailed = true;
+    if (s.nthFault == DiskFault::IoError) {
+        file.lastError = EIO;
+        return ioError;
+    }
+    // A write refused for want of room is SQLITE_FULL with no system error kept, as the system's
+    // files answer it; a sync or a truncate is an I/O error whose cause is ENOSPC.
+    file.lastError = write ? 0 : ENOSPC;
+    return write ? SQLITE_FULL : ioError;
+}
+
 bool failNow(const LayerFile &file)
 {
     State &s = state();
@@ -53,6 +78,8 @@ bool failNow(const LayerFile &file)
 int layerSync(sqlite3_file *f, int flags)
 {
     auto *file = reinterpret_cast<LayerFile *>(f);
+    if (const int rc = atPosition(*file, false, SQLITE_IOERR_FSYNC); rc != SQLITE_OK)
+        return rc;
     if (failNow(*file)) {
         state().armed = SyncFailure::None;
         state().failed = true;
@@ -72,8 +99,10 @@ int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 }
 int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
-    const LayerFile &file = *reinterpret_cast<LayerFile *>(f);
+    LayerFile &file = *reinterpret_cast<LayerFile *>(f);
     State &s = state();
+    if (const int rc = atPosition(file, true, SQLITE_IOERR_WRITE); rc != SQLITE_OK)
+        return rc;
     if (s.writes != WriteFailure::None && (file.database || file.journal)
         && (s.writeFailed || s.writesFrom.isEmpty()
             || QByteArrayView(static_cast<const char *>(buffer), amount).contains(s.writesFrom))) {
@@ -86,6 +115,9 @@ int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 of
 }
 int layerTruncate(sqlite3_file *f, sqlite3_int64 size)
 {
+    if (const int rc = atPosition(*reinterpret_cast<LayerFile *>(f), false, SQLITE_IOERR_TRUNCATE);
+        rc != SQLITE_OK)
+        return rc;
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int layerFileSize(sqlite3_file *f, sqlite3_int64 *size)
@@ -219,6 +251,29 @@ void ArmWriteFailure(WriteFailure failure, const QByteArray &from)
 bool WriteFailed()
 {
     return state().writeFailed;
+}
+
+}   // namespace testsupport
+
+namespace testsupport {
+
+void ArmNthFailure(int n, DiskFault fault)
+{
+    State &s = state();
+    s.nth = n;
+    s.nthFault = fault;
+    s.counted = 0;
+    s.nthFailed = false;
+}
+
+int PositionsCounted()
+{
+    return state().counted;
+}
+
+bool NthFailed()
+{
+    return state().nthFailed;
 }
 
 }   // namespace testsupport

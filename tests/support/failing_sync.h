@@ -40,6 +40,20 @@ void ArmWriteFailure(WriteFailure failure, const QByteArray &from = {});
 // Whether a write failed since the failure was armed.
 bool WriteFailed();
 
+// One fault at a chosen place of an act: every write, sync and truncate of a database or
+// journal file is a position, counted from the arming on; the n-th fails and the others pass, as
+// a disk that refused one call and then found room again.
+enum class DiskFault {
+    Full,      // a write answers SQLITE_FULL; a sync or truncate an I/O error with ENOSPC
+    IoError,   // the call answers SQLITE_IOERR_WRITE, _FSYNC or _TRUNCATE, with EIO
+};
+// Counts the positions from now on, failing none (n = 0), or fails the n-th (1: the next).
+void ArmNthFailure(int n, DiskFault fault = DiskFault::IoError);
+// The positions counted since the last arming.
+int PositionsCounted();
+// Whether the armed position was reached (and failed).
+bool NthFailed();
+
 class ScopedWriteFailure {
 public:
     explicit ScopedWriteFailure(WriteFailure failure, const QByteArray &from = {})

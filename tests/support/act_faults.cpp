@@ -1,0 +1,312 @@
+#include "support/act_faults.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "support/failing_sync.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace testsupport {
+namespace {
+
+using platform::db::Database;
+using platform::db::Recordset;
+
+const char *const FullCause = "disque plein";
+const char *const IoCause = "erreur d'écriture";
+
+QStringList DatabaseRows(const QString &path)
+{
+    QStringList rows;
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::Open(path);
+    } catch (const platform::db::DbError &e) {
+        return {QStringLiteral("cannot open: ") + QString::fromUtf8(e.what())};
+    }
+    for (const QString &table : db->TableNames()) {
+        auto rs = db->OpenTable(table);
+        rows << QStringLiteral("table %1: %2 rows").arg(table).arg(rs->RecordCount());
+        if (rs->RecordCount() == 0)
+            continue;
+        const int fields = int(rs->Definition().fields.size());
+        for (Recordset &row : rs->Rows()) {
+            QStringList values{QString::number(row.Bookmark())};
+            for (int i = 0; i < fields; ++i) {
+                const QVariant v = row.FieldAt(i);
+                values << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+            }
+            rows << table + QLatin1Char('|') + values.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+// The positions tried: every one, or `most` spread evenly from the first to the last.
+QList<int> PositionsToTry(int count, int most)
+{
+    QList<int> positions;
+    if (count <= most) {
+        for (int p = 1; p <= count; ++p)
+            positions << p;
+        return positions;
+    }
+    for (int i = 0; i < most; ++i) {
+        const int p = 1 + int(qint64(i) * (count - 1) / (most - 1));
+        if (positions.isEmpty() || positions.last() != p)
+            positions << p;
+    }
+    return positions;
+}
+
+void CopyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(path, target)) << path.toStdString();
+    }
+}
+
+void PutBack(const QString &saved, const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    CopyFolder(saved, folder);
+}
+
+bool Names(const QStringList &messages, const char *cause)
+{
+    for (const QString &m : messages) {
+        if (m.contains(QString::fromUtf8(cause)))
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
+QStringList FolderState(const QString &nativeFolder)
+{
+    QStringList state;
+    QStringList files;
+    QDirIterator it(nativeFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    QDir dirs(nativeFolder);
+    QDirIterator folders(nativeFolder, QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QStringList folderNames;
+    while (folders.hasNext())
+        folderNames << QStringLiteral("folder ") + dirs.relativeFilePath(folders.next());
+    folderNames.sort();
+    state << folderNames;
+    for (const QString &path : files) {
+        if (path.endsWith(QLatin1String("-journal")))
+            continue;
+        const QString name = dirs.relativeFilePath(path);
+        if (path.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+            for (const QString &row : DatabaseRows(path))
+                state << name + QLatin1Char(':') + row;
+            continue;
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state << name + QStringLiteral(": unreadable");
+            continue;
+        }
+        state << name + QLatin1Char(':')
+                     + QString::fromLatin1(
+                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex());
+    }
+    return state;
+}
+
+QStringList BookFaults(const QString &nativePath)
+{
+    QStringList faults;
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::Open(nativePath);
+    } catch (const platform::db::DbError &e) {
+        return {QStringLiteral("cannot open: ") + QString::fromUtf8(e.what())};
+    }
+    struct Sums {
+        qint64 debit = 0, credit = 0;
+    };
+    std::map<std::tuple<qint64, QString, qint64>, qint64> pieces;   // (year, journal, piece)
+    std::map<std::pair<qint64, QString>, Sums> accounts;   // (year, folded account)
+    std::map<std::pair<qint64, bool>, qint64> lastPiece;   // (year, expense journal)
+    auto ecr = db->OpenTable(QStringLiteral("ecr"));
+    if (ecr->RecordCount() > 0) {
+        for (Recordset &line : ecr->Rows()) {
+            const qint64 year = line.Int(QStringLiteral("numex"));
+            const QString journal = line.Text(QStringLiteral("jocod"));
+            const qint64 piece = line.Int(QStringLiteral("pinum"));
+            const qint64 cents = line.Cents(QStringLiteral("ecmon"));
+            const bool debit = line.Text(QStringLiteral("ecsdc")) == QLatin1String("D");
+            pieces[{year, journal, piece}] += debit ? cents : -cents;
+            Sums &sums = accounts[{year, platform::db::FoldedText(
+                                             line.Text(QStringLiteral("numcp")))}];
+            (debit ? sums.debit : sums.credit) += cents;
+            qint64 &last = lastPiece[{year, journal == QLatin1String("DP")}];
+            last = std::max(last, piece);
+        }
+    }
+    for (const auto &[key, balance] : pieces) {
+        if (balance != 0)
+            faults << QStringLiteral("piece %1 %2 of year %3 is off by %4 cents")
+                          .arg(std::get<1>(key))
+                          .arg(std::get<2>(key))
+                          .arg(std::get<0>(key))
+                          .arg(balance);
+    }
+    auto sold = db->OpenTable(QStringLiteral("soldcpt"));
+    std::set<std::pair<qint64, QString>> totalled;
+    if (sold->RecordCount() > 0) {
+        for (Recordset &row : sold->Rows()) {
+            const std::pair<qint64, QString> key{
+                row.Int(QStringLiteral("numex")),
+                platform::db::FoldedText(row.Text(QStringLiteral("numcp")))};
+            totalled.insert(key);
+            const Sums lines = accounts.count(key) ? accounts.at(key) : Sums{};
+            const qint64 debit = row.Cents(QStringLiteral("debit"));
+            const qint64 credit = row.Cents(QStringLiteral("credit"));
+            if (debit != lines.debit || credit != lines.credit)
+                faults << QStringLiteral("totals of %1 in year %2: %3 / %4, lines: %5 / %6")
+                              .arg(row.Text(QStringLiteral("numcp")))
+                              .arg(key.first)
+                              .arg(debit)
+                              .arg(credit)
+                              .arg(lines.debit)
+                              .arg(lines.credit);
+        }
+    }
+    for (const auto &[key, sums] : accounts) {
+        if (!totalled.count(key) && (sums.debit != 0 || sums.credit != 0))
+            faults << QStringLiteral("no totals for %1 in year %2").arg(key.second).arg(key.first);
+    }
+    auto exo = db->OpenTable(QStringLiteral("exo"));
+    if (exo->RecordCount() > 0) {
+        for (Recordset &year : exo->Rows()) {
+            const qint64 numex = year.Int(QStringLiteral("numex"));
+            for (const bool expense : {true, false}) {
+                const auto it = lastPiece.find({numex, expense});
+                const qint64 counter = year.Int(expense ? QStringLiteral("pinumd")
+                                                        : QStringLiteral("pinumr"));
+                if (it != lastPiece.end() && counter < it->second)
+                    faults << QStringLiteral("counter %1 of year %2 is %3, below piece %4")
+                                  .arg(expense ? "pinumd" : "pinumr")
+                                  .arg(numex)
+                                  .arg(counter)
+                                  .arg(it->second);
+            }
+        }
+    }
+    return faults;
+}
+
+ActFaultsTried TryEveryPosition(const Act &act, int most)
+{
+    ActFaultsTried tried;
+    InstallFailingSync();
+    QTemporaryDir saved;
+    act.close();
+    const QString copy = QDir(saved.path()).filePath(QStringLiteral("files"));
+    CopyFolder(act.folder, copy);
+    const QStringList before = FolderState(act.folder);
+    if (!act.dossierFile.isEmpty())
+        EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "before " << act.name.toStdString();
+
+    auto runOnce = [&act](int position, DiskFault fault) {
+        act.open();
+        act.clearMessages();
+        ArmNthFailure(position, fault);
+        try {
+            act.run();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << act.name.toStdString() << " threw at position " << position << ": "
+                          << e.what();
+        }
+        const int counted = PositionsCounted();
+        const bool failed = NthFailed();
+        ArmNthFailure(0);
+        if (act.screenAgrees)
+            act.screenAgrees();
+        act.close();
+        return std::pair{counted, failed};
+    };
+
+    PutBack(copy, act.folder);
+    tried.positions = runOnce(0, DiskFault::IoError).first;
+    const QStringList cleanMessages = act.messages();
+    const QStringList after = FolderState(act.folder);
+    EXPECT_NE(before, after) << act.name.toStdString() << " wrote nothing";
+    EXPECT_FALSE(Names(cleanMessages, FullCause) || Names(cleanMessages, IoCause))
+        << cleanMessages.join(QLatin1Char('\n')).toStdString();
+    if (!act.dossierFile.isEmpty())
+        EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "after " << act.name.toStdString();
+
+    int turn = 0;
+    for (const int position : PositionsToTry(tried.positions, most)) {
+        const DiskFault fault = turn++ % 2 == 0 ? DiskFault::Full : DiskFault::IoError;
+        const char *cause = fault == DiskFault::Full ? FullCause : IoCause;
+        SCOPED_TRACE(QStringLiteral("%1, position %2 of %3, %4")
+                         .arg(act.name)
+                         .arg(position)
+                         .arg(tried.positions)
+                         .arg(QString::fromUtf8(cause))
+                         .toStdString());
+        PutBack(copy, act.folder);
+        const auto [counted, failed] = runOnce(position, fault);
+        (void)counted;
+        EXPECT_TRUE(failed) << "the position was never reached";
+        const QStringList messages = act.messages();
+        const QStringList state = FolderState(act.folder);
+        ++tried.tried;
+        if (state == before) {
+            ++tried.before;
+            EXPECT_TRUE(Names(messages, cause))
+                << "nothing kept, and the user was told: "
+                << messages.join(QLatin1Char('\n')).toStdString();
+        } else if (state == after) {
+            ++tried.after;
+            EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
+                << "kept, yet the user was told: "
+                << messages.join(QLatin1Char('\n')).toStdString();
+        } else {
+            QStringList lost, added;
+            for (const QString &row : before)
+                if (!state.contains(row))
+                    lost << row;
+            for (const QString &row : state)
+                if (!before.contains(row))
+                    added << row;
+            ADD_FAILURE() << "neither before nor after; from before, lost:\n"
+                          << lost.join(QLatin1Char('\n')).toStdString() << "\nadded:\n"
+                          << added.join(QLatin1Char('\n')).toStdString()
+                          << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
+        }
+        if (!act.dossierFile.isEmpty())
+            EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
+    }
+    act.open();
+    return tried;
+}
+
+}   // namespace testsupport

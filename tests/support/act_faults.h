@@ -1,0 +1,62 @@
+// An act tried with the disk refusing each of its writes in turn: the act runs once as it is, to
+// count its writes, syncs and truncates (its positions, failing_sync.h) and to learn what the
+// files hold after it; then, from the same files, once per position with that one call refused
+// (a full disk and an I/O error in turn). After each run the files must hold the state of before
+// the act or the state of after it, never one in between, and the books must be sound (every
+// piece balanced, every total the sum of its lines, no journal counter below its last piece).
+// A run that left the state of before must have told the user, with the disk's cause; a run
+// that left the state of after must not have said it failed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+struct Act {
+    QString name;
+    // The folder holding every file the act may write (the base folder, say).
+    QString folder;
+    // Closes the databases the act writes, and any window left open.
+    std::function<void()> close;
+    // Opens them again and sets the shared state the act starts from, as at the first run.
+    std::function<void()> open;
+    // The act, as the user does it (through its window where it has one). It must not throw:
+    // a refused act is told, never thrown.
+    std::function<void()> run;
+    // Every message box text shown since the last call to clearMessages.
+    std::function<QStringList()> messages;
+    std::function<void()> clearMessages;
+    // Optional, after each run with the databases still open: what the window or list shows
+    // agrees with what the file holds (reading the file through the open databases).
+    std::function<void()> screenAgrees;
+    // The dossier file whose books are checked after each run ("" for none).
+    QString dossierFile;
+};
+
+// What the act did: the number of positions of its run as it is, and how many of the runs with
+// a refused position left the state of before and of after.
+struct ActFaultsTried {
+    int positions = 0;
+    int tried = 0;
+    int before = 0;
+    int after = 0;
+};
+
+// Runs `act` as described above, from the files as they stand now (the databases open, in the
+// state the act starts from). Positions: all of them when there are at most `most`, else `most`
+// spread evenly over them, the first and the last among them. Failures are the test's.
+ActFaultsTried TryEveryPosition(const Act &act, int most = 40);
+
+// What the files under `nativeFolder` hold, one text per table row of each database (read back
+// through the layer, its journal played back) and per other file (its contents' hash). Rollback
+// journals are left out. The databases must be closed.
+QStringList FolderState(const QString &nativeFolder);
+
+// The faults of the books in the dossier database `nativePath` (closed): unbalanced pieces,
+// account totals that differ from the sum of their lines, journal counters below the year's last
+// piece number.
+QStringList BookFaults(const QString &nativePath);
+
+}   // namespace testsupport
