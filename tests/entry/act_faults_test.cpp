@@ -7,8 +7,10 @@
 #include "entry/month_list_window.h"
 #include "entry/register_windows.h"
 #include "support/act_faults.h"
+#include "support/suite_run.h"
 #include "support/ui_driver.h"
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -68,46 +70,70 @@ protected:
         EXPECT_EQ(GridPicture(*window->Mg), Fresh(q).first);
     }
 
+    // Three pieces, the last of five lines.
+    static void AddPieces()
+    {
+        AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
+        AddPiece(Simple(QStringLiteral("DP"), 2, 3, 6, 2500));
+        AddPiece(Piece{QStringLiteral("DP"),
+                       3,
+                       3,
+                       7,
+                       {{QStringLiteral("606"), 'D', 223590},
+                        {QStringLiteral("625"), 'D', 1000},
+                        {QStringLiteral("625"), 'D', 410},
+                        {QStringLiteral("512"), 'C', 200000},
+                        {QStringLiteral("512"), 'C', 25000}}});
+    }
+
+    // The acts, from the pieces of AddPieces.
+    QList<testsupport::Act> Acts()
+    {
+        testsupport::Act deletion = Frame(QStringLiteral("deleting the last piece"));
+        deletion.run = [this] {
+            Fsais &w = OpenMonthList();
+            w.Mg->SetRow(w.Mg->Rows() - 3);
+            answers << platform::MsgAnswer::Yes;
+            testsupport::Press(w.Command4);
+        };
+        deletion.screenAgrees = [this] { MonthListAgrees(); };
+        return {deletion};
+    }
+
+    void Report(const testsupport::Act &act, const testsupport::ActFaultsTried &tried)
+    {
+        const std::string figures = QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
+                                        .arg(tried.positions)
+                                        .arg(tried.tried)
+                                        .arg(tried.before)
+                                        .arg(tried.after)
+                                        .toStdString();
+        RecordProperty(act.name.toStdString(), figures);
+        std::cout << act.name.toStdString() << ": " << figures << "\n";
+    }
+
     std::unique_ptr<Fsais> window;
 };
 
 TEST_F(EntryActs, EachActIsWholeOrNotAtAll)
 {
-    // Three pieces, the last of five lines.
-    AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
-    AddPiece(Simple(QStringLiteral("DP"), 2, 3, 6, 2500));
-    AddPiece(Piece{QStringLiteral("DP"),
-                   3,
-                   3,
-                   7,
-                   {{QStringLiteral("606"), 'D', 223590},
-                    {QStringLiteral("625"), 'D', 1000},
-                    {QStringLiteral("625"), 'D', 410},
-                    {QStringLiteral("512"), 'C', 200000},
-                    {QStringLiteral("512"), 'C', 25000}}});
+    AddPieces();
+    for (const testsupport::Act &act : Acts())
+        Report(act, testsupport::TryEveryPosition(act));
+}
 
-    testsupport::Act deletion = Frame(QStringLiteral("deleting the last piece"));
-    deletion.run = [this] {
-        Fsais &w = OpenMonthList();
-        w.Mg->SetRow(w.Mg->Rows() - 3);
-        answers << platform::MsgAnswer::Yes;
-        testsupport::Press(w.Command4);
-    };
-    deletion.screenAgrees = [this] { MonthListAgrees(); };
-
-    for (const testsupport::Act *act : {&deletion}) {
-        const auto tried = testsupport::TryEveryPosition(*act);
-        RecordProperty(act->name.toStdString(),
-                       QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
-                           .arg(tried.positions)
-                           .arg(tried.tried)
-                           .arg(tried.before)
-                           .arg(tried.after)
-                           .toStdString());
-        std::cout << act->name.toStdString() << ": " << tried.positions << " positions, "
-                  << tried.tried << " tried, " << tried.before << " before, " << tried.after
-                  << " after\n";
-    }
+// The same acts on a real disk of a few kilobytes left, run by the suite's short-disk entry
+// (scripts/short_disk_session.sh gives the program a small disk of its own).
+TEST_F(EntryActs, OnANearlyFullDiskEachActIsWholeOrNotAtAll)
+{
+    if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
+        SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
+    AddPieces();
+    QList<int> levels;
+    for (int kib = 12; kib <= 56; kib += 4)
+        levels << kib;
+    for (const testsupport::Act &act : Acts())
+        Report(act, testsupport::TryOnAShortDisk(act, levels));
 }
 
 }   // namespace

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -89,6 +90,23 @@ void PutBack(const QString &saved, const QString &folder)
     CopyFolder(saved, folder);
 }
 
+// Writes `path` until its file system is full, then gives back all but `freeKiB` of it: the
+// disk is left with about that much room.
+bool FillDisk(const QString &path, int freeKiB)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, '\0');
+    while (file.write(block) == block.size()) {
+    }
+    file.close();
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    const qint64 room = disk.bytesAvailable();
+    const qint64 size = QFileInfo(path).size() + room - qint64(freeKiB) * 1024;
+    return size >= 0 && QFile::resize(path, size);
+}
+
 bool Names(const QStringList &messages, const char *cause)
 {
     for (const QString &m : messages) {
@@ -150,8 +168,8 @@ QStringList BookFaults(const QString &nativePath)
         qint64 debit = 0, credit = 0;
     };
     std::map<std::tuple<qint64, QString, qint64>, qint64> pieces;   // (year, journal, piece)
-    std::map<std::pair<qint64, QString>, Sums> accounts;   // (year, folded account)
-    std::map<std::pair<qint64, bool>, qint64> lastPiece;   // (year, expense journal)
+    std::map<std::pair<qint64, QString>, Sums> accounts;            // (year, folded account)
+    std::map<std::pair<qint64, bool>, qint64> lastPiece;            // (year, expense journal)
     auto ecr = db->OpenTable(QStringLiteral("ecr"));
     if (ecr->RecordCount() > 0) {
         for (Recordset &line : ecr->Rows()) {
@@ -161,8 +179,8 @@ QStringList BookFaults(const QString &nativePath)
             const qint64 cents = line.Cents(QStringLiteral("ecmon"));
             const bool debit = line.Text(QStringLiteral("ecsdc")) == QLatin1String("D");
             pieces[{year, journal, piece}] += debit ? cents : -cents;
-            Sums &sums = accounts[{year, platform::db::FoldedText(
-                                             line.Text(QStringLiteral("numcp")))}];
+            Sums &sums =
+                accounts[{year, platform::db::FoldedText(line.Text(QStringLiteral("numcp")))}];
             (debit ? sums.debit : sums.credit) += cents;
             qint64 &last = lastPiece[{year, journal == QLatin1String("DP")}];
             last = std::max(last, piece);
@@ -221,89 +239,139 @@ QStringList BookFaults(const QString &nativePath)
     return faults;
 }
 
-ActFaultsTried TryEveryPosition(const Act &act, int most)
-{
-    ActFaultsTried tried;
-    InstallFailingSync();
+namespace {
+
+// What an act starts from and ends with when nothing fails: the files saved to be put back
+// before each trial, and their states.
+struct Baseline {
     QTemporaryDir saved;
+    QString copy;
+    QStringList before;
+    QStringList after;
+    int positions = 0;
+};
+
+// One run of the act from the saved files, with `arm` and `disarm` around it.
+template <typename Arm, typename Disarm>
+void RunFrom(const Act &act, const Baseline &base, Arm arm, Disarm disarm)
+{
+    PutBack(base.copy, act.folder);
+    act.open();
+    act.clearMessages();
+    arm();
+    try {
+        act.run();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << act.name.toStdString() << " threw: " << e.what();
+    }
+    disarm();
+    if (act.screenAgrees)
+        act.screenAgrees();
     act.close();
-    const QString copy = QDir(saved.path()).filePath(QStringLiteral("files"));
-    CopyFolder(act.folder, copy);
-    const QStringList before = FolderState(act.folder);
+}
+
+// Saves the files, runs the act once as it is (its positions counted) and records both states.
+void TakeBaseline(const Act &act, Baseline &base)
+{
+    InstallFailingSync();
+    act.close();
+    base.copy = QDir(base.saved.path()).filePath(QStringLiteral("files"));
+    CopyFolder(act.folder, base.copy);
+    base.before = FolderState(act.folder);
     if (!act.dossierFile.isEmpty())
-        EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "before " << act.name.toStdString();
-
-    auto runOnce = [&act](int position, DiskFault fault) {
-        act.open();
-        act.clearMessages();
-        ArmNthFailure(position, fault);
-        try {
-            act.run();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << act.name.toStdString() << " threw at position " << position << ": "
-                          << e.what();
-        }
-        const int counted = PositionsCounted();
-        const bool failed = NthFailed();
-        ArmNthFailure(0);
-        if (act.screenAgrees)
-            act.screenAgrees();
-        act.close();
-        return std::pair{counted, failed};
-    };
-
-    PutBack(copy, act.folder);
-    tried.positions = runOnce(0, DiskFault::IoError).first;
-    const QStringList cleanMessages = act.messages();
-    const QStringList after = FolderState(act.folder);
-    EXPECT_NE(before, after) << act.name.toStdString() << " wrote nothing";
-    EXPECT_FALSE(Names(cleanMessages, FullCause) || Names(cleanMessages, IoCause))
-        << cleanMessages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(BookFaults(act.dossierFile), QStringList())
+            << "before " << act.name.toStdString();
+    RunFrom(
+        act, base, [] { ArmNthFailure(0); },
+        [&base] {
+            base.positions = PositionsCounted();
+            ArmNthFailure(0);
+        });
+    const QStringList messages = act.messages();
+    base.after = FolderState(act.folder);
+    EXPECT_NE(base.before, base.after) << act.name.toStdString() << " wrote nothing";
+    EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
+        << messages.join(QLatin1Char('\n')).toStdString();
     if (!act.dossierFile.isEmpty())
         EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "after " << act.name.toStdString();
+}
 
+// After a trial whose failure has `cause`: the files hold the state of before or of after, the
+// books are sound, and the user was told exactly when nothing was kept.
+void Judge(const Act &act, const Baseline &base, const char *cause, ActFaultsTried &tried)
+{
+    const QStringList messages = act.messages();
+    const QStringList state = FolderState(act.folder);
+    ++tried.tried;
+    if (state == base.before) {
+        ++tried.before;
+        EXPECT_TRUE(Names(messages, cause)) << "nothing kept, and the user was told: "
+                                            << messages.join(QLatin1Char('\n')).toStdString();
+    } else if (state == base.after) {
+        ++tried.after;
+        EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
+            << "kept, yet the user was told: " << messages.join(QLatin1Char('\n')).toStdString();
+    } else {
+        QStringList lost, added;
+        for (const QString &row : base.before)
+            if (!state.contains(row))
+                lost << row;
+        for (const QString &row : state)
+            if (!base.before.contains(row))
+                added << row;
+        ADD_FAILURE() << "neither before nor after; from before, lost:\n"
+                      << lost.join(QLatin1Char('\n')).toStdString() << "\nadded:\n"
+                      << added.join(QLatin1Char('\n')).toStdString()
+                      << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
+    }
+    if (!act.dossierFile.isEmpty())
+        EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
+}
+
+}   // namespace
+
+ActFaultsTried TryEveryPosition(const Act &act, int most)
+{
+    Baseline base;
+    TakeBaseline(act, base);
+    ActFaultsTried tried;
+    tried.positions = base.positions;
     int turn = 0;
-    for (const int position : PositionsToTry(tried.positions, most)) {
+    for (const int position : PositionsToTry(base.positions, most)) {
         const DiskFault fault = turn++ % 2 == 0 ? DiskFault::Full : DiskFault::IoError;
         const char *cause = fault == DiskFault::Full ? FullCause : IoCause;
         SCOPED_TRACE(QStringLiteral("%1, position %2 of %3, %4")
                          .arg(act.name)
                          .arg(position)
-                         .arg(tried.positions)
+                         .arg(base.positions)
                          .arg(QString::fromUtf8(cause))
                          .toStdString());
-        PutBack(copy, act.folder);
-        const auto [counted, failed] = runOnce(position, fault);
-        (void)counted;
+        bool failed = false;
+        RunFrom(
+            act, base, [&] { ArmNthFailure(position, fault); },
+            [&] {
+                failed = NthFailed();
+                ArmNthFailure(0);
+            });
         EXPECT_TRUE(failed) << "the position was never reached";
-        const QStringList messages = act.messages();
-        const QStringList state = FolderState(act.folder);
-        ++tried.tried;
-        if (state == before) {
-            ++tried.before;
-            EXPECT_TRUE(Names(messages, cause))
-                << "nothing kept, and the user was told: "
-                << messages.join(QLatin1Char('\n')).toStdString();
-        } else if (state == after) {
-            ++tried.after;
-            EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
-                << "kept, yet the user was told: "
-                << messages.join(QLatin1Char('\n')).toStdString();
-        } else {
-            QStringList lost, added;
-            for (const QString &row : before)
-                if (!state.contains(row))
-                    lost << row;
-            for (const QString &row : state)
-                if (!before.contains(row))
-                    added << row;
-            ADD_FAILURE() << "neither before nor after; from before, lost:\n"
-                          << lost.join(QLatin1Char('\n')).toStdString() << "\nadded:\n"
-                          << added.join(QLatin1Char('\n')).toStdString()
-                          << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
-        }
-        if (!act.dossierFile.isEmpty())
-            EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
+        Judge(act, base, cause, tried);
+    }
+    act.open();
+    return tried;
+}
+
+ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB)
+{
+    Baseline base;
+    TakeBaseline(act, base);
+    ActFaultsTried tried;
+    tried.positions = base.positions;
+    const QString filler = QDir(act.folder).filePath(QStringLiteral("../filler"));
+    for (const int kib : freeKiB) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 KiB free").arg(act.name).arg(kib).toStdString());
+        RunFrom(
+            act, base, [&] { ASSERT_TRUE(FillDisk(filler, kib)); }, [&] { QFile::remove(filler); });
+        Judge(act, base, FullCause, tried);
     }
     act.open();
     return tried;

@@ -8,6 +8,7 @@
 // that left the state of after must not have said it failed.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +49,11 @@ struct ActFaultsTried {
 // state the act starts from). Positions: all of them when there are at most `most`, else `most`
 // spread evenly over them, the first and the last among them. Failures are the test's.
 ActFaultsTried TryEveryPosition(const Act &act, int most = 40);
+
+// The same act on a real disk left with `freeKiB` KiB of room in turn (the folder's file system
+// must be a small one of the test's own: the rest of it is filled for each trial, then emptied
+// again). Each trial must leave the state of before (told as a full disk) or of after.
+ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB);
 
 // What the files under `nativeFolder` hold, one text per table row of each database (read back
 // through the layer, its journal played back) and per other file (its contents' hash). Rollback
