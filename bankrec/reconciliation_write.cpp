@@ -36,8 +36,8 @@ bool DoneOrTold(const QString &refusal, const std::function<void()> &act)
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const std::exception &e) {
-        platform::MsgBox(platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e),
-                                                  QLatin1String(" !")));
+        platform::MsgBox(
+            platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e), QLatin1String(" !")));
         return false;
     }
 }

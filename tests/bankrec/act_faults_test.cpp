@@ -14,6 +14,7 @@
 #include "bankrec/workspace_window.h"
 #include "platform/grid/flexgrid.h"
 #include "support/act_faults.h"
+#include "support/failing_sync.h"
 #include "support/mouse_driver.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
@@ -37,7 +38,15 @@ protected:
         AddSmallWorkspace();
         // Two lines of another bank account, marked when it is put under reconciliation.
         for (int piece : {40, 41})
-            AddEntry({"RC", piece, 1, QDate(2024, 4, piece - 39), 100, "D", 0, -1, {},
+            AddEntry({"RC",
+                      piece,
+                      1,
+                      QDate(2024, 4, piece - 39),
+                      100,
+                      "D",
+                      0,
+                      -1,
+                      {},
                       QStringLiteral("512200")});
         ui = std::make_unique<testsupport::ScriptedUi>();
         // The chart of accounts as a picker stands in: it picks 512200.
@@ -201,9 +210,8 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
     const auto toDate = [this](RowKind kind, const char *date) {
         return [this, kind, date](Frapb2 &w) {
             w.Mg->SetRow(RowOfKind(w, kind));
-            OnDialog<bankrec::Sdate>("Sdate", [date](bankrec::Sdate &d) {
-                d.Text1->SetText(QLatin1String(date));
-            });
+            OnDialog<bankrec::Sdate>(
+                "Sdate", [date](bankrec::Sdate &d) { d.Text1->SetText(QLatin1String(date)); });
             testsupport::Press(w.Command6);
         };
     };
@@ -222,13 +230,12 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
     }));
     acts.push_back(InWorkspace(QStringLiteral("storing the rows (Terminer)"),
                                [](Frapb2 &w) { testsupport::Press(w.Command2); }));
-    acts.push_back(InAccountList(QStringLiteral("an account put under reconciliation"),
-                                 [this](Frapb1 &l) {
-                                     OnDialog<bankrec::Frapb1i>("Frapb1i", [](bankrec::Frapb1i &d) {
-                                         testsupport::Press(d.Command3);
-                                     });
-                                     testsupport::Press(l.Command3);
-                                 }));
+    acts.push_back(
+        InAccountList(QStringLiteral("an account put under reconciliation"), [this](Frapb1 &l) {
+            OnDialog<bankrec::Frapb1i>("Frapb1i",
+                                       [](bankrec::Frapb1i &d) { testsupport::Press(d.Command3); });
+            testsupport::Press(l.Command3);
+        }));
     acts.push_back(InAccountList(QStringLiteral("an account taken off"), [](Frapb1 &l) {
         l.Mg->SetRow(1);
         testsupport::Press(l.Command5);
@@ -247,6 +254,79 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
                   << tried.tried << " tried, " << tried.before << " before, " << tried.after
                   << " after\n";
     }
+}
+
+// The lines of a new piece that the voucher entry left unmarked are marked together when the
+// workspace places them, or not at all and told; the grid shows what the file holds. (The
+// voucher entry's own save is another act: it stands in here, and writes before the disk is
+// armed.)
+TEST_F(BankActs, NewPieceLinesAreMarkedTogetherOrNotAtAll)
+{
+    testsupport::InstallFailingSync();
+    int piece = 30, position = 0;
+    auto fault = testsupport::DiskFault::Full;
+    app::RegisterWindow(QStringLiteral("Fsmb"), [] { app::St().DialogResult = true; });
+    app::RegisterWindow(QStringLiteral("Secr"), [&] {
+        app::AppState &s = app::St();
+        qint64 first = 0;
+        for (int line : {1, 2}) {
+            const qint64 written = AddEntry({"DP", piece, line, QDate(2024, 2, 12), 700, "C"});
+            s.RsEcr->SetBookmark(written);
+            s.RsEcr->Edit();
+            s.RsEcr->SetField(QStringLiteral("bbanq"), false);
+            s.RsEcr->SetField(QStringLiteral("banqd"), QDate(100, 1, 1));
+            s.RsEcr->SetField(QStringLiteral("numr"), 0);
+            s.RsEcr->Update();
+            first = first ? first : written;
+        }
+        s.RsEcr->SetBookmark(first);
+        s.DialogResult = true;
+        testsupport::ArmNthFailure(position, fault);
+    });
+    auto markedLines = [&] {
+        auto &ecr = *app::St().RsEcr;
+        ecr.SetIndex(QStringLiteral("ecr01"));
+        int marked = 0;
+        for (int line : {1, 2}) {
+            ecr.Seek(QStringLiteral("="), {1, QStringLiteral("DP"), piece, line});
+            marked += ecr.Bool(QStringLiteral("bbanq")) ? 1 : 0;
+        }
+        return marked;
+    };
+    PutOnAccount();
+    Frapb2 w;
+    w.Show(platform::Form::Modeless);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    testsupport::Press(w.Command12);   // as it is: its positions counted
+    const int positions = testsupport::PositionsCounted();
+    testsupport::ArmNthFailure(0);
+    EXPECT_EQ(markedLines(), 2);
+    ASSERT_GT(positions, 0);
+    int before = 0, after = 0;
+    for (position = 1; position <= positions; ++position) {
+        ++piece;
+        fault = position % 2 ? testsupport::DiskFault::Full : testsupport::DiskFault::IoError;
+        const QString cause = fault == testsupport::DiskFault::Full
+                                  ? QStringLiteral("disque plein")
+                                  : QStringLiteral("erreur d'écriture");
+        const int shown = int(ui->messageTexts().size());
+        testsupport::Press(w.Command12);
+        const bool failed = testsupport::NthFailed();
+        testsupport::ArmNthFailure(0);
+        const std::string context = "position " + std::to_string(position);
+        EXPECT_TRUE(failed) << context;
+        const int marked = markedLines();
+        const bool told = ui->messageTexts().mid(shown).join(QLatin1Char('\n')).contains(cause);
+        EXPECT_TRUE(marked == 0 || marked == 2) << context;
+        EXPECT_EQ(told, marked == 0) << context;
+        (marked == 0 ? before : after) += 1;
+        bankrectest::ExpectSameAsRebuild(w.Ws, *w.Mg, context);
+    }
+    std::cout << "marking a new piece's lines: " << positions << " positions, " << positions
+              << " tried, " << before << " before, " << after << " after\n";
+    w.Unload();
+    app::UnregisterWindow(QStringLiteral("Fsmb"));
+    app::UnregisterWindow(QStringLiteral("Secr"));
 }
 
 }   // namespace
