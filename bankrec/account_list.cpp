@@ -6,8 +6,8 @@
 #include "app/lock_wait.h"
 #include "app/state.h"
 #include "app/ui/grid_guards.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/statement_rules.h"
-#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
 #include "refdata/account_rules.h"
@@ -93,7 +93,7 @@ bool PutUnderReconciliation(const QString &account)
     if (app::UnderReconciliation(s.CurrentFiscalYear, account))
         return false;
     Recordset &crab = app::Rs(s.RsCrab);
-    platform::db::Transaction transaction(*s.DbDossier);
+    ReconciliationWrite act;
     app::WaitAddNew(crab);
     crab.SetField(fields::numex, s.CurrentFiscalYear);
     crab.SetField(fields::numcp, account);
@@ -116,7 +116,7 @@ bool PutUnderReconciliation(const QString &account)
         ecr.SetBookmark(line);
         app::MarkBankLine(ecr);
     }
-    transaction.Commit();
+    act.Commit();
     crab.SetBookmark(added);
     return true;
 }
@@ -125,7 +125,9 @@ void TakeOffReconciliation(qint64 crabBookmark)
 {
     Recordset &crab = app::Rs(app::St().RsCrab);
     crab.SetBookmark(crabBookmark);
+    ReconciliationWrite act;
     app::WaitDelete(crab);
+    act.Commit();
 }
 
 }   // namespace bankrec

@@ -29,10 +29,11 @@ int StatementCount(const QString &account);
 // Puts the account under reconciliation in the working year and marks its lines of that year
 // that are not bank lines yet (bank date = entry date, not seen, no row), in one transaction.
 // False, with nothing written, when it is under reconciliation already. RsCrab is left on the
-// new row.
+// new row. Throws, with nothing written, when the file refused the act.
 bool PutUnderReconciliation(const QString &account);
 
-// Takes off the account of the crab row: its statements, bank-only lines and lines stay.
+// Takes off the account of the crab row: its statements, bank-only lines and lines stay. Throws,
+// with nothing written, when the file refused the act.
 void TakeOffReconciliation(qint64 crabBookmark);
 
 }   // namespace bankrec

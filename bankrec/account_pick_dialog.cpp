@@ -9,6 +9,7 @@
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "bankrec/account_list.h"
+#include "bankrec/reconciliation_write.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
@@ -81,10 +82,14 @@ void Frapb1i::Command3_Click()
 
 bool Frapb1i::CheckBankAccount()
 {
-    if (PutUnderReconciliation(PickedAccount))
-        return true;
-    platform::MsgBox(QStringLiteral("compte déjà sélectionné pour un rapprochement bancaire"));
-    return false;
+    // An account the file refused stays in the dialog, to be tried again or cancelled.
+    bool added = false;
+    if (!DoneOrTold(QStringLiteral("Enregistrement impossible"),
+                    [this, &added] { added = PutUnderReconciliation(PickedAccount); }))
+        return false;
+    if (!added)
+        platform::MsgBox(QStringLiteral("compte déjà sélectionné pour un rapprochement bancaire"));
+    return added;
 }
 
 void Frapb1i::Command1_Click()

@@ -21,7 +21,8 @@ public:
 
     QString PickedAccount;
 
-    // False, after its message, when the account is under reconciliation already.
+    // Puts the account under reconciliation; false, after its message, when it is there already
+    // or when the file refused it (nothing written then).
     bool CheckBankAccount();
 
 protected:

@@ -9,6 +9,7 @@
 #include "app/ui/load_step.h"
 #include "bankrec/account_list.h"
 #include "bankrec/account_pick_dialog.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/workspace_window.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
@@ -220,9 +221,14 @@ void Frapb1::Command5_Click()
     if (platform::MsgBox(QStringLiteral("Supprimer ce compte des rapprochements bancaires ?"),
                          platform::MsgButtons::YesNo, QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
+        if (row >= 1 && row <= AccountRowBookmarks.size()) {
+            DoneOrTold(QStringLiteral("Suppression impossible"), [&] {
+                platform::WaitCursor wait;
+                TakeOffReconciliation(AccountRowBookmarks.at(row - 1));
+            });
+        }
+        // The list shows what the file holds, the account still there when it was refused.
         platform::WaitCursor wait;
-        if (row >= 1 && row <= AccountRowBookmarks.size())
-            TakeOffReconciliation(AccountRowBookmarks.at(row - 1));
         LoadBankAccountList();
     }
     if (Mg->Row() <= 0)

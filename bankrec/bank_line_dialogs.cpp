@@ -8,6 +8,7 @@
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "bankrec/dates.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/statement_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
@@ -96,8 +97,12 @@ void Frapb2m::Command1_Click()
 {
     if (!CheckBankLine())
         return;
-    SaveBankLine({Option1[0]->Value(), Option1[1]->Value(), Text2->Text(), Text3->Text()},
-                 LineAccount, app::St().BankLineType);
+    const BankLineInput input{Option1[0]->Value(), Option1[1]->Value(), Text2->Text(),
+                              Text3->Text()};
+    // A line the file refused stays in the dialog, to be tried again or cancelled.
+    if (!DoneOrTold(QStringLiteral("Enregistrement impossible"),
+                    [&] { SaveBankLine(input, LineAccount, app::St().BankLineType); }))
+        return;
     app::ui::Leave(*this, true);
 }
 

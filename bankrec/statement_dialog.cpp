@@ -10,6 +10,7 @@
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
 #include "bankrec/dates.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/statement_rules.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/button_row.h"
@@ -141,8 +142,13 @@ void Frapb1m::Command1_Click()
 {
     if (!CheckStatement())
         return;
-    SaveStatement({Option1[0]->Value(), Option1[1]->Value(), Text2->Text(), Text3->Text()},
-                  StatementAccount, adding_ ? StatementNumber : -1);
+    const StatementInput input{Option1[0]->Value(), Option1[1]->Value(), Text2->Text(),
+                               Text3->Text()};
+    // A statement the file refused stays in the dialog, to be tried again or cancelled.
+    if (!DoneOrTold(QStringLiteral("Enregistrement impossible"), [&] {
+            SaveStatement(input, StatementAccount, adding_ ? StatementNumber : -1);
+        }))
+        return;
     app::ui::Leave(*this, true);
 }
 

@@ -8,6 +8,7 @@
 #include "app/money.h"
 #include "app/state.h"
 #include "bankrec/dates.h"
+#include "bankrec/reconciliation_write.h"
 #include "platform/db/recordset.h"
 
 #include <limits>
@@ -85,6 +86,7 @@ void SaveStatement(const StatementInput &input, const QString &account, int numb
 {
     Recordset &rs = Crabr();
     const auto [cents, side] = Signed(app::WholeAmountCents(input.amount).value_or(0), input.debit);
+    ReconciliationWrite act;
     if (number >= 0) {
         app::WaitAddNew(rs);
         rs.SetField(fields::numex, app::St().CurrentFiscalYear);
@@ -98,6 +100,7 @@ void SaveStatement(const StatementInput &input, const QString &account, int numb
     rs.SetCents(fields::ecmon, cents);
     rs.SetField(fields::ecsdc, side);
     rs.Update();
+    act.Commit();
     rs.SetBookmark(rs.LastModified());
 }
 
@@ -134,6 +137,7 @@ qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind
     const int numpi = NextBankLineNumber(account, d);
     const auto [cents, side] = Signed(app::WholeAmountCents(input.amount).value_or(0), input.debit);
     Recordset &rs = Ajb();
+    ReconciliationWrite act;
     app::WaitAddNew(rs);
     rs.SetField(fields::numex, app::St().CurrentFiscalYear);
     rs.SetField(fields::numcp, account);
@@ -144,6 +148,7 @@ qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind
     app::WriteBankState(rs, app::BankState(kind));
     rs.SetField(fields::numr, -1);
     rs.Update();
+    act.Commit();
     rs.SetBookmark(rs.LastModified());
     return rs.Bookmark();
 }

@@ -32,7 +32,8 @@ struct StatementInput {
 QString CheckStatement(const StatementInput &input, int number, const QDate &previous,
                        const QDate &last);
 // Adds statement `number` of the account, or (number < 0) changes the balance of the current
-// RsCrabr row; RsCrabr is left on the row written. The input has passed CheckStatement.
+// RsCrabr row; RsCrabr is left on the row written. The input has passed CheckStatement. Throws,
+// with nothing written, when the file refused it.
 void SaveStatement(const StatementInput &input, const QString &account, int number);
 
 // --- Bank-only lines ------------------------------------------------------------------------
@@ -47,7 +48,8 @@ struct BankLineInput {
 QString CheckBankLine(const BankLineInput &input, const QDate &first, const QDate &last);
 // The sequence a new line of the account on `date` takes: one more than the last of that date.
 int NextBankLineNumber(const QString &account, const QDate &date);
-// Writes the line (kind 4 or 5) and leaves RsAjb on it; returns its bookmark.
+// Writes the line (kind 4 or 5) and leaves RsAjb on it; returns its bookmark. Throws, with
+// nothing written, when the file refused it.
 qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind);
 
 // --- Statement date -------------------------------------------------------------------------

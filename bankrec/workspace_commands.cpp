@@ -5,8 +5,8 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/workspace_grid.h"
-#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 
@@ -36,37 +36,45 @@ bool ToggleSeen(Workspace &ws, int row)
     const app::BankState state = app::ReadBankState(ecr);
     if (state >= app::BankState::PreviousYear)
         return false;
+    ReconciliationWrite act;
     app::WaitEdit(ecr);
     app::WriteBankState(ecr, ToggledSeenState(state));
     ecr.Update();
+    act.Commit();
     ws.SetEntryState(row, ToggledSeenState(state));
     return true;
 }
 
 bool MoveLineToDate(Workspace &ws, int row, const QDate &date)
 {
-    if (const qint64 bookmark = ws.EntryBookmark(row)) {
-        Recordset &ecr = Ecr();
-        ecr.SetBookmark(bookmark);
-        ws.SelectEntryLine(ecr.Text(fields::jocod), int(ecr.Int(fields::pinum)),
-                           int(ecr.Int(fields::brnum)));
-        ws.SelectStatement = -1;
+    const qint64 entry = ws.EntryBookmark(row);
+    const qint64 bankLine = ws.BankLineBookmark(row);
+    if (entry == 0 && bankLine == 0)
+        return false;
+    Recordset &ecr = Ecr();
+    Recordset &ajb = Ajb();
+    ReconciliationWrite act;
+    if (entry) {
+        ecr.SetBookmark(entry);
         const bool moved = date != ecr.Field(fields::ecdat).toDate();
         app::WaitEdit(ecr);
         ecr.SetField(fields::banqd, date);
         app::WriteBankState(ecr, moved ? app::BankState::NotSeenMoved : app::BankState::NotSeen);
         ecr.Update();
-    } else if (const qint64 bankLine = ws.BankLineBookmark(row)) {
-        Recordset &ajb = Ajb();
+    } else {
         ajb.SetBookmark(bankLine);
-        ws.SelectBankOnlyLine(bankLine, int(ajb.Field(fields::numpi).toLongLong()));
-        ws.SelectStatement = -1;
         app::WaitEdit(ajb);
         ajb.SetField(fields::ecdat, date);
         ajb.Update();
-    } else {
-        return false;
     }
+    act.Commit();
+    // The line is selected for the rebuild only once the file holds its new date.
+    if (entry)
+        ws.SelectEntryLine(ecr.Text(fields::jocod), int(ecr.Int(fields::pinum)),
+                           int(ecr.Int(fields::brnum)));
+    else
+        ws.SelectBankOnlyLine(bankLine, int(ajb.Field(fields::numpi).toLongLong()));
+    ws.SelectStatement = -1;
     ws.RebuildGrid();
     return true;
 }
@@ -87,11 +95,16 @@ std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece)
         if (line.Text(fields::numcp).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
             lines.push_back(line.Bookmark());
     }
-    std::vector<int> rows;
+    // The lines the voucher entry left unmarked are marked in one act, before any is placed.
+    ReconciliationWrite act;
     for (qint64 bookmark : lines) {
         ecr.SetBookmark(bookmark);
         if (!ecr.Field(fields::bbanq).toBool())
             app::MarkBankLine(ecr);
+    }
+    act.Commit();
+    std::vector<int> rows;
+    for (qint64 bookmark : lines) {
         if (const int row = ws.PlaceNewPieceRow(bookmark))
             rows.push_back(row);
     }
@@ -107,7 +120,9 @@ bool DeleteBankLine(Workspace &ws, int row)
         return false;
     Recordset &ajb = Ajb();
     ajb.SetBookmark(bookmark);
+    ReconciliationWrite act;
     app::WaitDelete(ajb);
+    act.Commit();
     ws.RemoveBankLineRow(row);
     return true;
 }
@@ -124,8 +139,10 @@ bool DeleteLastStatement(Workspace &ws, int row)
         return false;
     Recordset &crabr = app::Rs(app::St().RsCrabr);
     crabr.SetBookmark(ws.StatementBookmark(row));
-    ws.SelectStatementRow(ws.RowAt(row).statement - 1);
+    ReconciliationWrite act;
     app::WaitDelete(crabr);
+    act.Commit();
+    ws.SelectStatementRow(ws.RowAt(row).statement - 1);
     return true;
 }
 
@@ -157,8 +174,7 @@ QDate NewPieceDate(const Workspace &ws, int row)
 
 void StoreGridRows(Workspace &ws)
 {
-    app::AppState &s = app::St();
-    platform::db::Transaction transaction(*s.DbDossier);
+    ReconciliationWrite act;
     Recordset &ecr = Ecr();
     Recordset &ajb = Ajb();
     ecr.SetIndex(QStringLiteral("ecr01"));
@@ -174,7 +190,7 @@ void StoreGridRows(Workspace &ws)
         rs->SetField(fields::numr, i);
         rs->Update();
     }
-    transaction.Commit();
+    act.Commit();
 }
 
 }   // namespace bankrec

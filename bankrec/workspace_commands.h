@@ -3,6 +3,9 @@
 // statement deleted, and the grid rows stored when the workspace closes; and the dates the
 // window's dialogs start from. The window asks its questions and opens its dialogs, then calls
 // these.
+//
+// Each command's writes are one act (bankrec/reconciliation_write.h): when the file refuses it,
+// the command throws with nothing written and the grid as it was, and the window tells why.
 #pragma once
 
 #include <QDate>
@@ -24,18 +27,19 @@ bool ToggleSeen(Workspace &ws, int row);
 bool MoveLineToDate(Workspace &ws, int row, const QDate &date);
 
 // The entry lines that piece (journal, number) of the working year has on the reconciled
-// account, given their bank flags when they lack them and placed in the grid. Returns the rows
-// inserted (none with the detail hidden, or when the piece has no line on the account).
+// account, given their bank flags when they lack them (all in one act) and placed in the grid.
+// Returns the rows inserted (none with the detail hidden, or when the piece has no line on the
+// account).
 std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece);
 
-// Deletes the bank-only line of the row, and its row; false on another row.
+// Deletes the bank-only line of the row, then its row; false on another row.
 bool DeleteBankLine(Workspace &ws, int row);
 
 // "Supprimer" on the statement panel: only the last statement can be deleted, never the
 // opening balance (statement 0). The panel enables its button only then.
 bool StatementDeletable(const Workspace &ws, int row);
 
-// Deletes the statement of the row when StatementDeletable, and names the one before it for
+// Deletes the statement of the row when StatementDeletable, then names the one before it for
 // the next rebuild to select; false, nothing done, otherwise. No line is touched: the caller
 // rebuilds the grid, where the lines of the deleted statement fall into the next block.
 bool DeleteLastStatement(Workspace &ws, int row);

@@ -7,6 +7,7 @@
 #include "app/lock_wait.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/workspace_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
@@ -251,6 +252,7 @@ void Workspace::placeMovedRow(int index)
     GridRow &row = rows_[index];
     const QDate date = rows_[index + 1].date;
     app::AppState &s = app::St();
+    ReconciliationWrite act;
     if (row.kind == RowKind::Entry) {
         Recordset &ecr = app::Rs(s.RsEcr);
         ecr.SetBookmark(row.bookmark);
@@ -258,6 +260,7 @@ void Workspace::placeMovedRow(int index)
         ecr.SetField(fields::banqd, date);
         app::WriteBankState(ecr, MovedState(app::ReadBankState(ecr)));
         ecr.Update();
+        act.Commit();
         row = EntryRow(ecr);
     } else if (row.kind == RowKind::BankLine) {
         Recordset &ajb = app::Rs(s.RsAjb);
@@ -265,6 +268,7 @@ void Workspace::placeMovedRow(int index)
         app::WaitEdit(ajb);
         ajb.SetField(fields::ecdat, date);
         ajb.Update();
+        act.Commit();
         row = BankLineRow(ajb);
     }
     row.statement = blockOf(index);

@@ -147,7 +147,8 @@ public:
     int DropTarget(int source, int target) const;
     // Moves the entry or bank-only row at source before target (already adjusted by DropTarget):
     // it takes the date of the row it now stands above, its record is written, the balances
-    // follow. Returns the moved row's new index.
+    // follow. Returns the moved row's new index. When the file refuses the new date, the grid
+    // stays as it was and the error is thrown.
     int MoveRow(int source, int target);
 
 private:

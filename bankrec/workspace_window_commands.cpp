@@ -10,6 +10,7 @@
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "bankrec/bank_line_dialogs.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/statement_dialog.h"
 #include "bankrec/workspace_commands.h"
 #include "platform/db/recordset.h"
@@ -52,7 +53,7 @@ void Frapb2::EnterNewPiece()
         Ws.BankAccount = account;
         if (s.DialogResult) {
             s.DialogResult = false;
-            app::ui::LoadStep([&] {
+            const bool placed = DoneOrTold(S("Enregistrement impossible"), [&] {
                 Recordset &ecr = app::Rs(s.RsEcr);
                 const QString journal = ecr.Text(fields::jocod);
                 const int piece = int(ecr.Int(fields::pinum));
@@ -62,6 +63,9 @@ void Frapb2::EnterNewPiece()
                     s.DialogResult = true;
                 }
             });
+            // Lines the file refused to mark are shown as the file holds them.
+            if (!placed)
+                app::ui::LoadStep([this] { Ws.RebuildGrid(); });
             ShowBankLineTotals();
         }
         PutAccountBack();
@@ -113,13 +117,17 @@ void Frapb2::Command6_Click()
     }
     if (!s.DialogResult)
         return;
+    bool moved = false;
     {
         app::ui::GridBusy busy(GridReady);
         app::ui::RedrawOff frozen(*Mg);
-        app::ui::LoadStep([&] { MoveLineToDate(Ws, row, s.DialogDate); });
+        moved = DoneOrTold(S("Enregistrement impossible"),
+                           [&] { MoveLineToDate(Ws, row, s.DialogDate); });
         ShowBankLineTotals();
     }
-    ShowRebuiltGrid();
+    // A refused date leaves the grid as it was, on the same row.
+    if (moved)
+        ShowRebuiltGrid();
     Mg_EnterCell();
 }
 
@@ -162,10 +170,9 @@ void Frapb2::Command14_Click()
                          platform::MsgButtons::YesNo)
         == platform::MsgAnswer::Yes) {
         app::ui::GridBusy busy(GridReady);
-        app::ui::LoadStep([&] {
-            DeleteBankLine(Ws, row);
-            ShowBankLineTotals();
-        });
+        // A line the file keeps keeps its row.
+        DoneOrTold(S("Suppression impossible"), [&] { DeleteBankLine(Ws, row); });
+        ShowBankLineTotals();
     }
     Mg_Click();
 }
@@ -178,7 +185,7 @@ void Frapb2::Command13_Click()
     bool changed = false;
     {
         app::ui::GridBusy busy(GridReady);
-        app::ui::LoadStep([&] { changed = ToggleSeen(Ws, row); });
+        DoneOrTold(S("Enregistrement impossible"), [&] { changed = ToggleSeen(Ws, row); });
     }
     if (changed)
         Mg->SetRow(row);
@@ -223,9 +230,14 @@ void Frapb2::Command5_Click()
     if (platform::MsgBox(S("Supprimer ce dernier relevé?"), platform::MsgButtons::YesNo,
                          QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
-        platform::WaitCursor wait;
-        DeleteLastStatement(Ws, row);
-        RebuildGrid();
+        // A statement the file keeps stays in the grid as it was.
+        if (DoneOrTold(S("Suppression impossible"), [&] {
+                platform::WaitCursor wait;
+                DeleteLastStatement(Ws, row);
+            })) {
+            platform::WaitCursor wait;
+            RebuildGrid();
+        }
     }
     if (Mg->Row() <= 0)
         Frame1->setVisible(false);
@@ -243,7 +255,9 @@ void Frapb2::Command1_Click()
 
 void Frapb2::Command2_Click()
 {
-    StoreGridRows(Ws);
+    // Rows the file refused are told, and the window leaves all the same: nothing else is lost
+    // (the lines keep the rows stored before), and the window has no other way out.
+    DoneOrTold(S("Enregistrement impossible"), [this] { StoreGridRows(Ws); });
     app::ui::LeaveClearingHelp(*this, false);
 }
 

@@ -2,7 +2,7 @@
 #include "bankrec/workspace_window.h"
 
 #include "app/ui/grid_guards.h"
-#include "app/ui/load_step.h"
+#include "bankrec/reconciliation_write.h"
 #include "bankrec/workspace_window_layout.h"
 #include "platform/system/twips.h"
 
@@ -90,10 +90,10 @@ void Frapb2::Mg_MouseUp(int, int, int, int)
     const int target = Ws.DropTarget(DragSourceRow, DragTargetRow);
     if (target != 0) {
         app::ui::GridBusy busy(GridReady);
-        app::ui::LoadStep([&] {
-            row = Ws.MoveRow(DragSourceRow, target);
-            ShowBankLineTotals();
-        });
+        // A date the file refused leaves the row where it was.
+        DoneOrTold(QStringLiteral("Enregistrement impossible"),
+                   [&] { row = Ws.MoveRow(DragSourceRow, target); });
+        ShowBankLineTotals();
     }
     Mg->SetRow(row);
     Mg_Click();

@@ -69,6 +69,20 @@ protected:
         AddStatement(2, QDate(2024, 2, 29), 90000, "D");
     }
 
+    // The statements of AddOpeningAndTwoStatements and lines in each block and after them. The
+    // workspace's rows: 1 sep, 2 N°0, 3-4 sep, 5 entry 03/01, 6 bank-only 05/01, 7 entry 10/01,
+    // 8 N°1, 9 Compta, 10-11 sep, 12 entry 01/02, 13 N°2, 14 Compta, 15 sep, 16 entry 05/03
+    // ("//"), 17 closing.
+    static void AddSmallWorkspace()
+    {
+        AddOpeningAndTwoStatements();
+        AddEntry({"RC", 2, 1, QDate(2024, 1, 3), 2000, "D"});
+        AddEntry({"RC", 3, 1, QDate(2024, 1, 10), 30000, "D"});
+        AddEntry({"DP", 13, 1, QDate(2024, 2, 1), 200000, "C"});
+        AddEntry({"RC", 4, 1, QDate(2024, 3, 5), 5000, "D"});
+        AddBankLine(QDate(2024, 1, 5), 1000, "C", 4);
+    }
+
     struct Line {
         const char *jocod;
         int pinum, brnum;

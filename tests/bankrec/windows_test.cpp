@@ -34,12 +34,7 @@ protected:
     void SetUp() override
     {
         BankFixture::SetUp();
-        AddOpeningAndTwoStatements();
-        AddEntry({"RC", 2, 1, QDate(2024, 1, 3), 2000, "D"});
-        AddEntry({"RC", 3, 1, QDate(2024, 1, 10), 30000, "D"});
-        AddEntry({"DP", 13, 1, QDate(2024, 2, 1), 200000, "C"});
-        AddEntry({"RC", 4, 1, QDate(2024, 3, 5), 5000, "D"});
-        AddBankLine(QDate(2024, 1, 5), 1000, "C", 4);
+        AddSmallWorkspace();
     }
 
     void TearDown() override

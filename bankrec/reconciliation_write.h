@@ -1,0 +1,36 @@
+// Every write of the reconciliation is one act, whole or not at all: its rows are written in one
+// transaction on the dossier, and a write the disk or the file refuses undoes the act and is told
+// to the user with its cause. The window shows the act's result only once it is committed, so
+// that the grid and the lists keep the rows the file keeps.
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <functional>
+
+namespace bankrec {
+
+// One act's transaction. Ended without Commit (a write refused, or any other failure), it is
+// rolled back, and the edits left pending on the reconciliation's cursors (RsEcr, RsAjb, RsCrab,
+// RsCrabr) are dropped, so that the next act does not wait on them.
+class ReconciliationWrite {
+public:
+    ReconciliationWrite();
+    ~ReconciliationWrite();
+    ReconciliationWrite(const ReconciliationWrite &) = delete;
+    ReconciliationWrite &operator=(const ReconciliationWrite &) = delete;
+    // Throws when the file did not keep the act (everything of it then undone).
+    void Commit();
+
+private:
+    platform::db::Transaction transaction_;
+    bool committed_ = false;
+};
+
+// Runs `act`; when it fails, tells `refusal` followed by its cause when the disk explains it and
+// " !" ("Suppression impossible : disque plein !"), and answers false. The end of the program is
+// never caught.
+bool DoneOrTold(const QString &refusal, const std::function<void()> &act);
+
+}   // namespace bankrec
