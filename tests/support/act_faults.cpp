@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -150,8 +151,8 @@ QStringList BookFaults(const QString &nativePath)
         qint64 debit = 0, credit = 0;
     };
     std::map<std::tuple<qint64, QString, qint64>, qint64> pieces;   // (year, journal, piece)
-    std::map<std::pair<qint64, QString>, Sums> accounts;   // (year, folded account)
-    std::map<std::pair<qint64, bool>, qint64> lastPiece;   // (year, expense journal)
+    std::map<std::pair<qint64, QString>, Sums> accounts;            // (year, folded account)
+    std::map<std::pair<qint64, bool>, qint64> lastPiece;            // (year, expense journal)
     auto ecr = db->OpenTable(QStringLiteral("ecr"));
     if (ecr->RecordCount() > 0) {
         for (Recordset &line : ecr->Rows()) {
@@ -161,8 +162,8 @@ QStringList BookFaults(const QString &nativePath)
             const qint64 cents = line.Cents(QStringLiteral("ecmon"));
             const bool debit = line.Text(QStringLiteral("ecsdc")) == QLatin1String("D");
             pieces[{year, journal, piece}] += debit ? cents : -cents;
-            Sums &sums = accounts[{year, platform::db::FoldedText(
-                                             line.Text(QStringLiteral("numcp")))}];
+            Sums &sums =
+                accounts[{year, platform::db::FoldedText(line.Text(QStringLiteral("numcp")))}];
             (debit ? sums.debit : sums.credit) += cents;
             qint64 &last = lastPiece[{year, journal == QLatin1String("DP")}];
             last = std::max(last, piece);
@@ -231,7 +232,8 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
     CopyFolder(act.folder, copy);
     const QStringList before = FolderState(act.folder);
     if (!act.dossierFile.isEmpty())
-        EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "before " << act.name.toStdString();
+        EXPECT_EQ(BookFaults(act.dossierFile), QStringList())
+            << "before " << act.name.toStdString();
 
     auto runOnce = [&act](int position, DiskFault fault) {
         act.open();
@@ -281,9 +283,8 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
         ++tried.tried;
         if (state == before) {
             ++tried.before;
-            EXPECT_TRUE(Names(messages, cause))
-                << "nothing kept, and the user was told: "
-                << messages.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(Names(messages, cause)) << "nothing kept, and the user was told: "
+                                                << messages.join(QLatin1Char('\n')).toStdString();
         } else if (state == after) {
             ++tried.after;
             EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
@@ -305,8 +306,24 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
         if (!act.dossierFile.isEmpty())
             EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
     }
+    // The next act starts from the files of before this one, whatever the last run left.
+    PutBack(copy, act.folder);
     act.open();
     return tried;
+}
+
+void TryEachAct(std::initializer_list<const Act *> acts, int most)
+{
+    for (const Act *act : acts) {
+        const ActFaultsTried tried = TryEveryPosition(*act, most);
+        const QString figures = QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
+                                    .arg(tried.positions)
+                                    .arg(tried.tried)
+                                    .arg(tried.before)
+                                    .arg(tried.after);
+        testing::Test::RecordProperty(act->name.toStdString(), figures.toStdString());
+        std::cout << act->name.toStdString() << ": " << figures.toStdString() << "\n";
+    }
 }
 
 }   // namespace testsupport

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -46,8 +47,13 @@ struct ActFaultsTried {
 
 // Runs `act` as described above, from the files as they stand now (the databases open, in the
 // state the act starts from). Positions: all of them when there are at most `most`, else `most`
-// spread evenly over them, the first and the last among them. Failures are the test's.
+// spread evenly over them, the first and the last among them. Failures are the test's. The
+// files are put back as they were before the act, and the databases opened again.
 ActFaultsTried TryEveryPosition(const Act &act, int most = 40);
+
+// TryEveryPosition for each act in turn, each act's figures printed and recorded as a property
+// of the test ("N positions, T tried: B before, A after"), for the closing notes.
+void TryEachAct(std::initializer_list<const Act *> acts, int most = 40);
 
 // What the files under `nativeFolder` hold, one text per table row of each database (read back
 // through the layer, its journal played back) and per other file (its contents' hash). Rollback
