@@ -9,6 +9,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
+#include "app/ui/save_step.h"
 #include "entry/piece_questions.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
@@ -496,17 +497,8 @@ void Secr::takeBackAccounts(const PieceBoxes &checked)
 // Nothing is reported as saved that was not: a write that fails leaves the window open.
 void Secr::finishSave(const std::function<void()> &write)
 {
-    try {
-        write();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &e) {
-        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Enregistrement impossible"),
-                                                  platform::db::WriteFaultOf(e),
-                                                  QLatin1String(" !")));
-        return;
-    }
-    app::ui::Leave(*this, true);
+    if (app::ui::SaveOrTell(write))
+        app::ui::Leave(*this, true);
 }
 
 void Secr::SavePiece()

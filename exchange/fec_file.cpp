@@ -304,27 +304,43 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         return fail(fec.error() + nothingDone);
     if (!notice.open() || !notice.write(NoticeBytes(fecFileName)) || !notice.sync())
         return fail(notice.error() + nothingDone);
+    // The year is marked in a transaction that ends only once both files are in place and
+    // safe on the disk. So the folder and the dossier agree: before, the files of these names as
+    // they were (none, or an earlier generation's) and the year unmarked; after, both new files
+    // and the year marked. Files whose mark fails are taken back, never left to be announced.
+    platform::db::Transaction mark(*app::St().DbDossier);
+    QString why;
+    if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
+        return fail(QStringLiteral("Le FEC n'a pas été mis en place : ") + why);
+    // What the user is told once the files are in place and the year is not marked: the files
+    // are taken back first.
+    const auto takeBack = [&](const QString &message) {
+        if (notice.takeBack() & fec.takeBack())
+            return fail(message);
+        return fail(message + QStringLiteral("\nLes fichiers ") + fecFileName
+                    + QStringLiteral(" et ") + rmeFileName
+                    + QStringLiteral(" n'ont pas pu être retirés."));
+    };
     if (!fec.commit())
         return fail(fec.error() + nothingDone);
     if (!notice.commit())
-        return fail(notice.error() + QStringLiteral("\nLe fichier ") + fecFileName
-                    + QStringLiteral(" est écrit, mais pas sa notice ; l'exercice n'a pas été "
-                                     "marqué."));
+        return takeBack(notice.error() + nothingDone);
     // The renames reach the disk with the folder's own sync: until then a power cut could
     // leave the year marked and the files missing.
     platform::WriteFault fault;
     if (!platform::SyncFolder(base.path(), fault))
-        return fail(platform::WithWriteCause(QStringLiteral("Ecriture impossible du dossier ")
-                                                 + platform::ShownPath(base.path()),
-                                             fault)
-                    + QStringLiteral("\nLes fichiers ") + fecFileName + QStringLiteral(" et ")
-                    + rmeFileName
-                    + QStringLiteral(" sont en place, mais ne sont pas assurés sur le disque ; "
-                                     "l'exercice n'a pas été marqué."));
-    QString why;
-    if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
-        return fail(QStringLiteral("Les fichiers du FEC sont écrits, mais ") + why,
-                    FecOutcome::Unstamped);
+        return takeBack(platform::WithWriteCause(QStringLiteral("Ecriture impossible du dossier ")
+                                                     + platform::ShownPath(base.path()),
+                                                 fault)
+                        + nothingDone);
+    try {
+        mark.Commit();
+    } catch (const platform::db::DbError &e) {
+        return takeBack(QStringLiteral("Le FEC n'a pas été mis en place : ")
+                        + refdata::FecStampRefusal(platform::db::WriteFaultOf(e)));
+    }
+    fec.keep();
+    notice.keep();
     return FecOutcome::Written;
 }
 

@@ -3,8 +3,9 @@
 // after every line, and a text that describes the fields and lists the payment methods.
 //
 // Both files are written under temporary names and put in place only when complete; the year's
-// stamp (and its closing, when asked) is written last, in one transaction, once both are there
-// and the folder's sync has made their renames safe on the disk.
+// stamp (and its closing, when asked) is written in one transaction that commits once both are
+// there and the folder's sync has made their renames safe on the disk: files whose stamp fails
+// are taken back.
 #pragma once
 
 #include <QDate>
@@ -40,16 +41,13 @@ QStringList FecLines(int numex);
 // RsMoyenpaiement.
 QStringList FecNoticeLines(const QString &fecFileName);
 
-// Failed: the year is not marked (when the folder's sync failed, both files are in place but
-// not safe on the disk). Unstamped: both files are in place, the year's stamp could not be
-// written.
-enum class FecOutcome { Written, NoLines, Failed, Unstamped };
+// Failed: the year is not marked, and the folder holds the files of these names as it did.
+enum class FecOutcome { Written, NoLines, Failed };
 
-// Writes the FEC file and its notice in the base folder, then stamps the current row of RsExo
-// (bfec, datfic = today, nomfic, and bclot when closeYear). Temporary files an earlier
-// generation left are removed first. NoLines writes and stamps nothing; Failed and Unstamped
-// leave the year unstamped, `error` saying what was written and why the rest was not, as the
-// user is told.
+// Writes the FEC file and its notice in the base folder and stamps the current row of RsExo
+// (bfec, datfic = today, nomfic, and bclot when closeYear), both or neither. Temporary files an
+// earlier generation left are removed first. NoLines writes and stamps nothing; Failed leaves
+// the year unstamped and the files as they were, `error` saying why, as the user is told.
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 

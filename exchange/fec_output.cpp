@@ -121,11 +121,48 @@ bool FecOutput::commit()
     const QString temporary = file_.fileName();
     file_.close();
     std::error_code error;
+    if (QFileInfo::exists(path_)) {
+        // Under a temporary name of the final name: a generation cut short leaves it as a
+        // leftover that the next one removes.
+        aside_ = path_ + TemporaryInfix + RandomPart();
+        std::filesystem::rename(FsPath(path_), FsPath(aside_), error);
+        if (error) {
+            aside_.clear();
+            return failed(platform::WriteFaultOf(error.value()));
+        }
+    }
     std::filesystem::rename(FsPath(temporary), FsPath(path_), error);
-    if (error)
-        return failed(platform::WriteFaultOf(error.value()));
+    if (error) {
+        const int why = error.value();
+        if (!aside_.isEmpty())
+            std::filesystem::rename(FsPath(aside_), FsPath(path_), error);
+        aside_.clear();
+        return failed(platform::WriteFaultOf(why));
+    }
+    placed_ = true;
     file_.setFileName(QString());
     return true;
+}
+
+void FecOutput::keep()
+{
+    if (!aside_.isEmpty())
+        QFile::remove(aside_);
+    aside_.clear();
+    placed_ = false;
+}
+
+bool FecOutput::takeBack()
+{
+    if (!placed_)
+        return true;
+    placed_ = false;
+    std::error_code error;
+    if (aside_.isEmpty())
+        return std::filesystem::remove(FsPath(path_), error);
+    std::filesystem::rename(FsPath(aside_), FsPath(path_), error);
+    aside_.clear();
+    return !error;
 }
 
 void FecOutput::cancel()

@@ -32,8 +32,14 @@ public:
     // Starts the writing to the disk of what is written so far, without waiting.
     void startWriteBack();
     bool sync();
-    // Puts the whole file in place under its final name.
+    // Puts the whole file in place under its final name; a file that held the name goes aside,
+    // under a temporary name, until keep() drops it or takeBack() puts it back.
     bool commit();
+    // The file put in place stays: the one it replaced is dropped.
+    void keep();
+    // Undoes commit(): the final name holds again what it held before (nothing, or the earlier
+    // file). False when the system refused.
+    bool takeBack();
     // Drops the temporary file; a file of the final name stays as it was.
     void cancel();
 
@@ -44,6 +50,8 @@ private:
     bool failed(platform::WriteFault fault);
 
     QString path_;
+    QString aside_;   // the earlier file of the final name, while commit() is not settled
+    bool placed_ = false;
     QFile file_;
     platform::WriteFault fault_ = platform::WriteFault::WriteError;
 };

@@ -120,7 +120,6 @@ void Fecgen::Command1_Click()
         platform::MsgBox(QStringLiteral("Ecritures non retrouvées !"));
         break;
     case FecOutcome::Failed:
-    case FecOutcome::Unstamped:
         platform::MsgBox(error);
         break;
     }

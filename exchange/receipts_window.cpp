@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
+#include "app/ui/save_step.h"
 #include "exchange/receipts_grid.h"
 #include "exchange/receipts_import.h"
 #include "exchange/receipts_layout.h"
@@ -267,9 +268,12 @@ ReceiptsLayout Fimportr::LayoutOfControls() const
     return l;
 }
 
-void Fimportr::SaveLayout()
+bool Fimportr::SaveLayout()
 {
-    WriteLayoutRow(LayoutOfControls());
+    if (!app::ui::SaveOrTell([this] { WriteLayoutRow(LayoutOfControls()); }))
+        return false;
+    LayoutChanged = false;
+    return true;
 }
 
 void Fimportr::LayoutBoxChange()
@@ -299,9 +303,9 @@ void Fimportr::Command2_Click()
         platform::MsgBox(QStringLiteral("Fichier non retrouvé !"));
         return;
     }
-    if (LayoutChanged)
-        SaveLayout();
-    LayoutChanged = false;
+    // The check reads the layout as stored: one the dossier refused checks nothing.
+    if (LayoutChanged && !SaveLayout())
+        return;
     if (ImportStep == 2) {
         ImportFile();
         return;
@@ -392,7 +396,6 @@ void Fimportr::Command1_Click()
 {
     if (LayoutChanged)
         SaveLayout();
-    LayoutChanged = false;
     app::ui::Leave(*this, false);
 }
 
@@ -400,7 +403,6 @@ void Fimportr::Command3_Click()
 {
     SetDefaultLayout();
     SaveLayout();
-    LayoutChanged = false;
 }
 
 void Fimportr::Command4_Click()

@@ -73,7 +73,8 @@ protected:
 private:
     void Timer1_Timer();
     void SetDefaultLayout();
-    void SaveLayout();
+    // Stores the boxes' layout; a refusal is told, with its cause, and false.
+    bool SaveLayout();
     void ShowLayout(const ReceiptsLayout &layout);
     void ShowCounts(const ReceiptsCheck *check);
     void BackToLayout();

@@ -337,6 +337,12 @@ QString NoticeFileNameFor(const QString &siren, const Recordset &exo)
     return siren + QStringLiteral("RME") + YearEndKey(exo) + QStringLiteral(".txt");
 }
 
+QString FecStampRefusal(std::optional<platform::WriteFault> fault)
+{
+    return platform::WithWriteCause(
+        QStringLiteral("l'exercice n'a pas pu être marqué dans le fichier du dossier"), fault);
+}
+
 bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QString *why)
 {
     app::AppState &s = app::St();
@@ -358,9 +364,7 @@ bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QStrin
         if (exo.GetEditMode() != platform::db::EditMode::None)
             exo.CancelUpdate();
         if (why)
-            *why = platform::WithWriteCause(QStringLiteral("l'exercice n'a pas pu être marqué "
-                                                           "dans le fichier du dossier"),
-                                            platform::db::WriteFaultOf(e));
+            *why = FecStampRefusal(platform::db::WriteFaultOf(e));
         return false;
     }
 }

@@ -3,9 +3,12 @@
 // these functions.
 #pragma once
 
+#include "platform/system/write_back.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace platform::db {
 class Recordset;
@@ -80,5 +83,7 @@ QString NoticeFileNameFor(const QString &siren, const platform::db::Recordset &e
 // of it is stored); `why` then says so in the program's words, with the disk's fault when it
 // is the cause ("l'exercice n'a pas pu être marqué dans le fichier du dossier : disque plein.").
 bool StampFec(const QString &fileName, const QDate &date, bool closeYear, QString *why = nullptr);
+// The words of a stamp the dossier did not keep, with the disk's fault when it is the cause.
+QString FecStampRefusal(std::optional<platform::WriteFault> fault);
 
 }   // namespace refdata

@@ -241,19 +241,8 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
         testsupport::Press(l.Command5);
     }));
 
-    for (const testsupport::Act &act : acts) {
-        const auto tried = testsupport::TryEveryPosition(act);
-        RecordProperty(act.name.toStdString(),
-                       QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
-                           .arg(tried.positions)
-                           .arg(tried.tried)
-                           .arg(tried.before)
-                           .arg(tried.after)
-                           .toStdString());
-        std::cout << act.name.toStdString() << ": " << tried.positions << " positions, "
-                  << tried.tried << " tried, " << tried.before << " before, " << tried.after
-                  << " after\n";
-    }
+    for (const testsupport::Act &act : acts)
+        testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
 }
 
 // The lines of a new piece that the voucher entry left unmarked are marked together when the

@@ -5,18 +5,30 @@
 
 #include "app/database_open.h"
 #include "entry/month_list_window.h"
+#include "entry/piece_write.h"
 #include "entry/register_windows.h"
+#include "entry/validation_rules.h"
+#include "entry/validation_window.h"
+#include "entry/voucher_entry_window.h"
 #include "support/act_faults.h"
 #include "support/suite_run.h"
 #include "support/ui_driver.h"
 
-#include <iostream>
+#include <QTest>
 #include <memory>
 
 namespace {
 
 using entry::Fsais;
+using entry::Secr;
 using entrytest::Piece;
+
+// What the user types on one line of the voucher entry.
+struct Typed {
+    QString account;
+    QString debit;   // empty: the amount goes to the credit side
+    QString credit;
+};
 
 class EntryActs : public entrytest::EntryFixture {
 protected:
@@ -27,8 +39,8 @@ protected:
         EnterMonth(QStringLiteral("DP"), 3);
     }
 
-    // The act's frame: the dossier closed and opened again on year 1, the month of March.
-    testsupport::Act Frame(const QString &name)
+    // The act's frame: the dossier closed and opened again on year 1, the given journal month.
+    testsupport::Act Frame(const QString &name, const QString &journal = QStringLiteral("DP"))
     {
         testsupport::Act act;
         act.name = name;
@@ -36,13 +48,14 @@ protected:
         act.dossierFile = Base(QStringLiteral("D1/tavcptdb.mdb"));
         act.close = [this] {
             window.reset();
+            form.reset();
             app::CloseDossierDatabase();
         };
-        act.open = [] {
+        act.open = [journal] {
             ASSERT_TRUE(app::OpenDossierDatabase());
             app::St().CurrentFiscalYear = 1;
             SelectYear(1);
-            EnterMonth(QStringLiteral("DP"), 3);
+            EnterMonth(journal, 3);
         };
         act.messages = [this] { return messages; };
         act.clearMessages = [this] { messages.clear(); };
@@ -70,25 +83,102 @@ protected:
         EXPECT_EQ(GridPicture(*window->Mg), Fresh(q).first);
     }
 
-    // Three pieces, the last of five lines.
-    static void AddPieces()
+    // The voucher entry on screen, ready for keys: a new piece, or the piece `pinum` of the
+    // journal month's journal.
+    Secr &OpenVoucherEntry(int pinum = 0)
+    {
+        app::St().AddMode = pinum == 0;
+        app::St().DialogResult = false;
+        if (pinum != 0) {
+            const QList<qint64> rows = entry::PieceLineRows(pinum);
+            EXPECT_FALSE(rows.isEmpty());
+            if (!rows.isEmpty())
+                Ecr().SetBookmark(rows.first());
+        }
+        auto *w = new Secr;
+        form.reset(w);
+        w->Show(platform::Form::Modeless);
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->WindowReady; }));
+        return *w;
+    }
+
+    // Types a line's amount on its side; the account too when given.
+    static void TypeLine(Secr &w, int i, const Typed &line)
+    {
+        if (!line.account.isEmpty())
+            testsupport::TypeOn(w.Text1[i], line.account);
+        if (!line.debit.isEmpty()) {
+            testsupport::TypeOn(w.Text2[i], line.debit);
+        } else {
+            QTest::keyClick(w.Text2[i], Qt::Key_Return);   // drops the debit side
+            testsupport::TypeOn(w.Text3[i], line.credit);
+        }
+    }
+
+    // The piece's lines as the file holds them: "brnum account side cents".
+    static QStringList StoredLines(int pinum)
+    {
+        QStringList lines;
+        for (qint64 row : entry::PieceLineRows(pinum)) {
+            Ecr().SetBookmark(row);
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(Ecr().Int(QStringLiteral("brnum")))
+                         .arg(Ecr().Text(QStringLiteral("numcp")).trimmed())
+                         .arg(Ecr().Text(QStringLiteral("ecsdc")))
+                         .arg(Ecr().Cents(QStringLiteral("ecmon")));
+        }
+        return lines;
+    }
+
+    // The voucher entry left on screen with the piece as typed when the file does not hold it,
+    // gone with DialogResult True when it does.
+    void VoucherEntryAgrees(bool fileHoldsIt, const QStringList &typedDebits)
+    {
+        auto *w = static_cast<Secr *>(form.get());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->isVisible(), !fileHoldsIt);
+        EXPECT_EQ(app::St().DialogResult, fileHoldsIt);
+        if (fileHoldsIt)
+            return;
+        QStringList shown;
+        for (int i = 0; i < typedDebits.size(); ++i)
+            shown << w->Text2[i]->Text();
+        EXPECT_EQ(shown, typedDebits);
+    }
+
+    // The validation window on screen, confirmed at the date it proposes.
+    void Validate(std::unique_ptr<entry::ValidationWindow> w)
+    {
+        app::St().DialogResult = false;
+        w->Show(platform::Form::Modeless);
+        answers << platform::MsgAnswer::Yes;
+        testsupport::Press(w->Command2);
+        form = std::move(w);
+    }
+
+    // The pieces the acts start from and the acts: three expense pieces in March, the last of
+    // five lines, and a validated receipt of three lines.
+    QList<testsupport::Act> PiecesAndActs()
     {
         AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
         AddPiece(Simple(QStringLiteral("DP"), 2, 3, 6, 2500));
-        AddPiece(Piece{QStringLiteral("DP"),
+        const std::vector<entrytest::Line> five{{QStringLiteral("606"), 'D', 223590},
+                                                {QStringLiteral("625"), 'D', 1000},
+                                                {QStringLiteral("625"), 'D', 410},
+                                                {QStringLiteral("512"), 'C', 200000},
+                                                {QStringLiteral("512"), 'C', 25000}};
+        AddPiece(Piece{QStringLiteral("DP"), 3, 3, 7, five});
+        AddPiece(Piece{QStringLiteral("RC"),
+                       1,
                        3,
-                       3,
-                       7,
-                       {{QStringLiteral("606"), 'D', 223590},
-                        {QStringLiteral("625"), 'D', 1000},
-                        {QStringLiteral("625"), 'D', 410},
-                        {QStringLiteral("512"), 'C', 200000},
-                        {QStringLiteral("512"), 'C', 25000}}});
-    }
+                       9,
+                       {{QStringLiteral("512"), 'D', 50000},
+                        {QStringLiteral("706"), 'C', 30000},
+                        {QStringLiteral("706"), 'C', 20000}},
+                       true});
 
-    // The acts, from the pieces of AddPieces.
-    QList<testsupport::Act> Acts()
-    {
         testsupport::Act deletion = Frame(QStringLiteral("deleting the last piece"));
         deletion.run = [this] {
             Fsais &w = OpenMonthList();
@@ -97,43 +187,103 @@ protected:
             testsupport::Press(w.Command4);
         };
         deletion.screenAgrees = [this] { MonthListAgrees(); };
-        return {deletion};
-    }
 
-    void Report(const testsupport::Act &act, const testsupport::ActFaultsTried &tried)
-    {
-        const std::string figures = QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
-                                        .arg(tried.positions)
-                                        .arg(tried.tried)
-                                        .arg(tried.before)
-                                        .arg(tried.after)
-                                        .toStdString();
-        RecordProperty(act.name.toStdString(), figures);
-        std::cout << act.name.toStdString() << ": " << figures << "\n";
+        // A new piece of five lines, as the example.
+        const QList<Typed> newLines{{QStringLiteral("606"), QStringLiteral("2235.90"), QString()},
+                                    {QStringLiteral("625"), QStringLiteral("10.00"), QString()},
+                                    {QStringLiteral("625"), QStringLiteral("4.10"), QString()},
+                                    {QStringLiteral("512"), QString(), QStringLiteral("2000.00")},
+                                    {QStringLiteral("512"), QString(), QStringLiteral("250.00")}};
+        testsupport::Act newPiece = Frame(QStringLiteral("saving a new piece"));
+        newPiece.run = [this, newLines] {
+            Secr &w = OpenVoucherEntry();
+            testsupport::TypeOn(w.Text6, QStringLiteral("20"));
+            QTest::keyClick(w.Text6, Qt::Key_Return);
+            testsupport::TypeOn(w.Text4, QStringLiteral("achats divers"));
+            w.Combo1->SetListIndex(3);
+            for (int i = 0; i < newLines.size(); ++i)
+                TypeLine(w, i, newLines[i]);
+            w.Command5->click();
+        };
+        newPiece.screenAgrees = [this] {
+            VoucherEntryAgrees(!StoredLines(4).isEmpty(),
+                               {QStringLiteral("2235.90"), QStringLiteral("10.00"),
+                                QStringLiteral("4.10"), entry::NoAmountText(),
+                                entry::NoAmountText()});
+        };
+
+        // The five-line draft rewritten: two amounts changed, the others kept.
+        testsupport::Act changed = Frame(QStringLiteral("saving a changed draft piece"));
+        changed.run = [this] {
+            Secr &w = OpenVoucherEntry(3);
+            testsupport::TypeOn(w.Text2[0], QStringLiteral("2335.90"));
+            testsupport::TypeOn(w.Text3[3], QStringLiteral("2100.00"));
+            w.Command5->click();
+        };
+        changed.screenAgrees = [this] {
+            VoucherEntryAgrees(StoredLines(3).contains(QStringLiteral("1 606 D 233590")),
+                               {QStringLiteral("2335.90"), QStringLiteral("10.00"),
+                                QStringLiteral("4.10"), entry::NoAmountText(),
+                                entry::NoAmountText()});
+        };
+
+        // The validated receipt: only its label changes, on each of its three lines.
+        testsupport::Act header = Frame(QStringLiteral("rewriting a validated piece's header"),
+                                        QStringLiteral("RC"));
+        header.run = [this] {
+            Secr &w = OpenVoucherEntry(1);
+            testsupport::TypeOn(w.Text4, QStringLiteral(" revu"));
+            w.Command5->click();
+        };
+        header.screenAgrees = [this] {
+            const QList<qint64> rows = entry::PieceLineRows(1);
+            ASSERT_FALSE(rows.isEmpty());
+            Ecr().SetBookmark(rows.first());
+            const bool written =
+                Ecr().Text(QStringLiteral("eclib")).endsWith(QStringLiteral("REVU"));
+            auto *w = static_cast<Secr *>(form.get());
+            EXPECT_EQ(w->isVisible(), !written);
+            EXPECT_TRUE(w->Text4->Text().endsWith(QStringLiteral("REVU")));
+        };
+
+        // The validation windows: stays open while the file holds drafts it was to validate.
+        const auto validationAgrees = [this](int month) {
+            const bool drafts = entry::MonthHasDrafts(QStringLiteral("DP"), {month, 2024});
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->isVisible(), drafts);
+            EXPECT_EQ(app::St().DialogResult, !drafts);
+        };
+        testsupport::Act allMonths = Frame(QStringLiteral("validating the drafts of all months"));
+        allMonths.run = [this] { Validate(std::make_unique<entry::Farreteg>()); };
+        allMonths.screenAgrees = [validationAgrees] { validationAgrees(3); };
+        testsupport::Act oneMonth = Frame(QStringLiteral("validating the drafts of one month"));
+        oneMonth.run = [this] { Validate(std::make_unique<entry::Farrete>()); };
+        oneMonth.screenAgrees = [validationAgrees] { validationAgrees(3); };
+
+        return {deletion, newPiece, changed, header, allMonths, oneMonth};
     }
 
     std::unique_ptr<Fsais> window;
+    std::unique_ptr<platform::Form> form;
 };
 
 TEST_F(EntryActs, EachActIsWholeOrNotAtAll)
 {
-    AddPieces();
-    for (const testsupport::Act &act : Acts())
-        Report(act, testsupport::TryEveryPosition(act));
+    for (const testsupport::Act &act : PiecesAndActs())
+        testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
 }
 
-// The same acts on a real disk of a few kilobytes left, run by the suite's short-disk entry
+// The same acts on a real disk with a few kilobytes left, run by the suite's short-disk entry
 // (scripts/short_disk_session.sh gives the program a small disk of its own).
 TEST_F(EntryActs, OnANearlyFullDiskEachActIsWholeOrNotAtAll)
 {
     if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
         SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
-    AddPieces();
     QList<int> levels;
     for (int kib = 12; kib <= 56; kib += 4)
         levels << kib;
-    for (const testsupport::Act &act : Acts())
-        Report(act, testsupport::TryOnAShortDisk(act, levels));
+    for (const testsupport::Act &act : PiecesAndActs())
+        testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, levels));
 }
 
 }   // namespace

@@ -216,13 +216,13 @@ TEST_F(Fec, AFolderThatCannotBeWrittenLeavesTheYearUnstamped)
 
 // Under a failing disk what the user is told matches what is in place: a FEC file whose sync
 // fails is not written (an earlier file of that name stays); a stamp the dossier does not keep
-// leaves complete files and says so in the program's words; a stamp kept although the last
-// sync of its commit failed is a generation like any other.
+// takes the files back (the earlier file stands again) and says why; a stamp kept although the
+// last sync of its commit failed is a generation like any other.
 TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
 {
     using testsupport::SyncFailure;
     Line("DP", 1, 1, "606100", "D", 100);
-    const QString unstamped = QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice "
+    const QString unstamped = QStringLiteral("Le FEC n'a pas été mis en place : l'exercice "
                                              "n'a pas pu être marqué dans le fichier du dossier "
                                              ": erreur d'écriture.");
     const struct {
@@ -235,8 +235,8 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
     } cases[] = {
         {"the FEC file's sync fails", true, SyncFailure::None, exchange::FecOutcome::Failed, false,
          false},
-        {"the stamp is not kept", false, SyncFailure::DatabaseFile, exchange::FecOutcome::Unstamped,
-         true, false},
+        {"the stamp is not kept", false, SyncFailure::DatabaseFile, exchange::FecOutcome::Failed,
+         false, false},
         {"the stamp is kept", false, SyncFailure::JournalAfterDatabase,
          exchange::FecOutcome::Written, true, true},
     };
@@ -260,11 +260,10 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
         EXPECT_EQ(Read(fec) != "earlier", c.filesWritten);
         EXPECT_EQ(QFile::exists(Base(rme)), c.filesWritten);
         EXPECT_EQ(StoredStamp(), std::make_pair(c.stamped, c.stamped ? fec : QString()));
-        if (c.outcome == exchange::FecOutcome::Failed) {
+        if (c.fileSyncFails) {
             EXPECT_TRUE(error.endsWith(
                 QStringLiteral("\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.")));
-        }
-        if (c.outcome == exchange::FecOutcome::Unstamped) {
+        } else if (c.outcome == exchange::FecOutcome::Failed) {
             EXPECT_EQ(error, unstamped);
         }
     }
@@ -365,19 +364,20 @@ TEST_F(Fec, AStampTheDiskRefusesNamesItsCause)
                 c.syncError ? SyncFailure::DatabaseFile : SyncFailure::None, c.syncError);
             outcome = exchange::GenerateFec(1, fec, rme, false, &error);
         }
-        EXPECT_EQ(outcome, exchange::FecOutcome::Unstamped);
-        EXPECT_EQ(error, QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a "
+        EXPECT_EQ(outcome, exchange::FecOutcome::Failed);
+        EXPECT_EQ(error, QStringLiteral("Le FEC n'a pas été mis en place : l'exercice n'a "
                                         "pas pu être marqué dans le fichier du dossier : ")
                              + QString::fromUtf8(c.cause) + QLatin1Char('.'));
-        EXPECT_TRUE(QFile::exists(Base(fec)));
-        EXPECT_TRUE(QFile::exists(Base(rme)));
+        EXPECT_FALSE(QFile::exists(Base(fec)));
+        EXPECT_FALSE(QFile::exists(Base(rme)));
         EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
     }
 }
 
 // The files' renames are made safe by the sync of their folder before the year is marked: the
 // folder is synced once both files stand under their names, and a folder whose sync fails is a
-// failed generation, told with its cause, that leaves the year unmarked.
+// failed generation, told with its cause, that takes the files back and leaves the year
+// unmarked.
 TEST_F(Fec, TheFolderIsSyncedBeforeTheYearIsMarked)
 {
     Line("DP", 1, 1, "606100", "D", 100);
@@ -417,10 +417,10 @@ TEST_F(Fec, TheFolderIsSyncedBeforeTheYearIsMarked)
         EXPECT_EQ(outcome, exchange::FecOutcome::Failed);
         EXPECT_EQ(error, QStringLiteral("Ecriture impossible du dossier ") + QDir::cleanPath(Base())
                              + QStringLiteral(" : ") + QString::fromUtf8(c.cause)
-                             + QStringLiteral(".\nLes fichiers ") + fec + QStringLiteral(" et ")
-                             + rme
-                             + QStringLiteral(" sont en place, mais ne sont pas assurés sur le "
-                                              "disque ; l'exercice n'a pas été marqué."));
+                             + QStringLiteral(".\nLe FEC n'a pas été généré et l'exercice n'a "
+                                              "pas été marqué."));
+        EXPECT_FALSE(QFile::exists(Base(fec)));
+        EXPECT_FALSE(QFile::exists(Base(rme)));
         EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
     }
 }
@@ -550,8 +550,8 @@ TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
     EXPECT_FALSE(QFile::exists(Base(fec)));
 }
 
-// Files written but no stamp: the generation says so, the panel shows what is stored (no FEC
-// for the year), and a new generation writes the files again and stamps.
+// A stamp that fails: the files are taken back, the generation says why, the panel shows what
+// is stored (no FEC for the year), and a new generation writes the files and stamps.
 TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
 {
     Line("DP", 1, 1, "606100", "D", 100);
@@ -570,16 +570,15 @@ TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
     list.Command6->SetValue(true);
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().first().startsWith(
-        QStringLiteral("Les fichiers du FEC sont écrits, mais l'exercice n'a pas pu être "
+        QStringLiteral("Le FEC n'a pas été mis en place : l'exercice n'a pas pu être "
                        "marqué dans le fichier du dossier : ")));
+    EXPECT_FALSE(QFile::exists(Base(fec)));
     EXPECT_FALSE(St().DialogResult);
     EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
     EXPECT_EQ(list.Label8->Caption(),
               QStringLiteral("Cet exercice n'a pas fait l'objet d'une génération de FEC"));
 
     stampFails = false;
-    ui.expectMessage(QStringLiteral("le fichier a déjà été généré - l'écraser ?"),
-                     platform::MsgAnswer::Yes);
     ui.expectMessage(QStringLiteral("Fichiers générés Ok"));
     list.Command6->SetValue(true);
     EXPECT_TRUE(St().DialogResult);

@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -356,6 +357,8 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
         EXPECT_TRUE(failed) << "the position was never reached";
         Judge(act, base, cause, tried);
     }
+    // The next act starts from the files of before this one, whatever the last run left.
+    PutBack(base.copy, act.folder);
     act.open();
     return tried;
 }
@@ -373,8 +376,26 @@ ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB)
             act, base, [&] { ASSERT_TRUE(FillDisk(filler, kib)); }, [&] { QFile::remove(filler); });
         Judge(act, base, FullCause, tried);
     }
+    PutBack(base.copy, act.folder);
     act.open();
     return tried;
+}
+
+void ReportTried(const Act &act, const ActFaultsTried &tried)
+{
+    const QString figures = QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
+                                .arg(tried.positions)
+                                .arg(tried.tried)
+                                .arg(tried.before)
+                                .arg(tried.after);
+    testing::Test::RecordProperty(act.name.toStdString(), figures.toStdString());
+    std::cout << act.name.toStdString() << ": " << figures.toStdString() << "\n";
+}
+
+void TryEachAct(std::initializer_list<const Act *> acts, int most)
+{
+    for (const Act *act : acts)
+        ReportTried(*act, TryEveryPosition(*act, most));
 }
 
 }   // namespace testsupport

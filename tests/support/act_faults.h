@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -47,8 +48,16 @@ struct ActFaultsTried {
 
 // Runs `act` as described above, from the files as they stand now (the databases open, in the
 // state the act starts from). Positions: all of them when there are at most `most`, else `most`
-// spread evenly over them, the first and the last among them. Failures are the test's.
+// spread evenly over them, the first and the last among them. Failures are the test's. The
+// files are put back as they were before the act, and the databases opened again.
 ActFaultsTried TryEveryPosition(const Act &act, int most = 40);
+
+// TryEveryPosition for each act in turn, each act's figures reported (ReportTried).
+void TryEachAct(std::initializer_list<const Act *> acts, int most = 40);
+
+// Prints the act's figures and records them as a property of the test ("N positions, T tried:
+// B before, A after"), for the closing notes.
+void ReportTried(const Act &act, const ActFaultsTried &tried);
 
 // The same act on a real disk left with `freeKiB` KiB of room in turn (the folder's file system
 // must be a small one of the test's own: the rest of it is filled for each trial, then emptied
