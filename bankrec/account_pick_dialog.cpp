@@ -6,6 +6,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "bankrec/account_list.h"
@@ -84,8 +85,8 @@ bool Frapb1i::CheckBankAccount()
 {
     // An account the file refused stays in the dialog, to be tried again or cancelled.
     bool added = false;
-    if (!DoneOrTold(QStringLiteral("Enregistrement impossible"),
-                    [this, &added] { added = PutUnderReconciliation(PickedAccount); }))
+    if (!app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                              [this, &added] { added = PutUnderReconciliation(PickedAccount); }))
         return false;
     if (!added)
         platform::MsgBox(QStringLiteral("compte déjà sélectionné pour un rapprochement bancaire"));

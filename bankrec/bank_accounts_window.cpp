@@ -7,6 +7,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "bankrec/account_list.h"
 #include "bankrec/account_pick_dialog.h"
 #include "bankrec/reconciliation_write.h"
@@ -222,7 +223,7 @@ void Frapb1::Command5_Click()
                          platform::MsgButtons::YesNo, QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
         if (row >= 1 && row <= AccountRowBookmarks.size()) {
-            DoneOrTold(QStringLiteral("Suppression impossible"), [&] {
+            app::ui::WriteOrTell(QStringLiteral("Suppression impossible"), [&] {
                 platform::WaitCursor wait;
                 TakeOffReconciliation(AccountRowBookmarks.at(row - 1));
             });

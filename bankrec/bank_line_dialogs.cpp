@@ -7,6 +7,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "bankrec/dates.h"
 #include "bankrec/reconciliation_write.h"
 #include "bankrec/statement_rules.h"
@@ -100,8 +101,8 @@ void Frapb2m::Command1_Click()
     const BankLineInput input{Option1[0]->Value(), Option1[1]->Value(), Text2->Text(),
                               Text3->Text()};
     // A line the file refused stays in the dialog, to be tried again or cancelled.
-    if (!DoneOrTold(QStringLiteral("Enregistrement impossible"),
-                    [&] { SaveBankLine(input, LineAccount, app::St().BankLineType); }))
+    if (!app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                              [&] { SaveBankLine(input, LineAccount, app::St().BankLineType); }))
         return;
     app::ui::Leave(*this, true);
 }

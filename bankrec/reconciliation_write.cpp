@@ -28,18 +28,4 @@ void ReconciliationWrite::Commit()
     committed_ = true;
 }
 
-bool DoneOrTold(const QString &refusal, const std::function<void()> &act)
-{
-    try {
-        act();
-        return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &e) {
-        platform::MsgBox(
-            platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e), QLatin1String(" !")));
-        return false;
-    }
-}
-
 }   // namespace bankrec

@@ -28,9 +28,4 @@ private:
     bool committed_ = false;
 };
 
-// Runs `act`; when it fails, tells `refusal` followed by its cause when the disk explains it and
-// " !" ("Suppression impossible : disque plein !"), and answers false. The end of the program is
-// never caught.
-bool DoneOrTold(const QString &refusal, const std::function<void()> &act);
-
 }   // namespace bankrec

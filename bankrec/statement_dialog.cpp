@@ -9,6 +9,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "bankrec/dates.h"
 #include "bankrec/reconciliation_write.h"
 #include "bankrec/statement_rules.h"
@@ -145,7 +146,7 @@ void Frapb1m::Command1_Click()
     const StatementInput input{Option1[0]->Value(), Option1[1]->Value(), Text2->Text(),
                                Text3->Text()};
     // A statement the file refused stays in the dialog, to be tried again or cancelled.
-    if (!DoneOrTold(QStringLiteral("Enregistrement impossible"), [&] {
+    if (!app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] {
             SaveStatement(input, StatementAccount, adding_ ? StatementNumber : -1);
         }))
         return;

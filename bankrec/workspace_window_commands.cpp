@@ -7,6 +7,7 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "bankrec/bank_line_dialogs.h"
@@ -53,7 +54,7 @@ void Frapb2::EnterNewPiece()
         Ws.BankAccount = account;
         if (s.DialogResult) {
             s.DialogResult = false;
-            const bool placed = DoneOrTold(S("Enregistrement impossible"), [&] {
+            const bool placed = app::ui::WriteOrTell(S("Enregistrement impossible"), [&] {
                 Recordset &ecr = app::Rs(s.RsEcr);
                 const QString journal = ecr.Text(fields::jocod);
                 const int piece = int(ecr.Int(fields::pinum));
@@ -121,8 +122,8 @@ void Frapb2::Command6_Click()
     {
         app::ui::GridBusy busy(GridReady);
         app::ui::RedrawOff frozen(*Mg);
-        moved = DoneOrTold(S("Enregistrement impossible"),
-                           [&] { MoveLineToDate(Ws, row, s.DialogDate); });
+        moved = app::ui::WriteOrTell(S("Enregistrement impossible"),
+                                     [&] { MoveLineToDate(Ws, row, s.DialogDate); });
         ShowBankLineTotals();
     }
     // A refused date leaves the grid as it was, on the same row.
@@ -171,7 +172,7 @@ void Frapb2::Command14_Click()
         == platform::MsgAnswer::Yes) {
         app::ui::GridBusy busy(GridReady);
         // A line the file keeps keeps its row.
-        DoneOrTold(S("Suppression impossible"), [&] { DeleteBankLine(Ws, row); });
+        app::ui::WriteOrTell(S("Suppression impossible"), [&] { DeleteBankLine(Ws, row); });
         ShowBankLineTotals();
     }
     Mg_Click();
@@ -185,7 +186,8 @@ void Frapb2::Command13_Click()
     bool changed = false;
     {
         app::ui::GridBusy busy(GridReady);
-        DoneOrTold(S("Enregistrement impossible"), [&] { changed = ToggleSeen(Ws, row); });
+        app::ui::WriteOrTell(S("Enregistrement impossible"),
+                             [&] { changed = ToggleSeen(Ws, row); });
     }
     if (changed)
         Mg->SetRow(row);
@@ -231,7 +233,7 @@ void Frapb2::Command5_Click()
                          QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
         // A statement the file keeps stays in the grid as it was.
-        if (DoneOrTold(S("Suppression impossible"), [&] {
+        if (app::ui::WriteOrTell(S("Suppression impossible"), [&] {
                 platform::WaitCursor wait;
                 DeleteLastStatement(Ws, row);
             })) {
@@ -257,7 +259,7 @@ void Frapb2::Command2_Click()
 {
     // Rows the file refused are told, and the window leaves all the same: nothing else is lost
     // (the lines keep the rows stored before), and the window has no other way out.
-    DoneOrTold(S("Enregistrement impossible"), [this] { StoreGridRows(Ws); });
+    app::ui::WriteOrTell(S("Enregistrement impossible"), [this] { StoreGridRows(Ws); });
     app::ui::LeaveClearingHelp(*this, false);
 }
 

@@ -2,6 +2,7 @@
 #include "bankrec/workspace_window.h"
 
 #include "app/ui/grid_guards.h"
+#include "app/ui/refused_write.h"
 #include "bankrec/reconciliation_write.h"
 #include "bankrec/workspace_window_layout.h"
 #include "platform/system/twips.h"
@@ -91,8 +92,8 @@ void Frapb2::Mg_MouseUp(int, int, int, int)
     if (target != 0) {
         app::ui::GridBusy busy(GridReady);
         // A date the file refused leaves the row where it was.
-        DoneOrTold(QStringLiteral("Enregistrement impossible"),
-                   [&] { row = Ws.MoveRow(DragSourceRow, target); });
+        app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                             [&] { row = Ws.MoveRow(DragSourceRow, target); });
         ShowBankLineTotals();
     }
     Mg->SetRow(row);

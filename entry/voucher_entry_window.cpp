@@ -9,7 +9,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
-#include "app/ui/save_step.h"
+#include "app/ui/refused_write.h"
 #include "entry/piece_questions.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
@@ -497,7 +497,7 @@ void Secr::takeBackAccounts(const PieceBoxes &checked)
 // Nothing is reported as saved that was not: a write that fails leaves the window open.
 void Secr::finishSave(const std::function<void()> &write)
 {
-    if (app::ui::SaveOrTell(write))
+    if (app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), write))
         app::ui::Leave(*this, true);
 }
 

@@ -4,7 +4,7 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
-#include "app/ui/save_step.h"
+#include "app/ui/refused_write.h"
 #include "exchange/receipts_grid.h"
 #include "exchange/receipts_import.h"
 #include "exchange/receipts_layout.h"
@@ -270,7 +270,8 @@ ReceiptsLayout Fimportr::LayoutOfControls() const
 
 bool Fimportr::SaveLayout()
 {
-    if (!app::ui::SaveOrTell([this] { WriteLayoutRow(LayoutOfControls()); }))
+    if (!app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                              [this] { WriteLayoutRow(LayoutOfControls()); }))
         return false;
     LayoutChanged = false;
     return true;

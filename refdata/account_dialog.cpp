@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
+#include "app/ui/refused_write.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
 #include "platform/db/recordset.h"
@@ -187,8 +188,11 @@ void plancpm::Command1_Click()
             return;
         }
     }
-    SaveAccount(adding_, {Text1->Text(), Text3->Text(), Label2->Caption()});
-    app::ui::Leave(*this, true);
+    // A refused write leaves the dialog open on what was typed, and the file as it was.
+    const AccountEntry entry{Text1->Text(), Text3->Text(), Label2->Caption()};
+    if (app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                             [&] { SaveAccount(adding_, entry); }))
+        app::ui::Leave(*this, true);
 }
 
 }   // namespace refdata

@@ -3,6 +3,7 @@
 
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/row_write.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 
@@ -77,25 +78,22 @@ QString CheckNewAccount(const QString &number)
 void SaveAccount(bool adding, const AccountEntry &entry)
 {
     platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
-    QString number;
-    if (adding) {
-        number = entry.number.trimmed();
-        app::WaitAddNew(plancpt);
-        plancpt.SetField(fields::numcp, number);
-        plancpt.SetField(fields::pcniv, EntryLevel());
-        plancpt.SetField(fields::pcent, QStringLiteral("N"));
-    } else {
-        number = plancpt.Field(fields::numcp).toString();
-        app::WaitEdit(plancpt);
-    }
-    plancpt.SetField(fields::pclib, entry.label);
-    plancpt.SetField(fields::a2035, FeedsTaxReturn(number) ? entry.link : QString());
-    try {
+    app::WriteRow(*app::St().DbDossier, plancpt, [&] {
+        QString number;
+        if (adding) {
+            number = entry.number.trimmed();
+            app::WaitAddNew(plancpt);
+            plancpt.SetField(fields::numcp, number);
+            plancpt.SetField(fields::pcniv, EntryLevel());
+            plancpt.SetField(fields::pcent, QStringLiteral("N"));
+        } else {
+            number = plancpt.Field(fields::numcp).toString();
+            app::WaitEdit(plancpt);
+        }
+        plancpt.SetField(fields::pclib, entry.label);
+        plancpt.SetField(fields::a2035, FeedsTaxReturn(number) ? entry.link : QString());
         plancpt.Update();
-    } catch (...) {
-        plancpt.CancelUpdate();
-        throw;
-    }
+    });
     plancpt.SetBookmark(plancpt.LastModified());
 }
 
@@ -114,7 +112,7 @@ bool DeleteEntryAccount()
     if (!IsEntryLevel(plancpt.Field(fields::pcniv).toString())
         || AccountInUse(plancpt.Field(fields::numcp).toString()))
         return false;
-    app::WaitDelete(plancpt);
+    app::WriteRow(*app::St().DbDossier, plancpt, [&plancpt] { app::WaitDelete(plancpt); });
     return true;
 }
 

@@ -51,14 +51,16 @@ struct AccountEntry {
 
 // Adds a level-9 account (adding) or rewrites the label and link of the current row of RsPlancpt
 // (modifying; its number never changes), through the lock-waiting edits. An account outside
-// classes 6 and 7 is stored without link. The row written is left current.
+// classes 6 and 7 is stored without link. The row written is left current. A refused write is
+// cancelled and thrown, nothing written.
 void SaveAccount(bool adding, const AccountEntry &entry);
 
 // An entry line of any fiscal year names the account. Leaves RsEcr on index ecr04.
 bool AccountInUse(const QString &number);
 
 // Deletes the current row of RsPlancpt when it is an entry account (level "9") that no entry
-// line names, whatever the window offered; true when it went. Through the lock-waiting delete.
+// line names, whatever the window offered; true when it went. Through the lock-waiting delete,
+// whose refusal is thrown.
 bool DeleteEntryAccount();
 
 }   // namespace refdata

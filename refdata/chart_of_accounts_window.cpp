@@ -9,6 +9,7 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "app/ui/screen_growth.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/form.h"
@@ -367,8 +368,14 @@ void Plancp::Command5_Click()
     if (platform::MsgBox(QStringLiteral("Supprimer ce Compte ?"), platform::MsgButtons::YesNo,
                          QStringLiteral("TAVRIN"))
         == MsgAnswer::Yes) {
-        platform::WaitCursor wait;
-        if (DeleteEntryAccount()) {
+        bool deleted = false;
+        // A refused deletion leaves the account listed, as the file keeps it.
+        app::ui::WriteOrTell(QStringLiteral("Suppression impossible"), [&deleted] {
+            platform::WaitCursor wait;
+            deleted = DeleteEntryAccount();
+        });
+        if (deleted) {
+            platform::WaitCursor wait;
             CurrentAccount = QStringLiteral("0");
             LoadAccountList();
         }
@@ -386,8 +393,10 @@ void Plancp::SaveDisplayOptions()
 {
     if (!OptionsChanged)
         return;
-    SaveChartOptions(Options());
-    OptionsChanged = false;
+    // Options the disk refused are told; the window leaves all the same.
+    if (app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                             [this] { SaveChartOptions(Options()); }))
+        OptionsChanged = false;
 }
 
 void Plancp::Close(bool result)

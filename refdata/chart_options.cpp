@@ -3,6 +3,7 @@
 
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/row_write.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 
@@ -25,11 +26,13 @@ ChartOptions StoredChartOptions()
 void SaveChartOptions(const ChartOptions &options)
 {
     platform::db::Recordset &dossier = app::Rs(app::St().RsDossier);
-    app::WaitEdit(dossier);
-    dossier.SetField(fields::bcheck1, options.entryAccountsOnly);
-    dossier.SetField(fields::bcheck2, options.only2035For67);
-    dossier.SetField(fields::bcheck3, options.by2035Line);
-    dossier.Update();
+    app::WriteRow(*app::St().DbControl, dossier, [&] {
+        app::WaitEdit(dossier);
+        dossier.SetField(fields::bcheck1, options.entryAccountsOnly);
+        dossier.SetField(fields::bcheck2, options.only2035For67);
+        dossier.SetField(fields::bcheck3, options.by2035Line);
+        dossier.Update();
+    });
 }
 
 }   // namespace refdata

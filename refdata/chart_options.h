@@ -9,7 +9,7 @@ namespace refdata {
 // The options kept; an option never written reads as off.
 ChartOptions StoredChartOptions();
 
-// Keeps the options through the lock-waiting edit.
+// Keeps the options through the lock-waiting edit; a refused write is cancelled and thrown.
 void SaveChartOptions(const ChartOptions &options);
 
 }   // namespace refdata

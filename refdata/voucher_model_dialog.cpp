@@ -6,9 +6,9 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
+#include "app/ui/refused_write.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
-#include "platform/db/definitions.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -327,15 +327,10 @@ void Lects::Command1_Click()
         platform::MsgBox(refusal);
         return;
     }
-    try {
-        SaveModel(model, adding_, changedModel_, app::Rs(s.RsTypecr));
-    } catch (const platform::db::DbError &e) {
-        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Enregistrement impossible"),
-                                                  platform::db::WriteFaultOf(e),
-                                                  QLatin1String(" !")));
-        return;
-    }
-    app::ui::Leave(*this, true);
+    if (app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] {
+            SaveModel(model, adding_, changedModel_, app::Rs(s.RsTypecr));
+        }))
+        app::ui::Leave(*this, true);
 }
 
 void Lects::Command2_Click()

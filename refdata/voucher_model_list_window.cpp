@@ -8,6 +8,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/grid_guards.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -255,12 +256,17 @@ void Lect::Command5_Click()
     if (platform::MsgBox(QString::fromUtf8("Supprimer ce modèle de pièce ?"),
                          platform::MsgButtons::YesNo, QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
-        platform::WaitCursor wait;
-        if (MakeShownModelCurrent())
-            DeleteModel(app::Rs(app::St().RsTypecr));
-        SelectCode.clear();
-        LoadModelList();
-        wait.Done();
+        // A refused deletion leaves the model listed and shown, as the file keeps it.
+        const bool deleted = MakeShownModelCurrent()
+                             && app::ui::WriteOrTell(QStringLiteral("Suppression impossible"), [] {
+                                    platform::WaitCursor wait;
+                                    DeleteModel(app::Rs(app::St().RsTypecr));
+                                });
+        if (deleted) {
+            platform::WaitCursor wait;
+            SelectCode.clear();
+            LoadModelList();
+        }
     }
     if (Mg->Row() > 0)
         RowEntry();

@@ -5,6 +5,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
+#include "app/row_write.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 #include "refdata/account_rules.h"
@@ -114,13 +115,13 @@ QString CheckModel(const ModelForm &model, bool adding, Recordset &plancpt, Reco
 
 void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &typecr)
 {
-    if (adding) {
-        app::WaitAddNew(typecr);
-    } else {
-        typecr.SetBookmark(bookmark);
-        app::WaitEdit(typecr);
-    }
-    try {
+    app::WriteRow(*app::St().DbDossier, typecr, [&] {
+        if (adding) {
+            app::WaitAddNew(typecr);
+        } else {
+            typecr.SetBookmark(bookmark);
+            app::WaitEdit(typecr);
+        }
         if (adding)
             typecr.SetField(fields::typec, model.code.trimmed());
         typecr.SetField(fields::journal, model.journal);
@@ -145,20 +146,13 @@ void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &
             typecr.SetCents(fields::mont(k), cents);
         }
         typecr.Update();
-    } catch (...) {
-        try {
-            typecr.CancelUpdate();
-        } catch (const std::exception &) {
-            // Nothing was pending.
-        }
-        throw;
-    }
+    });
     typecr.SetBookmark(typecr.LastModified());
 }
 
 void DeleteModel(platform::db::Recordset &typecr)
 {
-    app::WaitDelete(typecr);
+    app::WriteRow(*app::St().DbDossier, typecr, [&typecr] { app::WaitDelete(typecr); });
 }
 
 QStringList JournalEntries()

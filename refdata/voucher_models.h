@@ -73,7 +73,7 @@ QString CheckModel(const ModelForm &model, bool adding, platform::db::Recordset 
 void SaveModel(const ModelForm &model, bool adding, qint64 bookmark,
                platform::db::Recordset &typecr);
 
-// Deletes the current model of typecr after the lock wait.
+// Deletes the current model of typecr after the lock wait; a refused deletion is thrown.
 void DeleteModel(platform::db::Recordset &typecr);
 
 // The three lists of the dialog: journal, payment method (from Moyenpaiement in index order),

@@ -8,6 +8,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/twips.h"
@@ -203,8 +204,10 @@ void F2035m::Command1_Click()
                                                                    : QString();
     entry.brec = Option1_1->Value();
     entry.badeduire = Check1->Value() != 0;
-    SaveTaxLine(adding_, entry);
-    app::ui::Leave(*this, true);
+    // A refused write leaves the dialog open on what was typed, and the file as it was.
+    if (app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                             [&] { SaveTaxLine(adding_, entry); }))
+        app::ui::Leave(*this, true);
 }
 
 }   // namespace taxreturn

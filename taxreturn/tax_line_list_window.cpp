@@ -8,6 +8,7 @@
 #include "app/ui/grid_guards.h"
 #include "app/ui/list_rows.h"
 #include "app/ui/load_step.h"
+#include "app/ui/refused_write.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
@@ -225,9 +226,17 @@ void L2035::Command5_Click()
     if (platform::MsgBox(QStringLiteral("Supprimer cette ligne ?"), platform::MsgButtons::YesNo,
                          QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
-        platform::WaitCursor wait;
-        if (CurrentRow >= 1 && CurrentRow <= Rows.lineCount
-            && DeleteTaxLine(Rows.bookmarks[CurrentRow])) {
+        bool deleted = false;
+        // A refused deletion leaves the line listed, as the file keeps it.
+        if (CurrentRow >= 1 && CurrentRow <= Rows.lineCount) {
+            const qint64 bookmark = Rows.bookmarks[CurrentRow];
+            app::ui::WriteOrTell(QStringLiteral("Suppression impossible"), [&] {
+                platform::WaitCursor wait;
+                deleted = DeleteTaxLine(bookmark);
+            });
+        }
+        if (deleted) {
+            platform::WaitCursor wait;
             SelectCode.clear();
             LoadTaxLineList();
         }

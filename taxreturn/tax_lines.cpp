@@ -3,6 +3,7 @@
 
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/row_write.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 
@@ -211,20 +212,22 @@ void SaveTaxLine(bool adding, const LineEntry &entry)
 {
     platform::db::Recordset &rs = Lines();
     rs.SetIndex(kA203501);
-    if (adding) {
-        const LineKey key = ComposeLineKey(entry.number, entry.rubric);
-        app::WaitAddNew(rs);
-        rs.SetField(fields::code, key.code);
-        rs.SetField(fields::nol, key.nol);
-        rs.SetField(fields::ref, key.ref);
-    } else {
-        app::WaitEdit(rs);
-    }
-    rs.SetField(fields::Lib, entry.lib);
-    rs.SetField(fields::soustot, entry.soustot);
-    rs.SetField(fields::brec, entry.brec);
-    rs.SetField(fields::badeduire, entry.badeduire);
-    rs.Update();
+    app::WriteRow(*app::St().DbDossier, rs, [&] {
+        if (adding) {
+            const LineKey key = ComposeLineKey(entry.number, entry.rubric);
+            app::WaitAddNew(rs);
+            rs.SetField(fields::code, key.code);
+            rs.SetField(fields::nol, key.nol);
+            rs.SetField(fields::ref, key.ref);
+        } else {
+            app::WaitEdit(rs);
+        }
+        rs.SetField(fields::Lib, entry.lib);
+        rs.SetField(fields::soustot, entry.soustot);
+        rs.SetField(fields::brec, entry.brec);
+        rs.SetField(fields::badeduire, entry.badeduire);
+        rs.Update();
+    });
     rs.SetBookmark(rs.LastModified());
 }
 
@@ -234,7 +237,7 @@ bool DeleteTaxLine(qint64 bookmark)
     rs.SetBookmark(bookmark);
     if (LineInUse(rs.Text(fields::code)))
         return false;
-    app::WaitDelete(rs);
+    app::WriteRow(*app::St().DbDossier, rs, [&rs] { app::WaitDelete(rs); });
     return true;
 }
 

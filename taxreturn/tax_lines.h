@@ -105,11 +105,12 @@ struct LineEntry {
 };
 // Adds a line (adding) or rewrites the label, target, side and flag of the current row of
 // RsA2035 (its code, number and rubric never change), through the lock-waiting edits. The row
-// written is left current, on index a203501.
+// written is left current, on index a203501. A refused write is cancelled and thrown, nothing
+// written.
 void SaveTaxLine(bool adding, const LineEntry &entry);
 
 // Deletes the line of RsA2035 at `bookmark` unless it is in use, whatever the window offered;
-// true when it went. Through the lock-waiting delete.
+// true when it went. Through the lock-waiting delete, whose refusal is thrown.
 bool DeleteTaxLine(qint64 bookmark);
 
 // The entries of the "Totalisation en" list: "    pas de totalisation" for no target, then every

@@ -375,7 +375,16 @@ void Connection::fail(const QString &what)
 
 void Connection::afterFailure(DbErrorKind kind, const QString &why)
 {
-    if (depth == 0 || ended_ || !db_ || !sqlite3_get_autocommit(db_))
+    if (!db_ || ended_)
+        return;
+    if (depth == 0) {
+        // The engine leaves the error state of a refused write only once no statement holds
+        // a page: every walk ends, and starts again from its row at its next move.
+        if (kind == DbErrorKind::IoError || kind == DbErrorKind::DiskFull)
+            beforeChangeAll();
+        return;
+    }
+    if (!sqlite3_get_autocommit(db_))
         return;
     ended_ = Ended{kind, why};
     // What the cursors read or hold may be rows the engine has just undone.

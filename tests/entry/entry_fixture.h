@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
+#include "support/grid_picture.h"
 #include "support/ui_driver.h"
 
 #include <QDate>
@@ -141,14 +142,7 @@ protected:
     // Every cell of a grid, row by row, with each row's height (to compare two grids).
     static QStringList GridPicture(const platform::FlexGrid &g)
     {
-        QStringList rows;
-        for (int r = 0; r < g.Rows(); ++r) {
-            QStringList cells{QString::number(g.RowHeight(r))};
-            for (int c = 0; c < g.Cols(); ++c)
-                cells << g.TextMatrix(r, c);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return testsupport::GridPicture(g);
     }
 
     // A fresh build of the month list of `q`, as a picture of its cells, and its totals.

@@ -205,6 +205,42 @@ TEST_F(DatabaseTest, AFailureThatEndsTheTransactionFailsTheRestOfTheAct)
     EXPECT_EQ(walk(*read), (QList<qint64>{1, 4}));
 }
 
+// A write refused outside any transaction leaves the file readable: the walks of every cursor
+// end, so that the engine can leave the error state its refused write put it in.
+TEST_F(DatabaseTest, AWriteRefusedOutsideATransactionLeavesTheFileReadable)
+{
+    for (int position = 1;; ++position) {
+        SCOPED_TRACE(position);
+        QFile::remove(path());
+        auto db = create();
+        auto walking = db->OpenTable(QStringLiteral("t"));
+        auto writing = db->OpenTable(QStringLiteral("t"));
+        for (qint64 n = 1; n <= 3; ++n)
+            add(*writing, QStringLiteral("k"), n);
+        walking->SetIndex(QStringLiteral("pk"));
+        walking->MoveFirst();
+        walking->MoveNext();   // a walk under way
+        testsupport::ArmNthFailure(position, position % 2 ? testsupport::DiskFault::IoError
+                                                          : testsupport::DiskFault::Full);
+        try {
+            add(*writing, QStringLiteral("x"), 9);
+        } catch (const DbError &) {
+            writing->CancelUpdate();
+        }
+        const bool reached = testsupport::NthFailed();
+        testsupport::ArmNthFailure(0);
+        EXPECT_EQ(walking->Int(QStringLiteral("n")), 2);
+        walking->MoveNext();
+        EXPECT_EQ(walking->Int(QStringLiteral("n")), 3);
+        const qint64 rows = writing->RecordCount();
+        EXPECT_TRUE(rows == 3 || rows == 4);
+        add(*writing, QStringLiteral("y"), 4 + rows);
+        EXPECT_EQ(writing->RecordCount(), rows + 1);
+        if (!reached)
+            break;
+    }
+}
+
 // A set-based update writes exactly the rows its conditions select, text compared as keys are,
 // and refuses what is not a field or a comparison.
 TEST_F(DatabaseTest, UpdateWhereWritesTheSelectedRows)

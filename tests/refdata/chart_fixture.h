@@ -60,6 +60,23 @@ protected:
 
     static platform::db::Recordset &Plan() { return *app::St().RsPlancpt; }
 
+    // Both databases closed, so that their files can be read or replaced, and opened again on
+    // the dossier D1.
+    static void CloseDatabases()
+    {
+        app::CloseDossierDatabase();
+        app::CloseControlDatabase();
+    }
+    static void OpenDatabases()
+    {
+        ASSERT_TRUE(app::OpenControlDatabase());
+        platform::db::Recordset &dossier = *app::St().RsDossier;
+        dossier.SetIndex(QStringLiteral("dossier01"));
+        dossier.Seek(QStringLiteral("="), {QStringLiteral("D1")});
+        ASSERT_FALSE(dossier.NoMatch());
+        ASSERT_TRUE(app::OpenDossierDatabase());
+    }
+
     // Replaces the whole chart.
     static void SetChart(const QList<Account> &accounts)
     {

@@ -331,6 +331,18 @@ void Judge(const Act &act, const Baseline &base, const char *cause, ActFaultsTri
 
 }   // namespace
 
+Act ActOn(const QString &name, const QString &folder, const QString &dossierFile,
+          QStringList &messages)
+{
+    Act act;
+    act.name = name;
+    act.folder = folder;
+    act.dossierFile = dossierFile;
+    act.messages = [&messages] { return messages; };
+    act.clearMessages = [&messages] { messages.clear(); };
+    return act;
+}
+
 ActFaultsTried TryEveryPosition(const Act &act, int most)
 {
     Baseline base;

@@ -37,6 +37,12 @@ struct Act {
     QString dossierFile;
 };
 
+// An act on the files of `folder`, the books of `dossierFile` checked ("" for none), the messages
+// shown being those `messages` records (the fixture's message box); close, open and run are the
+// caller's.
+Act ActOn(const QString &name, const QString &folder, const QString &dossierFile,
+          QStringList &messages);
+
 // What the act did: the number of positions of its run as it is, and how many of the runs with
 // a refused position left the state of before and of after.
 struct ActFaultsTried {

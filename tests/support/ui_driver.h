@@ -59,4 +59,13 @@ inline void Press(platform::CommandButton *button)
     button->SetValue(true);
 }
 
+// A dialog's OK; a dialog that stays open (its write refused) the user then cancels.
+inline void ConfirmOrCancel(QWidget &dialog, platform::CommandButton *ok,
+                            platform::CommandButton *cancel)
+{
+    Press(ok);
+    if (dialog.isVisible())
+        Press(cancel);
+}
+
 }   // namespace testsupport

@@ -1,0 +1,22 @@
+// A row written as one act.
+#include "app/row_write.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace app {
+
+void WriteRow(platform::db::Database &db, platform::db::Recordset &rs,
+              const std::function<void()> &write)
+{
+    try {
+        platform::db::Transaction transaction(db);
+        write();
+        transaction.Commit();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+}
+
+}   // namespace app
