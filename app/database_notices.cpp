@@ -46,6 +46,16 @@ QString DamageFoundNotice(const QString &path, const QString &folder, bool marke
                                "dernière sauvegarde.");
 }
 
+QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault)
+{
+    return platform::WithWriteCause(QString::fromUtf8("La base de données %1 n'a pu être "
+                                                      "ouverte")
+                                        .arg(path),
+                                    fault)
+           + QString::fromUtf8("\nRien n'y a été modifié : libérez de la place sur le disque "
+                               "ou vérifiez-le, puis recommencez.");
+}
+
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
     if (why == platform::db::WriteRefusal::Damaged)
@@ -60,7 +70,7 @@ QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 }
 
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
-                       bool reopened)
+                       bool reopened, std::optional<platform::WriteFault> recalculationFault)
 {
     QString text = QString::fromUtf8("La base de données %1 était endommagée : elle a été "
                                      "réparée.\nLe fichier endommagé est conservé à côté, sous le "
@@ -82,8 +92,10 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
                                   "écritures conservées.\n");
     else if (totals == TotalsAfterRepair::NotRecalculated)
-        text += QString::fromUtf8("Le recalcul des soldes n'a pu s'effectuer : lancez « "
-                                  "Recalculer les soldes ».\n");
+        text += platform::WithWriteCause(QStringLiteral("Le recalcul des soldes n'a pu "
+                                                        "s'effectuer"),
+                                         recalculationFault, QLatin1String(""))
+                + QString::fromUtf8(" : lancez « Recalculer les soldes ».\n");
     return text
            + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
                                "sauvegarde.");

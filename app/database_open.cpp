@@ -139,14 +139,16 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
 }
 
 // How an opening went. A file held by another running copy is never taken for a damaged one:
-// it is not repaired, and the user is told the program is already open.
-enum class Outcome { Opened, HeldElsewhere, Failed };
+// it is not repaired, and the user is told the program is already open. Nor is a file whose
+// write the disk refused (full, or an I/O error): the file is sound, the disk is at fault.
+enum class Outcome { Opened, HeldElsewhere, DiskFault, Failed };
 
 // Runs an opening; on a failure (other than the end of the program) closes what it left
 // half-open, so that nothing stays on the file while it is repaired.
-// `held` receives the file another copy holds, when known.
+// `held` receives the file another copy holds, when known; `fault` the disk's fault.
 template <typename Opening>
-Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullptr)
+Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullptr,
+                std::optional<platform::WriteFault> *fault = nullptr)
 {
     try {
         opening();
@@ -160,6 +162,11 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullp
         CloseSlot(slot);
         if (held)
             *held = e.file;
+        if (const auto diskFault = platform::db::WriteFaultOf(e)) {
+            if (fault)
+                *fault = diskFault;
+            return Outcome::DiskFault;
+        }
         return e.kind == DbErrorKind::Busy ? Outcome::HeldElsewhere : Outcome::Failed;
     } catch (const std::exception &) {
         CloseSlot(slot);
@@ -332,6 +339,7 @@ bool OpenControlDatabase()
     // The file another copy holds: the control database, or a dossier's one that the dossier
     // template upgrades.
     QString held;
+    std::optional<platform::WriteFault> fault;
     try {
         ApplyControlTemplate();
         outcome = Attempt(
@@ -340,7 +348,7 @@ bool OpenControlDatabase()
                 OpenControlTables();
                 ApplyDossierTemplate();
             },
-            &held);
+            &held, &fault);
     } catch (const DbError &e) {
         // The templates' own failures are unexpected errors, but for another copy holding a file.
         if (e.kind != DbErrorKind::Busy)
@@ -353,6 +361,10 @@ bool OpenControlDatabase()
     if (outcome == Outcome::HeldElsewhere) {
         platform::MsgBox(
             AlreadyOpenNotice(platform::ShownPath(held.isEmpty() ? ControlPath() : held)));
+        return false;
+    }
+    if (outcome == Outcome::DiskFault) {
+        platform::MsgBox(DiskFaultAtOpeningNotice(platform::ShownPath(ControlPath()), fault));
         return false;
     }
     if (QFile::exists(ControlPath()) && RepairControlDatabase())
@@ -376,12 +388,17 @@ bool RepairControlDatabase()
 bool OpenDossierDatabase()
 {
     St().FiscalYearOpen = false;
-    const Outcome outcome = Attempt(Dossier, OpenDossierTables);
+    std::optional<platform::WriteFault> fault;
+    const Outcome outcome = Attempt(Dossier, OpenDossierTables, nullptr, &fault);
     if (outcome == Outcome::Opened)
         return true;
     const QString path = platform::ShownPath(DossierPath());
     if (outcome == Outcome::HeldElsewhere) {
         platform::MsgBox(AlreadyOpenNotice(path));
+        return false;
+    }
+    if (outcome == Outcome::DiskFault) {
+        platform::MsgBox(DiskFaultAtOpeningNotice(path, fault));
         return false;
     }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
@@ -391,10 +408,13 @@ bool OpenDossierDatabase()
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
     // The totals follow the lines the repair kept, whatever was lost.
-    const TotalsAfterRepair totals = !reopened             ? TotalsAfterRepair::NotConcerned
-                                     : RecalculateTotals() ? TotalsAfterRepair::Recalculated
-                                                           : TotalsAfterRepair::NotRecalculated;
-    platform::MsgBox(RepairedNotice(path, *report, totals, reopened));
+    Recalculation recalculation;
+    if (reopened)
+        recalculation = RecalculateTotals();
+    const TotalsAfterRepair totals = !reopened            ? TotalsAfterRepair::NotConcerned
+                                     : recalculation.done ? TotalsAfterRepair::Recalculated
+                                                          : TotalsAfterRepair::NotRecalculated;
+    platform::MsgBox(RepairedNotice(path, *report, totals, reopened, recalculation.fault));
     return reopened;
 }
 
