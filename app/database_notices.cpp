@@ -70,7 +70,7 @@ QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 }
 
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
-                       bool reopened, std::optional<platform::WriteFault> recalculationFault)
+                       bool reopened)
 {
     QString text = QString::fromUtf8("La base de données %1 était endommagée : elle a été "
                                      "réparée.\nLe fichier endommagé est conservé à côté, sous le "
@@ -91,17 +91,13 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     else if (totals == TotalsAfterRepair::Recalculated)
         text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
                                   "écritures conservées.\n");
-    else if (totals == TotalsAfterRepair::NotRecalculated)
-        text += platform::WithWriteCause(QStringLiteral("Le recalcul des soldes n'a pu "
-                                                        "s'effectuer"),
-                                         recalculationFault, QLatin1String(""))
-                + QString::fromUtf8(" : lancez « Recalculer les soldes ».\n");
     return text
            + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
                                "sauvegarde.");
 }
 
-QString RepairFailedNotice(const QString &path, RepairStep step)
+QString RepairFailedNotice(const QString &path, RepairStep step,
+                           std::optional<platform::WriteFault> fault)
 {
     const QString head =
         QString::fromUtf8("La réparation de la base de données %1 n'a pu aboutir : ").arg(path);
@@ -111,6 +107,11 @@ QString RepairFailedNotice(const QString &path, RepairStep step)
         return head + QString::fromUtf8("aucune donnée n'a pu y être relue.") + unchanged
                + QString::fromUtf8("\nRestaurez votre dernière sauvegarde.");
     case RepairStep::Rebuild:
+        if (fault)
+            return head
+                   + platform::WithWriteCause(
+                       QString::fromUtf8("la base réparée n'a pu être écrite"), fault)
+                   + unchanged;
         return head
                + QString::fromUtf8("la base réparée n'a pu être écrite (disque plein ou "
                                    "protégé ?).")

@@ -26,17 +26,17 @@ QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::Wr
 // while open, or another program still reads it.
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
-// The dossier totals after a repair: recalculated, recalculation failed, or not concerned (the
-// control database, or a repaired file that could not be opened).
-enum class TotalsAfterRepair { NotConcerned, Recalculated, NotRecalculated };
+// The dossier totals after a repair: recalculated (in the repaired file, before it took the
+// damaged one's place), or not concerned (the control database).
+enum class TotalsAfterRepair { NotConcerned, Recalculated };
 
 // The repair was made: the damaged file kept beside (its name), the rows recovered in each table
 // that lost some, and a check against a backup.
-// `recalculationFault`: why the totals were not recalculated, when the disk explains it.
 QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
-                       TotalsAfterRepair totals, bool reopened,
-                       std::optional<platform::WriteFault> recalculationFault = {});
-// The repair stopped at `step`; the files are as they were.
-QString RepairFailedNotice(const QString &path, platform::db::RepairStep step);
+                       TotalsAfterRepair totals, bool reopened);
+// The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
+// refused the repaired file's writes.
+QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,
+                           std::optional<platform::WriteFault> fault = {});
 
 }   // namespace app

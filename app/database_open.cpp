@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -186,10 +187,11 @@ void OpenControlTables()
     }
 }
 
-void OpenDossierTables()
+// Opens the dossier database at `path` (DossierFolder's, or a repaired one not yet in its place).
+void OpenDossierTablesAt(const QString &path)
 {
     AppState &s = St();
-    OpenSlot(Dossier, DossierPath());
+    OpenSlot(Dossier, path);
     Recordset &entete = *s.RsEntete;
     if (entete.RecordCount() > 0) {
         entete.MoveFirst();
@@ -203,6 +205,38 @@ void OpenDossierTables()
         entete.SetField(field, QString(""));
     entete.Update();
     entete.SetBookmark(entete.LastModified());
+}
+
+void OpenDossierTables()
+{
+    OpenDossierTablesAt(DossierPath());
+}
+
+// The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
+// recalculated in the repaired file before it takes the damaged one's place: a recalculation
+// that fails stops the repair, with the files as they were.
+void RecalculateRepaired(const QString &repairedPath)
+{
+    auto refused = [](const QString &what, std::optional<platform::WriteFault> fault) {
+        const DbErrorKind kind = !fault                                     ? DbErrorKind::Damaged
+                                 : *fault == platform::WriteFault::DiskFull ? DbErrorKind::DiskFull
+                                                                            : DbErrorKind::IoError;
+        return RepairFailure(RepairStep::Rebuild, what, kind);
+    };
+    Recalculation recalculation;
+    try {
+        OpenDossierTablesAt(repairedPath);
+        recalculation = RecalculateTotals();
+    } catch (const platform::ProgramEnded &) {
+        CloseSlot(Dossier);
+        throw;
+    } catch (const std::exception &e) {
+        CloseSlot(Dossier);
+        throw refused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
+    }
+    CloseSlot(Dossier);
+    if (!recalculation.done)
+        throw refused(QStringLiteral("the totals could not be recalculated"), recalculation.fault);
 }
 
 // The upgrade of one database from a template; false when it did not run.
@@ -304,13 +338,15 @@ void ApplyDossierTemplate()
 // Repairs the file and says how it went; the report when it was repaired. A control database
 // from which nothing could be read is left to the caller's own message.
 std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef> &schema,
-                                       bool control)
+                                       bool control,
+                                       const std::function<void(const QString &)> &finish = {})
 {
     try {
-        return platform::db::RepairDatabase(path, schema);
+        return platform::db::RepairDatabase(path, schema, finish);
     } catch (const RepairFailure &failure) {
         if (!control || failure.step != RepairStep::NothingRecovered)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step));
+            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
+                                                platform::db::WriteFaultOf(failure)));
     } catch (const DbError &e) {
         if (e.kind == DbErrorKind::Busy)
             platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
@@ -403,18 +439,12 @@ bool OpenDossierDatabase()
     }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
                                        "le logiciel va essayer de la réparer"));
-    const std::optional<RepairReport> report = RepairFile(DossierPath(), DossierSchema(), false);
+    const std::optional<RepairReport> report = RepairFile(DossierPath(), DossierSchema(), false,
+                                                          RecalculateRepaired);
     if (!report)
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-    // The totals follow the lines the repair kept, whatever was lost.
-    Recalculation recalculation;
-    if (reopened)
-        recalculation = RecalculateTotals();
-    const TotalsAfterRepair totals = !reopened            ? TotalsAfterRepair::NotConcerned
-                                     : recalculation.done ? TotalsAfterRepair::Recalculated
-                                                          : TotalsAfterRepair::NotRecalculated;
-    platform::MsgBox(RepairedNotice(path, *report, totals, reopened, recalculation.fault));
+    platform::MsgBox(RepairedNotice(path, *report, TotalsAfterRepair::Recalculated, reopened));
     return reopened;
 }
 

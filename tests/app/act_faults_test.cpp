@@ -7,6 +7,7 @@
 #include "app/windows/dossiers_window.h"
 #include "app/windows/recalc_window.h"
 #include "support/act_faults.h"
+#include "support/damaged_files.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
@@ -90,6 +91,47 @@ protected:
         EXPECT_EQ(shown, held);
     }
 
+    // The dossier database `file`, of a year of 2000 lines and their totals, cut short.
+    void MakeDamagedDossier(const QString &file)
+    {
+        CopyTemplate("tavcptvid.mdb", file);
+        auto db = platform::db::Database::Open(file);
+        {
+            platform::db::Transaction t(*db);
+            auto exo = db->OpenTable(QStringLiteral("exo"));
+            testsupport::AddYear(*exo, testsupport::YearSpec{});
+            auto ecr = db->OpenTable(QStringLiteral("ecr"));
+            auto sold = db->OpenTable(QStringLiteral("soldcpt"));
+            constexpr int Pieces = 1000;
+            for (int n = 1; n <= Pieces; ++n) {
+                for (const char *side : {"D", "C"}) {
+                    testsupport::LineSpec line;
+                    line.pinum = n;
+                    line.brnum = side[0] == 'D' ? 1 : 2;
+                    line.numcp = side[0] == 'D' ? QStringLiteral("606100")
+                                                : QStringLiteral("512000");
+                    line.ecsdc = QLatin1String(side);
+                    line.cents = 100 * n;
+                    line.eclib = QStringLiteral("Fournitures %1").arg(n);
+                    testsupport::AddLine(*ecr, line);
+                }
+            }
+            const qint64 total = qint64(Pieces) * (Pieces + 1) / 2 * 100;
+            for (const char *account : {"606100", "512000"}) {
+                sold->AddNew();
+                sold->SetField(QStringLiteral("numex"), 1);
+                sold->SetField(QStringLiteral("numcp"), QLatin1String(account));
+                const bool debit = account[0] == '6';
+                sold->SetCents(QStringLiteral("debit"), debit ? total : 0);
+                sold->SetCents(QStringLiteral("credit"), debit ? 0 : total);
+                sold->Update();
+            }
+            t.Commit();
+        }
+        db->Close();
+        testsupport::CutFile(file, QFileInfo(file).size() * 2 / 3 + 100);
+    }
+
     std::optional<testsupport::ScriptedUi> ui;
     int seen = 0;
     std::unique_ptr<app::frmdos> dossiers;
@@ -158,7 +200,27 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     };
     addition.screenAgrees = [this] { DossierListAgrees(); };
 
-    for (const testsupport::Act *act : {&recalculation, &deletion, &addition}) {
+    // A dossier cut short, whose repair keeps a part of its lines and recalculates the totals
+    // from them as it opens.
+    const QString damaged = Base(QStringLiteral("D9/tavcptdb.mdb"));
+    MakeDamagedDossier(damaged);
+    testsupport::Act repair = Frame(QStringLiteral("repairing a dossier as it opens"));
+    repair.dossierFile.clear();   // the books of the damaged file cannot be read
+    repair.open = [] {
+        ASSERT_TRUE(app::OpenControlDatabase());
+        St().DossierCode = QStringLiteral("D9");
+        St().DossierFolder = St().BaseFolder + QStringLiteral("D9\\");
+    };
+    repair.run = [] { app::OpenDossierDatabase(); };
+    // The repaired books are sound.
+    repair.screenAgrees = [damaged] {
+        if (!St().DossierDbOpen)
+            return;
+        app::CloseDossierDatabase();
+        EXPECT_EQ(testsupport::BookFaults(damaged), QStringList());
+    };
+
+    for (const testsupport::Act *act : {&recalculation, &deletion, &addition, &repair}) {
         const auto tried = testsupport::TryEveryPosition(*act);
         RecordProperty(act->name.toStdString(),
                        QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
