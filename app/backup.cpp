@@ -7,9 +7,11 @@
 #include "app/lock_wait.h"
 #include "app/schema.h"
 #include "app/state.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,19 @@ QStringList CopyDossiers(const QString &folder)
     return failures;
 }
 
+// sauv.chemin of its one row, as typed.
+void RememberBackupFolder(const QString &typed)
+{
+    AppState &s = St();
+    // Its commit tells whether the file kept the row when the disk fails at the end.
+    platform::db::Transaction transaction(*s.DbControl);
+    s.RsSauv->MoveFirst();
+    WaitEdit(*s.RsSauv);
+    s.RsSauv->SetField(fields::chemin, typed);
+    s.RsSauv->Update();
+    transaction.Commit();
+}
+
 }   // namespace
 
 QString BackupFolder(const QString &typed)
@@ -116,11 +131,18 @@ bool SaveToFolder(const QString &typed)
         return false;
     }
     s.CloseAfterBackup = false;
-    // sauv has exactly one row.
-    s.RsSauv->MoveFirst();
-    WaitEdit(*s.RsSauv);
-    s.RsSauv->SetField(fields::chemin, typed);
-    s.RsSauv->Update();
+    // A folder that could not be remembered does not stop the backup: the user is told, and the
+    // copies are made all the same.
+    try {
+        RememberBackupFolder(typed);
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &e) {
+        s.RsSauv->CancelUpdate();
+        platform::MsgBox(platform::WithWriteCause(
+            QString::fromUtf8("Le chemin de sauvegarde n'a pu être enregistré"),
+            platform::db::WriteFaultOf(e)));
+    }
     BackupDatabases(folder);
     return true;
 }

@@ -46,6 +46,16 @@ QString DamageFoundNotice(const QString &path, const QString &folder, bool marke
                                "dernière sauvegarde.");
 }
 
+QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault)
+{
+    return platform::WithWriteCause(QString::fromUtf8("La base de données %1 n'a pu être "
+                                                      "ouverte")
+                                        .arg(path),
+                                    fault)
+           + QString::fromUtf8("\nRien n'y a été modifié : libérez de la place sur le disque "
+                               "ou vérifiez-le, puis recommencez.");
+}
+
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
     if (why == platform::db::WriteRefusal::Damaged)
@@ -81,15 +91,13 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     else if (totals == TotalsAfterRepair::Recalculated)
         text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
                                   "écritures conservées.\n");
-    else if (totals == TotalsAfterRepair::NotRecalculated)
-        text += QString::fromUtf8("Le recalcul des soldes n'a pu s'effectuer : lancez « "
-                                  "Recalculer les soldes ».\n");
     return text
            + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
                                "sauvegarde.");
 }
 
-QString RepairFailedNotice(const QString &path, RepairStep step)
+QString RepairFailedNotice(const QString &path, RepairStep step,
+                           std::optional<platform::WriteFault> fault)
 {
     const QString head =
         QString::fromUtf8("La réparation de la base de données %1 n'a pu aboutir : ").arg(path);
@@ -99,6 +107,11 @@ QString RepairFailedNotice(const QString &path, RepairStep step)
         return head + QString::fromUtf8("aucune donnée n'a pu y être relue.") + unchanged
                + QString::fromUtf8("\nRestaurez votre dernière sauvegarde.");
     case RepairStep::Rebuild:
+        if (fault)
+            return head
+                   + platform::WithWriteCause(
+                       QString::fromUtf8("la base réparée n'a pu être écrite"), fault)
+                   + unchanged;
         return head
                + QString::fromUtf8("la base réparée n'a pu être écrite (disque plein ou "
                                    "protégé ?).")

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "platform/db/repair.h"
+#include "platform/system/write_back.h"
 
 #include <QString>
+#include <optional>
 
 namespace app {
 
@@ -17,19 +19,24 @@ QString RefusedTemplateNotice(const QString &path);
 // and it is repaired at its next opening when it could be marked for it (else its folder,
 // `folder`, refuses writing, and the user is told what to do).
 QString DamageFoundNotice(const QString &path, const QString &folder, bool marked);
+// The opening's own write was refused by the disk (`fault`): the file is sound, nothing of it
+// changed, and it is not repaired.
+QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault);
 // A write to the database was refused, nothing of it written: the database was found damaged
 // while open, or another program still reads it.
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
-// The dossier totals after a repair: recalculated, recalculation failed, or not concerned (the
-// control database, or a repaired file that could not be opened).
-enum class TotalsAfterRepair { NotConcerned, Recalculated, NotRecalculated };
+// The dossier totals after a repair: recalculated (in the repaired file, before it took the
+// damaged one's place), or not concerned (the control database).
+enum class TotalsAfterRepair { NotConcerned, Recalculated };
 
 // The repair was made: the damaged file kept beside (its name), the rows recovered in each table
 // that lost some, and a check against a backup.
 QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
                        TotalsAfterRepair totals, bool reopened);
-// The repair stopped at `step`; the files are as they were.
-QString RepairFailedNotice(const QString &path, platform::db::RepairStep step);
+// The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
+// refused the repaired file's writes.
+QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,
+                           std::optional<platform::WriteFault> fault = {});
 
 }   // namespace app

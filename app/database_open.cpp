@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -139,14 +140,16 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
 }
 
 // How an opening went. A file held by another running copy is never taken for a damaged one:
-// it is not repaired, and the user is told the program is already open.
-enum class Outcome { Opened, HeldElsewhere, Failed };
+// it is not repaired, and the user is told the program is already open. Nor is a file whose
+// write the disk refused (full, or an I/O error): the file is sound, the disk is at fault.
+enum class Outcome { Opened, HeldElsewhere, DiskFault, Failed };
 
 // Runs an opening; on a failure (other than the end of the program) closes what it left
 // half-open, so that nothing stays on the file while it is repaired.
-// `held` receives the file another copy holds, when known.
+// `held` receives the file another copy holds, when known; `fault` the disk's fault.
 template <typename Opening>
-Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullptr)
+Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullptr,
+                std::optional<platform::WriteFault> *fault = nullptr)
 {
     try {
         opening();
@@ -160,6 +163,11 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullp
         CloseSlot(slot);
         if (held)
             *held = e.file;
+        if (const auto diskFault = platform::db::WriteFaultOf(e)) {
+            if (fault)
+                *fault = diskFault;
+            return Outcome::DiskFault;
+        }
         return e.kind == DbErrorKind::Busy ? Outcome::HeldElsewhere : Outcome::Failed;
     } catch (const std::exception &) {
         CloseSlot(slot);
@@ -179,10 +187,11 @@ void OpenControlTables()
     }
 }
 
-void OpenDossierTables()
+// Opens the dossier database at `path` (DossierFolder's, or a repaired one not yet in its place).
+void OpenDossierTablesAt(const QString &path)
 {
     AppState &s = St();
-    OpenSlot(Dossier, DossierPath());
+    OpenSlot(Dossier, path);
     Recordset &entete = *s.RsEntete;
     if (entete.RecordCount() > 0) {
         entete.MoveFirst();
@@ -196,6 +205,38 @@ void OpenDossierTables()
         entete.SetField(field, QString(""));
     entete.Update();
     entete.SetBookmark(entete.LastModified());
+}
+
+void OpenDossierTables()
+{
+    OpenDossierTablesAt(DossierPath());
+}
+
+// The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
+// recalculated in the repaired file before it takes the damaged one's place: a recalculation
+// that fails stops the repair, with the files as they were.
+void RecalculateRepaired(const QString &repairedPath)
+{
+    auto refused = [](const QString &what, std::optional<platform::WriteFault> fault) {
+        const DbErrorKind kind = !fault                                     ? DbErrorKind::Damaged
+                                 : *fault == platform::WriteFault::DiskFull ? DbErrorKind::DiskFull
+                                                                            : DbErrorKind::IoError;
+        return RepairFailure(RepairStep::Rebuild, what, kind);
+    };
+    Recalculation recalculation;
+    try {
+        OpenDossierTablesAt(repairedPath);
+        recalculation = RecalculateTotals();
+    } catch (const platform::ProgramEnded &) {
+        CloseSlot(Dossier);
+        throw;
+    } catch (const std::exception &e) {
+        CloseSlot(Dossier);
+        throw refused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
+    }
+    CloseSlot(Dossier);
+    if (!recalculation.done)
+        throw refused(QStringLiteral("the totals could not be recalculated"), recalculation.fault);
 }
 
 // The upgrade of one database from a template; false when it did not run.
@@ -297,13 +338,15 @@ void ApplyDossierTemplate()
 // Repairs the file and says how it went; the report when it was repaired. A control database
 // from which nothing could be read is left to the caller's own message.
 std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef> &schema,
-                                       bool control)
+                                       bool control,
+                                       const std::function<void(const QString &)> &finish = {})
 {
     try {
-        return platform::db::RepairDatabase(path, schema);
+        return platform::db::RepairDatabase(path, schema, finish);
     } catch (const RepairFailure &failure) {
         if (!control || failure.step != RepairStep::NothingRecovered)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step));
+            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
+                                                platform::db::WriteFaultOf(failure)));
     } catch (const DbError &e) {
         if (e.kind == DbErrorKind::Busy)
             platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
@@ -332,6 +375,7 @@ bool OpenControlDatabase()
     // The file another copy holds: the control database, or a dossier's one that the dossier
     // template upgrades.
     QString held;
+    std::optional<platform::WriteFault> fault;
     try {
         ApplyControlTemplate();
         outcome = Attempt(
@@ -340,7 +384,7 @@ bool OpenControlDatabase()
                 OpenControlTables();
                 ApplyDossierTemplate();
             },
-            &held);
+            &held, &fault);
     } catch (const DbError &e) {
         // The templates' own failures are unexpected errors, but for another copy holding a file.
         if (e.kind != DbErrorKind::Busy)
@@ -353,6 +397,10 @@ bool OpenControlDatabase()
     if (outcome == Outcome::HeldElsewhere) {
         platform::MsgBox(
             AlreadyOpenNotice(platform::ShownPath(held.isEmpty() ? ControlPath() : held)));
+        return false;
+    }
+    if (outcome == Outcome::DiskFault) {
+        platform::MsgBox(DiskFaultAtOpeningNotice(platform::ShownPath(ControlPath()), fault));
         return false;
     }
     if (QFile::exists(ControlPath()) && RepairControlDatabase())
@@ -376,7 +424,8 @@ bool RepairControlDatabase()
 bool OpenDossierDatabase()
 {
     St().FiscalYearOpen = false;
-    const Outcome outcome = Attempt(Dossier, OpenDossierTables);
+    std::optional<platform::WriteFault> fault;
+    const Outcome outcome = Attempt(Dossier, OpenDossierTables, nullptr, &fault);
     if (outcome == Outcome::Opened)
         return true;
     const QString path = platform::ShownPath(DossierPath());
@@ -384,17 +433,18 @@ bool OpenDossierDatabase()
         platform::MsgBox(AlreadyOpenNotice(path));
         return false;
     }
+    if (outcome == Outcome::DiskFault) {
+        platform::MsgBox(DiskFaultAtOpeningNotice(path, fault));
+        return false;
+    }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
                                        "le logiciel va essayer de la réparer"));
-    const std::optional<RepairReport> report = RepairFile(DossierPath(), DossierSchema(), false);
+    const std::optional<RepairReport> report = RepairFile(DossierPath(), DossierSchema(), false,
+                                                          RecalculateRepaired);
     if (!report)
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-    // The totals follow the lines the repair kept, whatever was lost.
-    const TotalsAfterRepair totals = !reopened             ? TotalsAfterRepair::NotConcerned
-                                     : RecalculateTotals() ? TotalsAfterRepair::Recalculated
-                                                           : TotalsAfterRepair::NotRecalculated;
-    platform::MsgBox(RepairedNotice(path, *report, totals, reopened));
+    platform::MsgBox(RepairedNotice(path, *report, TotalsAfterRepair::Recalculated, reopened));
     return reopened;
 }
 

@@ -6,6 +6,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/state.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/paths.h"
 
@@ -65,6 +66,8 @@ QString CheckNewDossierCode(const QString &code)
 void SaveDossier(bool adding, const QString &code, const QString &name)
 {
     auto &dossier = *St().RsDossier;
+    // Its commit tells whether the file kept the row when the disk fails at the end.
+    platform::db::Transaction transaction(*St().DbControl);
     if (adding) {
         WaitAddNew(dossier);
         dossier.SetField(fields::code, code.trimmed());
@@ -75,6 +78,7 @@ void SaveDossier(bool adding, const QString &code, const QString &name)
     }
     dossier.SetField(fields::Lib, name);
     dossier.Update();
+    transaction.Commit();
     dossier.SetBookmark(dossier.LastModified());
 }
 
@@ -94,7 +98,9 @@ QString PrepareAddedDossier()
 
 void DeleteDossier()
 {
+    platform::db::Transaction transaction(*St().DbControl);
     WaitDelete(*St().RsDossier);
+    transaction.Commit();
 }
 
 DossierOpening OpenDossier(const QString &code)

@@ -14,6 +14,7 @@ QString CheckNewDossierCode(const QString &code);
 
 // Adds a row with `code` (trimmed) and its options off (adding), or renames the current row
 // (its code never changes), through the lock-waiting edits. The row written is left current.
+// Throws DbError when the row could not be written (nothing was).
 void SaveDossier(bool adding, const QString &code, const QString &name);
 
 // Gives the dossier just added (the current row, which becomes DossierCode) its folder under the
@@ -23,6 +24,7 @@ void SaveDossier(bool adding, const QString &code, const QString &name);
 QString PrepareAddedDossier();
 
 // Deletes the current row. Its folder and database stay: adding the same code brings them back.
+// Throws DbError when the row could not be deleted (it stays).
 void DeleteDossier();
 
 // Makes the dossier `code` (a valid code) the current one, DossierCode and DossierFolder, and

@@ -149,7 +149,7 @@ qint64 RecalculationSteps()
     return s.RsSoldcpt->RecordCount() + s.RsEcr->RecordCount();
 }
 
-bool RecalculateTotals(const std::function<void()> &advance)
+Recalculation RecalculateTotals(const std::function<void()> &advance)
 {
     AppState &s = St();
     Recordset &sold = *s.RsSoldcpt;
@@ -161,7 +161,7 @@ bool RecalculateTotals(const std::function<void()> &advance)
     const QString exoIndex = exo.Index();
     const int workingYear = s.CurrentFiscalYear;
 
-    bool done = false;
+    Recalculation outcome;
     try {
         platform::db::Transaction transaction(*s.DbDossier);
         DeleteTotals(sold, step);
@@ -170,15 +170,16 @@ bool RecalculateTotals(const std::function<void()> &advance)
         WriteCounters(exo, replay);
         WriteTotals(sold, replay);
         transaction.Commit();
-        done = true;
+        outcome.done = true;
     } catch (const platform::ProgramEnded &) {
         s.CurrentFiscalYear = workingYear;
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // Rolled back: the totals and counters are those of before.
+        outcome.fault = platform::db::WriteFaultOf(e);
     }
     s.CurrentFiscalYear = workingYear;
-    if (!done) {
+    if (!outcome.done) {
         sold.CancelUpdate();
         exo.CancelUpdate();
     }
@@ -187,7 +188,7 @@ bool RecalculateTotals(const std::function<void()> &advance)
         exo.SetBookmark(*yearRow);
     ecr.SetIndex(QStringLiteral("ecr01"));
     sold.SetIndex(QStringLiteral("soldcpt01"));
-    return done;
+    return outcome;
 }
 
 }   // namespace app

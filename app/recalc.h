@@ -3,17 +3,28 @@
 // year (exo), in one transaction: it is all rebuilt or nothing changes.
 #pragma once
 
+#include "platform/system/write_back.h"
+
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 namespace app {
 
 // The number of steps of the work: soldcpt rows plus ecr rows.
 qint64 RecalculationSteps();
 
+// How a recalculation went: done, or not done (nothing was changed), with the disk's cause of
+// the failure when the disk explains it.
+struct Recalculation {
+    bool done = false;
+    std::optional<platform::WriteFault> fault;
+    explicit operator bool() const { return done; }
+};
+
 // Runs on RsSoldcpt, RsExo and RsEcr of the open dossier; `advance` is called once per soldcpt
 // row deleted and once per line replayed. Afterwards RsExo is back on the row it was on, RsEcr is
-// on ecr01 and CurrentFiscalYear is unchanged. False when it failed (nothing was changed).
-bool RecalculateTotals(const std::function<void()> &advance = {});
+// on ecr01 and CurrentFiscalYear is unchanged.
+Recalculation RecalculateTotals(const std::function<void()> &advance = {});
 
 }   // namespace app

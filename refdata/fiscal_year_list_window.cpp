@@ -9,8 +9,10 @@
 #include "app/ui/load_step.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
+#include "platform/db/definitions.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
+#include "platform/system/write_back.h"
 #include "refdata/fiscal_year_dialog.h"
 #include "refdata/fiscal_year_grid.h"
 #include "refdata/fiscal_years.h"
@@ -18,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace refdata {
 namespace {
@@ -291,11 +294,21 @@ void Lexo::Command5_Click()
                          QStringLiteral("TAVRIN"))
         == platform::MsgAnswer::Yes) {
         platform::WaitCursor wait;
-        const bool deleted = DeleteFiscalYear();
+        bool deleted = false;
+        std::optional<platform::WriteFault> fault;
+        try {
+            deleted = DeleteFiscalYear();
+        } catch (const platform::ProgramEnded &) {
+            throw;
+        } catch (const std::exception &e) {
+            fault = platform::db::WriteFaultOf(e);
+        }
+        // The list shows what the file holds, the year kept or gone.
         FillYearList();
         wait.Done();
         if (!deleted)
-            platform::MsgBox(QStringLiteral("Suppression impossible !"));
+            platform::MsgBox(platform::WithWriteCause(QStringLiteral("Suppression impossible"),
+                                                      fault, QLatin1String(" !")));
     }
     GridClick();
 }

@@ -258,26 +258,20 @@ bool DeleteFiscalYear()
 {
     app::AppState &s = app::St();
     Recordset &exo = app::Rs(s.RsExo);
-    try {
-        const int numex = int(exo.Int(fields::numex));
-        platform::db::Transaction transaction(*s.DbDossier);
-        app::WaitDelete(exo);
-        // The lock wait reports no failure of the delete itself: make sure the row went.
-        auto check = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
-        check->Seek(QStringLiteral("="), {numex});
-        if (!check->NoMatch())
-            return false;
-        DeleteYearRows(app::Rs(s.RsSoldcpt), QStringLiteral("soldcpt01"), numex);
-        DeleteYearRows(app::Rs(s.RsCrab), QStringLiteral("crab01"), numex);
-        DeleteYearRows(app::Rs(s.RsCrabr), QStringLiteral("crabr01"), numex);
-        DeleteYearRows(app::Rs(s.RsAjb), QStringLiteral("ajb01"), numex);
-        transaction.Commit();
-        return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &) {
+    const int numex = int(exo.Int(fields::numex));
+    platform::db::Transaction transaction(*s.DbDossier);
+    app::WaitDelete(exo);
+    // The lock wait is silent on a cursor with no current row: make sure the row went.
+    auto check = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+    check->Seek(QStringLiteral("="), {numex});
+    if (!check->NoMatch())
         return false;
-    }
+    DeleteYearRows(app::Rs(s.RsSoldcpt), QStringLiteral("soldcpt01"), numex);
+    DeleteYearRows(app::Rs(s.RsCrab), QStringLiteral("crab01"), numex);
+    DeleteYearRows(app::Rs(s.RsCrabr), QStringLiteral("crabr01"), numex);
+    DeleteYearRows(app::Rs(s.RsAjb), QStringLiteral("ajb01"), numex);
+    transaction.Commit();
+    return true;
 }
 
 QString FecLine(const Recordset &exo)

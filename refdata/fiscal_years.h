@@ -62,7 +62,8 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear);
 bool YearHasEntries(int numex);
 
 // Deletes the year that is the current row of RsExo together with its rows of soldcpt, crab,
-// crabr and ajb, all in one transaction. False when nothing could be deleted (nothing was).
+// crabr and ajb, all in one transaction. False when the cursor is on no row; throws DbError when
+// the deletion failed. Either way nothing was deleted.
 bool DeleteFiscalYear();
 
 // The FEC line of the current row of exo: whether a FEC file was generated for the year, and

@@ -7,8 +7,10 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
+#include "platform/system/write_back.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -257,7 +259,19 @@ void frmdos::Command5_Click()
         != MsgAnswer::Yes)
         return;
     platform::WaitCursor wait;
-    DeleteDossier();
+    try {
+        DeleteDossier();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &e) {
+        // The row stays in the file, so it stays in the list, selected.
+        wait.Done();
+        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Suppression impossible"),
+                                                  platform::db::WriteFaultOf(e),
+                                                  QLatin1String(" !")));
+        SelectionChanged();
+        return;
+    }
     List1->RemoveItem(List1->ListIndex());
     List1->SetListIndex(-1);
     SelectionChanged();
@@ -339,7 +353,19 @@ void frmdosm::Command1_Click()
             return;
         }
     }
-    SaveDossier(adding, Text1->Text(), Text3->Text());
+    try {
+        SaveDossier(adding, Text1->Text(), Text3->Text());
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &e) {
+        // Nothing was written: the list stays as it was.
+        St().RsDossier->CancelUpdate();
+        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Enregistrement impossible"),
+                                                  platform::db::WriteFaultOf(e),
+                                                  QLatin1String(" !")));
+        ui::Leave(*this, false);
+        return;
+    }
     ui::Leave(*this, true);
 }
 

@@ -62,18 +62,20 @@ void Csold::Command1_Click()
     Pgb->setVisible(true);
     Label2->setVisible(true);
     Label2->repaint();
-    bool done = false;
+    Recalculation outcome;
     {
         platform::WaitCursor wait;
-        done = RecalculateTotals([this] { Advance(); });
+        outcome = RecalculateTotals([this] { Advance(); });
     }
-    if (done) {
+    if (outcome.done) {
         platform::MsgBox(QStringLiteral("Opération terminée"));
     } else {
-        platform::MsgBox(QStringLiteral("Le recalcul n'a pu s'effectuer: les soldes et les "
-                                        "compteurs sont restés inchangés."));
+        platform::MsgBox(platform::WithWriteCause(
+            QStringLiteral("Le recalcul n'a pu s'effectuer: les soldes et les compteurs sont "
+                           "restés inchangés"),
+            outcome.fault));
     }
-    ui::Leave(*this, done);
+    ui::Leave(*this, outcome.done);
 }
 
 void Csold::Command2_Click()

@@ -29,6 +29,13 @@ bool RepairReport::RowsLost() const
 
 namespace {
 
+// The fresh file could not be written: of the disk's kind when the disk refused it.
+RepairFailure RebuildFailure(const QString &message, DbErrorKind kind)
+{
+    const bool disk = kind == DbErrorKind::DiskFull || kind == DbErrorKind::IoError;
+    return RepairFailure(RepairStep::Rebuild, message, disk ? kind : DbErrorKind::Damaged);
+}
+
 // A bare engine handle: the repair reads a file the cursors must not, and writes rows as stored.
 class Handle {
 public:
@@ -265,11 +272,11 @@ Copied copyRows(Handle &src, Handle &dst, const QString &sourceName, const Table
             sqlite3_reset(insert.s);
             for (int c = 0; c <= present.size(); ++c)
                 sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(read.s, c));
-            if (sqlite3_step(insert.s) != SQLITE_DONE)
-                throw RepairFailure(
-                    RepairStep::Rebuild,
+            if (const int step = sqlite3_step(insert.s); step != SQLITE_DONE)
+                throw RebuildFailure(
                     QStringLiteral("cannot copy a row of %1: %2")
-                        .arg(table.name, QString::fromUtf8(sqlite3_errmsg(dst.db))));
+                        .arg(table.name, QString::fromUtf8(sqlite3_errmsg(dst.db))),
+                    KindOfFailure(dst.db, step));
             if (sqlite3_changes(dst.db) == 1)
                 ++copied.rows;
             else
@@ -309,13 +316,14 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     try {
         Database::Create(freshPath, tables)->Close();
     } catch (const DbError &e) {
-        throw RepairFailure(RepairStep::Rebuild, QString::fromUtf8(e.what()));
+        throw RebuildFailure(QString::fromUtf8(e.what()), e.kind);
     }
 
     RepairReport report;
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
-    if (dst.exec(QStringLiteral("BEGIN")) != SQLITE_OK)
-        throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot write %1").arg(freshPath));
+    if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
+        throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
+                             KindOfFailure(dst.db, rc));
     qint64 total = 0;
     bool unreadable = false;
     for (const TableDef &t : tables) {
@@ -337,8 +345,9 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (total == 0 && unreadable)
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
-    if (dst.exec(QStringLiteral("COMMIT")) != SQLITE_OK)
-        throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot write %1").arg(freshPath));
+    if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
+        throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
+                             KindOfFailure(dst.db, rc));
     return report;
 }
 
@@ -379,7 +388,8 @@ void putInPlace(const QString &path, const QString &fresh, const QString &damage
 
 }   // namespace
 
-RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables)
+RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
+                            const std::function<void(const QString &)> &finish)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
@@ -391,6 +401,8 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
     RepairReport report;
     try {
         report = rebuild(nativePath, fresh, tables);
+        if (finish)
+            finish(fresh);
     } catch (...) {
         QFile::remove(fresh);
         throw;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace platform::db {
 
@@ -31,9 +32,10 @@ enum class RepairStep {
     PutInPlace,         // the repaired file could not take the damaged one's place
 };
 
+// Of kind Damaged, or DiskFull / IoError when the disk refused the repair's writes.
 struct RepairFailure : DbError {
-    RepairFailure(RepairStep step, const QString &message)
-        : DbError(message, DbErrorKind::Damaged), step(step)
+    RepairFailure(RepairStep step, const QString &message, DbErrorKind kind = DbErrorKind::Damaged)
+        : DbError(message, kind), step(step)
     {}
     RepairStep step;
 };
@@ -44,6 +46,10 @@ struct RepairFailure : DbError {
 // whole: not one whose key fields are Null, nor one that lies (even partly) beyond the end of the
 // file. The damaged file and its journals go beside it as "<name>.damaged" (or ".damaged.N").
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails.
-RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables);
+// `finish`, when given, completes the repaired file (closed, at the native path it is given)
+// before it takes the damaged one's place; when it throws, the repair stops there, with the files
+// as they were, and its exception goes on to the caller.
+RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
+                            const std::function<void(const QString &)> &finish = {});
 
 }   // namespace platform::db

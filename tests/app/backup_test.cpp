@@ -7,6 +7,9 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
+#include "support/failing_sync.h"
+
+#include <QDirIterator>
 
 namespace {
 
@@ -177,3 +180,72 @@ TEST_F(Backup, StoredCodeThatIsNoFolderNameIsPassedOver)
 }
 
 }   // namespace
+
+// The disk refuses the backup's writes: one at each place in turn (the folder remembered, the
+// databases closed and opened again), or every write from the folder's on, so that the control
+// database's reopening finds its journal to play back and cannot. A refusal that changed what
+// the user sees is told with its cause, and a sound file is never taken for a damaged one,
+// repaired or set aside.
+TEST_F(Backup, ADiskFaultIsToldAsOneAndNoSoundFileIsRepaired)
+{
+    using testsupport::DiskFault;
+    testsupport::InstallFailingSync();
+    auto check = [this](const QString &typed, const QString &cause) {
+        const QString told = messages.join(QLatin1Char('\n'));
+        EXPECT_FALSE(told.contains(QStringLiteral("illisible"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("endommagée"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QString::fromUtf8("réparée"))) << told.toStdString();
+        QDirIterator files(Base(), {QStringLiteral("*.damaged*")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        EXPECT_FALSE(files.hasNext());
+        // A write refused after the file had what it needed is no failure to tell.
+        const bool whole = St().ControlDbOpen && Remembered() == typed
+                           && told == QStringLiteral("sauvegarde OK");
+        EXPECT_TRUE(whole || told.contains(cause)) << told.toStdString();
+        // The next run starts from both databases open, as after a restart.
+        if (!St().ControlDbOpen)
+            ASSERT_TRUE(app::OpenControlDatabase());
+        if (!St().DossierDbOpen) {
+            St().DossierCode = QStringLiteral("A1");
+            St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
+            St().RsDossier->Seek(QStringLiteral("="), {QStringLiteral("A1")});
+            ASSERT_TRUE(app::OpenDossierDatabase());
+        }
+    };
+    int position = 1;
+    for (;; ++position) {
+        SCOPED_TRACE(position);
+        // Each run types the folder otherwise, to see whether it was remembered.
+        const DiskFault fault = position % 2 ? DiskFault::IoError : DiskFault::Full;
+        const QString typed = position % 2 ? QStringLiteral("c:\\sauv")
+                                           : QStringLiteral("c:\\sauv\\");
+        testsupport::ArmNthFailure(position, fault);
+        messages.clear();
+        app::SaveToFolder(typed);
+        const bool failed = testsupport::NthFailed();
+        testsupport::ArmNthFailure(0);
+        check(typed,
+              QString::fromUtf8(fault == DiskFault::Full ? "disque plein" : "erreur d'écriture"));
+        if (!failed)
+            break;
+    }
+    EXPECT_GT(position, 1);
+
+    using testsupport::WriteFailure;
+    for (const WriteFailure kind : {WriteFailure::IoError, WriteFailure::DiskFull}) {
+        // A folder whose name the file never held: the failure starts at the page that first
+        // holds it, the file's own page (its journal already written).
+        const QString name = kind == WriteFailure::IoError ? QStringLiteral("plein1")
+                                                           : QStringLiteral("plein2");
+        SCOPED_TRACE(name.toStdString());
+        QDir().mkpath(Saved(name));
+        const QString typed = QStringLiteral("c:\\sauv\\") + name;
+        {
+            testsupport::ScopedWriteFailure failing(kind, name.toUtf8());
+            messages.clear();
+            app::SaveToFolder(typed);
+        }
+        check(typed, QString::fromUtf8(kind == WriteFailure::DiskFull ? "disque plein"
+                                                                      : "erreur d'écriture"));
+    }
+}
