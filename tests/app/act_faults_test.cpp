@@ -12,7 +12,6 @@
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -220,19 +219,7 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
         EXPECT_EQ(testsupport::BookFaults(damaged), QStringList());
     };
 
-    for (const testsupport::Act *act : {&recalculation, &deletion, &addition, &repair}) {
-        const auto tried = testsupport::TryEveryPosition(*act);
-        RecordProperty(act->name.toStdString(),
-                       QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
-                           .arg(tried.positions)
-                           .arg(tried.tried)
-                           .arg(tried.before)
-                           .arg(tried.after)
-                           .toStdString());
-        std::cout << act->name.toStdString() << ": " << tried.positions << " positions, "
-                  << tried.tried << " tried, " << tried.before << " before, " << tried.after
-                  << " after\n";
-    }
+    testsupport::TryEachAct({&recalculation, &deletion, &addition, &repair});
 }
 
 }   // namespace

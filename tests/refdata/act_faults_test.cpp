@@ -10,7 +10,6 @@
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -111,19 +110,7 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
     };
     deletion.screenAgrees = [this] { YearListAgrees(); };
 
-    for (const testsupport::Act *act : {&deletion}) {
-        const auto tried = testsupport::TryEveryPosition(*act, 60);
-        RecordProperty(act->name.toStdString(),
-                       QStringLiteral("%1 positions, %2 tried: %3 before, %4 after")
-                           .arg(tried.positions)
-                           .arg(tried.tried)
-                           .arg(tried.before)
-                           .arg(tried.after)
-                           .toStdString());
-        std::cout << act->name.toStdString() << ": " << tried.positions << " positions, "
-                  << tried.tried << " tried, " << tried.before << " before, " << tried.after
-                  << " after\n";
-    }
+    testsupport::TryEachAct({&deletion}, 60);
 }
 
 }   // namespace
