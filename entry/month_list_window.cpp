@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "app/ui/refused_write.h"
 #include "app/ui/screen_growth.h"
 #include "app/window_names.h"
 #include "app/window_registry.h"
@@ -389,17 +390,10 @@ void Fsais::Command4_Click()
         PieceDeletion outcome = PieceDeletion::NotLast;
         {
             app::ui::RedrawOff frozen(*Mg);
-            platform::WaitCursor wait;
-            try {
+            app::ui::WriteOrTell(QStringLiteral("Suppression impossible"), [&] {
+                platform::WaitCursor wait;
                 outcome = DeleteLastPiece(pinum);
-            } catch (const platform::ProgramEnded &) {
-                throw;
-            } catch (const std::exception &e) {
-                wait.Done();
-                platform::MsgBox(platform::WithWriteCause(QStringLiteral("Suppression impossible"),
-                                                          platform::db::WriteFaultOf(e),
-                                                          QLatin1String(" !")));
-            }
+            });
             if (outcome == PieceDeletion::Deleted) {
                 list_->RemovePiece(pinum);
                 ShowMonthTotals();

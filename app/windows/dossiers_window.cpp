@@ -7,10 +7,10 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "app/ui/refused_write.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
-#include "platform/system/write_back.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -258,17 +258,11 @@ void frmdos::Command5_Click()
     if (platform::MsgBox(QStringLiteral("Vous êtes sûr(e) ??? ?"), MsgButtons::YesNo, kTavrin)
         != MsgAnswer::Yes)
         return;
-    platform::WaitCursor wait;
-    try {
-        DeleteDossier();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &e) {
+    if (!ui::WriteOrTell(QStringLiteral("Suppression impossible"), [] {
+            platform::WaitCursor wait;
+            DeleteDossier();
+        })) {
         // The row stays in the file, so it stays in the list, selected.
-        wait.Done();
-        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Suppression impossible"),
-                                                  platform::db::WriteFaultOf(e),
-                                                  QLatin1String(" !")));
         SelectionChanged();
         return;
     }
@@ -353,20 +347,16 @@ void frmdosm::Command1_Click()
             return;
         }
     }
-    try {
-        SaveDossier(adding, Text1->Text(), Text3->Text());
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &e) {
-        // Nothing was written: the list stays as it was.
-        St().RsDossier->CancelUpdate();
-        platform::MsgBox(platform::WithWriteCause(QStringLiteral("Enregistrement impossible"),
-                                                  platform::db::WriteFaultOf(e),
-                                                  QLatin1String(" !")));
-        ui::Leave(*this, false);
-        return;
-    }
-    ui::Leave(*this, true);
+    const bool saved = ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] {
+        try {
+            SaveDossier(adding, Text1->Text(), Text3->Text());
+        } catch (...) {
+            // Nothing was written: the list stays as it was.
+            St().RsDossier->CancelUpdate();
+            throw;
+        }
+    });
+    ui::Leave(*this, saved);
 }
 
 }   // namespace app
