@@ -1,31 +1,13 @@
-// The reconciliation's acts: one transaction each, and the message of a refused one.
+// The reconciliation's acts: one transaction each.
 #include "bankrec/reconciliation_write.h"
 
 #include "app/state.h"
-#include "platform/db/recordset.h"
-#include "platform/system/hooks.h"
-#include "platform/system/write_back.h"
 
 namespace bankrec {
 
-ReconciliationWrite::ReconciliationWrite() : transaction_(*app::St().DbDossier) {}
-
-ReconciliationWrite::~ReconciliationWrite()
-{
-    if (committed_)
-        return;
-    app::AppState &s = app::St();
-    for (auto *cursor : {&s.RsEcr, &s.RsAjb, &s.RsCrab, &s.RsCrabr}) {
-        if (*cursor)
-            (*cursor)->CancelUpdate();
-    }
-    // The transaction's own end rolls the act back.
-}
-
-void ReconciliationWrite::Commit()
-{
-    transaction_.Commit();
-    committed_ = true;
-}
+ReconciliationWrite::ReconciliationWrite()
+    : ActWrite(*app::St().DbDossier,
+               {&app::St().RsEcr, &app::St().RsAjb, &app::St().RsCrab, &app::St().RsCrabr})
+{}
 
 }   // namespace bankrec

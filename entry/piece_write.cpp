@@ -10,40 +10,11 @@
 #include "platform/db/recordset.h"
 
 namespace entry {
-namespace {
-
 using platform::db::Recordset;
 
-void CancelPending(const std::unique_ptr<Recordset> &cursor)
-{
-    try {
-        if (cursor && cursor->GetEditMode() != platform::db::EditMode::None)
-            cursor->CancelUpdate();
-    } catch (const std::exception &) {
-    }
-}
-
-}   // namespace
-
 PieceWrite::PieceWrite()
-    : transaction_(std::make_unique<platform::db::Transaction>(*app::St().DbDossier))
+    : ActWrite(*app::St().DbDossier, {&app::St().RsEcr, &app::St().RsSoldcpt, &app::St().RsExo})
 {}
-
-PieceWrite::~PieceWrite()
-{
-    if (committed_)
-        return;
-    app::AppState &s = app::St();
-    for (auto *cursor : {&s.RsEcr, &s.RsSoldcpt, &s.RsExo})
-        CancelPending(*cursor);
-    transaction_.reset();   // rolls back
-}
-
-void PieceWrite::Commit()
-{
-    transaction_->Commit();
-    committed_ = true;
-}
 
 QList<qint64> PieceLineRows(int number)
 {

@@ -2,6 +2,7 @@
 // and the walk over every line of a piece.
 #pragma once
 
+#include "app/act_write.h"
 #include "app/entry_side.h"
 
 #include <QDate>
@@ -12,25 +13,15 @@
 
 namespace platform::db {
 class Recordset;
-class Transaction;
 }   // namespace platform::db
 
 namespace entry {
 
-// One transaction on the dossier database for one act on pieces. Unless Commit() was called, the
-// end of the object rolls everything back and cancels any edit left pending on RsEcr, RsSoldcpt
-// and RsExo.
-class PieceWrite {
+// One transaction on the dossier database for one act on pieces; a failed act also drops the
+// edits left pending on RsEcr, RsSoldcpt and RsExo.
+class PieceWrite : public app::ActWrite {
 public:
     PieceWrite();
-    ~PieceWrite();
-    PieceWrite(const PieceWrite &) = delete;
-    PieceWrite &operator=(const PieceWrite &) = delete;
-    void Commit();
-
-private:
-    std::unique_ptr<platform::db::Transaction> transaction_;
-    bool committed_ = false;
 };
 
 // One entry line as the voucher entry and the receipts import write it.
