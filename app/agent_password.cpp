@@ -4,7 +4,9 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/password.h"
+#include "app/row_write.h"
 #include "app/state.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 namespace app {
@@ -40,14 +42,16 @@ QString CheckNewPassword(const QString &typed)
 void SaveNewPassword(const QString &typed)
 {
     auto &agent = Rs(St().RsAgent);
-    if (agent.RecordCount() > 0) {
-        agent.MoveFirst();
-        WaitEdit(agent);
-    } else {
-        WaitAddNew(agent);
-    }
-    agent.SetField(fields::mpp, HashPassword(typed.trimmed()));
-    agent.Update();
+    WriteRow(*St().DbControl, agent, [&] {
+        if (agent.RecordCount() > 0) {
+            agent.MoveFirst();
+            WaitEdit(agent);
+        } else {
+            WaitAddNew(agent);
+        }
+        agent.SetField(fields::mpp, HashPassword(typed.trimmed()));
+        agent.Update();
+    });
 }
 
 }   // namespace app

@@ -3,6 +3,7 @@
 
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/row_write.h"
 #include "app/state.h"
 #include "platform/db/recordset.h"
 
@@ -28,10 +29,12 @@ QString CheckIdentity(const QList<IdentityText> &typed)
 void SaveIdentity(const QList<IdentityText> &typed)
 {
     auto &entete = *St().RsEntete;
-    WaitEdit(entete);
-    for (const IdentityText &t : typed)
-        entete.SetField(t.field, IsName(t.field) ? t.text.trimmed() : t.text);
-    entete.Update();
+    WriteRow(*St().DbDossier, entete, [&] {
+        WaitEdit(entete);
+        for (const IdentityText &t : typed)
+            entete.SetField(t.field, IsName(t.field) ? t.text.trimmed() : t.text);
+        entete.Update();
+    });
 }
 
 }   // namespace app

@@ -5,6 +5,7 @@
 #include "app/library.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "app/ui/refused_write.h"
 #include "platform/forms/button_row.h"
 #include "platform/forms/labels.h"
 #include "platform/system/hooks.h"
@@ -118,8 +119,9 @@ void Frs::Command1_Click()
         platform::MsgBox(refusal);
         return;
     }
-    SaveIdentity(typed);
-    ui::Leave(*this, true);
+    // Refused, the window stays open on what was typed.
+    if (ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] { SaveIdentity(typed); }))
+        ui::Leave(*this, true);
 }
 
 }   // namespace app

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "app/ui/refused_write.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
 
@@ -159,8 +160,10 @@ void Frmmp::Command1_Click()
         platform::MsgBox(refusal);
         return;
     }
-    SaveNewPassword(Text1->Text());
-    ui::Leave(*this, true);
+    // Refused, the window stays open on what was typed.
+    if (ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                        [&] { SaveNewPassword(Text1->Text()); }))
+        ui::Leave(*this, true);
 }
 
 }   // namespace app

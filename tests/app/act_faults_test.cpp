@@ -5,6 +5,7 @@
 #include "app/database_open.h"
 #include "app/fields.h"
 #include "app/windows/dossiers_window.h"
+#include "app/windows/identity_window.h"
 #include "app/windows/recalc_window.h"
 #include "support/act_faults.h"
 #include "support/damaged_files.h"
@@ -219,7 +220,24 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
         EXPECT_EQ(testsupport::BookFaults(damaged), QStringList());
     };
 
-    testsupport::TryEachAct({&recalculation, &deletion, &addition, &repair});
+    // One row: a refusal leaves the window open on what was typed. (The password, whose stored
+    // form is salted afresh each time, has its own test with the login's.)
+    std::shared_ptr<app::Frs> identityWindow;
+    testsupport::Act identity = Frame(QStringLiteral("saving the identity"));
+    identity.run = [&identityWindow] {
+        identityWindow = std::make_shared<app::Frs>();
+        identityWindow->Show(platform::Form::Modeless);
+        testsupport::Type(identityWindow->nom, QStringLiteral("Dr Lune"));
+        Press(identityWindow->Command1);
+    };
+    identity.screenAgrees = [&identityWindow] {
+        St().RsEntete->MoveFirst();
+        const bool kept = St().RsEntete->Text(app::fields::nom) == QLatin1String("Dr Lune");
+        EXPECT_EQ(identityWindow->isVisible(), !kept);
+        EXPECT_EQ(identityWindow->nom->Text(), QStringLiteral("Dr Lune"));
+        identityWindow.reset();
+    };
+    testsupport::TryEachAct({&recalculation, &deletion, &addition, &repair, &identity});
 }
 
 }   // namespace

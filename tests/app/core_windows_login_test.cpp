@@ -7,6 +7,7 @@
 #include "control_base_fixture.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 #include "support/user_settings.h"
@@ -121,6 +122,51 @@ TEST_F(LoginWindows, AltMReachesThePasswordBox)
     app::frmLogin login;
     login.Show(platform::Form::Modal);
     EXPECT_FALSE(St().DialogResult);
+}
+
+// A definition the disk refuses at any of its writes is told with its cause and leaves the
+// window open on what was typed, nothing stored; one the file kept closes it, nothing told.
+TEST_F(LoginWindows, ADefinitionTheDiskRefusesIsToldAndNothingIsStored)
+{
+    testsupport::ScriptedUi ui;
+    for (int position = 1;; ++position) {
+        SCOPED_TRACE(position);
+        const auto fault = position % 2 ? testsupport::DiskFault::Full
+                                        : testsupport::DiskFault::IoError;
+        const QString cause = fault == testsupport::DiskFault::Full
+                                  ? QStringLiteral("disque plein")
+                                  : QString::fromUtf8("erreur d'écriture");
+        // A file keeps the cause of its last failure until the next one: each trial has its
+        // own opening, as each use of the program has.
+        app::CloseControlDatabase();
+        ASSERT_TRUE(app::OpenControlDatabase());
+        const int shown = int(ui.messages().size());
+        app::Frmmp w;
+        w.Load();
+        w.show();
+        Type(w.Text1, QStringLiteral("lune"));
+        testsupport::ArmNthFailure(position, fault);
+        Press(w.Command1);
+        const bool reached = testsupport::NthFailed();
+        testsupport::ArmNthFailure(0);
+        const bool kept = St().RsAgent->RecordCount() > 0;
+        const QStringList told = ui.messageTexts().mid(shown);
+        EXPECT_EQ(w.isVisible(), !kept);
+        if (kept) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(app::PasswordMatches(StoredPassword(), QStringLiteral("LUNE")));
+        } else {
+            EXPECT_EQ(told, QStringList{QStringLiteral("Enregistrement impossible : ") + cause
+                                        + QStringLiteral(" !")});
+            EXPECT_EQ(w.Text1->Text(), QStringLiteral("LUNE"));
+        }
+        if (!reached)
+            break;
+        if (kept) {
+            St().RsAgent->MoveFirst();
+            St().RsAgent->Delete();
+        }
+    }
 }
 
 TEST_F(LoginWindows, TheDefinitionRefusesAnEmptyPasswordAndASeventhCharacter)
