@@ -321,6 +321,9 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 
     RepairReport report;
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
+    // Held as the program holds its files: the journal stays open between its uses, and so
+    // keeps the system's cause of a sync it failed (a full disk, say) for the message.
+    dst.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));

@@ -110,7 +110,7 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
     };
     deletion.screenAgrees = [this] { YearListAgrees(); };
 
-    testsupport::TryEachAct({&deletion}, 60);
+    testsupport::TryEachAct({&deletion});
 }
 
 }   // namespace

@@ -56,10 +56,10 @@ struct ActFaultsTried {
 // state the act starts from). Positions: all of them when there are at most `most`, else `most`
 // spread evenly over them, the first and the last among them. Failures are the test's. The
 // files are put back as they were before the act, and the databases opened again.
-ActFaultsTried TryEveryPosition(const Act &act, int most = 40);
+ActFaultsTried TryEveryPosition(const Act &act, int most = 60);
 
 // TryEveryPosition for each act in turn, each act's figures reported (ReportTried).
-void TryEachAct(std::initializer_list<const Act *> acts, int most = 40);
+void TryEachAct(std::initializer_list<const Act *> acts, int most = 60);
 
 // Prints the act's figures and records them as a property of the test ("N positions, T tried:
 // B before, A after"), for the closing notes.
