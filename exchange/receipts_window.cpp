@@ -7,10 +7,12 @@
 #include "exchange/receipts_grid.h"
 #include "exchange/receipts_import.h"
 #include "exchange/receipts_layout.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/twips.h"
+#include "platform/system/write_back.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -267,9 +269,24 @@ ReceiptsLayout Fimportr::LayoutOfControls() const
     return l;
 }
 
-void Fimportr::SaveLayout()
+bool Fimportr::SaveLayout()
 {
-    WriteLayoutRow(LayoutOfControls());
+    try {
+        WriteLayoutRow(LayoutOfControls());
+    } catch (const platform::db::DbError &e) {
+        platform::db::Recordset &fic = app::Rs(app::St().RsFic);
+        if (fic.GetEditMode() != platform::db::EditMode::None)
+            fic.CancelUpdate();
+        // A dossier that refuses every write has told the user already.
+        if (!e.refusalTold) {
+            platform::MsgBox(platform::WithWriteCause(
+                QStringLiteral("La disposition n'a pas pu être enregistrée"),
+                platform::db::WriteFaultOf(e), QLatin1String(".")));
+        }
+        return false;
+    }
+    LayoutChanged = false;
+    return true;
 }
 
 void Fimportr::LayoutBoxChange()
@@ -299,9 +316,9 @@ void Fimportr::Command2_Click()
         platform::MsgBox(QStringLiteral("Fichier non retrouvé !"));
         return;
     }
-    if (LayoutChanged)
-        SaveLayout();
-    LayoutChanged = false;
+    // The check reads the layout as stored: none is run on a layout the dossier did not keep.
+    if (LayoutChanged && !SaveLayout())
+        return;
     if (ImportStep == 2) {
         ImportFile();
         return;
@@ -378,7 +395,9 @@ void Fimportr::ImportFile()
     Command2->SetCaption(QStringLiteral("Lancer"));
     BackToLayout();
     Labelex->setVisible(false);
-    platform::MsgBox(ImportMessage(result));
+    const QString message = ImportMessage(result);
+    if (!message.isEmpty())
+        platform::MsgBox(message);
 }
 
 void Fimportr::BackToLayout()
@@ -392,7 +411,6 @@ void Fimportr::Command1_Click()
 {
     if (LayoutChanged)
         SaveLayout();
-    LayoutChanged = false;
     app::ui::Leave(*this, false);
 }
 
@@ -400,7 +418,6 @@ void Fimportr::Command3_Click()
 {
     SetDefaultLayout();
     SaveLayout();
-    LayoutChanged = false;
 }
 
 void Fimportr::Command4_Click()

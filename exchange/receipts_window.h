@@ -73,7 +73,9 @@ protected:
 private:
     void Timer1_Timer();
     void SetDefaultLayout();
-    void SaveLayout();
+    // Keeps the boxes' layout in the dossier; false when the dossier refused it (the user was
+    // told why).
+    bool SaveLayout();
     void ShowLayout(const ReceiptsLayout &layout);
     void ShowCounts(const ReceiptsCheck *check);
     void BackToLayout();
