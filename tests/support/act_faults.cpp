@@ -150,8 +150,8 @@ QStringList BookFaults(const QString &nativePath)
         qint64 debit = 0, credit = 0;
     };
     std::map<std::tuple<qint64, QString, qint64>, qint64> pieces;   // (year, journal, piece)
-    std::map<std::pair<qint64, QString>, Sums> accounts;   // (year, folded account)
-    std::map<std::pair<qint64, bool>, qint64> lastPiece;   // (year, expense journal)
+    std::map<std::pair<qint64, QString>, Sums> accounts;            // (year, folded account)
+    std::map<std::pair<qint64, bool>, qint64> lastPiece;            // (year, expense journal)
     auto ecr = db->OpenTable(QStringLiteral("ecr"));
     if (ecr->RecordCount() > 0) {
         for (Recordset &line : ecr->Rows()) {
@@ -161,8 +161,8 @@ QStringList BookFaults(const QString &nativePath)
             const qint64 cents = line.Cents(QStringLiteral("ecmon"));
             const bool debit = line.Text(QStringLiteral("ecsdc")) == QLatin1String("D");
             pieces[{year, journal, piece}] += debit ? cents : -cents;
-            Sums &sums = accounts[{year, platform::db::FoldedText(
-                                             line.Text(QStringLiteral("numcp")))}];
+            Sums &sums =
+                accounts[{year, platform::db::FoldedText(line.Text(QStringLiteral("numcp")))}];
             (debit ? sums.debit : sums.credit) += cents;
             qint64 &last = lastPiece[{year, journal == QLatin1String("DP")}];
             last = std::max(last, piece);
@@ -231,7 +231,8 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
     CopyFolder(act.folder, copy);
     const QStringList before = FolderState(act.folder);
     if (!act.dossierFile.isEmpty())
-        EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "before " << act.name.toStdString();
+        EXPECT_EQ(BookFaults(act.dossierFile), QStringList())
+            << "before " << act.name.toStdString();
 
     auto runOnce = [&act](int position, DiskFault fault) {
         act.open();
@@ -281,9 +282,8 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
         ++tried.tried;
         if (state == before) {
             ++tried.before;
-            EXPECT_TRUE(Names(messages, cause))
-                << "nothing kept, and the user was told: "
-                << messages.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(Names(messages, cause)) << "nothing kept, and the user was told: "
+                                                << messages.join(QLatin1Char('\n')).toStdString();
         } else if (state == after) {
             ++tried.after;
             EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
