@@ -74,7 +74,8 @@ QString CheckMessage(const ReceiptsCheck &check)
         for (const QString &point : points)
             parts << QStringLiteral("- ") + point;
     };
-    part(QStringLiteral("Bloquent l'importation (lignes marquées en rouge dans la colonne Jnal) :"),
+    part(QStringLiteral("Bloquent l'importation (lignes marquées en rouge dans la colonne "
+                        "Jnal) :"),
          blocking);
     part(QStringLiteral("Avertissements, qui ne bloquent pas l'importation :"), warnings);
     return parts.join(u'\n');

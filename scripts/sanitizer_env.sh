@@ -24,7 +24,8 @@ if grep -q "LeakSanitizer has encountered a fatal error" <<<"$probe"; then
     echo "The leak check cannot run here: the sanitized tests run without it."
     leaks=0
 fi
-export ASAN_OPTIONS="detect_leaks=$leaks:halt_on_error=1:suppressions=$sanitizers_root/tests/support/asan.supp"
+export ASAN_OPTIONS="detect_leaks=$leaks:halt_on_error=1"
+ASAN_OPTIONS+=":suppressions=$sanitizers_root/tests/support/asan.supp"
 export LSAN_OPTIONS="suppressions=$sanitizers_root/tests/support/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 unset probe leaks

@@ -298,8 +298,8 @@ TEST_F(ReceiptsWindow, AnImportRefusedByADamagedDossierIsToldOnce)
     const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
     const QString refused = app::WriteRefusedNotice(platform::ShownPath(file),
                                                     platform::db::WriteRefusal::Damaged);
-    const QString found = app::DamageFoundNotice(platform::ShownPath(file),
-                                                 platform::ShownPath(QFileInfo(file).path()), true);
+    const QString folder = platform::ShownPath(QFileInfo(file).path());
+    const QString found = app::DamageFoundNotice(platform::ShownPath(file), folder, true);
     expected = {{found, platform::MsgAnswer::OK}, {refused, platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
