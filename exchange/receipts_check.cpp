@@ -25,15 +25,15 @@ bool ReceiptsCheck::Passed() const
 
 QString CheckMessage(const ReceiptsCheck &check)
 {
-    QStringList sentences;
+    QStringList blocking;
     if (check.repeatedLineCount > 0) {
-        sentences << QStringLiteral("Numéros de ligne en double dans une pièce : %1 ligne(s).")
-                         .arg(check.repeatedLineCount);
+        blocking << QStringLiteral("Numéros de ligne en double dans une pièce : %1 ligne(s).")
+                        .arg(check.repeatedLineCount);
     }
     if (check.badNumberCount > 0) {
-        sentences << QStringLiteral(
-                         "Numéros de pièce ou de ligne négatifs ou trop grands : %1 ligne(s).")
-                         .arg(check.badNumberCount);
+        blocking << QStringLiteral(
+                        "Numéros de pièce ou de ligne négatifs ou trop grands : %1 ligne(s).")
+                        .arg(check.badNumberCount);
     }
     if (check.badBytesCount > 0) {
         // The first lines are enough to find the fault in the file.
@@ -48,22 +48,37 @@ QString CheckMessage(const ReceiptsCheck &check)
             }
             numbers << QString::number(r.fileLine);
         }
-        sentences << QStringLiteral("Caractères illisibles (UTF-8 non valide) : ligne(s) %1 du "
-                                    "fichier.")
-                         .arg(numbers.join(QStringLiteral(", ")));
+        const QString why = check.unreadable == UnreadableBytes::NotInCodePage
+                                ? QStringLiteral("codes non définis en Windows-1252")
+                                : QStringLiteral("UTF-8 non valide");
+        blocking << QStringLiteral("Caractères illisibles (%1) : ligne(s) %2 du fichier.")
+                        .arg(why, numbers.join(QStringLiteral(", ")));
     }
+    QStringList warnings;
     if (check.cutLabelCount > 0) {
-        sentences << QStringLiteral("Libellés de plus de %1 caractères, coupés à %1 : %2 ligne(s).")
-                         .arg(check.labelSize)
-                         .arg(check.cutLabelCount);
+        warnings << QStringLiteral("Libellés de plus de %1 caractères, coupés à %1 : %2 ligne(s).")
+                        .arg(check.labelSize)
+                        .arg(check.cutLabelCount);
     }
     if (check.cutReferenceCount > 0) {
-        sentences << QStringLiteral(
-                         "Références de plus de %1 caractères, coupées à %1 : %2 ligne(s).")
-                         .arg(check.referenceSize)
-                         .arg(check.cutReferenceCount);
+        warnings << QStringLiteral(
+                        "Références de plus de %1 caractères, coupées à %1 : %2 ligne(s).")
+                        .arg(check.referenceSize)
+                        .arg(check.cutReferenceCount);
     }
-    return sentences.join(u'\n');
+    QStringList parts;
+    const auto part = [&parts](const QString &heading, const QStringList &points) {
+        if (points.isEmpty())
+            return;
+        parts << heading;
+        for (const QString &point : points)
+            parts << QStringLiteral("- ") + point;
+    };
+    part(QStringLiteral("Bloquent l'importation (lignes marquées en rouge dans la colonne "
+                        "Jnal) :"),
+         blocking);
+    part(QStringLiteral("Avertissements, qui ne bloquent pas l'importation :"), warnings);
+    return parts.join(u'\n');
 }
 
 namespace {
@@ -144,9 +159,10 @@ CheckedReceipt ReadLine(const ReceiptsFileLine &line, const ReceiptsLayout &serv
 {
     CheckedReceipt r;
     r.fileLine = line.fileLine;
-    if (line.badBytes) {
+    if (line.badBytes != UnreadableBytes::None) {
         r.faults |= BadBytes;
         ++check.badBytesCount;
+        check.unreadable = line.badBytes;
     }
     r.pieceText = line.Field(served.piece);
     const std::optional<qint64> piece = FileNumber(r.pieceText);

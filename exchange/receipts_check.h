@@ -25,7 +25,7 @@ enum ReceiptFault : unsigned {
     OutsideYear = 1u << 7,      // payment date outside the working year: left out, not blocking
     BadPieceNumber = 1u << 8,   // a piece number the books cannot hold (below 0, beyond 32 bits)
     BadLineNumber = 1u << 9,    // a line number the books cannot hold (below 0, beyond 32 bits)
-    BadBytes = 1u << 10,        // bytes that are no UTF-8 in a file read as UTF-8
+    BadBytes = 1u << 10,        // bytes that read as no character (UnreadableBytes)
     // Texts longer than their entry field, cut to its width: told, not blocking.
     CutLabel = 1u << 11,
     CutReference = 1u << 12,
@@ -82,19 +82,21 @@ struct ReceiptsCheck {
     int mixedDateCount = 0;        // "Dates règlements diff. selon la ligne"
     int repeatedLineCount = 0;     // lines whose explicit number repeats within the piece
     int badNumberCount = 0;        // lines whose piece or line number is negative or too large
-    int badBytesCount = 0;         // lines with bytes that are no UTF-8
-    int cutLabelCount = 0;         // labels cut to their field's width
-    int cutReferenceCount = 0;     // references cut likewise
-    int labelSize = 0;             // the widths they were cut to
+    int badBytesCount = 0;         // lines with bytes that read as no character
+    UnreadableBytes unreadable = UnreadableBytes::None;   // which, in this file's encoding
+    int cutLabelCount = 0;                                // labels cut to their field's width
+    int cutReferenceCount = 0;                            // references cut likewise
+    int labelSize = 0;                                    // the widths they were cut to
     int referenceSize = 0;
     bool otherYears = false;   // some payment date lies outside the working year
     // True when no line or piece blocks the import.
     bool Passed() const;
 };
 
-// What the window's six counts do not show, one sentence each: the faults that block besides
-// them (repeated line numbers, numbers negative or too large, the lines that hold bytes that are
-// no UTF-8), and the texts cut to their field's width; empty when there is nothing to tell.
+// What the window's six counts do not show, one sentence each, under two headings: first the
+// faults that block the import besides them (repeated line numbers, numbers negative or too
+// large, the lines that hold unreadable bytes), whose lines the grid marks; then the warnings that
+// do not block (the texts cut to their field's width). Empty when there is nothing to tell.
 QString CheckMessage(const ReceiptsCheck &check);
 
 // Checks the data lines read with `layout` against the chart (RsPlancpt, left on its index

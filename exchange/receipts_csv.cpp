@@ -101,11 +101,15 @@ ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines)
         ReceiptsFileLine line;
         line.fileLine = int(n + 1);
         QString text;
+        // Either way a byte that reads as no character reads as U+FFFD.
         if (utf8) {
-            line.badBytes = !rawLines[n].isValidUtf8();
-            text = QString::fromUtf8(rawLines[n]);   // a byte that is no UTF-8 reads as U+FFFD
+            text = QString::fromUtf8(rawLines[n]);
+            if (!rawLines[n].isValidUtf8())
+                line.badBytes = UnreadableBytes::NotUtf8;
         } else {
             text = platform::FromAnsi(rawLines[n].toByteArray());
+            if (text.contains(QChar::ReplacementCharacter))
+                line.badBytes = UnreadableBytes::NotInCodePage;
         }
         const QList<QStringView> parts = QStringView(text).split(u';');
         line.fields.reserve(parts.size());

@@ -45,12 +45,16 @@ std::array<int *, 13> LayoutColumns(ReceiptsLayout &layout);
 // others read as absent. The piece-number column is read whatever the others name.
 ReceiptsLayout ServedLayout(const ReceiptsLayout &layout);
 
+// Bytes that read as no character: bytes UTF-8 cannot hold in a file read as UTF-8, or in a file
+// read in the code page one of the five codes it leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+enum class UnreadableBytes { None, NotUtf8, NotInCodePage };
+
 // One data line of the file: its fields from column 1, as the file holds them.
 struct ReceiptsFileLine {
     QStringList fields;
     int fileLine = 0;   // the line's number in the file, from 1, title lines included
-    // In a file read as UTF-8: the line holds bytes that UTF-8 cannot hold, each read as U+FFFD.
-    bool badBytes = false;
+    // Bytes of the line that the file's encoding gives no character, each read as U+FFFD.
+    UnreadableBytes badBytes = UnreadableBytes::None;
     // Field at `column` (from 1); empty when the layout has no such column (0) or the line
     // holds fewer fields.
     QString Field(int column) const;
@@ -72,7 +76,8 @@ QString ReceiptsReadMessage(ReceiptsReadStatus status);
 // over. Within a line each ";" ends a field, even an empty one; nothing is quoted. At the line
 // end the pending text is the last field only when it is not empty. A file that holds UTF-8 is
 // read as UTF-8 (without its byte-order mark), each line that holds a byte UTF-8 cannot hold
-// marked; a file without any UTF-8 sequence is read in the code page.
+// marked; a file without any UTF-8 sequence is read in the code page, each line that holds a code
+// the code page leaves undefined marked.
 ReceiptsFile SplitReceipts(const QByteArray &bytes, int titleLines);
 ReceiptsFile ReadReceiptsFile(const QString &path, int titleLines);
 

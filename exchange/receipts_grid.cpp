@@ -81,18 +81,17 @@ void FillLine(FlexGrid &grid, int row, const CheckedReceipt &r, const ReceiptsLa
     };
     mark(CutLabel, {7}, kReceiptsCutColour);
     mark(CutReference, {8}, kReceiptsCutColour);
+    // A line that blocks the import has its journal cell in the error colour: the fixed column
+    // stays in view however far the grid scrolls sideways, and marks the lines whose fault no
+    // counter counts or stands in a column the grid does not show.
+    if (r.Blocks())
+        grid.SetCellForeColorAt(row, 0, kReceiptsErrorColour);
     if (r.faults & BadBytes) {
-        // The cells that show what could not be read; the journal cell when the bytes stand in
-        // a column the grid does not show.
-        bool shown = false;
+        // The cells that show what could not be read.
         for (int col = 1; col < grid.Cols(); ++col) {
-            if (grid.TextMatrix(row, col).contains(QChar::ReplacementCharacter)) {
+            if (grid.TextMatrix(row, col).contains(QChar::ReplacementCharacter))
                 grid.SetCellForeColorAt(row, col, kReceiptsErrorColour);
-                shown = true;
-            }
         }
-        if (!shown)
-            grid.SetCellForeColorAt(row, 0, kReceiptsErrorColour);
     }
     mark(BadAccount, {4});
     mark(BadAmount, {5, 6});

@@ -1,5 +1,6 @@
 // The check grid of the receipts import: one row per data line of the file, an empty thin row
-// between two pieces, and every faulty cell written in the error colour.
+// between two pieces, every faulty cell written in the error colour, and the journal cell of each
+// line that blocks the import too.
 #pragma once
 
 #include "exchange/receipts_check.h"

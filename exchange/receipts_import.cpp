@@ -218,12 +218,15 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
         result.error = WriteError(stage, current, last, e);
+        result.refusalTold = e.refusalTold;
     }
     return result;
 }
 
 QString ImportMessage(const ReceiptsImport &result)
 {
+    if (result.refusalTold)
+        return QString();
     if (!result.written)
         return result.error + QStringLiteral("\nAucune écriture n'a été importée.");
     if (result.pieces == 0)

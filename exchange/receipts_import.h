@@ -19,13 +19,16 @@ struct ReceiptsImport {
     int firstPiece = 0;   // numbers the written pieces took (0 when none)
     int lastPiece = 0;
     QString error;   // why nothing was written
+    // The dossier refused the write before anything reached it, and the user was told so then.
+    bool refusalTold = false;
 };
 
 // Writes the lines of `check`, which must have passed, into the working year (CurrentFiscalYear,
 // current row of RsExo). Leaves RsEcr on the last line written.
 ReceiptsImport ImportReceipts(const ReceiptsCheck &check);
 
-// What the user is told of an import: what was written, or that nothing was and why.
+// What the user is told of an import: what was written, or that nothing was and why; empty when
+// the refusal was told already.
 QString ImportMessage(const ReceiptsImport &result);
 
 }   // namespace exchange

@@ -8,10 +8,12 @@
 #include "exchange/receipts_grid.h"
 #include "exchange/receipts_import.h"
 #include "exchange/receipts_layout.h"
+#include "platform/db/recordset.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/twips.h"
+#include "platform/system/write_back.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -270,8 +272,17 @@ ReceiptsLayout Fimportr::LayoutOfControls() const
 
 bool Fimportr::SaveLayout()
 {
-    if (!app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
-                              [this] { WriteLayoutRow(LayoutOfControls()); }))
+    const bool kept = app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [this] {
+        try {
+            WriteLayoutRow(LayoutOfControls());
+        } catch (...) {
+            platform::db::Recordset &fic = app::Rs(app::St().RsFic);
+            if (fic.GetEditMode() != platform::db::EditMode::None)
+                fic.CancelUpdate();
+            throw;
+        }
+    });
+    if (!kept)
         return false;
     LayoutChanged = false;
     return true;
@@ -304,7 +315,7 @@ void Fimportr::Command2_Click()
         platform::MsgBox(QStringLiteral("Fichier non retrouvé !"));
         return;
     }
-    // The check reads the layout as stored: one the dossier refused checks nothing.
+    // The check reads the layout as stored: none is run on a layout the dossier did not keep.
     if (LayoutChanged && !SaveLayout())
         return;
     if (ImportStep == 2) {
@@ -383,7 +394,9 @@ void Fimportr::ImportFile()
     Command2->SetCaption(QStringLiteral("Lancer"));
     BackToLayout();
     Labelex->setVisible(false);
-    platform::MsgBox(ImportMessage(result));
+    const QString message = ImportMessage(result);
+    if (!message.isEmpty())
+        platform::MsgBox(message);
 }
 
 void Fimportr::BackToLayout()

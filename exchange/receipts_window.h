@@ -73,7 +73,8 @@ protected:
 private:
     void Timer1_Timer();
     void SetDefaultLayout();
-    // Stores the boxes' layout; a refusal is told, with its cause, and false.
+    // Keeps the boxes' layout in the dossier; false when the dossier refused it (the user was
+    // told why).
     bool SaveLayout();
     void ShowLayout(const ReceiptsLayout &layout);
     void ShowCounts(const ReceiptsCheck *check);

@@ -11,9 +11,20 @@ export DISPLAY=":${display}"
 openbox >/dev/null 2>&1 &
 openbox_pid=$!
 trap 'kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
-# The manager is running once it has claimed the screen.
-for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The manager is running once it has claimed the screen, however long a loaded machine makes it
+# take; one that ends first fails the session, rather than leave the tests without a manager.
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    if ! kill -0 "$openbox_pid" 2>/dev/null; then
+        echo "openbox ended before it managed the screen" >&2
+        exit 1
+    fi
     sleep 0.1
 done
-QT_QPA_PLATFORM=xcb "$@"
+status=0
+QT_QPA_PLATFORM=xcb "$@" || status=$?
+# Tests that found no frames may have lost their manager on the way: say so.
+if ! kill -0 "$openbox_pid" 2>/dev/null; then
+    echo "openbox ended while the tests ran" >&2
+    status=1
+fi
+exit "$status"

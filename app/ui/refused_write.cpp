@@ -14,6 +14,12 @@ bool WriteOrTell(const QString &refusal, const std::function<void()> &write)
         return true;
     } catch (const platform::ProgramEnded &) {
         throw;
+    } catch (const platform::db::DbError &e) {
+        // A dossier that refuses every write (found damaged) has told the user already.
+        if (!e.refusalTold)
+            platform::MsgBox(platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e),
+                                                      QLatin1String(" !")));
+        return false;
     } catch (const std::exception &e) {
         platform::MsgBox(
             platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e), QLatin1String(" !")));

@@ -261,10 +261,13 @@ void Connection::readyToWrite()
 
 void Connection::refuse(WriteRefusal why, const QString &what)
 {
-    if (writeRefused)
+    DbError refused(what.arg(path_),
+                    why == WriteRefusal::Damaged ? DbErrorKind::Damaged : DbErrorKind::Busy);
+    if (writeRefused) {
         writeRefused(path_, why);
-    throw DbError(what.arg(path_),
-                  why == WriteRefusal::Damaged ? DbErrorKind::Damaged : DbErrorKind::Busy);
+        refused.refusalTold = true;
+    }
+    throw refused;
 }
 
 void Connection::waitForCheck()

@@ -73,6 +73,9 @@ struct DbError : std::runtime_error {
     DbErrorKind kind;
     QString file;    // the database file that could not be opened, when that was the failure
     QString field;   // the field whose text was too long, when that was the failure
+    // A write refused before it reached the file whose refusal the user was already told of
+    // (Database::OnWriteRefused): the caller has nothing to add.
+    bool refusalTold = false;
 };
 
 // The cause of a failed write when the disk explains it (DbError of kind DiskFull or IoError);

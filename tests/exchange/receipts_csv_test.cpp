@@ -11,6 +11,7 @@
 namespace {
 
 using exchange::ReceiptsReadStatus;
+using exchange::UnreadableBytes;
 
 QStringList Fields(const exchange::ReceiptsFile &f, std::size_t line)
 {
@@ -192,7 +193,7 @@ TEST(ReceiptsReader, AUtf8FileWithABadByteStaysUtf8AndMarksItsLine)
     EXPECT_EQ(Fields(f, 2), (QStringList{QString::fromUtf8("Hélène"), "3"}));
     std::vector<std::pair<int, bool>> marks;
     for (const exchange::ReceiptsFileLine &line : f.lines)
-        marks.emplace_back(line.fileLine, line.badBytes);
+        marks.emplace_back(line.fileLine, line.badBytes == UnreadableBytes::NotUtf8);
     EXPECT_EQ(marks,
               (std::vector<std::pair<int, bool>>{{2, false}, {3, true}, {4, false}, {5, true}}));
 
@@ -200,8 +201,45 @@ TEST(ReceiptsReader, AUtf8FileWithABadByteStaysUtf8AndMarksItsLine)
     ASSERT_EQ(page.lines.size(), 2u);
     EXPECT_EQ(Fields(page, 0), (QStringList{QString::fromUtf8("Réglé"), "1"}));
     EXPECT_EQ(Fields(page, 1), (QStringList{QString::fromUtf8("Été"), "2"}));
-    EXPECT_FALSE(page.lines[0].badBytes || page.lines[1].badBytes);
+    EXPECT_EQ(page.lines[0].badBytes, UnreadableBytes::None);
+    EXPECT_EQ(page.lines[1].badBytes, UnreadableBytes::None);
     EXPECT_EQ(page.lines[1].fileLine, 3);
+}
+
+// Which encoding a line's bytes are read in, around the bytes that decide it. 0xC0 and 0xC1 lead
+// no UTF-8 sequence (they would only write overlong forms): "À»" and "Á»" of the code page keep
+// the file in the code page. In the code page, the five codes it leaves undefined mark their
+// line as bytes that are no UTF-8 do in a UTF-8 file; their neighbours are letters.
+TEST(ReceiptsReader, TheBytesThatDecideTheEncodingAndTheUnreadableOnes)
+{
+    const QChar unreadable = QChar::ReplacementCharacter;
+    struct Case {
+        QByteArray bytes;   // a label, between two plain lines of the code page
+        QString label;
+        UnreadableBytes mark;
+    };
+    const Case cases[] = {
+        {"Caf\xC0\xBB", QString::fromUtf8("CafÀ»"), UnreadableBytes::None},
+        {"Caf\xC1\xBB", QString::fromUtf8("CafÁ»"), UnreadableBytes::None},
+        {"Caf\xC3\xA9", QString::fromUtf8("Café"), UnreadableBytes::None},   // UTF-8
+        {"Caf\xC3\xA9\xE9", QString::fromUtf8("Café") + unreadable, UnreadableBytes::NotUtf8},
+        {"\x80\x8E\x9C\x9F", QString::fromUtf8("€ŽœŸ"), UnreadableBytes::None},
+        {"a\x81", QString("a") + unreadable, UnreadableBytes::NotInCodePage},
+        {"a\x8D", QString("a") + unreadable, UnreadableBytes::NotInCodePage},
+        {"a\x8F", QString("a") + unreadable, UnreadableBytes::NotInCodePage},
+        {"a\x90", QString("a") + unreadable, UnreadableBytes::NotInCodePage},
+        {"a\x9D", QString("a") + unreadable, UnreadableBytes::NotInCodePage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toPercentEncoding().toStdString());
+        const auto f = exchange::SplitReceipts("Libelle\r\nEte;1\r\n" + c.bytes + ";2\r\nx;3\r\n",
+                                               1);
+        ASSERT_EQ(f.lines.size(), 3u);
+        EXPECT_EQ(f.lines[1].Field(1), c.label);
+        EXPECT_EQ(f.lines[1].badBytes, c.mark);
+        EXPECT_EQ(f.lines[0].badBytes, UnreadableBytes::None);
+        EXPECT_EQ(f.lines[2].badBytes, UnreadableBytes::None);
+    }
 }
 
 TEST(ReceiptsReader, NumbersRoundHalvesToEven)
@@ -460,8 +498,9 @@ TEST_F(ReceiptsCheckPass, EachKindOfFaultIsCountedAndMarked)
             {Line("1", "1", "99990001", "5", ""), Line("1", "1", "99990002", "", "5"),
              Line("2", "999999999999", "99990001", "5", ""), Line("2", "2", "99990002", "", "5"),
              Line("3", "-1", "99990001", "5", ""), Line("3", "2", "99990002", "", "5")})),
-        "Numéros de ligne en double dans une pièce : 1 ligne(s).\n"
-        "Numéros de pièce ou de ligne négatifs ou trop grands : 2 ligne(s).");
+        "Bloquent l'importation (lignes marquées en rouge dans la colonne Jnal) :\n"
+        "- Numéros de ligne en double dans une pièce : 1 ligne(s).\n"
+        "- Numéros de pièce ou de ligne négatifs ou trop grands : 2 ligne(s).");
 }
 
 // A label or a reference longer than its entry field is cut to the field's width and told, and
@@ -485,8 +524,9 @@ TEST_F(ReceiptsCheckPass, TextsLongerThanTheirFieldAreCutAndToldAndLongAccountsB
     EXPECT_EQ(c.lines[0].faults, unsigned(exchange::CutLabel | exchange::CutReference));
     EXPECT_EQ(c.lines[1].faults, unsigned(exchange::CutLabel));
     EXPECT_EQ(exchange::CheckMessage(c),
-              "Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).\n"
-              "Références de plus de 10 caractères, coupées à 10 : 1 ligne(s).");
+              "Avertissements, qui ne bloquent pas l'importation :\n"
+              "- Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).\n"
+              "- Références de plus de 10 caractères, coupées à 10 : 1 ligne(s).");
 
     const auto account = Check(
         {Line("1", "1", "9999000112", "5", ""), Line("1", "2", "99990002", "", "5")});
@@ -495,24 +535,114 @@ TEST_F(ReceiptsCheckPass, TextsLongerThanTheirFieldAreCutAndToldAndLongAccountsB
     EXPECT_FALSE(account.Passed());
 }
 
-// Each line that holds bytes a UTF-8 file cannot hold blocks the import, and the message names
-// it by its number in the file.
-TEST_F(ReceiptsCheckPass, LinesWithBytesOfAnotherEncodingBlockAndAreNamed)
+// A label or a reference is cut only when it is longer than its field (30 and 10 characters),
+// and a character written in two UTF-16 units (an emoji) is kept whole or left out whole.
+TEST_F(ReceiptsCheckPass, TextsAreCutOnlyBeyondTheirFieldAndNeverInsideACharacter)
+{
+    using namespace exchange;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    ASSERT_EQ(emoji.size(), 2);
+    const auto text = [](qsizetype n) { return QString(n, u'x'); };
+    struct Case {
+        const char *what;
+        QString label, reference;
+        QString labelRead, referenceRead;
+        unsigned faults;
+    };
+    const Case cases[] = {
+        {"one below the field", text(29), text(9), text(29), text(9), 0},
+        {"the field's width", text(30), text(10), text(30), text(10), 0},
+        {"one beyond", text(31), text(11), text(30), text(10), CutLabel | CutReference},
+        {"an emoji across the cut", text(29) + emoji, text(9) + emoji, text(29), text(9),
+         CutLabel | CutReference},
+        {"an emoji that ends the field", text(28) + emoji, text(8) + emoji, text(28) + emoji,
+         text(8) + emoji, 0},
+        {"an emoji that ends the field, then more", text(28) + emoji + "y", text(8) + emoji + "y",
+         text(28) + emoji, text(8) + emoji, CutLabel | CutReference},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        QStringList first = Line("1", "1", "99990001", "5", "").split(u';');
+        first[5] = k.reference;
+        first[6] = k.label;
+        // In UTF-8: the code page has no emoji.
+        const QString text = "t1\r\nt2\r\n" + first.join(u';') + "\r\n"
+                             + Line("1", "2", "99990002", "", "5") + "\r\n";
+        const auto c = CheckReceipts(SplitReceipts(text.toUtf8(), 2).lines, ReceiptsLayout{});
+        ASSERT_EQ(c.lines.size(), 2u);
+        EXPECT_EQ(c.lines[0].label, k.labelRead);
+        EXPECT_EQ(c.lines[0].reference, k.referenceRead);
+        EXPECT_EQ(c.lines[0].faults, k.faults);
+        EXPECT_EQ(c.cutLabelCount + c.cutReferenceCount, k.faults ? 2 : 0);
+        EXPECT_EQ(CheckMessage(c).isEmpty(), k.faults == 0);
+        EXPECT_TRUE(c.Passed());
+    }
+}
+
+// The line numbers the books cannot hold, around their bounds: a number of more than 18 digits
+// (which the file's reader cannot give) and -1 in a file that numbers its lines from 0 both block,
+// though shifted by the file's numbering they would read as the line 0 of the books.
+TEST_F(ReceiptsCheckPass, LineNumbersAreCheckedAsTheFileWritesThem)
+{
+    using namespace exchange;
+    struct Case {
+        const char *what;
+        const char *first, *second;   // the line numbers of the piece's two lines
+        unsigned secondFaults;
+        qint64 secondNumber;   // as the books would keep it
+    };
+    const Case cases[] = {
+        {"numbered from 1", "1", "2", 0, 2},
+        {"numbered from 0", "0", "1", 0, 2},
+        {"-1 after 0", "0", "-1", BadLineNumber, 0},
+        {"19 digits", "1", "1234567890123456789", BadLineNumber, 0},
+        {"19 digits after 0", "0", "1234567890123456789", BadLineNumber, 1},
+        {"18 digits", "1", "123456789012345678", BadLineNumber, 123456789012345678},
+        {"the largest after 0", "0", "2147483646", 0, 2147483647},
+        {"beyond the largest after 0", "0", "2147483647", BadLineNumber, 2147483648},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto c = Check(
+            {Line("1", k.first, "99990001", "5", ""), Line("1", k.second, "99990002", "", "5")});
+        ASSERT_EQ(c.lines.size(), 2u);
+        EXPECT_EQ(c.lines[0].faults, 0u);
+        EXPECT_EQ(c.lines[1].faults, k.secondFaults);
+        EXPECT_EQ(c.lines[1].lineNumber, k.secondNumber);
+        EXPECT_EQ(c.badNumberCount, k.secondFaults ? 1 : 0);
+        EXPECT_EQ(c.Passed(), k.secondFaults == 0);
+    }
+}
+
+// Each line that holds bytes its file's encoding gives no character blocks the import, and the
+// message names it by its number in the file: bytes that are no UTF-8 in a UTF-8 file, or a code
+// the code page leaves undefined in a code-page file.
+TEST_F(ReceiptsCheckPass, LinesWithUnreadableBytesBlockAndAreNamed)
 {
     const QString label = QString::fromUtf8("Réglé");
-    QString text = "t1\r\nt2\r\n" + Line("1", "1", "99990001", "5", "") + "\r\n"
-                   + Line("1", "2", "99990002", "", "5") + "\r\n";
-    QByteArray bytes = text.replace("Dupont, Jean", label).toUtf8();
-    bytes.replace("R\xC3\xA9gl\xC3\xA9;5", "R\xE9gl\xE9;5");   // the first line's
-    const auto file = exchange::SplitReceipts(bytes, 2);
-    const auto c = exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
-    EXPECT_FALSE(c.Passed());
-    EXPECT_EQ(c.badBytesCount, 1);
-    ASSERT_EQ(c.lines.size(), 2u);
-    EXPECT_EQ(c.lines[0].faults, unsigned(exchange::BadBytes));
-    EXPECT_EQ(c.lines[1].label, label);
-    EXPECT_EQ(exchange::CheckMessage(c),
-              "Caractères illisibles (UTF-8 non valide) : ligne(s) 3 du fichier.");
+    const QString text = "t1\r\nt2\r\n" + Line("1", "1", "99990001", "5", "") + "\r\n"
+                         + Line("1", "2", "99990002", "", "5") + "\r\n";
+    QByteArray utf8 = QString(text).replace("Dupont, Jean", label).toUtf8();
+    utf8.replace("R\xC3\xA9gl\xC3\xA9;5", "R\xE9gl\xE9;5");   // the first line's
+    QByteArray codePage = platform::ToAnsi(QString(text).replace("Dupont, Jean", label));
+    codePage.replace("R\xE9gl\xE9;5", "R\xE9gl\x90;5");
+    const std::pair<QByteArray, const char *> files[] = {
+        {utf8, "UTF-8 non valide"}, {codePage, "codes non définis en Windows-1252"}};
+    for (const auto &[bytes, why] : files) {
+        SCOPED_TRACE(why);
+        const auto file = exchange::SplitReceipts(bytes, 2);
+        const auto c = exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
+        EXPECT_FALSE(c.Passed());
+        EXPECT_EQ(c.badBytesCount, 1);
+        ASSERT_EQ(c.lines.size(), 2u);
+        EXPECT_EQ(c.lines[0].faults, unsigned(exchange::BadBytes));
+        EXPECT_EQ(c.lines[1].label, label);
+        EXPECT_EQ(exchange::CheckMessage(c),
+                  QString::fromUtf8(
+                      "Bloquent l'importation (lignes marquées en rouge dans la colonne Jnal) :\n"
+                      "- Caractères illisibles (%1) : ligne(s) 3 du fichier.")
+                      .arg(QString::fromUtf8(why)));
+    }
 }
 
 TEST_F(ReceiptsCheckPass, PiecesAreRunsOfOneNumberAndBalanceOnTheirOwn)

@@ -3,12 +3,15 @@
 // the default layout, and readers of the entry lines and totals written.
 #pragma once
 
+#include "app/database_open.h"
 #include "app/state.h"
 #include "exchange/receipts_import.h"
 #include "exchange/receipts_layout.h"
 #include "platform/system/codepage.h"
+#include "support/damaged_files.h"
 #include "support/dossier_fixture.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <gtest/gtest.h>
 #include <map>
@@ -105,6 +108,20 @@ protected:
                            f("numr").toLongLong(), f("mp").toLongLong()});
         }
         return out;
+    }
+
+    // Reopens the dossier with an index emptied: the check made at the opening finds it damaged,
+    // and from then on the dossier refuses every write. Returns the dossier's file.
+    QString ReopenFoundDamaged()
+    {
+        const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+        app::CloseDossierDatabase();
+        testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
+        EXPECT_TRUE(app::OpenDossierDatabase());
+        St().DbDossier->WaitForCheck();
+        QCoreApplication::sendPostedEvents();
+        testsupport::WorkIn(1);
+        return file;
     }
 
     // The stored totals of the working year, account -> (debit, credit) in cents.

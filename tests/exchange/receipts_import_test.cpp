@@ -1,18 +1,17 @@
 // The receipts import: the import pass on a small dossier (numbers, totals, bank flags, all or
 // nothing), the check grid and the dates the file writes for none.
 #include "app/database_notices.h"
-#include "app/database_open.h"
 #include "exchange/receipts_grid.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/paths.h"
 #include "receipts_fixture.h"
-#include "support/damaged_files.h"
 #include "support/failing_sync.h"
 #include "support/ui_driver.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -238,20 +237,16 @@ TEST_F(ReceiptsImport, ADossierFoundDamagedRefusesItAsEveryWrite)
     const auto check = Check(
         {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10")});
     ASSERT_TRUE(check.Passed());
-    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
-    app::CloseDossierDatabase();
-    testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
-    ASSERT_TRUE(app::OpenDossierDatabase());
-    St().DbDossier->WaitForCheck();
-    QCoreApplication::sendPostedEvents();
-    testsupport::WorkIn(1);
+    const QString file = ReopenFoundDamaged();
     const QString refused = app::WriteRefusedNotice(platform::ShownPath(file),
                                                     platform::db::WriteRefusal::Damaged);
 
     const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(exchange::ImportMessage(result),
-              refused + QStringLiteral("\nAucune écriture n'a été importée."));
+    // The dossier told it as it refused the write; the import has nothing to add.
+    EXPECT_TRUE(result.refusalTold);
+    EXPECT_EQ(exchange::ImportMessage(result), QString());
+    EXPECT_EQ(result.error, refused);
     EXPECT_EQ(ReceiptLines().size(), 0u);
     EXPECT_EQ(StoredReceiptCounter(), 41);
 }
@@ -341,8 +336,8 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
              + "\r\n" + platform::ToAnsi(balanced[1]) + "\r\n",
          ReceiptsReadStatus::Read,
          {},
-         true,
-         true},
+         false,
+         false},
         {"amounts with letters",
          FileBytes(
              {Line("1", "1", "51200000", "abc", ""), Line("1", "2", "70600000", "", "10 EUR")}),
@@ -396,11 +391,16 @@ TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)
         EXPECT_EQ(StoredReceiptCounter(), counterBefore + (c.imports ? 1 : 0));
     }
     // The bytes the code page leaves undefined read as replacement characters, the others as
-    // the code page has them; they stand in the first line of the last piece written.
-    const auto written = ReceiptLines();
-    ASSERT_GE(written.size(), 2u);
-    EXPECT_EQ(written[written.size() - 2].eclib,
-              QString(5, QChar(0xFFFD)) + QString::fromUtf8("Ã(ÿ"));
+    // the code page has them; the line that holds them blocks the import.
+    const auto undefined = std::find_if(std::begin(cases), std::end(cases), [](const Case &c) {
+        return std::string_view(c.what).starts_with("bytes undefined");
+    });
+    ASSERT_NE(undefined, std::end(cases));
+    const auto file = exchange::SplitReceipts(*undefined->bytes, 2);
+    const auto check = exchange::CheckReceipts(file.lines, exchange::ReceiptsLayout{});
+    ASSERT_EQ(check.lines.size(), 2u);
+    EXPECT_EQ(check.lines[0].label, QString(5, QChar(0xFFFD)) + QString::fromUtf8("Ã(ÿ"));
+    EXPECT_EQ(check.lines[0].faults, unsigned(exchange::BadBytes));
 }
 
 TEST_F(ReceiptsImport, TheCheckGridShowsEveryLineAndItsFaultyCells)

@@ -1,4 +1,5 @@
 // The receipts import's layout row and default file, and its window driven as a user.
+#include "app/database_notices.h"
 #include "app/window_registry.h"
 #include "exchange/receipts_grid.h"
 #include "exchange/receipts_window.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTest>
 
@@ -182,7 +184,8 @@ TEST_F(ReceiptsWindow, ASpreadsheetFileShowsItsFaultsWhereTheyStand)
                                .join("\r\n")
                          + "\r\n";
     const QString path = WriteFile("tableur.csv", "\xEF\xBB\xBF" + text.toUtf8());
-    expected = {{"Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).",
+    expected = {{"Bloquent l'importation (lignes marquées en rouge dans la colonne Jnal) :\n"
+                 "- Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).",
                  platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
@@ -225,14 +228,17 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
     const QString path = WriteFile("slips.csv", file("10 50", "-1", "\xE9"));
     const QString cut = label.left(30);
     QString shown;
-    expected = {
-        {"Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).\n"
-         "Caractères illisibles (UTF-8 non valide) : ligne(s) 7 du fichier.\n"
-         "Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).",
-         platform::MsgAnswer::OK},
-        {"Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).", platform::MsgAnswer::OK},
-        {"Importation terminée : 3 pièce(s), 6 ligne(s) en brouillard (pièces 42 à 44).",
-         platform::MsgAnswer::OK}};
+    expected = {{"Bloquent l'importation (lignes marquées en rouge dans la colonne Jnal) :\n"
+                 "- Numéros de pièce ou de ligne négatifs ou trop grands : 1 ligne(s).\n"
+                 "- Caractères illisibles (UTF-8 non valide) : ligne(s) 7 du fichier.\n"
+                 "Avertissements, qui ne bloquent pas l'importation :\n"
+                 "- Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).",
+                 platform::MsgAnswer::OK},
+                {"Avertissements, qui ne bloquent pas l'importation :\n"
+                 "- Libellés de plus de 30 caractères, coupés à 30 : 2 ligne(s).",
+                 platform::MsgAnswer::OK},
+                {"Importation terminée : 3 pièce(s), 6 ligne(s) en brouillard (pièces 42 à 44).",
+                 platform::MsgAnswer::OK}};
     Open([&](exchange::Fimportr &w) {
         w.Text[23]->SetText(path);
         testsupport::Press(w.Command2);
@@ -254,6 +260,12 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
         for (int row : {1, 2})
             EXPECT_EQ(fore(row, 7), exchange::kReceiptsCutColour) << row;
         EXPECT_EQ(fore(8, 7), 0u);
+        // The journal cell, always in view, marks the lines that block: a wrong amount, a
+        // number the books cannot hold, an unreadable byte; not a cut label, nor a sound line.
+        for (int row : {1, 2, 4, 7})
+            EXPECT_EQ(fore(row, 0), exchange::kReceiptsErrorColour) << row;
+        for (int row : {5, 8})
+            EXPECT_EQ(fore(row, 0), 0u) << row;
 
         // The mended file: 10,50, line 1 and an é in UTF-8.
         WriteFile("slips.csv", file("10,50", "1", "\xC3\xA9"));
@@ -261,6 +273,8 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
         EXPECT_EQ(w.ImportStep, 2);
         EXPECT_EQ(g.TextMatrix(1, 5), "10.50");
         EXPECT_EQ(fore(1, 7), exchange::kReceiptsCutColour);
+        for (int row = 1; row < g.Rows(); ++row)
+            EXPECT_EQ(fore(row, 0), 0u) << row;
         shown = g.TextMatrix(1, 7);
         testsupport::Press(w.Command2);   // "importer"
     });
@@ -272,6 +286,32 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
     EXPECT_EQ(lines[1].eclib, shown);
     EXPECT_EQ(lines[0].cents, 1050);
     EXPECT_EQ(lines[4].eclib, QString::fromUtf8("Café"));
+}
+
+// A dossier found damaged while the window is open (its database reopened after the check, and
+// the check made at the opening finding it damaged) refuses the import as it refuses every write:
+// the user reads the refusal once, as it comes, and nothing is imported.
+TEST_F(ReceiptsWindow, AnImportRefusedByADamagedDossierIsToldOnce)
+{
+    const QString path = WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                          Line("1", "2", "70600000", "", "10")}));
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QString refused = app::WriteRefusedNotice(platform::ShownPath(file),
+                                                    platform::db::WriteRefusal::Damaged);
+    const QString folder = platform::ShownPath(QFileInfo(file).path());
+    const QString found = app::DamageFoundNotice(platform::ShownPath(file), folder, true);
+    expected = {{found, platform::MsgAnswer::OK}, {refused, platform::MsgAnswer::OK}};
+    Open([&](exchange::Fimportr &w) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        ASSERT_EQ(w.ImportStep, 2);
+        EXPECT_EQ(ReopenFoundDamaged(), file);
+        testsupport::Press(w.Command2);   // "importer"
+        EXPECT_EQ(w.ImportStep, 0);
+    });
+    EXPECT_EQ(messages, (QStringList{found, refused}));
+    EXPECT_EQ(ReceiptLines().size(), 0u);
+    EXPECT_EQ(StoredReceiptCounter(), 41);
 }
 
 // The keyboard: Enter in a column box presses the default button "Lancer"; while the grid covers

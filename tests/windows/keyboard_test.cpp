@@ -560,6 +560,52 @@ bool OpenerActive(QWidget &opener)
     return QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }, 3000);
 }
 
+// Ends the modal window being shown, the innermost, once the window manager has given it the
+// focus or, `atOnce`, as soon as it is shown: before the manager has mapped it, as a window that
+// leaves in its load does and any window may on a loaded machine. The manager then maps and
+// focuses it all the same, after it has hidden. Keeps the window it was transient for.
+class ModalEnding : public QObject {
+public:
+    ModalEnding(bool atOnce, QString &transientFor) : transientFor_(transientFor)
+    {
+        if (atOnce) {
+            endWhenShown();
+            return;
+        }
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && focus == modal->windowHandle())
+                end(*modal);
+        });
+        // A manager that never gives it the focus fails the test rather than hang it.
+        QTimer::singleShot(20000, this, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the window manager never gave the focus to the modal window";
+                modal->hide();
+            }
+        });
+    }
+
+private:
+    void endWhenShown()
+    {
+        QTimer::singleShot(0, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible())
+                end(*modal);
+            else
+                endWhenShown();
+        });
+    }
+    void end(QWidget &modal)
+    {
+        disconnect(qApp, nullptr, this, nullptr);
+        transientFor_ = TransientFor(modal);
+        modal.hide();
+    }
+    QString &transientFor_;
+};
+
 TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichGetsTheFocusBack)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
@@ -576,28 +622,39 @@ TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichGetsTheFocusBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
     const QString openerId = QStringLiteral("0x") + QString::number(opener.winId(), 16);
 
-    platform::Form dialog;
-    dialog.resize(200, 100);
-    QString dialogFor;
-    QTimer::singleShot(500, &dialog, [&dialog, &dialogFor] {
-        dialogFor = TransientFor(dialog);
-        dialog.Hide();
-    });
-    dialog.Show(platform::Form::Modal);
-    EXPECT_EQ(dialogFor, openerId);
-    EXPECT_TRUE(OpenerActive(opener)) << "no focus back after a modal window";
-
-    QString boxFor;
-    QTimer::singleShot(500, [&boxFor] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        boxFor = TransientFor(*box);
-        box->hide();
-    });
-    platform::MsgBox(QStringLiteral("Enregistré."));
-    EXPECT_EQ(boxFor, openerId);
-    EXPECT_TRUE(OpenerActive(opener)) << "no focus back after a message box";
+    struct Case {
+        const char *what;
+        bool messageBox;
+        bool atOnce;
+    };
+    // Ended at once, a window lost the race with the manager about one time in two: a few of
+    // them in a row.
+    const Case cases[] = {
+        {"a modal window, once it has the focus", false, false},
+        {"a message box, once it has the focus", true, false},
+        {"a modal window ended at once", false, true},
+        {"a message box ended at once", true, true},
+        {"a second modal window ended at once", false, true},
+        {"a second message box ended at once", true, true},
+        {"a third message box ended at once", true, true},
+        {"a fourth message box ended at once", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shownFor;
+        {
+            const ModalEnding ending(c.atOnce, shownFor);
+            if (c.messageBox) {
+                platform::MsgBox(QStringLiteral("Enregistré."));
+            } else {
+                platform::Form dialog;
+                dialog.resize(200, 100);
+                dialog.Show(platform::Form::Modal);
+            }
+        }
+        EXPECT_EQ(shownFor, openerId);
+        EXPECT_TRUE(OpenerActive(opener)) << "no focus back";
+    }
 }
 
 }   // namespace
