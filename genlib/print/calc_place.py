@@ -389,5 +389,24 @@ def main():
     return status
 
 
+def close_connections():
+    """Ends this process's connections to LibreOffice and waits for their threads. One still
+    sending when the interpreter exits races the runtime's teardown and crashes the script, with
+    nothing said, after its work is done."""
+    uno = sys.modules.get("uno")
+    if uno is None:
+        return
+    local = uno.getComponentContext()
+    factory = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.BridgeFactory", local)
+    for bridge in factory.getExistingBridges():
+        try:
+            bridge.dispose()
+        except Exception:
+            pass   # one the office already closed has no thread left
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    status = main()
+    close_connections()
+    sys.exit(status)
