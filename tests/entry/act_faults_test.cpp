@@ -42,10 +42,8 @@ protected:
     // The act's frame: the dossier closed and opened again on year 1, the given journal month.
     testsupport::Act Frame(const QString &name, const QString &journal = QStringLiteral("DP"))
     {
-        testsupport::Act act;
-        act.name = name;
-        act.folder = Base();
-        act.dossierFile = Base(QStringLiteral("D1/tavcptdb.mdb"));
+        testsupport::Act act = testsupport::ActOn(
+            name, Base(), Base(QStringLiteral("D1/tavcptdb.mdb")), messages);
         act.close = [this] {
             window.reset();
             form.reset();
@@ -57,8 +55,6 @@ protected:
             SelectYear(1);
             EnterMonth(journal, 3);
         };
-        act.messages = [this] { return messages; };
-        act.clearMessages = [this] { messages.clear(); };
         return act;
     }
 

@@ -30,10 +30,8 @@ protected:
 
     testsupport::Act Frame(const QString &name)
     {
-        testsupport::Act act;
-        act.name = name;
-        act.folder = Base();
-        act.dossierFile = Base(QStringLiteral("D1/tavcptdb.mdb"));
+        testsupport::Act act = testsupport::ActOn(
+            name, Base(), Base(QStringLiteral("D1/tavcptdb.mdb")), messages);
         act.close = [this] {
             form.reset();
             app::CloseDossierDatabase();
@@ -44,8 +42,6 @@ protected:
             ASSERT_TRUE(app::OpenDossierDatabase());
             testsupport::WorkIn(1);
         };
-        act.messages = [this] { return messages; };
-        act.clearMessages = [this] { messages.clear(); };
         return act;
     }
 

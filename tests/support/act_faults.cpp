@@ -26,15 +26,23 @@ using platform::db::Recordset;
 const char *const FullCause = "disque plein";
 const char *const IoCause = "erreur d'écriture";
 
+// The database at `path`, or none with the reason added to `said`.
+std::unique_ptr<Database> OpenOrSay(const QString &path, QStringList &said)
+{
+    try {
+        return Database::Open(path);
+    } catch (const platform::db::DbError &e) {
+        said << QStringLiteral("cannot open: ") + QString::fromUtf8(e.what());
+        return nullptr;
+    }
+}
+
 QStringList DatabaseRows(const QString &path)
 {
     QStringList rows;
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::Open(path);
-    } catch (const platform::db::DbError &e) {
-        return {QStringLiteral("cannot open: ") + QString::fromUtf8(e.what())};
-    }
+    const std::unique_ptr<Database> db = OpenOrSay(path, rows);
+    if (!db)
+        return rows;
     for (const QString &table : db->TableNames()) {
         auto rs = db->OpenTable(table);
         rows << QStringLiteral("table %1: %2 rows").arg(table).arg(rs->RecordCount());
@@ -159,12 +167,9 @@ QStringList FolderState(const QString &nativeFolder)
 QStringList BookFaults(const QString &nativePath)
 {
     QStringList faults;
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::Open(nativePath);
-    } catch (const platform::db::DbError &e) {
-        return {QStringLiteral("cannot open: ") + QString::fromUtf8(e.what())};
-    }
+    const std::unique_ptr<Database> db = OpenOrSay(nativePath, faults);
+    if (!db)
+        return faults;
     struct Sums {
         qint64 debit = 0, credit = 0;
     };
