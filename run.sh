@@ -4,15 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-BASE="$HOME/Tavrin-cpt"
-mkdir -p "$BASE"
-if [ ! -f "$BASE/tavctl.mdb" ] && [ ! -f "$BASE/tavctlvid.mdb" ]; then
-    cp "$BUILD_DIR/templates/tavctlvid.mdb" "$BASE/"
-    cp "$BUILD_DIR/templates/tavcptvid.mdb" "$BASE/"
-    echo "Template databases written to $BASE"
-fi
+scripts/place_templates.sh "$BUILD_DIR"
 if [ -x "$BUILD_DIR/bin/tavcpt" ]; then
     exec "$BUILD_DIR/bin/tavcpt" "$@"
 else
-    echo "The program is not built yet; the template databases are in $BASE"
+    echo "The program is not built yet; the template databases are in $HOME/Tavrin-cpt"
 fi

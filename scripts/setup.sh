@@ -11,7 +11,7 @@ PACKAGES=(
     poppler-utils cups-client fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
     qt6-translations-l10n locales
     libreoffice-calc libreoffice-l10n-fr python3-uno
-    xvfb openbox x11-utils libxcb1-dev
+    xvfb openbox x11-utils libxcb1-dev xdotool
 )
 
 missing=()

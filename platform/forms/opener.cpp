@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -19,20 +20,78 @@ std::vector<QPointer<QWidget>> &modalWindows()
     return windows;
 }
 
-// Puts the keyboard on `opener` whatever the window manager and the toolkit believe. Under X the
-// focus is set on the opener's window itself, through none, so that the toolkit is told of it even
-// when the keyboard is on the opener already (setting the focus where it is tells no one).
+// Whether the keyboard is with another program: X's input focus is on a window that another
+// client made, inside a window the manager manages (one with WM_STATE). The manager's own windows
+// (its frames, the one it focuses when it focuses nothing) belong to no program.
+bool KeyboardWithAnotherProgram(xcb_connection_t *c)
+{
+    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c),
+                                                                   nullptr);
+    if (!focus)
+        return false;
+    xcb_window_t w = focus->focus;
+    std::free(focus);
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    if (w == XCB_NONE || w == XCB_INPUT_FOCUS_POINTER_ROOT
+        || (w & ~setup->resource_id_mask) == setup->resource_id_base)
+        return false;
+    const char name[] = "WM_STATE";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t wmState = atom->atom;
+    std::free(atom);
+    if (wmState == XCB_NONE)
+        return false;
+    // From the focused window up to the root, looking for the managed top-level window.
+    while (w != XCB_NONE) {
+        xcb_get_property_reply_t *state = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, wmState, XCB_ATOM_ANY, 0, 0), nullptr);
+        const bool managed = state && state->type != XCB_NONE;
+        std::free(state);
+        if (managed)
+            return true;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t parent = tree->parent == tree->root ? XCB_NONE : tree->parent;
+        std::free(tree);
+        w = parent;
+    }
+    return false;
+}
+
+xcb_connection_t *XConnection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether the user has gone to another program (only X can tell; elsewhere the toolkit's focus
+// says all there is).
+bool UserInAnotherProgram()
+{
+    xcb_connection_t *c = XConnection();
+    return c && KeyboardWithAnotherProgram(c);
+}
+
+// Puts the keyboard on `opener` whatever the window manager and the toolkit believe, unless the
+// user has gone to another program meanwhile. Under X the focus is set on the opener's window
+// itself, through none, so that the toolkit is told of it even when the keyboard is on the opener
+// already (setting the focus where it is tells no one).
 void GiveFocusBack(QWidget &opener)
 {
     if (!opener.isVisible() || opener.isMinimized() || !opener.windowHandle()
         || !opener.windowHandle()->isExposed())
         return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
+    xcb_connection_t *c = XConnection();
+    if (!c) {
         opener.activateWindow();
         return;
     }
-    xcb_connection_t *c = x11->connection();
+    if (KeyboardWithAnotherProgram(c))
+        return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(opener.winId()), XCB_CURRENT_TIME);
     xcb_flush(c);
@@ -44,12 +103,17 @@ void GiveFocusBack(QWidget &opener)
 // toolkit then takes that hidden window for the active one, and once it is destroyed no window at
 // all, while the keys go to a window no one sees or to nowhere. Either way the opener gets the
 // focus back. The watch ends once the ended window is destroyed and the opener is active, when
-// the opener's next modal window ends, or with the opener.
+// the focus goes to any other window (of the program or of another program: the user's choice
+// stands), when the opener's next modal window ends, or with the opener.
 class FocusReturn : public QObject {
+    Q_OBJECT
+
 public:
     FocusReturn(QWidget &opener, QWidget &ended)
         : QObject(&opener), opener_(&opener), ended_(&ended)
     {
+        // The opener keeps one watcher: the one of its last modal window. (Only watchers are
+        // found here: the opener's controls are its children too.)
         for (FocusReturn *earlier :
              opener.findChildren<FocusReturn *>(Qt::FindDirectChildrenOnly)) {
             if (earlier != this)
@@ -73,9 +137,16 @@ private:
                 deleteLater();
             return;
         }
-        const bool onHiddenEnded = focus && ended_ && focus == ended_->windowHandle()
-                                   && !ended_->isVisible();
-        if (onHiddenEnded || (!focus && endedGone_))
+        const bool onEnded = focus && ended_ && focus == ended_->windowHandle();
+        if (focus && !onEnded) {
+            deleteLater();   // another window of the program has the keyboard
+            return;
+        }
+        if (!focus && UserInAnotherProgram()) {
+            deleteLater();
+            return;
+        }
+        if ((onEnded && !ended_->isVisible()) || (!focus && endedGone_))
             GiveFocusBack(*opener_);
     }
 
@@ -138,3 +209,5 @@ ModalRun::~ModalRun()
 }
 
 }   // namespace platform
+
+#include "opener.moc"
