@@ -20,6 +20,8 @@
 #include "entry/voucher_entry_window.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
 #include "platform/print/printer.h"
@@ -41,14 +43,21 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -560,15 +569,29 @@ bool OpenerActive(QWidget &opener)
     return QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }, 3000);
 }
 
-// Ends the modal window being shown, the innermost, once the window manager has given it the
-// focus or, `atOnce`, as soon as it is shown: before the manager has mapped it, as a window that
-// leaves in its load does and any window may on a loaded machine. The manager then maps and
-// focuses it all the same, after it has hidden. Keeps the window it was transient for.
+// Sends real keys through the X server (XTest), as a user's keyboard does: they go where the
+// server sends the keyboard.
+void RealKeys(const QStringList &args)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << "xdotool failed";
+}
+
+// How the test ends the modal window being shown.
+enum class Ending {
+    Hidden,         // hidden by the program once the manager has given it the focus
+    HiddenAtOnce,   // hidden as soon as shown, before the manager has mapped it
+    ByKey,          // closed by a real key once it has the focus: Escape, or Enter for a box
+};
+
+// Ends the modal window being shown, the innermost, as `how` says. Hidden at once, it is hidden
+// as a window that leaves in its load does and any window may on a loaded machine: the manager
+// then maps and focuses it all the same, after it has hidden. Keeps the window it was transient
+// for.
 class ModalEnding : public QObject {
 public:
-    ModalEnding(bool atOnce, QString &transientFor) : transientFor_(transientFor)
+    ModalEnding(Ending how, QString &transientFor) : how_(how), transientFor_(transientFor)
     {
-        if (atOnce) {
+        if (how == Ending::HiddenAtOnce) {
             endWhenShown();
             return;
         }
@@ -601,12 +624,76 @@ private:
     {
         disconnect(qApp, nullptr, this, nullptr);
         transientFor_ = TransientFor(modal);
-        modal.hide();
+        if (how_ != Ending::ByKey) {
+            modal.hide();
+            return;
+        }
+        const bool box = qobject_cast<QMessageBox *>(&modal) != nullptr;
+        RealKeys(
+            {QStringLiteral("key"), box ? QStringLiteral("Return") : QStringLiteral("Escape")});
     }
+    Ending how_;
     QString &transientFor_;
 };
 
-TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichGetsTheFocusBack)
+// A window with controls, as every opener has: a text box and a button in a layout.
+struct OpenerWithControls {
+    platform::Form form;
+    platform::TextBox *box = new platform::TextBox(&form);
+    platform::CommandButton *button = new platform::CommandButton(QStringLiteral("Fermer"), &form);
+    OpenerWithControls()
+    {
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(box);
+        layout->addWidget(button);
+        form.resize(300, 200);
+        form.show();
+        form.activateWindow();
+    }
+    // Every control and layout of the window.
+    QList<QObject *> Controls() const
+    {
+        QList<QObject *> controls;
+        for (QWidget *w : form.findChildren<QWidget *>())
+            controls << w;
+        for (QLayout *l : form.findChildren<QLayout *>())
+            controls << l;
+        return controls;
+    }
+};
+
+// A dialog that Escape leaves, through its leave command.
+struct DialogWithLeave {
+    platform::Form form;
+    DialogWithLeave()
+    {
+        auto *leave = new platform::CommandButton(QStringLiteral("Annuler"), &form);
+        QObject::connect(leave, &platform::CommandButton::Click, &form, [this] { form.hide(); });
+        form.SetCloseCommand(leave);
+        form.resize(200, 100);
+    }
+};
+
+// What a user sees once a modal window over the opener has ended: the opener has the focus, its
+// controls are the very ones it had (none deleted or replaced) and real keys reach them.
+void CheckOpenerWhole(OpenerWithControls &opener, const QList<QObject *> &controlsBefore,
+                      const QList<QPointer<QObject>> &watched)
+{
+    EXPECT_TRUE(OpenerActive(opener.form)) << "no focus back";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QObject> &control : watched)
+        ASSERT_FALSE(control.isNull()) << "a control of the opener was deleted";
+    EXPECT_EQ(opener.Controls(), controlsBefore);
+    opener.box->clear();
+    opener.box->setFocus();
+    RealKeys({QStringLiteral("type"), QStringLiteral("ok")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&opener] { return opener.box->text() == QStringLiteral("ok"); }, 5000))
+        << "the keys did not reach the opener's text box: '" << opener.box->text().toStdString()
+        << "'";
+}
+
+TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichComesBackWholeWithTheFocus)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs an X display with a window manager";
@@ -615,46 +702,104 @@ TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichGetsTheFocusBack)
         ProgramHooks() { platform::resetHooks(); }
         ~ProgramHooks() { platform::hooks() = saved; }
     } programHooks;
-    platform::Form opener;
-    opener.resize(300, 200);
-    opener.show();
-    opener.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
-    const QString openerId = QStringLiteral("0x") + QString::number(opener.winId(), 16);
+    OpenerWithControls opener;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener.form));
+    const QString openerId = QStringLiteral("0x") + QString::number(opener.form.winId(), 16);
+    const QList<QObject *> controls = opener.Controls();
+    const QList<QPointer<QObject>> watched(controls.begin(), controls.end());
 
     struct Case {
         const char *what;
         bool messageBox;
-        bool atOnce;
+        Ending how;
     };
     // Ended at once, a window lost the race with the manager about one time in two: a few of
     // them in a row.
     const Case cases[] = {
-        {"a modal window, once it has the focus", false, false},
-        {"a message box, once it has the focus", true, false},
-        {"a modal window ended at once", false, true},
-        {"a message box ended at once", true, true},
-        {"a second modal window ended at once", false, true},
-        {"a second message box ended at once", true, true},
-        {"a third message box ended at once", true, true},
-        {"a fourth message box ended at once", true, true},
+        {"a modal window, once it has the focus", false, Ending::Hidden},
+        {"a message box, once it has the focus", true, Ending::Hidden},
+        {"a modal window left by Escape", false, Ending::ByKey},
+        {"a message box closed by Enter", true, Ending::ByKey},
+        {"a second modal window left by Escape", false, Ending::ByKey},
+        {"a second message box closed by Enter", true, Ending::ByKey},
+        {"a modal window ended at once", false, Ending::HiddenAtOnce},
+        {"a message box ended at once", true, Ending::HiddenAtOnce},
+        {"a second modal window ended at once", false, Ending::HiddenAtOnce},
+        {"a second message box ended at once", true, Ending::HiddenAtOnce},
+        {"a third message box ended at once", true, Ending::HiddenAtOnce},
+        {"a fourth message box ended at once", true, Ending::HiddenAtOnce},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString shownFor;
         {
-            const ModalEnding ending(c.atOnce, shownFor);
+            const ModalEnding ending(c.how, shownFor);
             if (c.messageBox) {
                 platform::MsgBox(QStringLiteral("Enregistré."));
             } else {
-                platform::Form dialog;
-                dialog.resize(200, 100);
-                dialog.Show(platform::Form::Modal);
+                DialogWithLeave dialog;
+                dialog.form.Show(platform::Form::Modal);
             }
         }
         EXPECT_EQ(shownFor, openerId);
-        EXPECT_TRUE(OpenerActive(opener)) << "no focus back";
+        CheckOpenerWhole(opener, controls, watched);
+        if (HasFatalFailure())
+            return;
     }
+}
+
+// The X input focus, as the server holds it now.
+xcb_window_t XInputFocus()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11->connection();
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c),
+                                                                   nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    return focus;
+}
+
+// Once the user has gone to another program, the end of the program's last modal window (its
+// destruction, which the focus watcher follows) leaves the keyboard with that program.
+TEST(WindowManagerFocus, TheKeyboardStaysWithAnotherProgramTheUserWentTo)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X display with a window manager";
+    struct ProgramHooks {
+        const platform::Hooks saved = platform::hooks();
+        ProgramHooks() { platform::resetHooks(); }
+        ~ProgramHooks() { platform::hooks() = saved; }
+    } programHooks;
+    OpenerWithControls opener;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener.form));
+    auto dialog = std::make_unique<DialogWithLeave>();
+    QString shownFor;
+    {
+        const ModalEnding ending(Ending::ByKey, shownFor);
+        dialog->form.Show(platform::Form::Modal);
+    }
+    ASSERT_TRUE(OpenerActive(opener.form));
+
+    // Another program's window, which the manager gives the keyboard to.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("autre programme")});
+    ASSERT_TRUE(other.waitForStarted());
+    const bool gone = QTest::qWaitFor(
+        [] {
+            return QGuiApplication::focusWindow() == nullptr
+                   && QApplication::activeWindow() == nullptr;
+        },
+        20000);
+    const xcb_window_t otherFocus = XInputFocus();
+    dialog.reset();
+    QCoreApplication::processEvents();
+    const xcb_window_t focusAfter = XInputFocus();
+    other.kill();
+    other.waitForFinished();
+    ASSERT_TRUE(gone) << "the other program never took the keyboard";
+    EXPECT_NE(otherFocus, xcb_window_t(opener.form.winId()));
+    EXPECT_EQ(focusAfter, otherFocus) << "the program took the keyboard back";
 }
 
 }   // namespace
