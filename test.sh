@@ -10,6 +10,8 @@ source scripts/setup.sh
 # that .clang-format would change (the check prints the command that fixes them).
 scripts/check_floors.sh
 scripts/check_format.sh
+# The Qt-aware analyser's checks that find real faults (a QObject class without Q_OBJECT, ...).
+scripts/check_qt.sh "$BUILD_DIR"
 export QT_QPA_PLATFORM=offscreen
 
 # Every test program writes its results there; the skipped tests are read from them.

@@ -10,6 +10,8 @@ namespace app {
 // The application object of the program: an error escaping an event handler is reported, and the
 // event loop goes on instead of ending the process.
 class Application : public QApplication {
+    Q_OBJECT
+
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;

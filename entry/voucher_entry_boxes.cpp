@@ -116,7 +116,9 @@ void Secr::wireLines()
         edit3_[i] = app::BoxEditor(*Text3[i], QStringLiteral("N"), Text2[i], nullptr, 9, 3);
         const std::array<std::pair<platform::TextBox *, app::BoxEdit *>, 3> boxes{
             {{Text1[i], &edit1_[i]}, {Text2[i], &edit2_[i]}, {Text3[i], &edit3_[i]}}};
-        for (const auto &[box, edit] : boxes) {
+        for (const auto &boxAndEdit : boxes) {
+            platform::TextBox *box = boxAndEdit.first;
+            app::BoxEdit *edit = boxAndEdit.second;
             connect(box, &platform::TextBox::Click, this, [this, box, edit] {
                 if (box->hasFocus() && !DayGuard())
                     (*edit)("CK", 0);

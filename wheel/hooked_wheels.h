@@ -16,6 +16,8 @@ namespace wheel {
 class MouseWheel;
 
 class HookedWheels : public QObject {
+    Q_OBJECT
+
 public:
     // The collection; created when create is true and there is none yet (and an application).
     static HookedWheels *instance(bool create);

@@ -27,6 +27,8 @@ bool DrawnAsDefault(const QPushButton &button)
 // lines, writes it on as many lines as it needs, centred, words kept whole. A caption that fits
 // one line, or a button one line high, is drawn as any push button.
 class CaptionWrap : public QObject {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -151,3 +153,5 @@ void OptionButton::SetValue(bool on)
 }
 
 }   // namespace platform
+
+#include "buttons.moc"

@@ -23,6 +23,8 @@ enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn, ColumnCount };
 
 // The file list's texts that the toolkit takes from the system's locale, in the program's.
 class FrenchFileList : public QIdentityProxyModel {
+    Q_OBJECT
+
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
@@ -72,6 +74,8 @@ int ColumnWidth(const QHeaderView &header, int column)
 // Once the chooser has its first size, widens it until its list shows every column whole, within
 // the screen.
 class ColumnsFit : public QObject {
+    Q_OBJECT
+
 public:
     ColumnsFit(QFileDialog &dialog, QTreeView &list) : QObject(&dialog), list_(&list)
     {
@@ -153,3 +157,5 @@ QString ChooseFolderInDialog(QWidget *parent, const QString &title, const QStrin
 }
 
 }   // namespace platform
+
+#include "file_dialog.moc"

@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 
 class ComeBack : public QObject {
+    Q_OBJECT
+
 public:
     using QObject::QObject;
 
@@ -40,3 +42,5 @@ void KeepUnminimised(QWidget &window)
 }
 
 }   // namespace platform
+
+#include "never_minimised.moc"

@@ -56,6 +56,26 @@ MsgAnswer qtMessageBox(const QString &text, MsgButtons buttons, const QString &t
     }
 }
 
+// Ends a modal window's event loop when the window it watches hides (a minimised window gets a
+// Hide too, but stays visible).
+class HiddenEndsLoop : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HiddenEndsLoop(QEventLoop &loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && !static_cast<QWidget *>(o)->isVisible())
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &loop_;
+};
+
 void qtShowModal(QWidget *w)
 {
     const ModalRun run(*w);
@@ -64,17 +84,7 @@ void qtShowModal(QWidget *w)
     QEventLoop loop;
     // The window leaves the loop when it hides itself or is destroyed. A close request alone
     // does not end it: a window may refuse it (a close that is granted hides the window).
-    struct Watcher : QObject {
-        QEventLoop *loop;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            // A minimised window gets a Hide too, but stays visible.
-            if (e->type() == QEvent::Hide && !static_cast<QWidget *>(o)->isVisible())
-                loop->quit();
-            return false;
-        }
-    } watcher;
-    watcher.loop = &loop;
+    HiddenEndsLoop watcher(loop);
     w->installEventFilter(&watcher);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     QPointer<QWidget> alive(w);
@@ -224,3 +234,5 @@ void Beep()
 }
 
 }   // namespace platform
+
+#include "hooks.moc"

@@ -113,6 +113,8 @@ TEST(LoadSteps, AFailingStepIsReportedAndTheNextStepsRun)
 
 // A list window whose list cannot be read.
 class BrokenList : public app::ui::GridWindow {
+    Q_OBJECT
+
 public:
     platform::FlexGrid grid;
 
@@ -147,3 +149,5 @@ TEST(LoadSteps, AnErrorNobodyExpectedFailsTheTest)
 }
 
 }   // namespace
+
+#include "ui_grid_window_test.moc"

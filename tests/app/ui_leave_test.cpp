@@ -11,6 +11,8 @@
 namespace {
 
 class Grid : public app::ui::GridWindow {
+    Q_OBJECT
+
 public:
     using app::ui::GridWindow::Leave;
 };
@@ -52,3 +54,5 @@ TEST(Leave, ShowReturnsWithTheResultAndTheHelpPageOnlyAGridOrClearingLeaveEmptie
 }
 
 }   // namespace
+
+#include "ui_leave_test.moc"

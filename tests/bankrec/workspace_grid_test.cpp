@@ -63,7 +63,7 @@ protected:
     }
 
     platform::FlexGrid grid;
-    const bankrec::RowColours colours;
+    const bankrec::RowColours colours{};
     Workspace ws{grid, colours};
 };
 

@@ -120,10 +120,10 @@ protected:
         for (qint64 row : entry::PieceLineRows(pinum)) {
             Ecr().SetBookmark(row);
             lines << QStringLiteral("%1 %2 %3 %4")
-                         .arg(Ecr().Int(QStringLiteral("brnum")))
-                         .arg(Ecr().Text(QStringLiteral("numcp")).trimmed())
-                         .arg(Ecr().Text(QStringLiteral("ecsdc")))
-                         .arg(Ecr().Cents(QStringLiteral("ecmon")));
+                         .arg(QString::number(Ecr().Int(QStringLiteral("brnum"))),
+                              Ecr().Text(QStringLiteral("numcp")).trimmed(),
+                              Ecr().Text(QStringLiteral("ecsdc")),
+                              QString::number(Ecr().Cents(QStringLiteral("ecmon"))));
         }
         return lines;
     }

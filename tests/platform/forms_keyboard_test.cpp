@@ -19,6 +19,8 @@
 namespace {
 
 class KeyForm : public platform::Form {
+    Q_OBJECT
+
 public:
     platform::TextBox *box = new platform::TextBox(this);
     platform::CommandButton *ok = new platform::CommandButton(QStringLiteral("OK"), this);
@@ -196,6 +198,8 @@ namespace {
 // A modal window that, while shown, lets the focus go to another window (as a window manager
 // may), then hides.
 class Modal : public platform::Form {
+    Q_OBJECT
+
 public:
     QWidget *elsewhere = nullptr;
     Modal() { resize(100, 50); }
@@ -251,3 +255,5 @@ TEST(ModalShow, TheOpenerKeepsTheModalWindowAndGetsTheFocusBack)
     EXPECT_EQ(boxParent, opener.windowHandle());
     EXPECT_TRUE(QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }));
 }
+
+#include "forms_keyboard_test.moc"

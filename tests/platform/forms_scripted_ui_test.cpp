@@ -12,6 +12,8 @@ namespace {
 
 // A window with one button that opens another window (when next is set) and then hides.
 class Step : public platform::Form {
+    Q_OBJECT
+
 public:
     platform::CommandButton *go = new platform::CommandButton("Go !", this);
     Step *next = nullptr;
@@ -95,3 +97,5 @@ TEST(ScriptedUi, MessagesAreAnsweredAndRecorded)
         },
         "expected message not shown: jamais montré");
 }
+
+#include "forms_scripted_ui_test.moc"

@@ -17,6 +17,8 @@
 namespace {
 
 class OkForm : public platform::Form {
+    Q_OBJECT
+
 public:
     platform::CommandButton *ok = new platform::CommandButton("OK", this);
     platform::FormTimer *Timer1 = new platform::FormTimer(this);
@@ -182,6 +184,8 @@ namespace {
 
 // A window that notes its own mouse events.
 class MouseForm : public platform::Form {
+    Q_OBJECT
+
 public:
     QStringList seen;
 
@@ -214,6 +218,8 @@ namespace {
 // A window laid out by layouts: a caption, a panel hidden at load and a button under it, with a
 // design size and a growth given at load.
 class PanelForm : public platform::Form {
+    Q_OBJECT
+
 public:
     platform::Label *caption = new platform::Label("Compte", this);
     platform::Frame *panel = new platform::Frame("Pièce", this);
@@ -311,3 +317,5 @@ TEST(Form, TitleBarOffersOnlyWhatTheWindowDoes)
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(closable.isVisible());
 }
+
+#include "forms_window_test.moc"

@@ -44,6 +44,8 @@ struct Recorder {
 
 // Counts the wheel events that reach the window's own handler.
 class WheelWindow : public QWidget {
+    Q_OBJECT
+
 public:
     int received = 0;
 
@@ -220,3 +222,5 @@ TEST(MouseWheel, WindowReachesTheComponentByName)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(downs, 1);
 }
+
+#include "mouse_wheel_test.moc"

@@ -124,6 +124,25 @@ QList<QWidget *> InputsOf(QWidget &window)
     return inputs;
 }
 
+// Collects the controls the focus enters.
+class FocusSeen : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FocusSeen(QSet<QWidget *> &reached) : reached_(reached) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && o->isWidgetType())
+            reached_.insert(ControlOf(static_cast<QWidget *>(o)));
+        return false;
+    }
+
+private:
+    QSet<QWidget *> &reached_;
+};
+
 // Presses Tab (or Shift+Tab) twice as many times as the window has inputs and names those the
 // focus never reached.
 QStringList NotReached(QWidget &window, const QList<QWidget *> &inputs, bool forward)
@@ -132,16 +151,7 @@ QStringList NotReached(QWidget &window, const QList<QWidget *> &inputs, bool for
     // A control the focus entered counts as reached, even when the window sends the focus on at
     // once (the voucher entry leads it to the box the piece needs first).
     QSet<QWidget *> reached;
-    struct FocusSeen : QObject {
-        QSet<QWidget *> *reached = nullptr;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (e->type() == QEvent::FocusIn && o->isWidgetType())
-                reached->insert(ControlOf(static_cast<QWidget *>(o)));
-            return false;
-        }
-    } seen;
-    seen.reached = &reached;
+    FocusSeen seen(reached);
     qApp->installEventFilter(&seen);
     // Only the controls that take input all along are owed: the voucher entry locks and unlocks
     // its lines as the focus comes and goes.
@@ -398,7 +408,9 @@ TEST_F(KeyboardFixture, EnterInAGridAListOrABoxPressesTheDefaultButton)
             if (auto *list = qobject_cast<app::ui::GridWindow *>(w)) {
                 ASSERT_TRUE(QTest::qWaitFor([list] { return list->GridReady; }, 5000));
             }
-            const auto [control, button] = c.find(w);
+            const auto found = c.find(w);
+            QWidget *control = found.first;
+            auto *button = found.second;
             ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 2000))
                 << "the default button is never enabled";
             QSignalSpy clicked(button, &QAbstractButton::clicked);
@@ -588,6 +600,8 @@ enum class Ending {
 // then maps and focuses it all the same, after it has hidden. Keeps the window it was transient
 // for.
 class ModalEnding : public QObject {
+    Q_OBJECT
+
 public:
     ModalEnding(Ending how, QString &transientFor) : how_(how), transientFor_(transientFor)
     {
@@ -803,3 +817,5 @@ TEST(WindowManagerFocus, TheKeyboardStaysWithAnotherProgramTheUserWentTo)
 }
 
 }   // namespace
+
+#include "keyboard_test.moc"

@@ -133,6 +133,8 @@ void MinimiseByTheManager(const QWidget &w)
 
 // Counts the times the window was seen minimised.
 class MinimisedSeen : public QObject {
+    Q_OBJECT
+
 public:
     int times = 0;
 
@@ -204,3 +206,5 @@ TEST_F(WindowManager, ASecondaryWindowMinimisedComesBackAtOnceWithTheFocus)
 }
 
 }   // namespace
+
+#include "window_manager_test.moc"
