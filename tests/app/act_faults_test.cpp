@@ -205,6 +205,18 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
         Press(OpenDossierList().Command3);
     };
     addition.screenAgrees = [this] { DossierListAgrees(); };
+    // Another dossier added through the same list.
+    addition.next = [this] {
+        ui->onShow(QStringLiteral("frmdosm"), [](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmdosm *>(widget);
+            testsupport::Type(w.Text1, QStringLiteral("D4"));
+            testsupport::Type(w.Text3, QStringLiteral("CABINET QUATRE"));
+            Press(w.Command1);
+        });
+        ASSERT_TRUE(dossiers);
+        Press(dossiers->Command3);
+        DossierListAgrees();
+    };
 
     // A dossier cut short, whose repair keeps a part of its lines and recalculates the totals
     // from them as it opens.
@@ -313,6 +325,7 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
     testsupport::Act controlOpening = Frame(
         QStringLiteral("opening the control database, which adds the backup row"));
     controlOpening.dossierFile.clear();
+    controlOpening.sameOpening = false;   // its act is the opening itself
     controlOpening.open = [] {};
     controlOpening.run = [] { app::OpenControlDatabase(); };
     controlOpening.screenAgrees = [] {
