@@ -80,6 +80,17 @@ protected:
         return *dossiers;
     }
 
+    // The edit dialog the list's "Ajouter" opens next: the code and name typed, then "OK".
+    void TypeNewDossier(const QString &code, const QString &name)
+    {
+        ui->onShow(QStringLiteral("frmdosm"), [code, name](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmdosm *>(widget);
+            testsupport::Type(w.Text1, code);
+            testsupport::Type(w.Text3, name);
+            Press(w.Command1);
+        });
+    }
+
     // The list shows one row for each row of the file, no other.
     void DossierListAgrees()
     {
@@ -196,23 +207,13 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
 
     testsupport::Act addition = Frame(QStringLiteral("adding a dossier"));
     addition.run = [this] {
-        ui->onShow(QStringLiteral("frmdosm"), [](QWidget *widget) {
-            auto &w = *qobject_cast<app::frmdosm *>(widget);
-            testsupport::Type(w.Text1, QStringLiteral("D3"));
-            testsupport::Type(w.Text3, QStringLiteral("CABINET PETIT"));
-            Press(w.Command1);
-        });
+        TypeNewDossier(QStringLiteral("D3"), QStringLiteral("CABINET PETIT"));
         Press(OpenDossierList().Command3);
     };
     addition.screenAgrees = [this] { DossierListAgrees(); };
     // Another dossier added through the same list.
     addition.next = [this] {
-        ui->onShow(QStringLiteral("frmdosm"), [](QWidget *widget) {
-            auto &w = *qobject_cast<app::frmdosm *>(widget);
-            testsupport::Type(w.Text1, QStringLiteral("D4"));
-            testsupport::Type(w.Text3, QStringLiteral("CABINET QUATRE"));
-            Press(w.Command1);
-        });
+        TypeNewDossier(QStringLiteral("D4"), QStringLiteral("CABINET QUATRE"));
         ASSERT_TRUE(dossiers);
         Press(dossiers->Command3);
         DossierListAgrees();
