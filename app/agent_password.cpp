@@ -19,17 +19,22 @@ bool AgentPasswordDefined()
 bool AgentPasswordMatches(const QString &entry)
 {
     for (platform::db::Recordset &agent : Rs(St().RsAgent).Rows()) {
-        const QString stored = agent.Field(fields::mpp).toString();
-        if (PasswordMatches(stored, entry)) {
-            if (IsClearPassword(stored)) {
-                WaitEdit(agent);
-                agent.SetField(fields::mpp, HashPassword(entry));
-                agent.Update();
-            }
+        if (PasswordMatches(agent.Field(fields::mpp).toString(), entry))
             return true;
-        }
     }
     return false;
+}
+
+void HashClearPassword(const QString &entry)
+{
+    auto &agent = Rs(St().RsAgent);
+    if (!IsClearPassword(agent.Field(fields::mpp).toString()))
+        return;
+    WriteRow(*St().DbControl, agent, [&] {
+        WaitEdit(agent);
+        agent.SetField(fields::mpp, HashPassword(entry));
+        agent.Update();
+    });
 }
 
 QString CheckNewPassword(const QString &typed)

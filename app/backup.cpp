@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace app {
@@ -29,26 +30,52 @@ QString Native(const QString &path)
     return platform::NativePath(path);
 }
 
-// Copies `from` to `to`, replacing it only once the new copy is whole.
-bool CopyReplacing(const QString &from, const QString &to)
+// Copies `from` to `to`, replacing it only once the new copy is whole and on the disk, with
+// its name. False when the copy failed, `fault` saying why when the disk explains it.
+bool CopyReplacing(const QString &from, const QString &to,
+                   std::optional<platform::WriteFault> &fault)
 {
     const QString partial = to + QStringLiteral(".partiel");
     QFile::remove(partial);
-    if (!QFile::copy(from, partial))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(partial.toStdString(), to.toStdString(), error);
-    if (error) {
+    if (!platform::CopyToDisk(from, partial, fault)) {
         QFile::remove(partial);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    if (error) {
+        fault = platform::WriteFaultOf(error.value());
+        QFile::remove(partial);
+        return false;
+    }
+    platform::WriteFault synced = platform::WriteFault::WriteError;
+    if (!platform::SyncFolder(QFileInfo(to).absolutePath(), synced)) {
+        fault = synced;
         return false;
     }
     return true;
 }
 
-QString CopyFailure(const QString &from)
+QString CopyFailure(const QString &from, std::optional<platform::WriteFault> fault)
 {
-    return QString::fromUtf8("la copie de ") + platform::ShownPath(from)
-           + QString::fromUtf8(" n'a pu s'effectuer! => sauvegarde incomplète");
+    return platform::WithWriteCause(QString::fromUtf8("la copie de ") + platform::ShownPath(from)
+                                        + QString::fromUtf8(" n'a pu s'effectuer"),
+                                    fault, QLatin1String("!"))
+           + QString::fromUtf8(" => sauvegarde incomplète");
+}
+
+// Copies `from` into the folder `folder` (made when missing) under the name `name`; the
+// failure's message, empty when it went well.
+QString CopyInto(const QString &from, const QString &folder, const QString &name)
+{
+    std::optional<platform::WriteFault> fault;
+    platform::WriteFault made = platform::WriteFault::WriteError;
+    if (!platform::MakeFolder(folder, made))
+        fault = made;
+    else if (CopyReplacing(from, QDir(folder).filePath(name), fault))
+        return QString();
+    return CopyFailure(from, fault);
 }
 
 // Copies the database of every listed dossier that has one; returns the failures.
@@ -71,10 +98,10 @@ QStringList CopyDossiers(const QString &folder)
                                       + QLatin1String(DossierDbFile));
         if (!QFileInfo::exists(source))
             continue;
-        const QString target = QDir(folder).filePath(code);
-        if (!QDir().mkpath(target)
-            || !CopyReplacing(source, QDir(target).filePath(QLatin1String(DossierDbFile))))
-            failures << CopyFailure(source);
+        if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
+                                             QLatin1String(DossierDbFile));
+            !failure.isEmpty())
+            failures << failure;
     }
     return failures;
 }
@@ -157,8 +184,9 @@ void BackupDatabases(const QString &folder)
 
     QStringList failures;
     const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
-    if (!CopyReplacing(control, QDir(native).filePath(QLatin1String(ControlDbFile))))
-        failures << CopyFailure(control);
+    if (const QString failure = CopyInto(control, native, QLatin1String(ControlDbFile));
+        !failure.isEmpty())
+        failures << failure;
 
     if (!OpenControlDatabase()) {
         platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")

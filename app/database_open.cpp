@@ -6,6 +6,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/recalc.h"
+#include "app/row_write.h"
 #include "app/schema.h"
 #include "app/settings.h"
 #include "app/state.h"
@@ -181,9 +182,12 @@ void OpenControlTables()
     AppState &s = St();
     OpenSlot(Control, ControlPath());
     if (s.RsSauv->RecordCount() == 0) {
-        WaitAddNew(*s.RsSauv);
-        s.RsSauv->SetField(fields::chemin, QString(""));
-        s.RsSauv->Update();
+        // Its commit tells whether the file kept the row when the disk fails at the end.
+        WriteRow(*s.DbControl, *s.RsSauv, [&s] {
+            WaitAddNew(*s.RsSauv);
+            s.RsSauv->SetField(fields::chemin, QString(""));
+            s.RsSauv->Update();
+        });
     }
 }
 

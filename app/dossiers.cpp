@@ -1,6 +1,7 @@
 // The dossiers of the control database.
 #include "app/dossiers.h"
 
+#include "app/act_write.h"
 #include "app/database_open.h"
 #include "app/dossier_code.h"
 #include "app/fields.h"
@@ -9,10 +10,12 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace app {
 namespace {
@@ -24,26 +27,60 @@ QString DossierFolderOf(const QString &code)
     return St().BaseFolder + code + QStringLiteral("\\");
 }
 
-// The folder of the current row and its database; DossierFolder set once the folder exists.
-bool PrepareFolder()
+// What the preparation of an added dossier's folder made, to be taken back when its row is not
+// kept: the folder, and the copy of the base's empty database in it.
+struct PreparedFolder {
+    QString folder;
+    bool folderMade = false;
+    bool databaseCopied = false;
+    std::optional<platform::WriteFault> fault;
+
+    void TakeBack() const
+    {
+        if (databaseCopied)
+            QFile::remove(folder + QLatin1Char('/') + DatabaseFile);
+        if (folderMade)
+            QDir().rmdir(folder);
+    }
+};
+
+// Makes the folder of the dossier `code` under the base folder, with a copy of the base's empty
+// database on the disk, unless the folder holds a database already (a dossier deleted and added
+// again finds its books). False when it could not: what it made is gone again.
+bool PrepareFolder(const QString &code, PreparedFolder &made)
 {
-    AppState &s = St();
-    const QString base = platform::NativePath(s.BaseFolder);
-    const QString code = s.RsDossier->Text(fields::code);
-    const QString folder = base + code;
-    const bool created = !QFileInfo::exists(folder);
-    if (created && !QDir().mkpath(folder))
-        return false;
-    s.DossierFolder = DossierFolderOf(code);
-    const QString database = folder + QStringLiteral("/") + DatabaseFile;
+    const QString base = platform::NativePath(St().BaseFolder);
+    made.folder = base + code;
+    const QString database = made.folder + QLatin1Char('/') + DatabaseFile;
     if (QFileInfo::exists(database))
         return true;
-    if (QFile::copy(base + DatabaseFile, database))
-        return true;
-    // No database to put in it: a folder made just now goes too.
-    if (created)
-        QDir().rmdir(folder);
-    return false;
+    made.folderMade = !QFileInfo::exists(made.folder);
+    platform::WriteFault fault = platform::WriteFault::WriteError;
+    if (made.folderMade && !platform::MakeFolder(made.folder, fault)) {
+        made.folderMade = false;
+        made.fault = fault;
+        return false;
+    }
+    made.databaseCopied = true;
+    if (!platform::CopyToDisk(base + DatabaseFile, database, made.fault)) {
+        made.TakeBack();
+        return false;
+    }
+    if (!platform::SyncFolder(made.folder, fault)
+        || (made.folderMade && !platform::SyncFolder(base, fault))) {
+        made.fault = fault;
+        made.TakeBack();
+        return false;
+    }
+    return true;
+}
+
+QString FolderRefusal(const QString &code, std::optional<platform::WriteFault> fault)
+{
+    return platform::WithWriteCause(QStringLiteral("Impossible de préparer le dossier ")
+                                        + platform::ShownPath(DossierFolderOf(code)),
+                                    fault, QLatin1String(""))
+           + QStringLiteral(" : le dossier n'est pas créé !");
 }
 
 }   // namespace
@@ -63,14 +100,16 @@ QString CheckNewDossierCode(const QString &code)
     return QString();
 }
 
-void SaveDossier(bool adding, const QString &code, const QString &name)
+QString SaveDossier(bool adding, const QString &code, const QString &name)
 {
-    auto &dossier = *St().RsDossier;
+    AppState &s = St();
+    auto &dossier = *s.RsDossier;
+    const QString trimmed = code.trimmed();
     // Its commit tells whether the file kept the row when the disk fails at the end.
-    platform::db::Transaction transaction(*St().DbControl);
+    ActWrite act(*s.DbControl, {&s.RsDossier});
     if (adding) {
         WaitAddNew(dossier);
-        dossier.SetField(fields::code, code.trimmed());
+        dossier.SetField(fields::code, trimmed);
         for (const QString &option : {fields::bcheck1, fields::bcheck2, fields::bcheck3})
             dossier.SetField(option, false);
     } else {
@@ -78,22 +117,25 @@ void SaveDossier(bool adding, const QString &code, const QString &name)
     }
     dossier.SetField(fields::Lib, name);
     dossier.Update();
-    transaction.Commit();
-    dossier.SetBookmark(dossier.LastModified());
-}
-
-QString PrepareAddedDossier()
-{
-    AppState &s = St();
-    s.DossierCode = s.RsDossier->Text(fields::code);
-    if (PrepareFolder())
+    if (!adding) {
+        act.Commit();
+        dossier.SetBookmark(dossier.LastModified());
         return QString();
-    // The dossier would have no database: its row goes too.
-    const QString folder = DossierFolderOf(s.DossierCode);
-    WaitDelete(*s.RsDossier);
-    s.DossierFolder = s.BaseFolder;
-    return QStringLiteral("Impossible de préparer le dossier ") + platform::ShownPath(folder)
-           + QStringLiteral(" : le dossier n'est pas créé !");
+    }
+    // A dossier is never kept without its folder and database, nor they without its row.
+    PreparedFolder made;
+    if (!PrepareFolder(trimmed, made))
+        return FolderRefusal(trimmed, made.fault);
+    try {
+        act.Commit();
+    } catch (...) {
+        made.TakeBack();
+        throw;
+    }
+    dossier.SetBookmark(dossier.LastModified());
+    s.DossierCode = trimmed;
+    s.DossierFolder = DossierFolderOf(trimmed);
+    return QString();
 }
 
 void DeleteDossier()

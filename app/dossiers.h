@@ -14,14 +14,12 @@ QString CheckNewDossierCode(const QString &code);
 
 // Adds a row with `code` (trimmed) and its options off (adding), or renames the current row
 // (its code never changes), through the lock-waiting edits. The row written is left current.
-// Throws DbError when the row could not be written (nothing was).
-void SaveDossier(bool adding, const QString &code, const QString &name);
-
-// Gives the dossier just added (the current row, which becomes DossierCode) its folder under the
-// base folder with a copy of the base's empty database, unless the folder already holds one (a
-// dossier deleted and added again finds its books). When that cannot be done the row is deleted
-// too, DossierFolder goes back to the base folder and the refusal is returned; empty otherwise.
-QString PrepareAddedDossier();
+// An added row is kept only with its folder under the base folder, holding a copy of the base's
+// empty database unless it holds a database already (a dossier deleted and added again finds its
+// books): DossierCode and DossierFolder are then the new dossier's. Returns the refusal of a
+// folder that could not be prepared, nothing written (empty when all went well). Throws DbError
+// when the row could not be written (nothing was, and no folder made for it stays).
+QString SaveDossier(bool adding, const QString &code, const QString &name);
 
 // Deletes the current row. Its folder and database stay: adding the same code brings them back.
 // Throws DbError when the row could not be deleted (it stays).

@@ -16,9 +16,11 @@
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace app {
 namespace {
@@ -245,12 +247,14 @@ void Upgrade(const QString &templatePath, const QString &targetPath,
         RebuildIndexes(target, table);
     KeepOwnIndexes(target, ownTables);
 
+    // The window fills the entry lines; they are said done once the file has kept them.
+    bool linesFilled = false;
     if (s.PaymentTableCreated) {
         SeedPaymentMethods(target);
         if (s.UpgradingDossier) {
             s.RsEcr = target.OpenTable(QStringLiteral("ecr"));
             s.RsEcr->SetIndex(QStringLiteral("ecr01"));
-            ShowWindow(windows::Mnorme);
+            linesFilled = ShowWindow(windows::Mnorme);
         }
     }
     s.RsMoyenpaiement.reset();
@@ -258,6 +262,8 @@ void Upgrade(const QString &templatePath, const QString &targetPath,
     transaction.Commit();
     s.DbDossier.reset();
     s.DbTemplate.reset();
+    if (linesFilled)
+        platform::MsgBox(QStringLiteral("mise à niveau Ok"));
 }
 
 }   // namespace
@@ -329,6 +335,7 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath,
     s.PaymentTableCreated = false;
     if (!QFileInfo::exists(templatePath) || !QFileInfo::exists(targetPath))
         return true;
+    std::optional<platform::WriteFault> fault;
     try {
         BorrowedHandles borrowed;
         try {
@@ -348,13 +355,17 @@ bool UpgradeDatabase(const QString &templatePath, const QString &targetPath,
         // Another running copy holds a file: the caller tells the user the program is open.
         if (e.kind == platform::db::DbErrorKind::Busy)
             throw;
+        fault = platform::db::WriteFaultOf(e);
     } catch (const std::exception &) {
         // Reported below; nothing of the target has changed.
     }
-    platform::MsgBox(QString::fromUtf8("La mise à niveau de la base de données ")
-                     + platform::ShownPath(targetPath)
-                     + QString::fromUtf8(" n'a pu s'effectuer: la base est restée inchangée, la "
-                                         "mise à niveau sera reprise au prochain démarrage."));
+    platform::MsgBox(platform::WithWriteCause(QString::fromUtf8("La mise à niveau de la base de "
+                                                                "données ")
+                                                  + platform::ShownPath(targetPath)
+                                                  + QString::fromUtf8(" n'a pu s'effectuer"),
+                                              fault, QLatin1String(""))
+                     + QString::fromUtf8(": la base est restée inchangée, la mise à niveau sera "
+                                         "reprise au prochain démarrage."));
     return false;
 }
 

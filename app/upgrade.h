@@ -20,8 +20,10 @@ namespace app {
 
 // Brings the database at targetPath (native path) up to the structure of the template at
 // templatePath, all in one transaction. True when it was done (or there was nothing to do: a
-// missing file), so the template has served for that database. On failure nothing of the target
-// has changed, the failure has been reported to the user, and the result is false; but a file
+// missing file), so the template has served for that database; lines filled by Mnorme are said
+// done ("mise à niveau Ok") once the file has kept them. On failure nothing of the target has
+// changed, the failure has been reported to the user with the disk's cause when it explains it,
+// and the result is false; but a file
 // held by another running copy is not reported here: that DbError (kind Busy) goes to the caller.
 // `ownTables` is the program's own structure for the target: whatever the template says, the
 // target keeps every index of it (tables and fields are never removed anyway).

@@ -221,13 +221,7 @@ void frmdos::Command3_Click()
         SelectionChanged();
         return;
     }
-    const QString refusal = PrepareAddedDossier();
-    if (!refusal.isEmpty()) {
-        platform::MsgBox(refusal);
-        FillDossierList();
-        SelectionChanged();
-        return;
-    }
+    // The dialog kept the row with its folder, the new dossier's.
     FillDossierList();
     SelectCode(s.DossierCode);
 }
@@ -347,16 +341,14 @@ void frmdosm::Command1_Click()
             return;
         }
     }
+    // Refused, nothing was written: the list stays as it was.
+    QString refusal;
     const bool saved = ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] {
-        try {
-            SaveDossier(adding, Text1->Text(), Text3->Text());
-        } catch (...) {
-            // Nothing was written: the list stays as it was.
-            St().RsDossier->CancelUpdate();
-            throw;
-        }
+        refusal = SaveDossier(adding, Text1->Text(), Text3->Text());
     });
-    ui::Leave(*this, saved);
+    if (!refusal.isEmpty())
+        platform::MsgBox(refusal);
+    ui::Leave(*this, saved && refusal.isEmpty());
 }
 
 }   // namespace app

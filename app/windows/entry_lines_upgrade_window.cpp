@@ -147,7 +147,7 @@ void Mnorme::Command1_Click()
         Unload();
         return;
     }
-    platform::MsgBox(QStringLiteral("mise à niveau Ok"));
+    // "mise à niveau Ok" is the upgrade's to say, once the file has kept the lines.
     Unload();
 }
 

@@ -91,6 +91,10 @@ void frmLogin::cmdOK_Click()
             return;
         }
         if (AgentPasswordMatches(entry)) {
+            // The password is good whatever the disk says: one kept in clear whose hash the
+            // file refuses now is replaced at a later login.
+            ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                            [&] { HashClearPassword(entry); });
             ui::Leave(*this, true);
             return;
         }

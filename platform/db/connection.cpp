@@ -54,6 +54,13 @@ DbErrorKind KindOfResult(int sqliteCode, int systemError)
         return DbErrorKind::Constraint;
     case SQLITE_FULL:
         return DbErrorKind::DiskFull;
+    case SQLITE_CANTOPEN:
+        // At a write, the journal that could not be created: the system's error tells why.
+        if (systemError == 0)
+            return DbErrorKind::Other;
+        return platform::WriteFaultOf(systemError) == platform::WriteFault::DiskFull
+                   ? DbErrorKind::DiskFull
+                   : DbErrorKind::IoError;
     case SQLITE_IOERR:
         if (sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ)
             return DbErrorKind::Other;
@@ -69,7 +76,12 @@ DbErrorKind KindOfResult(int sqliteCode, int systemError)
 
 DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode)
 {
-    if (!db || (sqliteCode & 0xff) != SQLITE_IOERR)
+    if (!db)
+        return KindOfResult(sqliteCode);
+    // A journal that could not be created: no file kept the error, the engine's record has it.
+    if ((sqliteCode & 0xff) == SQLITE_CANTOPEN)
+        return KindOfResult(sqliteCode, sqlite3_system_errno(db));
+    if ((sqliteCode & 0xff) != SQLITE_IOERR)
         return KindOfResult(sqliteCode);
     // The system's error number of a sync failed at a commit is kept only by the file whose
     // sync failed (the database file), which keeps it until its next failure; the engine's own

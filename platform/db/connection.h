@@ -22,9 +22,11 @@ namespace platform::db {
 class Connection;
 class CursorImpl;
 
-// The kind of failure behind an SQLite result code (extended or not) and, for an I/O error, the
-// system's error number behind it (sqlite3_system_errno): a write or sync refused for want of
-// room is a full disk.
+// The kind of failure behind an SQLite result code (extended or not) and, for an I/O error or
+// a file that could not be opened, the system's error number behind it (sqlite3_system_errno):
+// a write or sync refused for want of room is a full disk, and so is a journal that could not be
+// created for want of room or of an inode. A file that could not be opened, with no system error
+// known, is no disk fault.
 DbErrorKind KindOfResult(int sqliteCode, int systemError = 0);
 // The same for the last failure of `db`.
 DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode);

@@ -7,6 +7,8 @@
 #include <QFileDevice>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
@@ -67,6 +69,48 @@ bool SyncFolder(const QString &nativePath, WriteFault &fault)
     if (!synced)
         fault = WriteFaultOf(error);
     return synced;
+}
+
+bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault> &fault)
+{
+    fault.reset();
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QFile copy(to);
+    errno = 0;
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        // A folder with no room, or no inode, left cannot take a new file.
+        fault = WriteFaultOf(errno != 0 ? errno : EIO);
+        return false;
+    }
+    constexpr qint64 Block = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(Block);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError)
+            return false;
+        if (copy.write(block) != block.size()) {
+            fault = WriteFaultOf(copy);
+            return false;
+        }
+    }
+    WriteFault synced = WriteFault::WriteError;
+    if (!SyncToDisk(copy, synced)) {
+        fault = synced;
+        return false;
+    }
+    return true;
+}
+
+bool MakeFolder(const QString &nativePath, WriteFault &fault)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(nativePath).toStdString(), error);
+    if (error) {
+        fault = WriteFaultOf(error.value());
+        return false;
+    }
+    return true;
 }
 
 QString WithWriteCause(const QString &message, std::optional<WriteFault> fault, QLatin1String end)

@@ -34,6 +34,15 @@ bool SyncToDisk(QFileDevice &file, WriteFault &fault);
 // `fault` then says why.
 bool SyncFolder(const QString &nativePath, WriteFault &fault);
 
+// Copies the file `from` to `to` (created, or emptied first) and waits until the copy is on the
+// disk. False when it failed: `fault` then says why when the disk explains it (none when `from`
+// could not be read). The caller removes a copy left partial.
+bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault> &fault);
+
+// Makes the folder `nativePath` and the missing ones above it (true when it exists already).
+// False when it could not be made, `fault` saying why.
+bool MakeFolder(const QString &nativePath, WriteFault &fault);
+
 // Every message of a failed write, as the user is told it: `message` (without its final mark),
 // then its cause when it is known, " : disque plein" or " : erreur d'écriture", then `end`
 // ("." or " !"). Without a cause the message keeps its own words.

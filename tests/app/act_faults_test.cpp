@@ -1,12 +1,18 @@
 // The core's acts tried with the disk refusing each of their writes in turn: the recalculation
-// of the totals, and the dossier list's deletion and addition, each through its window. Each
+// of the totals, the dossier list's deletion and addition, each through its window, the repair,
+// the identity, the backup, the structure upgrade and the control database's opening. Each
 // leaves the files as they were before or as they are after, never in between, tells a refusal
 // with its cause, and the list shows the rows the file holds.
 #include "app/database_open.h"
 #include "app/fields.h"
+#include "app/window_names.h"
+#include "app/window_registry.h"
+#include "app/windows/backup_window.h"
 #include "app/windows/dossiers_window.h"
+#include "app/windows/entry_lines_upgrade_window.h"
 #include "app/windows/identity_window.h"
 #include "app/windows/recalc_window.h"
+#include "platform/system/paths.h"
 #include "support/act_faults.h"
 #include "support/damaged_files.h"
 #include "support/dossier_fixture.h"
@@ -72,6 +78,17 @@ protected:
         dossiers->Show(platform::Form::Modeless);
         WaitUntil([this] { return dossiers->Command5->Enabled(); });
         return *dossiers;
+    }
+
+    // The edit dialog the list's "Ajouter" opens next: the code and name typed, then "OK".
+    void TypeNewDossier(const QString &code, const QString &name)
+    {
+        ui->onShow(QStringLiteral("frmdosm"), [code, name](QWidget *widget) {
+            auto &w = *qobject_cast<app::frmdosm *>(widget);
+            testsupport::Type(w.Text1, code);
+            testsupport::Type(w.Text3, name);
+            Press(w.Command1);
+        });
     }
 
     // The list shows one row for each row of the file, no other.
@@ -190,15 +207,17 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
 
     testsupport::Act addition = Frame(QStringLiteral("adding a dossier"));
     addition.run = [this] {
-        ui->onShow(QStringLiteral("frmdosm"), [](QWidget *widget) {
-            auto &w = *qobject_cast<app::frmdosm *>(widget);
-            testsupport::Type(w.Text1, QStringLiteral("D3"));
-            testsupport::Type(w.Text3, QStringLiteral("CABINET PETIT"));
-            Press(w.Command1);
-        });
+        TypeNewDossier(QStringLiteral("D3"), QStringLiteral("CABINET PETIT"));
         Press(OpenDossierList().Command3);
     };
     addition.screenAgrees = [this] { DossierListAgrees(); };
+    // Another dossier added through the same list.
+    addition.next = [this] {
+        TypeNewDossier(QStringLiteral("D4"), QStringLiteral("CABINET QUATRE"));
+        ASSERT_TRUE(dossiers);
+        Press(dossiers->Command3);
+        DossierListAgrees();
+    };
 
     // A dossier cut short, whose repair keeps a part of its lines and recalculates the totals
     // from them as it opens.
@@ -206,6 +225,7 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     MakeDamagedDossier(damaged);
     testsupport::Act repair = Frame(QStringLiteral("repairing a dossier as it opens"));
     repair.dossierFile.clear();   // the books of the damaged file cannot be read
+    repair.sameOpening = false;   // its act is the opening itself
     repair.open = [] {
         ASSERT_TRUE(app::OpenControlDatabase());
         St().DossierCode = QStringLiteral("D9");
@@ -238,6 +258,89 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
         identityWindow.reset();
     };
     testsupport::TryEachAct({&recalculation, &deletion, &addition, &repair, &identity});
+}
+
+// The acts of the start-up and of the backup: a dossier's structure upgraded (with its lines
+// filled through Mnorme), the backup through its window, and the control database's opening that
+// gives the backup table its row.
+TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
+{
+    // The backup's folder lies beside the base folder, out of the act's files: its copies are
+    // made whether or not the folder could be remembered.
+    ASSERT_TRUE(QDir().mkpath(Base(QStringLiteral("../sauv"))));
+    testsupport::Act backup = Frame(QStringLiteral("backing up the databases"));
+    backup.run = [] {
+        app::Fsauv w;
+        w.Show(platform::Form::Modeless);
+        w.Text1->SetText(QStringLiteral("c:\\sauv"));
+        Press(w.Command1);
+    };
+    backup.screenAgrees = [] {
+        EXPECT_TRUE(St().ControlDbOpen && St().DossierDbOpen);
+        EXPECT_TRUE(QFile::exists(platform::NativePath(QStringLiteral("c:\\sauv\\tavctl.mdb"))));
+    };
+
+    // A dossier of an older structure, without the payment-method table, whose two lines the
+    // upgrade fills. The template lies out of the base folder, where no opening applies it.
+    const QString target = Base(QStringLiteral("D5/tavcptdb.mdb"));
+    {
+        QList<platform::db::TableDef> tables = app::DossierSchema();
+        tables.removeIf([](const auto &t) { return t.name == QLatin1String("Moyenpaiement"); });
+        QDir().mkpath(QFileInfo(target).path());
+        auto db = platform::db::Database::Create(target, tables);
+        auto ecr = db->OpenTable(QStringLiteral("ecr"));
+        for (int pinum : {1, 2}) {
+            testsupport::LineSpec line;
+            line.jocod = QStringLiteral("RC");
+            line.pinum = pinum;
+            testsupport::AddLine(*ecr, line);
+        }
+    }
+    const QString templateFile = Base(QStringLiteral("../modeles/tavcptvid.mdb"));
+    CopyTemplate("tavcptvid.mdb", templateFile);
+    const bool registered = app::HasWindow(app::windows::Mnorme);
+    if (!registered)
+        app::RegisterWindow(app::windows::Mnorme, app::ShowMnorme);
+    testsupport::Act upgrade = Frame(QStringLiteral("upgrading a dossier's structure"));
+    upgrade.run = [this, target, templateFile] {
+        ui->onShow(QStringLiteral("Mnorme"), [](QWidget *widget) {
+            auto &w = *qobject_cast<app::Mnorme *>(widget);
+            for (platform::ComboBox *combo : {w.Combo1, w.Combo2, w.Combo3, w.Combo4})
+                combo->SetListIndex(1);
+            w.Option1[0]->SetValue(true);
+            w.Option2[0]->SetValue(true);
+            Press(w.Command1);
+        });
+        St().UpgradingDossier = true;
+        app::UpgradeDatabase(templateFile, target, app::DossierSchema());
+        St().UpgradingDossier = false;
+    };
+    // Done is said once the file has kept it, never else.
+    upgrade.screenAgrees = [this, target] {
+        const bool kept = platform::db::Database::Open(target)->HasTable(
+            QStringLiteral("Moyenpaiement"));
+        EXPECT_EQ(ui->messageTexts().mid(seen).contains(QStringLiteral("mise à niveau Ok")), kept);
+    };
+
+    // Run last: its files are the others' with the backup table emptied.
+    testsupport::Act controlOpening = Frame(
+        QStringLiteral("opening the control database, which adds the backup row"));
+    controlOpening.dossierFile.clear();
+    controlOpening.sameOpening = false;   // its act is the opening itself
+    controlOpening.open = [] {};
+    controlOpening.run = [] { app::OpenControlDatabase(); };
+    controlOpening.screenAgrees = [] {
+        if (St().ControlDbOpen) {
+            EXPECT_EQ(St().RsSauv->RecordCount(), 1);
+        }
+    };
+
+    testsupport::TryEachAct({&backup, &upgrade});
+    if (!registered)
+        app::UnregisterWindow(app::windows::Mnorme);
+    St().RsSauv->MoveFirst();
+    St().RsSauv->Delete();
+    testsupport::TryEachAct({&controlOpening});
 }
 
 }   // namespace

@@ -46,7 +46,7 @@ TEST_F(AgentPassword, DefinedThenReplacedInTheOneRow)
     EXPECT_TRUE(app::AgentPasswordMatches(QStringLiteral("SECOND")));
 }
 
-TEST_F(AgentPassword, AClearPasswordIsHashedOnlyWhenItMatches)
+TEST_F(AgentPassword, AClearPasswordMatchesThenIsReplacedByItsHash)
 {
     auto &agent = *St().RsAgent;
     agent.AddNew();
@@ -55,6 +55,8 @@ TEST_F(AgentPassword, AClearPasswordIsHashedOnlyWhenItMatches)
     EXPECT_FALSE(app::AgentPasswordMatches(QStringLiteral("TITI")));
     EXPECT_EQ(Stored(), QStringLiteral(" TOTO"));
     EXPECT_TRUE(app::AgentPasswordMatches(QStringLiteral("TOTO")));
+    EXPECT_EQ(Stored(), QStringLiteral(" TOTO"));
+    app::HashClearPassword(QStringLiteral("TOTO"));
     EXPECT_FALSE(app::IsClearPassword(Stored()));
     EXPECT_TRUE(app::PasswordMatches(Stored(), QStringLiteral("TOTO")));
 }

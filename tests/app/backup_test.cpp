@@ -10,6 +10,7 @@
 #include "support/failing_sync.h"
 
 #include <QDirIterator>
+#include <cerrno>
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST_F(Backup, AFailedCopyIsReportedAndTheDatabasesAreOpenedAgain)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0],
               QString::fromUtf8("la copie de ") + Base(QStringLiteral("A1/tavcptdb.mdb"))
-                  + QString::fromUtf8(" n'a pu s'effectuer! => sauvegarde incomplète"));
+                  + QString::fromUtf8(" n'a pu s'effectuer : erreur d'écriture! => sauvegarde "
+                                      "incomplète"));
     ExpectReopenedOnA1();
     // The other copies were made again; no partial file is left behind.
     QFile b2(Saved(QStringLiteral("B2/tavcptdb.mdb")));
@@ -134,6 +136,52 @@ TEST_F(Backup, AFailedCopyIsReportedAndTheDatabasesAreOpenedAgain)
     EXPECT_TRUE(QDir(Saved(QStringLiteral("B2")))
                     .entryList({QStringLiteral("*.partiel")}, QDir::Files)
                     .isEmpty());
+}
+
+// Each copy is on the disk, under its name, before "sauvegarde OK": the disk refusing any of
+// the syncs of a copy or of its folder is told with its cause, no partial file is left, and the
+// control database's copy whose own sync failed leaves the earlier backup's file as it was (the
+// two backups remember different folders).
+TEST_F(Backup, ACopyTheDiskDoesNotKeepIsToldWithItsCause)
+{
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const auto systemSync = platform::hooks().syncFile;
+    auto controlCopy = [this] {
+        QFile f(Saved(QStringLiteral("tavctl.mdb")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    int syncs = 0;
+    for (int refused = 1;; ++refused) {
+        SCOPED_TRACE(refused);
+        const QByteArray earlier = controlCopy();
+        syncs = 0;
+        platform::hooks().syncFile = [&syncs, refused, systemSync](int fd) {
+            if (++syncs != refused)
+                return systemSync(fd);
+            errno = ENOSPC;
+            return false;
+        };
+        messages.clear();
+        ASSERT_TRUE(app::SaveToFolder(refused % 2 ? QStringLiteral("c:\\sauv\\")
+                                                  : QStringLiteral("c:\\sauv")));
+        platform::hooks().syncFile = systemSync;
+        ExpectReopenedOnA1();
+        if (syncs < refused) {
+            EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
+            break;
+        }
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].endsWith(
+            QString::fromUtf8(" n'a pu s'effectuer : disque plein! => sauvegarde incomplète")))
+            << messages[0].toStdString();
+        EXPECT_EQ(controlCopy() == earlier, refused == 1);
+        for (const QString &folder :
+             {Saved(), Saved(QStringLiteral("A1")), Saved(QStringLiteral("B2"))})
+            EXPECT_TRUE(
+                QDir(folder).entryList({QStringLiteral("*.partiel")}, QDir::Files).isEmpty());
+    }
+    // A file and its folder for each of the three copies.
+    EXPECT_EQ(syncs, 6);
 }
 
 TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)

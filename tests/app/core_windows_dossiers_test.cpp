@@ -14,6 +14,8 @@
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
+#include <cerrno>
+
 namespace {
 
 using app::St;
@@ -194,9 +196,9 @@ TEST_F(DossierWindows, ADossierWhoseFolderCannotBePreparedIsNotKept)
     // A file where the folder should go, then a base folder without its root copy.
     WriteFile(Base(QStringLiteral("ZZ")), "not a folder");
     testsupport::ScriptedUi ui;
-    for (const char *code : {"ZZ", "NEW"})
+    for (const char *cause : {" : erreur d'écriture", ""})
         ui.expectMessage(QString::fromUtf8("Impossible de préparer le dossier ")
-                         + Base(QLatin1String(code))
+                         + Base(QLatin1String(*cause ? "ZZ" : "NEW")) + QString::fromUtf8(cause)
                          + QString::fromUtf8(" : le dossier n'est pas créé !"));
     ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("zz"), QStringLiteral("Z")));
     RunChoice(ui, [&ui, this](app::frmdos &w) {
@@ -377,20 +379,39 @@ TEST_F(Dossiers, NewCodesAreCheckedAndRowsWritten)
 
 TEST_F(Dossiers, AnAddedDossierGetsItsFolderOrGoes)
 {
-    app::SaveDossier(true, QStringLiteral("AB1"), QStringLiteral("Cabinet"));
-    EXPECT_EQ(app::PrepareAddedDossier(), QString());
+    EXPECT_EQ(app::SaveDossier(true, QStringLiteral("AB1"), QStringLiteral("Cabinet")), QString());
     EXPECT_EQ(St().DossierCode, QStringLiteral("AB1"));
     EXPECT_EQ(St().DossierFolder, QStringLiteral("c:\\Tavrin-cpt\\AB1\\"));
     EXPECT_TRUE(QFile::exists(Base(QStringLiteral("AB1/tavcptdb.mdb"))));
 
-    // A file where the folder should go: the row goes and the dossier folder is the base again.
+    // A folder that cannot be made (a file stands in its place), or whose database the disk
+    // cannot take: no row, and nothing made for it stays.
     WriteFile(Base(QStringLiteral("ZZ")), "not a folder");
-    app::SaveDossier(true, QStringLiteral("ZZ"), QStringLiteral("Z"));
-    EXPECT_EQ(app::PrepareAddedDossier(),
-              QString::fromUtf8("Impossible de préparer le dossier ") + Base(QStringLiteral("ZZ"))
-                  + QString::fromUtf8(" : le dossier n'est pas créé !"));
-    EXPECT_EQ(Codes(), QStringList({QStringLiteral("AB1")}));
-    EXPECT_EQ(St().DossierFolder, St().BaseFolder);
+    const auto systemSync = platform::hooks().syncFile;
+    const struct {
+        const char *code;
+        bool diskFull;
+        const char *cause;
+    } refusals[] = {{"ZZ", false, "erreur d'écriture"}, {"YY", true, "disque plein"}};
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.code);
+        const QString code = QLatin1String(r.code);
+        if (r.diskFull) {
+            platform::hooks().syncFile = [](int) {
+                errno = ENOSPC;
+                return false;
+            };
+        }
+        EXPECT_EQ(app::SaveDossier(true, code, QStringLiteral("Z")),
+                  QString::fromUtf8("Impossible de préparer le dossier ") + Base(code)
+                      + QString::fromUtf8(" : ") + QString::fromUtf8(r.cause)
+                      + QString::fromUtf8(" : le dossier n'est pas créé !"));
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(Codes(), QStringList({QStringLiteral("AB1")}));
+        EXPECT_EQ(St().DossierCode, QStringLiteral("AB1"));
+        EXPECT_EQ(St().DossierFolder, QStringLiteral("c:\\Tavrin-cpt\\AB1\\"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Base(QStringLiteral("YY"))));
 
     // Chosen: a dossier without its database is refused, one with it opens.
     app::DossierOpening opening = app::OpenDossier(QStringLiteral("D4"));

@@ -10,7 +10,9 @@
 #include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
+
 #include "support/user_settings.h"
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,15 @@ protected:
         auto &agent = *St().RsAgent;
         agent.MoveFirst();
         return agent.Text(QStringLiteral("mpp"));
+    }
+
+    // The fault of a trial at `position` (a full disk and an I/O error in turn), and the cause
+    // the user is told of it.
+    static std::pair<testsupport::DiskFault, QString> FaultAt(int position)
+    {
+        if (position % 2)
+            return {testsupport::DiskFault::Full, QStringLiteral("disque plein")};
+        return {testsupport::DiskFault::IoError, QString::fromUtf8("erreur d'écriture")};
     }
 
     // Types the entry into the login and presses OK.
@@ -131,11 +142,7 @@ TEST_F(LoginWindows, ADefinitionTheDiskRefusesIsToldAndNothingIsStored)
     testsupport::ScriptedUi ui;
     for (int position = 1;; ++position) {
         SCOPED_TRACE(position);
-        const auto fault = position % 2 ? testsupport::DiskFault::Full
-                                        : testsupport::DiskFault::IoError;
-        const QString cause = fault == testsupport::DiskFault::Full
-                                  ? QStringLiteral("disque plein")
-                                  : QString::fromUtf8("erreur d'écriture");
+        const auto [fault, cause] = FaultAt(position);
         // A file keeps the cause of its last failure until the next one: each trial has its
         // own opening, as each use of the program has.
         app::CloseControlDatabase();
@@ -208,6 +215,62 @@ TEST_F(LoginWindows, AClearPasswordIsAcceptedOnceThenKeptAsItsHash)
     }
     EXPECT_EQ(St().RsAgent->RecordCount(), 1);
     EXPECT_EQ(ui.shown(), QStringList({QStringLiteral("frmLogin"), QStringLiteral("frmLogin")}));
+}
+
+// The right password is never refused because the disk refuses the hash of one kept in clear,
+// at whichever of the hash's writes it refuses: the refusal is told with its cause and the clear
+// value stays, to be hashed at a later login; a hash the file kept is not told. (The hash is
+// salted afresh at each login, so the act test cannot compare its files with a first run.)
+TEST_F(LoginWindows, AClearPasswordWhoseHashTheDiskRefusesStillLogsIn)
+{
+    testsupport::ScriptedUi ui;
+    ui.onShow(QStringLiteral("frmLogin"), [](QWidget *widget) {
+        LogIn(*qobject_cast<app::frmLogin *>(widget), QStringLiteral("toto"));
+    });
+    for (int position = 1;; ++position) {
+        SCOPED_TRACE(position);
+        const auto [fault, cause] = FaultAt(position);
+        if (St().RsAgent->RecordCount() > 0) {
+            St().RsAgent->MoveFirst();
+            St().RsAgent->Delete();
+        }
+        AddAgent(QStringLiteral(" TOTO"));
+        // Each trial has its own opening, as each use of the program has.
+        app::CloseControlDatabase();
+        ASSERT_TRUE(app::OpenControlDatabase());
+        const int shown = int(ui.messages().size());
+        St().DialogResult = false;
+        testsupport::ArmNthFailure(position, fault);
+        {
+            app::frmLogin login;
+            login.Show(platform::Form::Modal);
+        }
+        const bool reached = testsupport::NthFailed();
+        testsupport::ArmNthFailure(0);
+        EXPECT_TRUE(St().DialogResult);
+        const QString stored = StoredPassword();
+        const QStringList told = ui.messageTexts().mid(shown);
+        if (app::IsClearPassword(stored)) {
+            EXPECT_EQ(stored, QStringLiteral(" TOTO"));
+            EXPECT_EQ(told, QStringList{QStringLiteral("Enregistrement impossible : ") + cause
+                                        + QStringLiteral(" !")});
+            // The next login, in the same opening, hashes it.
+            St().DialogResult = false;
+            {
+                app::frmLogin login;
+                login.Show(platform::Form::Modal);
+            }
+            EXPECT_TRUE(St().DialogResult);
+            EXPECT_TRUE(app::PasswordMatches(StoredPassword(), QStringLiteral("TOTO")));
+            EXPECT_FALSE(app::IsClearPassword(StoredPassword()));
+            EXPECT_EQ(ui.messageTexts().mid(shown), told);
+        } else {
+            EXPECT_TRUE(app::PasswordMatches(stored, QStringLiteral("TOTO")));
+            EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+        }
+        if (!reached)
+            break;
+    }
 }
 
 TEST_F(LoginWindows, AWrongPasswordIsRefusedAsOftenAsTyped)

@@ -281,7 +281,8 @@ TEST_F(Upgrade, DossiersThatGainPaymentMethodsGetTheRowsAndOnlyListedOnesTheWind
     });
 
     ASSERT_TRUE(app::OpenControlDatabase());
-    EXPECT_TRUE(messages.isEmpty());
+    // Said by the upgrade once each dossier's file has kept its lines.
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("mise à niveau Ok")));
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
     EXPECT_EQ(shown, QStringList({Base(QStringLiteral("A1/tavcptdb.mdb")),
                                   Base(QStringLiteral("B2/tavcptdb.mdb"))}));

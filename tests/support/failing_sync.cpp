@@ -176,6 +176,22 @@ const sqlite3_io_methods layerMethods = {1,
                                          nullptr,
                                          nullptr};
 
+// The creation of a journal (its opening for a write, not the check of one left behind): a
+// position too. Refused, it is SQLITE_CANTOPEN with the system's error number left in errno, as
+// the system's files answer a folder with no room or no inode left.
+int atJournalCreation(int flags)
+{
+    State &s = state();
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) == 0 || (flags & SQLITE_OPEN_CREATE) == 0)
+        return SQLITE_OK;
+    ++s.counted;
+    if (s.nth == 0 || s.counted != s.nth)
+        return SQLITE_OK;
+    s.nthFailed = true;
+    errno = s.nthFault == DiskFault::Full ? ENOSPC : EIO;
+    return SQLITE_CANTOPEN;
+}
+
 int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, int *outFlags)
 {
     sqlite3_vfs *system = static_cast<sqlite3_vfs *>(vfs->pAppData);
@@ -184,6 +200,8 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     file->lastError = 0;
+    if (const int rc = atJournalCreation(flags); rc != SQLITE_OK)
+        return rc;
     const int rc = system->xOpen(system, name, file->real(), flags, outFlags);
     if (file->real()->pMethods)
         file->base.pMethods = &layerMethods;

@@ -41,11 +41,13 @@ void ArmWriteFailure(WriteFailure failure, const QByteArray &from = {});
 bool WriteFailed();
 
 // One fault at a chosen place of an act: every write, sync and truncate of a database or
-// journal file is a position, counted from the arming on; the n-th fails and the others pass, as
-// a disk that refused one call and then found room again.
+// journal file, and every creation of a journal, is a position, counted from the arming on; the
+// n-th fails and the others pass, as a disk that refused one call and then found room again.
 enum class DiskFault {
-    Full,      // a write answers SQLITE_FULL; a sync or truncate an I/O error with ENOSPC
-    IoError,   // the call answers SQLITE_IOERR_WRITE, _FSYNC or _TRUNCATE, with EIO
+    Full,      // a write answers SQLITE_FULL; a sync or truncate an I/O error with ENOSPC; a
+               // journal's creation SQLITE_CANTOPEN with ENOSPC (no room, or no inode, left)
+    IoError,   // the call answers SQLITE_IOERR_WRITE, _FSYNC or _TRUNCATE, with EIO; a
+               // journal's creation SQLITE_CANTOPEN with EIO
 };
 // Counts the positions from now on, failing none (n = 0), or fails the n-th (1: the next).
 void ArmNthFailure(int n, DiskFault fault = DiskFault::IoError);
