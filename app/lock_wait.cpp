@@ -36,9 +36,8 @@ void WaitThen(Recordset &rs, Operation operation)
                 return;
             }
         }
-        const auto answer = platform::MsgBox(
-            QString::fromUtf8("Bloquage par autre utilisateur! réessayer ?"),
-            platform::MsgButtons::YesNo);
+        const auto answer = platform::MsgBox(QString::fromUtf8(LockQuestion),
+                                             platform::MsgButtons::YesNo);
         if (answer == platform::MsgAnswer::No)
             platform::EndProgram();
     }

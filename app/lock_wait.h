@@ -12,6 +12,9 @@ class Recordset;
 
 namespace app {
 
+// The question asked when the polls run out.
+inline constexpr const char LockQuestion[] = "Bloquage par autre utilisateur! réessayer ?";
+
 void WaitEdit(platform::db::Recordset &rs);
 void WaitAddNew(platform::db::Recordset &rs);
 void WaitDelete(platform::db::Recordset &rs);

@@ -206,6 +206,7 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     MakeDamagedDossier(damaged);
     testsupport::Act repair = Frame(QStringLiteral("repairing a dossier as it opens"));
     repair.dossierFile.clear();   // the books of the damaged file cannot be read
+    repair.sameOpening = false;   // its act is the opening itself
     repair.open = [] {
         ASSERT_TRUE(app::OpenControlDatabase());
         St().DossierCode = QStringLiteral("D9");

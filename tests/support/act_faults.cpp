@@ -1,8 +1,10 @@
 #include "support/act_faults.h"
 
+#include "app/lock_wait.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
 #include "support/failing_sync.h"
 
 #include <QCryptographicHash>
@@ -253,11 +255,66 @@ struct Baseline {
     QTemporaryDir saved;
     QString copy;
     QStringList before;
-    QStringList after;
+    QStringList after;       // judged with the databases open, as the trials are
+    QStringList afterNext;   // once the next write is made too, the databases closed
+    QStringList runMessages;
+    QStringList nextMessages;
     int positions = 0;
 };
 
-// One run of the act from the saved files, with `arm` and `disarm` around it.
+// What the files hold now, the databases still open: a copy of the folder read back, its
+// rollback journals played back as the next opening would, and the books of the copy's dossier.
+struct Held {
+    QStringList state;
+    QStringList bookFaults;
+};
+
+Held HeldNow(const Act &act)
+{
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("files"));
+    CopyFolder(act.folder, copy);
+    Held held;
+    held.state = FolderState(copy);
+    if (!act.dossierFile.isEmpty())
+        held.bookFaults = BookFaults(
+            QDir(copy).filePath(QDir(act.folder).relativeFilePath(act.dossierFile)));
+    return held;
+}
+
+// While it lives, the lock wait's question is answered No, which ends the program (the test
+// hook throws): a cursor left in its add or edit fails the trial instead of being waited for
+// without end. The question still reaches the test's own hook, which records it.
+class NoEndlessWait {
+public:
+    NoEndlessWait() : saved_(platform::hooks().messageBox)
+    {
+        platform::hooks().messageBox = [this](const QString &text, platform::MsgButtons buttons,
+                                              const QString &title) {
+            const platform::MsgAnswer answer = saved_(text, buttons, title);
+            return text == QString::fromUtf8(app::LockQuestion) ? platform::MsgAnswer::No : answer;
+        };
+    }
+    ~NoEndlessWait() { platform::hooks().messageBox = saved_; }
+    NoEndlessWait(const NoEndlessWait &) = delete;
+    NoEndlessWait &operator=(const NoEndlessWait &) = delete;
+
+private:
+    decltype(platform::hooks().messageBox) saved_;
+};
+
+// Runs one step of the user's (the act, its next write); it must not throw.
+void Step(const Act &act, const std::function<void()> &step, const char *what)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << act.name.toStdString() << " (" << what << ") threw: " << e.what();
+    }
+}
+
+// One run of the act from the saved files, with `arm` and `disarm` around it; the databases
+// are left open.
 template <typename Arm, typename Disarm>
 void RunFrom(const Act &act, const Baseline &base, Arm arm, Disarm disarm)
 {
@@ -265,18 +322,25 @@ void RunFrom(const Act &act, const Baseline &base, Arm arm, Disarm disarm)
     act.open();
     act.clearMessages();
     arm();
-    try {
-        act.run();
-    } catch (const std::exception &e) {
-        ADD_FAILURE() << act.name.toStdString() << " threw: " << e.what();
-    }
+    Step(act, act.run, "the act");
     disarm();
     if (act.screenAgrees)
         act.screenAgrees();
-    act.close();
 }
 
-// Saves the files, runs the act once as it is (its positions counted) and records both states.
+// The next write, in the same opening: it tells what it tells when nothing failed.
+void MakeNextWrite(const Act &act, const Baseline &base)
+{
+    if (!act.next)
+        return;
+    act.clearMessages();
+    Step(act, act.next, "its next write");
+    EXPECT_EQ(act.messages(), base.nextMessages)
+        << "the next write after " << act.name.toStdString();
+}
+
+// Saves the files, runs the act once as it is (its positions counted), then its next write,
+// and records the states and messages.
 void TakeBaseline(const Act &act, Baseline &base)
 {
     InstallFailingSync();
@@ -293,43 +357,84 @@ void TakeBaseline(const Act &act, Baseline &base)
             base.positions = PositionsCounted();
             ArmNthFailure(0);
         });
-    const QStringList messages = act.messages();
-    base.after = FolderState(act.folder);
+    base.runMessages = act.messages();
+    const Held held = HeldNow(act);
+    base.after = held.state;
     EXPECT_NE(base.before, base.after) << act.name.toStdString() << " wrote nothing";
-    EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
-        << messages.join(QLatin1Char('\n')).toStdString();
-    if (!act.dossierFile.isEmpty())
-        EXPECT_EQ(BookFaults(act.dossierFile), QStringList()) << "after " << act.name.toStdString();
+    EXPECT_FALSE(Names(base.runMessages, FullCause) || Names(base.runMessages, IoCause))
+        << base.runMessages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(held.bookFaults, QStringList()) << "after " << act.name.toStdString();
+    if (act.next && act.sameOpening) {
+        act.clearMessages();
+        Step(act, act.next, "its next write");
+        base.nextMessages = act.messages();
+    }
+    act.close();
+    base.afterNext = FolderState(act.folder);
+    if (act.next && act.sameOpening)
+        EXPECT_NE(base.after, base.afterNext)
+            << "the next write after " << act.name.toStdString() << " wrote nothing";
 }
 
-// After a trial whose failure has `cause`: the files hold the state of before or of after, the
-// books are sound, and the user was told exactly when nothing was kept.
-void Judge(const Act &act, const Baseline &base, const char *cause, ActFaultsTried &tried)
+enum class Outcome { Before, After, Neither };
+
+// After a trial whose failure has `cause`, the databases still open: the files hold the state
+// of before or of after, the books are sound, and the user was told exactly when nothing was
+// kept.
+Outcome Judge(const Act &act, const Baseline &base, const char *cause, ActFaultsTried &tried)
 {
     const QStringList messages = act.messages();
-    const QStringList state = FolderState(act.folder);
+    const Held held = HeldNow(act);
+    const QStringList &state = held.state;
     ++tried.tried;
+    EXPECT_EQ(held.bookFaults, QStringList());
     if (state == base.before) {
         ++tried.before;
         EXPECT_TRUE(Names(messages, cause)) << "nothing kept, and the user was told: "
                                             << messages.join(QLatin1Char('\n')).toStdString();
-    } else if (state == base.after) {
+        return Outcome::Before;
+    }
+    if (state == base.after) {
         ++tried.after;
         EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
             << "kept, yet the user was told: " << messages.join(QLatin1Char('\n')).toStdString();
-    } else {
-        QStringList lost, added;
-        for (const QString &row : base.before)
-            if (!state.contains(row))
-                lost << row;
-        for (const QString &row : state)
-            if (!base.before.contains(row))
-                added << row;
-        ADD_FAILURE() << "neither before nor after; from before, lost:\n"
-                      << lost.join(QLatin1Char('\n')).toStdString() << "\nadded:\n"
-                      << added.join(QLatin1Char('\n')).toStdString()
-                      << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
+        return Outcome::After;
     }
+    QStringList lost, added;
+    for (const QString &row : base.before)
+        if (!state.contains(row))
+            lost << row;
+    for (const QString &row : state)
+        if (!base.before.contains(row))
+            added << row;
+    ADD_FAILURE() << "neither before nor after; from before, lost:\n"
+                  << lost.join(QLatin1Char('\n')).toStdString() << "\nadded:\n"
+                  << added.join(QLatin1Char('\n')).toStdString()
+                  << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
+    return Outcome::Neither;
+}
+
+// The user goes on in the same opening after a trial: the act again when it was refused, then
+// its next write; the files then hold what they hold when nothing fails. The databases are
+// closed at the end.
+void GoOn(const Act &act, const Baseline &base, Outcome outcome)
+{
+    if (act.sameOpening && outcome != Outcome::Neither) {
+        if (outcome == Outcome::Before) {
+            SCOPED_TRACE("the act again, in the same opening");
+            act.clearMessages();
+            Step(act, act.run, "the act again");
+            EXPECT_EQ(act.messages(), base.runMessages);
+            if (act.screenAgrees)
+                act.screenAgrees();
+            EXPECT_EQ(HeldNow(act).state, base.after) << "the act again left another state";
+        }
+        MakeNextWrite(act, base);
+    }
+    act.close();
+    if (act.sameOpening && outcome != Outcome::Neither)
+        EXPECT_EQ(FolderState(act.folder), base.afterNext)
+            << "going on after the trial left another state";
     if (!act.dossierFile.isEmpty())
         EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
 }
@@ -350,6 +455,7 @@ Act ActOn(const QString &name, const QString &folder, const QString &dossierFile
 
 ActFaultsTried TryEveryPosition(const Act &act, int most)
 {
+    const NoEndlessWait noEndlessWait;
     Baseline base;
     TakeBaseline(act, base);
     ActFaultsTried tried;
@@ -372,7 +478,7 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
                 ArmNthFailure(0);
             });
         EXPECT_TRUE(failed) << "the position was never reached";
-        Judge(act, base, cause, tried);
+        GoOn(act, base, Judge(act, base, cause, tried));
     }
     // The next act starts from the files of before this one, whatever the last run left.
     PutBack(base.copy, act.folder);
@@ -382,6 +488,7 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
 
 ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB)
 {
+    const NoEndlessWait noEndlessWait;
     Baseline base;
     TakeBaseline(act, base);
     ActFaultsTried tried;
@@ -391,7 +498,7 @@ ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB)
         SCOPED_TRACE(QStringLiteral("%1, %2 KiB free").arg(act.name).arg(kib).toStdString());
         RunFrom(
             act, base, [&] { ASSERT_TRUE(FillDisk(filler, kib)); }, [&] { QFile::remove(filler); });
-        Judge(act, base, FullCause, tried);
+        GoOn(act, base, Judge(act, base, FullCause, tried));
     }
     PutBack(base.copy, act.folder);
     act.open();

@@ -5,7 +5,15 @@
 // the act or the state of after it, never one in between, and the books must be sound (every
 // piece balanced, every total the sum of its lines, no journal counter below its last piece).
 // A run that left the state of before must have told the user, with the disk's cause; a run
-// that left the state of after must not have said it failed.
+// that left the state of after must not have said it failed. The files are judged while the
+// databases are still open, from a copy of them.
+//
+// Then the user goes on in the same opening, nothing closed or opened again: after a refused
+// run, the act again with no fault, which must leave the state of after; then, after a refused
+// or a kept run, the act's next write (Act::next). Each shows the messages it shows when nothing
+// failed, no other: what a refused run left in a cursor (an add or edit still pending, which the
+// lock wait would take for another user's) shows here. The files must then hold what the act and
+// its next write leave when nothing fails.
 #pragma once
 
 #include <QList>
@@ -35,6 +43,13 @@ struct Act {
     std::function<void()> screenAgrees;
     // The dossier file whose books are checked after each run ("" for none).
     QString dossierFile;
+    // Optional: another write of the user's on the cursors the act used (the next row added or
+    // changed through the same window), made in the same opening once the act is done. It must
+    // work as it does after a run with no fault, telling nothing more.
+    std::function<void()> next;
+    // False for an act that cannot run twice in one opening by nature (it opens the databases
+    // itself): its runs are judged, then the databases closed, nothing more tried.
+    bool sameOpening = true;
 };
 
 // An act on the files of `folder`, the books of `dossierFile` checked ("" for none), the messages
