@@ -376,6 +376,21 @@ void TakeBaseline(const Act &act, Baseline &base)
             << "the next write after " << act.name.toStdString() << " wrote nothing";
 }
 
+// The rows of `expected` that `state` lacks, and those it holds besides.
+std::string Differences(const QStringList &expected, const QStringList &state)
+{
+    QStringList lost, added;
+    for (const QString &row : expected)
+        if (!state.contains(row))
+            lost << row;
+    for (const QString &row : state)
+        if (!expected.contains(row))
+            added << row;
+    return (QStringLiteral("lost:\n") + lost.join(QLatin1Char('\n')) + QStringLiteral("\nadded:\n")
+            + added.join(QLatin1Char('\n')))
+        .toStdString();
+}
+
 enum class Outcome { Before, After, Neither };
 
 // After a trial whose failure has `cause`, the databases still open: the files hold the state
@@ -400,18 +415,16 @@ Outcome Judge(const Act &act, const Baseline &base, const char *cause, ActFaults
             << "kept, yet the user was told: " << messages.join(QLatin1Char('\n')).toStdString();
         return Outcome::After;
     }
-    QStringList lost, added;
-    for (const QString &row : base.before)
-        if (!state.contains(row))
-            lost << row;
-    for (const QString &row : state)
-        if (!base.before.contains(row))
-            added << row;
-    ADD_FAILURE() << "neither before nor after; from before, lost:\n"
-                  << lost.join(QLatin1Char('\n')).toStdString() << "\nadded:\n"
-                  << added.join(QLatin1Char('\n')).toStdString()
+    ADD_FAILURE() << "neither before nor after; from before, " << Differences(base.before, state)
                   << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
     return Outcome::Neither;
+}
+
+// The files hold `expected`, or the failure says how they differ.
+void ExpectState(const QStringList &expected, const QStringList &state, const char *what)
+{
+    if (state != expected)
+        ADD_FAILURE() << what << "; " << Differences(expected, state);
 }
 
 // The user goes on in the same opening after a trial: the act again when it was refused, then
@@ -427,14 +440,14 @@ void GoOn(const Act &act, const Baseline &base, Outcome outcome)
             EXPECT_EQ(act.messages(), base.runMessages);
             if (act.screenAgrees)
                 act.screenAgrees();
-            EXPECT_EQ(HeldNow(act).state, base.after) << "the act again left another state";
+            ExpectState(base.after, HeldNow(act).state, "the act again left another state");
         }
         MakeNextWrite(act, base);
     }
     act.close();
     if (act.sameOpening && outcome != Outcome::Neither)
-        EXPECT_EQ(FolderState(act.folder), base.afterNext)
-            << "going on after the trial left another state";
+        ExpectState(base.afterNext, FolderState(act.folder),
+                    "going on after the trial left another state");
     if (!act.dossierFile.isEmpty())
         EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
 }
