@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -295,12 +296,13 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
 TEST_F(ReceiptsWindow, ALayoutRowRefusedAtOpeningIsAddedByTheNextSave)
 {
     testsupport::ScriptedUi ui;
-    ui.onShow(QStringLiteral("Fimportr"), [](QWidget *widget) {
+    // Full from before the window shows, so that its first tick finds the disk full.
+    std::optional<testsupport::ScopedWriteFailure> full;
+    full.emplace(testsupport::WriteFailure::DiskFull);
+    ui.onShow(QStringLiteral("Fimportr"), [&full](QWidget *widget) {
         auto &w = *static_cast<exchange::Fimportr *>(widget);
-        {
-            testsupport::ScopedWriteFailure full(testsupport::WriteFailure::DiskFull);
-            testsupport::WaitUntil([&w] { return w.Timer1->Interval() == 0; });
-        }
+        testsupport::WaitUntil([&w] { return w.Timer1->Interval() == 0; });
+        full.reset();
         EXPECT_EQ(St().RsFic->GetEditMode(), platform::db::EditMode::None);
         EXPECT_EQ(w.Combo1->Text(), "2  lignes de titre");
         w.Text[7]->SetText("12");
