@@ -3,7 +3,9 @@
 
 #include "app/dossier_code.h"
 #include "app/fields.h"
+#include "app/row_write.h"
 #include "app/state.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/number_text.h"
 #include "platform/system/paths.h"
@@ -33,6 +35,15 @@ void WriteFields(Recordset &fic, ReceiptsLayout layout)
     fic.SetField(fields::bcentimes, layout.amountsInCents);
 }
 
+// The layout row, row number 1, holding `layout`.
+void AddRow(Recordset &fic, const ReceiptsLayout &layout)
+{
+    fic.AddNew();
+    WriteFields(fic, layout);
+    fic.SetField(fields::nor, 1);
+    fic.Update();
+}
+
 }   // namespace
 
 std::optional<ReceiptsLayout> ReadLayoutRow()
@@ -55,23 +66,25 @@ std::optional<ReceiptsLayout> ReadLayoutRow()
 void AddLayoutRow()
 {
     Recordset &fic = Fic();
-    fic.AddNew();
-    WriteFields(fic, ReceiptsLayout{});
-    fic.SetField(fields::nor, 1);
-    fic.Update();
+    app::WriteRow(*app::St().DbDossier, fic, [&fic] { AddRow(fic, ReceiptsLayout{}); });
     fic.SetBookmark(fic.LastModified());
 }
 
 void WriteLayoutRow(const ReceiptsLayout &layout)
 {
     Recordset &fic = Fic();
-    if (fic.RecordCount() == 0) {
-        AddLayoutRow();
-    }
-    fic.MoveFirst();
-    fic.Edit();
-    WriteFields(fic, layout);
-    fic.Update();
+    app::WriteRow(*app::St().DbDossier, fic, [&fic, &layout] {
+        // A dossier whose row could not be added when the window opened gets it now, with
+        // the layout shown, in one write.
+        if (fic.RecordCount() == 0) {
+            AddRow(fic, layout);
+            return;
+        }
+        fic.MoveFirst();
+        fic.Edit();
+        WriteFields(fic, layout);
+        fic.Update();
+    });
 }
 
 int ColumnOfText(const QString &text)

@@ -14,7 +14,9 @@ namespace exchange {
 std::optional<ReceiptsLayout> ReadLayoutRow();
 // Adds the row of the default layout (row number 1) and makes it RsFic's current row.
 void AddLayoutRow();
-// Writes the layout into the first fic row, at once (no waiting for a pending edit).
+// Writes the layout into the first fic row, at once (no waiting for a pending edit); into a new
+// one when the table has none.
+// Each is one act: when the file did not keep it, it throws, RsFic left out of its add or edit.
 void WriteLayoutRow(const ReceiptsLayout &layout);
 
 // The column a layout box gives: the number its text begins with, rounded; 0 (no column) when

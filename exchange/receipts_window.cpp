@@ -228,8 +228,10 @@ void Fimportr::Timer1_Timer()
     if (const std::optional<ReceiptsLayout> stored = ReadLayoutRow()) {
         ShowLayout(*stored);
     } else {
-        AddLayoutRow();
+        // The boxes show the default layout whether the dossier kept its row or not: a refused
+        // row is added by the next save, with what the boxes then show.
         Combo1->SetListIndex(2);
+        app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [] { AddLayoutRow(); });
     }
     Command2->SetEnabled(!Text[23]->Text().isEmpty());
 }
@@ -272,16 +274,8 @@ ReceiptsLayout Fimportr::LayoutOfControls() const
 
 bool Fimportr::SaveLayout()
 {
-    const bool kept = app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [this] {
-        try {
-            WriteLayoutRow(LayoutOfControls());
-        } catch (...) {
-            platform::db::Recordset &fic = app::Rs(app::St().RsFic);
-            if (fic.GetEditMode() != platform::db::EditMode::None)
-                fic.CancelUpdate();
-            throw;
-        }
-    });
+    const bool kept = app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                                           [this] { WriteLayoutRow(LayoutOfControls()); });
     if (!kept)
         return false;
     LayoutChanged = false;

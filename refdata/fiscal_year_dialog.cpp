@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/state.h"
 #include "app/ui/leave.h"
+#include "app/ui/refused_write.h"
 #include "platform/forms/button_row.h"
 #include "platform/system/hooks.h"
 #include "refdata/fiscal_years.h"
@@ -118,8 +119,10 @@ void Lexon::Command1_Click()
         platform::MsgBox(message);
     if (!refusals.isEmpty())
         return;
-    SaveFiscalYear(in, ChangedYear);
-    app::ui::Leave(*this, true);
+    // A refused write leaves the dialog open on what was typed, and the file as it was.
+    if (app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
+                             [&] { SaveFiscalYear(in, ChangedYear); }))
+        app::ui::Leave(*this, true);
 }
 
 void Lexon::Command2_Click()

@@ -54,8 +54,9 @@ QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear);
 // Longest label exo.Lib holds (0: no limit known).
 int FiscalYearLabelSize();
 
-// Writes the year: a new row (changedYear 0) numbered after the last one, with its counters at 0,
-// or the row of changedYear. RsExo is left on the row written.
+// Writes the year, as one act: a new row (changedYear 0) numbered after the last one, with its
+// counters at 0, or the row of changedYear. RsExo is left on the row written. When the file did
+// not keep it, throws, RsExo left out of any edit and back on the row it was on.
 void SaveFiscalYear(const FiscalYearInput &input, int changedYear);
 
 // True when some entry line (ecr) belongs to the year. Moves no shared cursor.

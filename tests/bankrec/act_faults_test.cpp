@@ -175,14 +175,20 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
 {
     // Each act starts from the files the one before left; its rows are found by what they hold.
     std::vector<testsupport::Act> acts;
-    acts.push_back(InWorkspace(QStringLiteral("adding a bank error"), [this](Frapb2 &w) {
+    // The same step again, in the same opening, on the workspace the act left.
+    const auto again = [this](const std::function<void(Frapb2 &)> &step) {
+        return [this, step] { step(*workspace); };
+    };
+    const auto bankError = [this](Frapb2 &w) {
         w.Mg->SetRow(RowOfKind(w, RowKind::Entry));
         OnDialog<bankrec::Frapb2m>("Frapb2m", [](bankrec::Frapb2m &d) {
             d.Text3->SetText(QStringLiteral("7.50"));
             d.Option1[0]->SetValue(true);
         });
         testsupport::Press(w.Command11);
-    }));
+    };
+    acts.push_back(InWorkspace(QStringLiteral("adding a bank error"), bankError));
+    acts.back().next = again(bankError);
     acts.push_back(InWorkspace(QStringLiteral("adding a statement"), [this](Frapb2 &w) {
         OnDialog<bankrec::Frapb1m>("Frapb1m", [](bankrec::Frapb1m &d) {
             d.Text2->SetText(QStringLiteral("31/03/2024"));
@@ -203,10 +209,12 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
         w.Mg->SetRow(StatementRow(w, w.Ws.LastStatement));
         testsupport::Press(w.Command5);
     }));
-    acts.push_back(InWorkspace(QStringLiteral("seen / not seen"), [](Frapb2 &w) {
+    const auto seen = [](Frapb2 &w) {
         w.Mg->SetRow(RowOfKind(w, RowKind::Entry));
         testsupport::Press(w.Command13);
-    }));
+    };
+    acts.push_back(InWorkspace(QStringLiteral("seen / not seen"), seen));
+    acts.back().next = again(seen);
     const auto toDate = [this](RowKind kind, const char *date) {
         return [this, kind, date](Frapb2 &w) {
             w.Mg->SetRow(RowOfKind(w, kind));

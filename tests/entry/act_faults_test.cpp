@@ -155,7 +155,8 @@ protected:
     }
 
     // The pieces the acts start from and the acts: three expense pieces in March, the last of
-    // five lines, and a validated receipt of three lines.
+    // five lines, and a validated receipt of three lines. Each act but the validations is
+    // followed by another of its kind in the same opening.
     QList<testsupport::Act> PiecesAndActs()
     {
         AddPiece(Simple(QStringLiteral("DP"), 1, 3, 5, 1000));
@@ -183,6 +184,13 @@ protected:
             testsupport::Press(w.Command4);
         };
         deletion.screenAgrees = [this] { MonthListAgrees(); };
+        // The piece before it, now the last.
+        deletion.next = [this] {
+            window->Mg->SetRow(window->Mg->Rows() - 3);
+            answers << platform::MsgAnswer::Yes;
+            testsupport::Press(window->Command4);
+            MonthListAgrees();
+        };
 
         // A new piece of five lines, as the example.
         const QList<Typed> newLines{{QStringLiteral("606"), QStringLiteral("2235.90"), QString()},
@@ -190,16 +198,21 @@ protected:
                                     {QStringLiteral("625"), QStringLiteral("4.10"), QString()},
                                     {QStringLiteral("512"), QString(), QStringLiteral("2000.00")},
                                     {QStringLiteral("512"), QString(), QStringLiteral("250.00")}};
-        testsupport::Act newPiece = Frame(QStringLiteral("saving a new piece"));
-        newPiece.run = [this, newLines] {
+        const auto typeNewPiece = [this, newLines](const QString &day) {
             Secr &w = OpenVoucherEntry();
-            testsupport::TypeOn(w.Text6, QStringLiteral("20"));
+            testsupport::TypeOn(w.Text6, day);
             QTest::keyClick(w.Text6, Qt::Key_Return);
             testsupport::TypeOn(w.Text4, QStringLiteral("achats divers"));
             w.Combo1->SetListIndex(3);
             for (int i = 0; i < newLines.size(); ++i)
                 TypeLine(w, i, newLines[i]);
             w.Command5->click();
+        };
+        testsupport::Act newPiece = Frame(QStringLiteral("saving a new piece"));
+        newPiece.run = [typeNewPiece] { typeNewPiece(QStringLiteral("20")); };
+        newPiece.next = [this, typeNewPiece] {
+            typeNewPiece(QStringLiteral("21"));
+            EXPECT_FALSE(StoredLines(5).isEmpty());
         };
         newPiece.screenAgrees = [this] {
             VoucherEntryAgrees(!StoredLines(4).isEmpty(),
@@ -209,12 +222,19 @@ protected:
         };
 
         // The five-line draft rewritten: two amounts changed, the others kept.
-        testsupport::Act changed = Frame(QStringLiteral("saving a changed draft piece"));
-        changed.run = [this] {
+        const auto changeDraft = [this](const QString &debit, const QString &credit) {
             Secr &w = OpenVoucherEntry(3);
-            testsupport::TypeOn(w.Text2[0], QStringLiteral("2335.90"));
-            testsupport::TypeOn(w.Text3[3], QStringLiteral("2100.00"));
+            testsupport::TypeOn(w.Text2[0], debit);
+            testsupport::TypeOn(w.Text3[3], credit);
             w.Command5->click();
+        };
+        testsupport::Act changed = Frame(QStringLiteral("saving a changed draft piece"));
+        changed.run = [changeDraft] {
+            changeDraft(QStringLiteral("2335.90"), QStringLiteral("2100.00"));
+        };
+        changed.next = [this, changeDraft] {
+            changeDraft(QStringLiteral("2435.90"), QStringLiteral("2200.00"));
+            EXPECT_TRUE(StoredLines(3).contains(QStringLiteral("1 606 D 243590")));
         };
         changed.screenAgrees = [this] {
             VoucherEntryAgrees(StoredLines(3).contains(QStringLiteral("1 606 D 233590")),
@@ -226,11 +246,13 @@ protected:
         // The validated receipt: only its label changes, on each of its three lines.
         testsupport::Act header = Frame(QStringLiteral("rewriting a validated piece's header"),
                                         QStringLiteral("RC"));
-        header.run = [this] {
+        const auto addToLabel = [this](const QString &words) {
             Secr &w = OpenVoucherEntry(1);
-            testsupport::TypeOn(w.Text4, QStringLiteral(" revu"));
+            testsupport::TypeOn(w.Text4, words);
             w.Command5->click();
         };
+        header.run = [addToLabel] { addToLabel(QStringLiteral(" revu")); };
+        header.next = [addToLabel] { addToLabel(QStringLiteral(" bis")); };
         header.screenAgrees = [this] {
             const QList<qint64> rows = entry::PieceLineRows(1);
             ASSERT_FALSE(rows.isEmpty());

@@ -1,5 +1,6 @@
 // The acts of the exchanges tried with the disk refusing each of their writes in turn: the
-// receipts import (its layout row, lines, totals and counter) and the FEC (its two files and the
+// receipts import (its layout row, lines, totals and counter), the layout row alone (added as the
+// window opens on a dossier without one, saved as it closes) and the FEC (its two files and the
 // year's mark) each leave the folder as it was before or as it is after, never in between, and
 // tell a refusal with its cause.
 #include "app/database_open.h"
@@ -45,8 +46,80 @@ protected:
         return act;
     }
 
+    // The receipts import on screen, its layout row read or added.
+    exchange::Fimportr &OpenReceipts()
+    {
+        auto *w = new exchange::Fimportr;
+        form.reset(w);
+        w->Show(platform::Form::Modeless);
+        testsupport::WaitUntil([w] { return w->Timer1->Interval() == 0; });
+        return *w;
+    }
+
+    // Types `column` as the label's column and leaves: "Annuler" saves the layout.
+    void SaveLayoutThroughTheWindow(const QString &column)
+    {
+        exchange::Fimportr &w = OpenReceipts();
+        w.Text[7]->SetText(column);
+        testsupport::Press(w.Command1);
+    }
+
+    // The window shows the layout the file holds, or the default one when the file holds none
+    // (its row refused); RsFic is left out of any edit.
+    void LayoutShownIsHeld()
+    {
+        auto *w = static_cast<exchange::Fimportr *>(form.get());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(St().RsFic->GetEditMode(), platform::db::EditMode::None);
+        const exchange::ReceiptsLayout held = exchange::ReadLayoutRow().value_or(
+            exchange::ReceiptsLayout{});
+        const exchange::ReceiptsLayout shown = w->LayoutOfControls();
+        EXPECT_EQ(shown.titleLines, held.titleLines);
+        EXPECT_EQ(shown.label, held.label);
+        EXPECT_EQ(shown.methodCodes, held.methodCodes);
+    }
+
+    // The label's column as the file holds it.
+    static int StoredLabelColumn()
+    {
+        const std::optional<exchange::ReceiptsLayout> held = exchange::ReadLayoutRow();
+        return held ? held->label : 0;
+    }
+
     std::unique_ptr<platform::Form> form;
 };
+
+TEST_F(ExchangeActs, TheLayoutRowIsWholeOrNotAtAll)
+{
+    // A dossier without its layout row: the window adds it as it opens.
+    St().RsFic->MoveFirst();
+    St().RsFic->Delete();
+    testsupport::Act opening = Frame(QStringLiteral("adding the layout row at opening"));
+    opening.run = [this] { OpenReceipts(); };
+    opening.screenAgrees = [this] { LayoutShownIsHeld(); };
+    opening.next = [this] {
+        auto *w = static_cast<exchange::Fimportr *>(form.get());
+        w->Text[7]->SetText(QStringLiteral("12"));
+        testsupport::Press(w->Command1);
+        EXPECT_EQ(StoredLabelColumn(), 12);
+    };
+    testsupport::TryEachAct({&opening});
+
+    // A dossier with its row: a changed layout kept as the window closes.
+    exchange::AddLayoutRow();
+    testsupport::Act saving = Frame(QStringLiteral("saving the layout at closing"));
+    saving.run = [this] { SaveLayoutThroughTheWindow(QStringLiteral("12")); };
+    saving.screenAgrees = [this] {
+        const bool kept = StoredLabelColumn() == 12;
+        EXPECT_EQ(St().RsFic->GetEditMode(), platform::db::EditMode::None);
+        EXPECT_EQ(messages.isEmpty(), kept) << messages.join(QLatin1Char('\n')).toStdString();
+    };
+    saving.next = [this] {
+        SaveLayoutThroughTheWindow(QStringLiteral("14"));
+        EXPECT_EQ(StoredLabelColumn(), 14);
+    };
+    testsupport::TryEachAct({&saving});
+}
 
 TEST_F(ExchangeActs, EachActIsWholeOrNotAtAll)
 {
@@ -73,17 +146,26 @@ TEST_F(ExchangeActs, EachActIsWholeOrNotAtAll)
              Line("2", "1", "51200000", "25,5", ""), Line("2", "2", "70800000", "", "25,5")}));
     }
 
+    // A second file, of one piece, imported next.
+    const QString second = Base(QStringLiteral("receipts2.csv"));
+    {
+        QFile f(second);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            FileBytes({Line("3", "1", "51200000", "7", ""), Line("3", "2", "70600000", "", "7")}));
+    }
+
     // Checked, then imported, through the window.
+    const auto import = [](exchange::Fimportr &w, const QString &path) {
+        w.Text[23]->SetText(path);
+        testsupport::Press(w.Command2);
+        if (w.ImportStep == 2)
+            testsupport::Press(w.Command2);
+    };
     testsupport::Act receipts = Frame(QStringLiteral("importing receipts"));
-    receipts.run = [this, file] {
-        auto *w = new exchange::Fimportr;
-        form.reset(w);
-        w->Show(platform::Form::Modeless);
-        testsupport::WaitUntil([w] { return w->Timer1->Interval() == 0; });   // layout read
-        w->Text[23]->SetText(file);
-        testsupport::Press(w->Command2);
-        if (w->ImportStep == 2)
-            testsupport::Press(w->Command2);
+    receipts.run = [this, file, import] { import(OpenReceipts(), file); };
+    receipts.next = [this, second, import] {
+        import(*static_cast<exchange::Fimportr *>(form.get()), second);
     };
     receipts.screenAgrees = [this] {
         auto *w = static_cast<exchange::Fimportr *>(form.get());

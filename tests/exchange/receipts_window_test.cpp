@@ -6,6 +6,7 @@
 #include "exchange/register_windows.h"
 #include "platform/system/paths.h"
 #include "receipts_fixture.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -286,6 +288,33 @@ TEST_F(ReceiptsWindow, ACheckShowsEachSlipAndTheImportWritesWhatTheGridShowed)
     EXPECT_EQ(lines[1].eclib, shown);
     EXPECT_EQ(lines[0].cents, 1050);
     EXPECT_EQ(lines[4].eclib, QString::fromUtf8("Café"));
+}
+
+// A first opening on a full disk: the layout row it adds is refused and told with its cause,
+// the boxes show the default layout, two title lines included; once there is room the layout
+// typed is saved as the window closes, in one row.
+TEST_F(ReceiptsWindow, ALayoutRowRefusedAtOpeningIsAddedByTheNextSave)
+{
+    testsupport::ScriptedUi ui;
+    // Full from before the window shows, so that its first tick finds the disk full.
+    std::optional<testsupport::ScopedWriteFailure> full;
+    full.emplace(testsupport::WriteFailure::DiskFull);
+    ui.onShow(QStringLiteral("Fimportr"), [&full](QWidget *widget) {
+        auto &w = *static_cast<exchange::Fimportr *>(widget);
+        testsupport::WaitUntil([&w] { return w.Timer1->Interval() == 0; });
+        full.reset();
+        EXPECT_EQ(St().RsFic->GetEditMode(), platform::db::EditMode::None);
+        EXPECT_EQ(w.Combo1->Text(), "2  lignes de titre");
+        w.Text[7]->SetText("12");
+        testsupport::Press(w.Command1);
+    });
+    ui.expectMessage(QString::fromUtf8("Enregistrement impossible : disque plein !"));
+    ASSERT_TRUE(app::ShowWindow(QStringLiteral("Fimportr")));
+    EXPECT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_EQ(St().RsFic->RecordCount(), 1);
+    const exchange::ReceiptsLayout stored = exchange::ReadLayoutRow().value();
+    EXPECT_EQ(stored.label, 12);
+    EXPECT_EQ(stored.titleLines, 2);
 }
 
 // A dossier found damaged while the window is open (its database reopened after the check, and

@@ -1,9 +1,10 @@
-// The fiscal year's deletion tried with the disk refusing each of its writes in turn: the year
-// and all its rows go whole or not at all, a refusal is told with its cause, and the list shows
-// the years the file holds.
+// The fiscal year's deletion, creation and change tried with the disk refusing each of their
+// writes in turn: the year and all its rows go whole or not at all, a refusal is told with its
+// cause, the list shows the years the file holds and its selected year is one of them.
 #include "fiscal_year_fixture.h"
 
 #include "platform/grid/flexgrid.h"
+#include "refdata/fiscal_year_dialog.h"
 #include "refdata/fiscal_year_grid.h"
 #include "refdata/fiscal_year_list_window.h"
 #include "support/act_faults.h"
@@ -63,29 +64,62 @@ protected:
         return rows;
     }
 
-    // The list shows what a fresh build from the file shows.
+    // The list shows what a fresh build from the file shows, and the year it selects is the
+    // current row of RsExo, out of any edit: what its "OK" would choose.
     void YearListAgrees()
     {
         ASSERT_TRUE(list);
         platform::FlexGrid fresh;
         refdata::InitYearGrid(fresh);
         auto exo = St().DbDossier->OpenTable(QStringLiteral("exo"));
-        refdata::FillYearGrid(fresh, *exo, 0);
+        refdata::FillYearGrid(fresh, *exo, list->LastCreatedYear);
         EXPECT_EQ(Picture(*list->Mg), Picture(fresh));
         EXPECT_EQ(list->YearRowCount, exo->RecordCount());
+        EXPECT_EQ(Exo().GetEditMode(), platform::db::EditMode::None);
+        const int row = list->Mg->Row();
+        ASSERT_TRUE(row >= 1 && row <= list->YearBookmarks.size());
+        EXPECT_EQ(Exo().Bookmark(), list->YearBookmarks.at(row - 1));
+    }
+
+    // The list on screen, built, its row `row` selected.
+    Lexo &OpenList(int row)
+    {
+        list = std::make_unique<Lexo>();
+        list->Show(platform::Form::Modeless);
+        testsupport::WaitUntil([this] { return list->GridReady; });
+        list->Mg->SetRow(row);
+        return *list;
+    }
+
+    // The year dialog types `typed` as the next year or label, then confirms; when its write
+    // is refused the user cancels.
+    void TypeInYearDialog()
+    {
+        ui->onShow(QStringLiteral("Lexon"), [this](QWidget *widget) {
+            auto &d = *qobject_cast<refdata::Lexon *>(widget);
+            if (St().AddMode) {
+                for (auto *box : {d.Text2, d.Text4, d.Text5})
+                    box->SetText(typed);
+                d.Check1->SetValue(1);
+            } else {
+                d.Text5->SetText(typed);
+            }
+            testsupport::ConfirmOrCancel(d, d.Command1, d.Command2);
+        });
     }
 
     std::optional<testsupport::ScriptedUi> ui;
     int seen = 0;
+    QString typed;
     std::unique_ptr<Lexo> list;
 };
 
 TEST_F(YearActs, EachActIsWholeOrNotAtAll)
 {
-    // Three years, each with totals, statements and bank lines; the last, deleted, has three
-    // rows of each.
+    // Three years, the first two closed (so that "Nouveau" is offered), each with totals,
+    // statements and bank lines; the last, deleted, has three rows of each.
     AddYear({1, "2023", 1, 2023, 12, 2023, true});
-    AddYear({2, "2024", 1, 2024, 12, 2024});
+    AddYear({2, "2024", 1, 2024, 12, 2024, true});
     AddYear({3, "2025", 1, 2025, 12, 2025});
     for (int numex : {1, 2, 3})
         AddYearRows(numex);
@@ -101,16 +135,47 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
 
     testsupport::Act deletion = Frame(QStringLiteral("deleting a fiscal year"));
     deletion.run = [this] {
-        list = std::make_unique<Lexo>();
-        list->Show(platform::Form::Modeless);
-        testsupport::WaitUntil([this] { return list->GridReady; });
+        Lexo &w = OpenList(1);
+        ASSERT_TRUE(w.Command5->Enabled());
+        testsupport::Press(w.Command5);
+    };
+    deletion.screenAgrees = [this] { YearListAgrees(); };
+    // The year before it, now first in the list.
+    deletion.next = [this] {
         list->Mg->SetRow(1);
         ASSERT_TRUE(list->Command5->Enabled());
         testsupport::Press(list->Command5);
+        YearListAgrees();
     };
-    deletion.screenAgrees = [this] { YearListAgrees(); };
 
-    testsupport::TryEachAct({&deletion});
+    // A closed year after the last, through "Nouveau"; then the year after it.
+    TypeInYearDialog();
+    testsupport::Act creation = Frame(QStringLiteral("creating a fiscal year"));
+    creation.run = [this] {
+        typed = QStringLiteral("2026");
+        testsupport::Press(OpenList(2).Command3);
+    };
+    creation.screenAgrees = [this] { YearListAgrees(); };
+    creation.next = [this] {
+        typed = QStringLiteral("2027");
+        testsupport::Press(list->Command3);
+        YearListAgrees();
+    };
+
+    // The label of the second year in the list, through "Modifier"; then again.
+    testsupport::Act change = Frame(QStringLiteral("changing a fiscal year"));
+    change.run = [this] {
+        typed = QStringLiteral("EXO 2024");
+        testsupport::Press(OpenList(2).Command4);
+    };
+    change.screenAgrees = [this] { YearListAgrees(); };
+    change.next = [this] {
+        typed = QStringLiteral("EXO 2024 BIS");
+        testsupport::Press(list->Command4);
+        YearListAgrees();
+    };
+
+    testsupport::TryEachAct({&deletion, &creation, &change});
 }
 
 }   // namespace

@@ -124,24 +124,27 @@ protected:
     testsupport::ScriptedUi ui;
     std::unique_ptr<Plancp> chart;
     std::unique_ptr<Lect> models;
+    // What the add dialogs type as the new account's number and the new model's code.
+    QString newAccount;
+    QString newModel;
 };
 
 TEST_F(ModelChartActs, EachActIsWholeOrNotAtAll)
 {
-    ui.onShow("plancpm", [](QWidget *widget) {
+    ui.onShow("plancpm", [this](QWidget *widget) {
         auto *d = qobject_cast<plancpm *>(widget);
         ASSERT_TRUE(d);
         WaitUntil([d] { return d->DialogReady; });
         if (d->Text1->Enabled())
-            d->Text1->SetText(QStringLiteral("618500"));
+            d->Text1->SetText(newAccount);
         d->Text3->SetText(QStringLiteral("CONGRES"));
         testsupport::ConfirmOrCancel(*d, d->Command1, d->Command2);
     });
-    ui.onShow("Lects", [](QWidget *widget) {
+    ui.onShow("Lects", [this](QWidget *widget) {
         auto *d = qobject_cast<Lects *>(widget);
         ASSERT_TRUE(d);
         if (d->Text4->Enabled()) {
-            d->Text4->SetText(QStringLiteral("BUREAU"));
+            d->Text4->SetText(newModel);
             d->Text1[0]->SetText(QStringLiteral("606400"));
             d->Option[0][0]->click();
             d->Text1[1]->SetText(QStringLiteral("512200"));
@@ -152,8 +155,16 @@ TEST_F(ModelChartActs, EachActIsWholeOrNotAtAll)
     });
 
     testsupport::Act addAccount = Frame(QStringLiteral("adding an account"));
-    addAccount.run = [this] { Press(OpenChart().Command3); };
+    addAccount.run = [this] {
+        newAccount = QStringLiteral("618500");
+        Press(OpenChart().Command3);
+    };
     addAccount.screenAgrees = [this] { ChartAgrees(); };
+    addAccount.next = [this] {
+        newAccount = QStringLiteral("618600");
+        Press(chart->Command3);
+        ChartAgrees();
+    };
 
     testsupport::Act changeAccount = Frame(QStringLiteral("changing an account"));
     changeAccount.run = [this] {
@@ -162,6 +173,11 @@ TEST_F(ModelChartActs, EachActIsWholeOrNotAtAll)
         Press(w.Command4);
     };
     changeAccount.screenAgrees = [this] { ChartAgrees(); };
+    changeAccount.next = [this] {
+        SelectAccount(QStringLiteral("618100"));
+        Press(chart->Command4);
+        ChartAgrees();
+    };
 
     testsupport::Act deleteAccount = Frame(QStringLiteral("deleting an account"));
     deleteAccount.run = [this] {
@@ -180,8 +196,16 @@ TEST_F(ModelChartActs, EachActIsWholeOrNotAtAll)
     };
 
     testsupport::Act addModel = Frame(QStringLiteral("adding a model"));
-    addModel.run = [this] { Press(OpenModels().Command3); };
+    addModel.run = [this] {
+        newModel = QStringLiteral("BUREAU");
+        Press(OpenModels().Command3);
+    };
     addModel.screenAgrees = [this] { ModelsAgree(); };
+    addModel.next = [this] {
+        newModel = QStringLiteral("STYLOS");
+        Press(models->Command3);
+        ModelsAgree();
+    };
 
     testsupport::Act changeModel = Frame(QStringLiteral("changing a model"));
     changeModel.run = [this] {
@@ -190,6 +214,11 @@ TEST_F(ModelChartActs, EachActIsWholeOrNotAtAll)
         Press(w.Command4);
     };
     changeModel.screenAgrees = [this] { ModelsAgree(); };
+    changeModel.next = [this] {
+        SelectModel(QStringLiteral("ACHAT"));
+        Press(models->Command4);
+        ModelsAgree();
+    };
 
     testsupport::Act deleteModel = Frame(QStringLiteral("deleting a model"));
     deleteModel.run = [this] {
@@ -198,6 +227,11 @@ TEST_F(ModelChartActs, EachActIsWholeOrNotAtAll)
         Press(w.Command5);
     };
     deleteModel.screenAgrees = [this] { ModelsAgree(); };
+    deleteModel.next = [this] {
+        SelectModel(QStringLiteral("ACHAT"));
+        Press(models->Command5);
+        ModelsAgree();
+    };
 
     testsupport::TryEachAct({&addAccount, &changeAccount, &deleteAccount, &options, &addModel,
                              &changeModel, &deleteModel});

@@ -102,6 +102,10 @@ TEST_F(TaxLineActs, EachActIsWholeOrNotAtAll)
 
     testsupport::Act change = Frame(QStringLiteral("changing a 2035-A line"));
     change.run = [this] { Press(OpenList(QStringLiteral("7 ")).Command4); };
+    change.next = [this] {
+        Press(OpenList(QStringLiteral("12 ")).Command4);
+        ListAgrees();
+    };
 
     testsupport::Act deletion = Frame(QStringLiteral("deleting a 2035-A line"));
     deletion.run = [this] { Press(OpenList(QStringLiteral("12 ")).Command5); };
