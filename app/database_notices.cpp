@@ -88,9 +88,22 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     }
     if (!reopened)
         text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
-    else if (totals == TotalsAfterRepair::Recalculated)
+    else if (totals.state == TotalsAfterRepair::Recalculated)
         text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
                                   "écritures conservées.\n");
+    else if (totals.state == TotalsAfterRepair::Kept && !totals.why.isEmpty())
+        text += QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés : %1.\nIls "
+                                  "sont restés tels que la réparation les a relus et peuvent ne "
+                                  "pas suivre les écritures conservées : corrigez cette "
+                                  "écriture, puis lancez « Recalculer les soldes » (menu "
+                                  "Environnement).\n")
+                    .arg(totals.why);
+    else if (totals.state == TotalsAfterRepair::Kept)
+        text += QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés à partir des "
+                                  "écritures conservées.\nIls sont restés tels que la "
+                                  "réparation les a relus et peuvent ne pas les suivre : lancez "
+                                  "« Recalculer les soldes » (menu Environnement) et, s'il "
+                                  "échoue, restaurez votre dernière sauvegarde.\n");
     return text
            + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
                                "sauvegarde.");
@@ -113,8 +126,8 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
                        QString::fromUtf8("la base réparée n'a pu être écrite"), fault)
                    + unchanged;
         return head
-               + QString::fromUtf8("la base réparée n'a pu être écrite (disque plein ou "
-                                   "protégé ?).")
+               + QString::fromUtf8("la base réparée n'a pu être écrite dans son dossier "
+                                   "(protégé en écriture ?).")
                + unchanged;
     case RepairStep::SetAside:
         return head + QString::fromUtf8("le fichier endommagé n'a pu être mis de côté.")

@@ -27,8 +27,13 @@ QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::Wr
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
 // The dossier totals after a repair: recalculated (in the repaired file, before it took the
-// damaged one's place), or not concerned (the control database).
-enum class TotalsAfterRepair { NotConcerned, Recalculated };
+// damaged one's place), kept as the repair read them when the lines could not give them (`why`,
+// in the user's words, empty when no line explains it), or not concerned (the control
+// database).
+struct TotalsAfterRepair {
+    enum State { NotConcerned, Recalculated, Kept } state;
+    QString why;
+};
 
 // The repair was made: the damaged file kept beside (its name), the rows recovered in each table
 // that lost some, and a check against a backup.

@@ -25,12 +25,20 @@ namespace {
 using platform::db::DbError;
 using platform::db::Recordset;
 
+// The rows are found first and deleted by their bookmarks: a walk that deletes as it goes
+// starts again after each deletion from the key of the row it left, and a key whose bytes a
+// damage made no text (a repaired dossier's) does not read back as it is stored, so the walk
+// would pass over rows.
 void DeleteTotals(Recordset &sold, const std::function<void()> &advance)
 {
     if (sold.RecordCount() == 0)
         return;
-    for (Recordset &row : sold.Rows()) {
-        WaitDelete(row);
+    QList<qint64> rows;
+    for (const Recordset &row : sold.Rows())
+        rows << row.Bookmark();
+    for (const qint64 row : rows) {
+        sold.SetBookmark(row);
+        WaitDelete(sold);
         advance();
     }
 }
@@ -51,7 +59,23 @@ struct YearCounters {
     bool unreadable = false;   // a line with an amount lacks its journal or piece number
 };
 
+// A line from which no total can be made: why, in the user's words.
+struct LineRefused : std::runtime_error {
+    explicit LineRefused(const QString &why) : std::runtime_error(why.toStdString()), why(why) {}
+    QString why;
+};
+
+// The line as the user finds it in the journal.
+QString LineName(const Recordset &ecr)
+{
+    return QString::fromUtf8("l'écriture de la pièce %1 du journal %2 de l'exercice %3 "
+                             "(ligne %4)")
+        .arg(ecr.Field(fields::pinum).toString(), ecr.Field(fields::jocod).toString(),
+             ecr.Field(fields::numex).toString(), ecr.Field(fields::brnum).toString());
+}
+
 struct Replay {
+    int accountRoom = 0;                          // the size of soldcpt's account field
     QList<AccountTotal> totals;                   // in the order their first line comes
     QHash<QPair<qint64, QString>, int> totalAt;   // (year, folded account) -> place in totals
     QHash<qint64, YearCounters> years;
@@ -79,6 +103,11 @@ struct Replay {
     void post(const Recordset &ecr, qint64 numex, qint64 cents)
     {
         const QString account = ecr.Text(fields::numcp);
+        if (account.size() > accountRoom)
+            throw LineRefused(QString::fromUtf8("%1 porte le compte « %2 », plus long que les "
+                                                "%3 caractères d'un compte")
+                                  .arg(LineName(ecr), account)
+                                  .arg(accountRoom));
         const bool debit = app::IsDebitSide(ecr.Field(fields::ecsdc));
         const QPair<qint64, QString> key{numex, platform::db::FoldedText(account)};
         auto it = totalAt.constFind(key);
@@ -87,7 +116,18 @@ struct Replay {
             totals << AccountTotal{numex, account, 0, 0};
         }
         AccountTotal &t = totals[*it];
-        app::AddCents(debit ? t.debit : t.credit, cents);
+        try {
+            app::AddCents(debit ? t.debit : t.credit, cents);
+        } catch (const app::CentsOverflow &) {
+            throw LineRefused(
+                QString::fromUtf8("avec %1, le total des %2 du compte %3 de "
+                                  "l'exercice %4 dépasse le plus grand montant "
+                                  "que le logiciel peut tenir")
+                    .arg(LineName(ecr),
+                         debit ? QString::fromUtf8("débits") : QString::fromUtf8("crédits"),
+                         account)
+                    .arg(numex));
+        }
     }
 };
 
@@ -166,6 +206,8 @@ Recalculation RecalculateTotals(const std::function<void()> &advance)
         platform::db::Transaction transaction(*s.DbDossier);
         DeleteTotals(sold, step);
         Replay replay;
+        const platform::db::TableDef &totals = sold.Definition();
+        replay.accountRoom = totals.fields[totals.FieldIndex(fields::numcp)].size;
         ReadLines(ecr, replay, step);
         WriteCounters(exo, replay);
         WriteTotals(sold, replay);
@@ -174,6 +216,8 @@ Recalculation RecalculateTotals(const std::function<void()> &advance)
     } catch (const platform::ProgramEnded &) {
         s.CurrentFiscalYear = workingYear;
         throw;
+    } catch (const LineRefused &e) {
+        outcome.why = e.why;
     } catch (const std::exception &e) {
         // Rolled back: the totals and counters are those of before.
         outcome.fault = platform::db::WriteFaultOf(e);
