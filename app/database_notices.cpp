@@ -25,12 +25,17 @@ QString RefusedTemplateNotice(const QString &path)
         .arg(path);
 }
 
-QString DamageFoundNotice(const QString &path, const QString &folder, bool marked)
+QString DamageFoundNotice(const QString &path, const QString &folder, bool marked,
+                          bool refusedWrite)
 {
     QString text = QString::fromUtf8("La base de données %1 est endommagée : la vérification "
-                                     "faite pendant votre travail l'a trouvée.\nPlus rien n'y "
-                                     "sera enregistré avant sa réparation.\n")
-                       .arg(path);
+                                     "faite pendant votre travail l'a trouvée.\n%2 avant sa "
+                                     "réparation.\n")
+                       .arg(path, refusedWrite
+                                      ? QString::fromUtf8("Ce que vous venez de faire n'y a pas "
+                                                          "été enregistré, et plus rien ne le "
+                                                          "sera")
+                                      : QString::fromUtf8("Plus rien n'y sera enregistré"));
     if (marked)
         text += QString::fromUtf8("Elle sera réparée à sa prochaine ouverture : quittez le "
                                   "logiciel et rouvrez le dossier dès maintenant");
@@ -58,7 +63,7 @@ QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::Wr
 
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
-    if (why == platform::db::WriteRefusal::Damaged)
+    if (why != platform::db::WriteRefusal::ReadElsewhere)
         return QString::fromUtf8("La base de données %1 est endommagée : rien n'y a été "
                                  "enregistré.\nQuittez le logiciel et rouvrez le dossier pour "
                                  "la réparer.")

@@ -17,13 +17,16 @@ QString AlreadyOpenNotice(const QString &path);
 QString RefusedTemplateNotice(const QString &path);
 // The check made while the database was open found it damaged: nothing more is written to it,
 // and it is repaired at its next opening when it could be marked for it (else its folder,
-// `folder`, refuses writing, and the user is told what to do).
-QString DamageFoundNotice(const QString &path, const QString &folder, bool marked);
+// `folder`, refuses writing, and the user is told what to do). `refusedWrite`: the news comes
+// with the first write it refused, which is said not to have been saved.
+QString DamageFoundNotice(const QString &path, const QString &folder, bool marked,
+                          bool refusedWrite = false);
 // The opening's own write was refused by the disk (`fault`): the file is sound, nothing of it
 // changed, and it is not repaired.
 QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault);
 // A write to the database was refused, nothing of it written: the database was found damaged
-// while open, or another program still reads it.
+// while open (FoundDamaged is told by DamageFoundNotice instead), or another program still
+// reads it.
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
 // The dossier totals after a repair: recalculated (in the repaired file, before it took the

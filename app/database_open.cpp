@@ -119,9 +119,16 @@ void TellDamageFound(const QString &nativePath, bool marked)
                                        platform::ShownPath(QFileInfo(nativePath).path()), marked));
 }
 
+// A write refused by a file found damaged, before the news of the damage was told, tells that
+// news (its own answer then comes with it): one text for one damage.
 void TellWriteRefused(const QString &nativePath, platform::db::WriteRefusal why)
 {
-    platform::MsgBox(WriteRefusedNotice(platform::ShownPath(nativePath), why));
+    if (why == platform::db::WriteRefusal::FoundDamaged)
+        platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath),
+                                           platform::ShownPath(QFileInfo(nativePath).path()),
+                                           platform::db::IsMarkedDamaged(nativePath), true));
+    else
+        platform::MsgBox(WriteRefusedNotice(platform::ShownPath(nativePath), why));
 }
 
 // Replaces what the slot holds: a handle still open on the file would hold its lock against
