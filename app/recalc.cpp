@@ -49,6 +49,7 @@ struct AccountTotal {
     QString numcp;
     qint64 debit = 0;
     qint64 credit = 0;
+    QString firstLine;   // the line it came from first, as LineName says it
 };
 
 struct YearCounters {
@@ -75,7 +76,6 @@ QString LineName(const Recordset &ecr)
 }
 
 struct Replay {
-    int accountRoom = 0;                          // the size of soldcpt's account field
     QList<AccountTotal> totals;                   // in the order their first line comes
     QHash<QPair<qint64, QString>, int> totalAt;   // (year, folded account) -> place in totals
     QHash<qint64, YearCounters> years;
@@ -103,17 +103,12 @@ struct Replay {
     void post(const Recordset &ecr, qint64 numex, qint64 cents)
     {
         const QString account = ecr.Text(fields::numcp);
-        if (account.size() > accountRoom)
-            throw LineRefused(QString::fromUtf8("%1 porte le compte « %2 », plus long que les "
-                                                "%3 caractères d'un compte")
-                                  .arg(LineName(ecr), account)
-                                  .arg(accountRoom));
         const bool debit = app::IsDebitSide(ecr.Field(fields::ecsdc));
         const QPair<qint64, QString> key{numex, platform::db::FoldedText(account)};
         auto it = totalAt.constFind(key);
         if (it == totalAt.constEnd()) {
             it = totalAt.insert(key, int(totals.size()));
-            totals << AccountTotal{numex, account, 0, 0};
+            totals << AccountTotal{numex, account, 0, 0, LineName(ecr)};
         }
         AccountTotal &t = totals[*it];
         try {
@@ -178,7 +173,15 @@ void WriteTotals(Recordset &sold, const Replay &replay)
         sold.SetField(fields::numcp, t.numcp);
         sold.SetCents(fields::debit, t.debit);
         sold.SetCents(fields::credit, t.credit);
-        sold.Update();
+        try {
+            sold.Update();
+        } catch (const DbError &e) {
+            if (e.kind != platform::db::DbErrorKind::Constraint || e.field != fields::numcp)
+                throw;
+            throw LineRefused(QString::fromUtf8("%1 porte le compte « %2 », trop long pour les "
+                                                "soldes des comptes")
+                                  .arg(t.firstLine, t.numcp));
+        }
     }
 }
 
@@ -206,8 +209,6 @@ Recalculation RecalculateTotals(const std::function<void()> &advance)
         platform::db::Transaction transaction(*s.DbDossier);
         DeleteTotals(sold, step);
         Replay replay;
-        const platform::db::TableDef &totals = sold.Definition();
-        replay.accountRoom = totals.fields[totals.FieldIndex(fields::numcp)].size;
         ReadLines(ecr, replay, step);
         WriteCounters(exo, replay);
         WriteTotals(sold, replay);

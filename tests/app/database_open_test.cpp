@@ -375,7 +375,7 @@ TEST_F(DatabaseOpen, ADamagedDossierOpensAfterItsRepairWhateverItsTotals)
         {"a line's account longer than the field of the totals",
          "UPDATE ecr SET numcp = '6061000000' WHERE pinum = 2 AND brnum = 1",
          "l'écriture de la pièce 2 du journal DP de l'exercice 1 (ligne 1) porte le compte "
-         "« 6061000000 », plus long que les 9 caractères d'un compte"},
+         "« 6061000000 », trop long pour les soldes des comptes"},
         // Its stored bytes sort as "5", before 512000; read back as text, after it.
         {"an unreadable byte in the account of a totals row",
          "INSERT INTO soldcpt (numex, numcp, debit, credit) "
