@@ -25,12 +25,17 @@ QString RefusedTemplateNotice(const QString &path)
         .arg(path);
 }
 
-QString DamageFoundNotice(const QString &path, const QString &folder, bool marked)
+QString DamageFoundNotice(const QString &path, const QString &folder, bool marked,
+                          bool refusedWrite)
 {
     QString text = QString::fromUtf8("La base de données %1 est endommagée : la vérification "
-                                     "faite pendant votre travail l'a trouvée.\nPlus rien n'y "
-                                     "sera enregistré avant sa réparation.\n")
-                       .arg(path);
+                                     "faite pendant votre travail l'a trouvée.\n%2 avant sa "
+                                     "réparation.\n")
+                       .arg(path, refusedWrite
+                                      ? QString::fromUtf8("Ce que vous venez de faire n'y a pas "
+                                                          "été enregistré, et plus rien ne le "
+                                                          "sera")
+                                      : QString::fromUtf8("Plus rien n'y sera enregistré"));
     if (marked)
         text += QString::fromUtf8("Elle sera réparée à sa prochaine ouverture : quittez le "
                                   "logiciel et rouvrez le dossier dès maintenant");
@@ -58,7 +63,7 @@ QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::Wr
 
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
-    if (why == platform::db::WriteRefusal::Damaged)
+    if (why != platform::db::WriteRefusal::ReadElsewhere)
         return QString::fromUtf8("La base de données %1 est endommagée : rien n'y a été "
                                  "enregistré.\nQuittez le logiciel et rouvrez le dossier pour "
                                  "la réparer.")
@@ -88,9 +93,22 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     }
     if (!reopened)
         text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
-    else if (totals == TotalsAfterRepair::Recalculated)
+    else if (totals.state == TotalsAfterRepair::Recalculated)
         text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
                                   "écritures conservées.\n");
+    else if (totals.state == TotalsAfterRepair::Kept && !totals.why.isEmpty())
+        text += QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés : %1.\nIls "
+                                  "sont restés tels que la réparation les a relus et peuvent ne "
+                                  "pas suivre les écritures conservées : corrigez cette "
+                                  "écriture, puis lancez « Recalculer les soldes » (menu "
+                                  "Environnement).\n")
+                    .arg(totals.why);
+    else if (totals.state == TotalsAfterRepair::Kept)
+        text += QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés à partir des "
+                                  "écritures conservées.\nIls sont restés tels que la "
+                                  "réparation les a relus et peuvent ne pas les suivre : lancez "
+                                  "« Recalculer les soldes » (menu Environnement) et, s'il "
+                                  "échoue, restaurez votre dernière sauvegarde.\n");
     return text
            + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
                                "sauvegarde.");
@@ -113,8 +131,8 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
                        QString::fromUtf8("la base réparée n'a pu être écrite"), fault)
                    + unchanged;
         return head
-               + QString::fromUtf8("la base réparée n'a pu être écrite (disque plein ou "
-                                   "protégé ?).")
+               + QString::fromUtf8("la base réparée n'a pu être écrite dans son dossier "
+                                   "(protégé en écriture ?).")
                + unchanged;
     case RepairStep::SetAside:
         return head + QString::fromUtf8("le fichier endommagé n'a pu être mis de côté.")

@@ -17,18 +17,26 @@ QString AlreadyOpenNotice(const QString &path);
 QString RefusedTemplateNotice(const QString &path);
 // The check made while the database was open found it damaged: nothing more is written to it,
 // and it is repaired at its next opening when it could be marked for it (else its folder,
-// `folder`, refuses writing, and the user is told what to do).
-QString DamageFoundNotice(const QString &path, const QString &folder, bool marked);
+// `folder`, refuses writing, and the user is told what to do). `refusedWrite`: the news comes
+// with the first write it refused, which is said not to have been saved.
+QString DamageFoundNotice(const QString &path, const QString &folder, bool marked,
+                          bool refusedWrite = false);
 // The opening's own write was refused by the disk (`fault`): the file is sound, nothing of it
 // changed, and it is not repaired.
 QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault);
 // A write to the database was refused, nothing of it written: the database was found damaged
-// while open, or another program still reads it.
+// while open (FoundDamaged is told by DamageFoundNotice instead), or another program still
+// reads it.
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
 // The dossier totals after a repair: recalculated (in the repaired file, before it took the
-// damaged one's place), or not concerned (the control database).
-enum class TotalsAfterRepair { NotConcerned, Recalculated };
+// damaged one's place), kept as the repair read them when the lines could not give them (`why`,
+// in the user's words, empty when no line explains it), or not concerned (the control
+// database).
+struct TotalsAfterRepair {
+    enum State { NotConcerned, Recalculated, Kept } state;
+    QString why;
+};
 
 // The repair was made: the damaged file kept beside (its name), the rows recovered in each table
 // that lost some, and a check against a backup.

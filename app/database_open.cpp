@@ -120,9 +120,16 @@ void TellDamageFound(const QString &nativePath, bool marked)
                                        platform::ShownPath(QFileInfo(nativePath).path()), marked));
 }
 
+// A write refused by a file found damaged, before the news of the damage was told, tells that
+// news (its own answer then comes with it): one text for one damage.
 void TellWriteRefused(const QString &nativePath, platform::db::WriteRefusal why)
 {
-    platform::MsgBox(WriteRefusedNotice(platform::ShownPath(nativePath), why));
+    if (why == platform::db::WriteRefusal::FoundDamaged)
+        platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath),
+                                           platform::ShownPath(QFileInfo(nativePath).path()),
+                                           platform::db::IsMarkedDamaged(nativePath), true));
+    else
+        platform::MsgBox(WriteRefusedNotice(platform::ShownPath(nativePath), why));
 }
 
 // Replaces what the slot holds: a handle still open on the file would hold its lock against
@@ -216,31 +223,45 @@ void OpenDossierTables()
     OpenDossierTablesAt(DossierPath());
 }
 
-// The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
-// recalculated in the repaired file before it takes the damaged one's place: a recalculation
-// that fails stops the repair, with the files as they were.
-void RecalculateRepaired(const QString &repairedPath)
+// The repair's failure at its rebuild: of the disk's kind when the disk explains it.
+RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteFault> fault)
 {
-    auto refused = [](const QString &what, std::optional<platform::WriteFault> fault) {
-        const DbErrorKind kind = !fault                                     ? DbErrorKind::Damaged
-                                 : *fault == platform::WriteFault::DiskFull ? DbErrorKind::DiskFull
-                                                                            : DbErrorKind::IoError;
-        return RepairFailure(RepairStep::Rebuild, what, kind);
-    };
+    const DbErrorKind kind = !fault                                     ? DbErrorKind::Damaged
+                             : *fault == platform::WriteFault::DiskFull ? DbErrorKind::DiskFull
+                                                                        : DbErrorKind::IoError;
+    return RepairFailure(RepairStep::Rebuild, what, kind);
+}
+
+// The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
+// recalculated in the repaired file before it takes the damaged one's place. A repaired file
+// that does not open, or whose recalculation the disk refused, stops the repair, with the files
+// as they were. A recalculation that the lines themselves refuse (an amount past the largest, an
+// account longer than its field) leaves the totals as the repair read them, and the repaired
+// file takes its place all the same: `notRebuilt` then receives why, in the user's words (empty
+// when no line explains it).
+void RecalculateRepaired(const QString &repairedPath, std::optional<QString> &notRebuilt)
+{
     Recalculation recalculation;
     try {
         OpenDossierTablesAt(repairedPath);
-        recalculation = RecalculateTotals();
     } catch (const platform::ProgramEnded &) {
         CloseSlot(Dossier);
         throw;
     } catch (const std::exception &e) {
         CloseSlot(Dossier);
-        throw refused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
+        throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
+    }
+    try {
+        recalculation = RecalculateTotals();
+    } catch (const platform::ProgramEnded &) {
+        CloseSlot(Dossier);
+        throw;
     }
     CloseSlot(Dossier);
+    if (recalculation.fault)
+        throw RebuildRefused(QStringLiteral("the totals were not written"), recalculation.fault);
     if (!recalculation.done)
-        throw refused(QStringLiteral("the totals could not be recalculated"), recalculation.fault);
+        notRebuilt = recalculation.why;
 }
 
 // The upgrade of one database from a template; false when it did not run.
@@ -421,7 +442,8 @@ bool RepairControlDatabase()
         return false;
     const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
     platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *report,
-                                    TotalsAfterRepair::NotConcerned, reopened));
+                                    TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
+                                    reopened));
     return reopened;
 }
 
@@ -443,12 +465,18 @@ bool OpenDossierDatabase()
     }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
                                        "le logiciel va essayer de la réparer"));
-    const std::optional<RepairReport> report = RepairFile(DossierPath(), DossierSchema(), false,
-                                                          RecalculateRepaired);
+    std::optional<QString> notRebuilt;
+    const std::optional<RepairReport> report = RepairFile(
+        DossierPath(), DossierSchema(), false,
+        [&notRebuilt](const QString &repaired) { RecalculateRepaired(repaired, notRebuilt); });
     if (!report)
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-    platform::MsgBox(RepairedNotice(path, *report, TotalsAfterRepair::Recalculated, reopened));
+    platform::MsgBox(RepairedNotice(path, *report,
+                                    notRebuilt
+                                        ? TotalsAfterRepair{TotalsAfterRepair::Kept, *notRebuilt}
+                                        : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+                                    reopened));
     return reopened;
 }
 

@@ -25,12 +25,20 @@ namespace {
 using platform::db::DbError;
 using platform::db::Recordset;
 
+// The rows are found first and deleted by their bookmarks: a walk that deletes as it goes
+// starts again after each deletion from the key of the row it left, and a key whose bytes a
+// damage made no text (a repaired dossier's) does not read back as it is stored, so the walk
+// would pass over rows.
 void DeleteTotals(Recordset &sold, const std::function<void()> &advance)
 {
     if (sold.RecordCount() == 0)
         return;
-    for (Recordset &row : sold.Rows()) {
-        WaitDelete(row);
+    QList<qint64> rows;
+    for (const Recordset &row : sold.Rows())
+        rows << row.Bookmark();
+    for (const qint64 row : rows) {
+        sold.SetBookmark(row);
+        WaitDelete(sold);
         advance();
     }
 }
@@ -41,6 +49,7 @@ struct AccountTotal {
     QString numcp;
     qint64 debit = 0;
     qint64 credit = 0;
+    QString firstLine;   // the line it came from first, as LineName says it
 };
 
 struct YearCounters {
@@ -50,6 +59,21 @@ struct YearCounters {
     qint64 pinumr = 0;
     bool unreadable = false;   // a line with an amount lacks its journal or piece number
 };
+
+// A line from which no total can be made: why, in the user's words.
+struct LineRefused : std::runtime_error {
+    explicit LineRefused(const QString &why) : std::runtime_error(why.toStdString()), why(why) {}
+    QString why;
+};
+
+// The line as the user finds it in the journal.
+QString LineName(const Recordset &ecr)
+{
+    return QString::fromUtf8("l'écriture de la pièce %1 du journal %2 de l'exercice %3 "
+                             "(ligne %4)")
+        .arg(ecr.Field(fields::pinum).toString(), ecr.Field(fields::jocod).toString(),
+             ecr.Field(fields::numex).toString(), ecr.Field(fields::brnum).toString());
+}
 
 struct Replay {
     QList<AccountTotal> totals;                   // in the order their first line comes
@@ -84,10 +108,21 @@ struct Replay {
         auto it = totalAt.constFind(key);
         if (it == totalAt.constEnd()) {
             it = totalAt.insert(key, int(totals.size()));
-            totals << AccountTotal{numex, account, 0, 0};
+            totals << AccountTotal{numex, account, 0, 0, LineName(ecr)};
         }
         AccountTotal &t = totals[*it];
-        app::AddCents(debit ? t.debit : t.credit, cents);
+        try {
+            app::AddCents(debit ? t.debit : t.credit, cents);
+        } catch (const app::CentsOverflow &) {
+            throw LineRefused(
+                QString::fromUtf8("avec %1, le total des %2 du compte %3 de "
+                                  "l'exercice %4 dépasse le plus grand montant "
+                                  "que le logiciel peut tenir")
+                    .arg(LineName(ecr),
+                         debit ? QString::fromUtf8("débits") : QString::fromUtf8("crédits"),
+                         account)
+                    .arg(numex));
+        }
     }
 };
 
@@ -138,7 +173,15 @@ void WriteTotals(Recordset &sold, const Replay &replay)
         sold.SetField(fields::numcp, t.numcp);
         sold.SetCents(fields::debit, t.debit);
         sold.SetCents(fields::credit, t.credit);
-        sold.Update();
+        try {
+            sold.Update();
+        } catch (const DbError &e) {
+            if (e.kind != platform::db::DbErrorKind::Constraint || e.field != fields::numcp)
+                throw;
+            throw LineRefused(QString::fromUtf8("%1 porte le compte « %2 », trop long pour les "
+                                                "soldes des comptes")
+                                  .arg(t.firstLine, t.numcp));
+        }
     }
 }
 
@@ -174,6 +217,8 @@ Recalculation RecalculateTotals(const std::function<void()> &advance)
     } catch (const platform::ProgramEnded &) {
         s.CurrentFiscalYear = workingYear;
         throw;
+    } catch (const LineRefused &e) {
+        outcome.why = e.why;
     } catch (const std::exception &e) {
         // Rolled back: the totals and counters are those of before.
         outcome.fault = platform::db::WriteFaultOf(e);

@@ -5,6 +5,7 @@
 
 #include "platform/system/write_back.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -15,10 +16,12 @@ namespace app {
 qint64 RecalculationSteps();
 
 // How a recalculation went: done, or not done (nothing was changed), with the disk's cause of
-// the failure when the disk explains it.
+// the failure when the disk explains it, or what in the lines stopped it, in the user's words
+// ("l'écriture … porte le compte …"), when a line cannot give a total.
 struct Recalculation {
     bool done = false;
     std::optional<platform::WriteFault> fault;
+    QString why;
     explicit operator bool() const { return done; }
 };
 

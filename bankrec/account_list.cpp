@@ -116,8 +116,9 @@ bool PutUnderReconciliation(const QString &account)
         ecr.SetBookmark(line);
         app::MarkBankLine(ecr);
     }
-    act.Commit();
+    // Left on the row added, read within the act: nothing is read once it is committed.
     crab.SetBookmark(added);
+    act.Commit();
     return true;
 }
 

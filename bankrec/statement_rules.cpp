@@ -100,8 +100,9 @@ void SaveStatement(const StatementInput &input, const QString &account, int numb
     rs.SetCents(fields::ecmon, cents);
     rs.SetField(fields::ecsdc, side);
     rs.Update();
-    act.Commit();
+    // Left on the row written, read within the act: nothing is read once it is committed.
     rs.SetBookmark(rs.LastModified());
+    act.Commit();
 }
 
 QString CheckBankLine(const BankLineInput &input, const QDate &first, const QDate &last)
@@ -148,9 +149,11 @@ qint64 SaveBankLine(const BankLineInput &input, const QString &account, int kind
     app::WriteBankState(rs, app::BankState(kind));
     rs.SetField(fields::numr, -1);
     rs.Update();
+    // Left on the row written, read within the act: nothing is read once it is committed.
+    const qint64 written = rs.LastModified();
+    rs.SetBookmark(written);
     act.Commit();
-    rs.SetBookmark(rs.LastModified());
-    return rs.Bookmark();
+    return written;
 }
 
 bool DateInReach(const QDate &date, const QDate &first, const QDate &last)

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "bankrec/reconciliation_write.h"
 #include "bankrec/workspace_grid.h"
+#include "bankrec/workspace_lines.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 
@@ -67,15 +68,18 @@ bool MoveLineToDate(Workspace &ws, int row, const QDate &date)
         ajb.SetField(fields::ecdat, date);
         ajb.Update();
     }
+    // What the rebuild selects is read within the act; it is selected only once the file holds
+    // the new date, and nothing is read after the commit.
+    const QString journal = entry ? ecr.Text(fields::jocod) : QString();
+    const int piece = entry ? int(ecr.Int(fields::pinum)) : 0;
+    const int line = entry ? int(ecr.Int(fields::brnum)) : 0;
+    const int number = entry ? 0 : int(ajb.Field(fields::numpi).toLongLong());
     act.Commit();
-    // The line is selected for the rebuild only once the file holds its new date.
     if (entry)
-        ws.SelectEntryLine(ecr.Text(fields::jocod), int(ecr.Int(fields::pinum)),
-                           int(ecr.Int(fields::brnum)));
+        ws.SelectEntryLine(journal, piece, line);
     else
-        ws.SelectBankOnlyLine(bankLine, int(ajb.Field(fields::numpi).toLongLong()));
+        ws.SelectBankOnlyLine(bankLine, number);
     ws.SelectStatement = -1;
-    ws.RebuildGrid();
     return true;
 }
 
@@ -95,21 +99,24 @@ std::vector<int> PlaceNewPiece(Workspace &ws, const QString &journal, int piece)
         if (line.Text(fields::numcp).compare(ws.BankAccount, Qt::CaseInsensitive) == 0)
             lines.push_back(line.Bookmark());
     }
-    // The lines the voucher entry left unmarked are marked in one act, before any is placed.
+    // The lines the voucher entry left unmarked are marked in one act, before any is placed;
+    // their rows are read within it, so that nothing is read once it is committed.
     ReconciliationWrite act;
+    std::vector<GridRow> marked;
     for (qint64 bookmark : lines) {
         ecr.SetBookmark(bookmark);
         if (!ecr.Field(fields::bbanq).toBool())
             app::MarkBankLine(ecr);
-    }
-    act.Commit();
-    std::vector<int> rows;
-    for (qint64 bookmark : lines) {
-        if (const int row = ws.PlaceNewPieceRow(bookmark))
-            rows.push_back(row);
+        marked.push_back(EntryRow(ecr));
     }
     if (!lines.empty())
         ecr.SetBookmark(lines.front());
+    act.Commit();
+    std::vector<int> rows;
+    for (const GridRow &line : marked) {
+        if (const int row = ws.PlaceNewPieceRow(line))
+            rows.push_back(row);
+    }
     return rows;
 }
 

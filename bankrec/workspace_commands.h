@@ -22,8 +22,9 @@ bool ToggleSeen(Workspace &ws, int row);
 
 // "placer l'écriture à une autre date de relevé": the entry line of the row takes `date` as its
 // bank date (state 2 when it differs from its entry date, else 0), or the bank-only line of the
-// row takes it as its date; then the grid is rebuilt with that line selected. False on another
-// row.
+// row takes it as its date, and the next rebuild of the grid selects it. False on another row.
+// Nothing is read once the file holds the new date: the caller rebuilds the grid, a read whose
+// failure is no refused write.
 bool MoveLineToDate(Workspace &ws, int row, const QDate &date);
 
 // The entry lines that piece (journal, number) of the working year has on the reconciled

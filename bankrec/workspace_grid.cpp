@@ -197,11 +197,8 @@ void Workspace::RemoveBankLineRow(int index)
     RemoveGridRow(index);
 }
 
-int Workspace::PlaceNewPieceRow(qint64 entryBookmark)
+int Workspace::PlaceNewPieceRow(GridRow line)
 {
-    Recordset &ecr = app::Rs(app::St().RsEcr);
-    ecr.SetBookmark(entryBookmark);
-    GridRow line = EntryRow(ecr);
     // The block the line's bank date belongs to, after the rows of the same date there.
     int at = int(rows_.size()) - 1;
     for (int i = 1; i < int(rows_.size()); ++i) {
@@ -252,7 +249,10 @@ void Workspace::placeMovedRow(int index)
     GridRow &row = rows_[index];
     const QDate date = rows_[index + 1].date;
     app::AppState &s = app::St();
+    // The row as the file holds it is read within the act: once the act is committed nothing
+    // is read, so that whatever fails is the write's, and the grid stays as it was.
     ReconciliationWrite act;
+    GridRow written;
     if (row.kind == RowKind::Entry) {
         Recordset &ecr = app::Rs(s.RsEcr);
         ecr.SetBookmark(row.bookmark);
@@ -260,17 +260,19 @@ void Workspace::placeMovedRow(int index)
         ecr.SetField(fields::banqd, date);
         app::WriteBankState(ecr, MovedState(app::ReadBankState(ecr)));
         ecr.Update();
-        act.Commit();
-        row = EntryRow(ecr);
+        written = EntryRow(ecr);
     } else if (row.kind == RowKind::BankLine) {
         Recordset &ajb = app::Rs(s.RsAjb);
         ajb.SetBookmark(row.bookmark);
         app::WaitEdit(ajb);
         ajb.SetField(fields::ecdat, date);
         ajb.Update();
-        act.Commit();
-        row = BankLineRow(ajb);
+        written = BankLineRow(ajb);
+    } else {
+        return;
     }
+    act.Commit();
+    row = written;
     row.statement = blockOf(index);
     renderRow(index);
     applyAmounts(row, index + 1, +1);

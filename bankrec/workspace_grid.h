@@ -137,10 +137,11 @@ public:
     void RemoveBankLineRow(int index);
     // Sets the state of the entry row and rewrites its status cell.
     void SetEntryState(int row, app::BankState state);
-    // A new entry line (ecr bookmark) saved on the account: with the detail shown its row is
-    // inserted in the block its bank date belongs to, after the rows of the same date; the
-    // balances below it follow. Returns the row inserted, 0 when none (detail hidden).
-    int PlaceNewPieceRow(qint64 entryBookmark);
+    // A new entry line saved on the account (its row as EntryRow reads it): with the detail
+    // shown its row is inserted in the block its bank date belongs to, after the rows of the
+    // same date; the balances below it follow. Returns the row inserted, 0 when none (detail
+    // hidden).
+    int PlaceNewPieceRow(GridRow line);
     // Where a row dragged from source and dropped before target lands: separators and the
     // opening statement give the next row that can take a line, a Compta row under its
     // statement gives that statement row. 0 when it stays where it is.

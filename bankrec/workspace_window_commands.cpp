@@ -121,14 +121,14 @@ void Frapb2::Command6_Click()
     bool moved = false;
     {
         app::ui::GridBusy busy(GridReady);
-        app::ui::RedrawOff frozen(*Mg);
-        moved = app::ui::WriteOrTell(S("Enregistrement impossible"),
-                                     [&] { MoveLineToDate(Ws, row, s.DialogDate); });
-        ShowBankLineTotals();
+        const bool kept = app::ui::WriteOrTell(
+            S("Enregistrement impossible"), [&] { moved = MoveLineToDate(Ws, row, s.DialogDate); });
+        moved = kept && moved;
     }
-    // A refused date leaves the grid as it was, on the same row.
+    // A refused date leaves the grid as it was, on the same row; a kept one is shown as the file
+    // holds it.
     if (moved)
-        ShowRebuiltGrid();
+        RebuildGrid();
     Mg_EnterCell();
 }
 

@@ -46,14 +46,13 @@ void RemovePieceLines(int number)
         if (ecr.Field(fields::bval).toBool())
             throw platform::db::DbError(QStringLiteral("a validated line is never removed"));
     }
+    // Each line is current when it is deleted (its bookmark was just read), and a deletion that
+    // fails throws: nothing is left to read back.
     for (qint64 row : rows) {
         ecr.SetBookmark(row);
         app::PostEntryToBalance(app::St().CurrentFiscalYear, ecr, -1);
         app::WaitDelete(ecr);
     }
-    // The lock wait leaves a failed deletion for the next write to meet; there is none here.
-    if (PieceHasLines(number))
-        throw platform::db::DbError(QStringLiteral("a line of the piece could not be deleted"));
 }
 
 qint64 AddEntryLine(Recordset &ecr, const NewEntryLine &line)

@@ -5,7 +5,7 @@
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
-#include "platform/db/definitions.h"
+#include "app/ui/refused_write.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
 
@@ -68,20 +68,13 @@ void ValidationWindow::Command2_Click()
             Text1->SetText(app::DateText(check.limit));
         return;
     }
-    {
-        platform::WaitCursor wait;
-        try {
-            ValidateMonths(months, app::TextDate(Text1->Text()));
-        } catch (const platform::ProgramEnded &) {
-            throw;
-        } catch (const std::exception &e) {
-            wait.Done();
-            platform::MsgBox(platform::WithWriteCause(
-                QStringLiteral("Arrêté impossible : aucune écriture n'a été validée"),
-                platform::db::WriteFaultOf(e), QLatin1String(" !")));
-            return;
-        }
-    }
+    // The wait cursor ends before the refusal is told.
+    if (!app::ui::WriteOrTell(QStringLiteral("Arrêté impossible : aucune écriture n'a été validée"),
+                              [&] {
+                                  platform::WaitCursor wait;
+                                  ValidateMonths(months, app::TextDate(Text1->Text()));
+                              }))
+        return;
     platform::MsgBox(QStringLiteral("arrêté OK"));
     app::ui::Leave(*this, true);
 }

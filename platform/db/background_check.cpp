@@ -37,6 +37,11 @@ bool BackgroundCheck::Wait()
     return foundDamage_;
 }
 
+bool BackgroundCheck::TakeNews()
+{
+    return !told_->exchange(true);
+}
+
 void BackgroundCheck::end(bool foundDamage)
 {
     std::lock_guard lock(mutex_);
@@ -97,7 +102,11 @@ void BackgroundCheck::run()
         QCoreApplication *app = QCoreApplication::instance();
         if (app && damaged_) {
             QMetaObject::invokeMethod(
-                app, [told = damaged_, path = path_, marked] { told(path, marked); },
+                app,
+                [tell = damaged_, told = told_, path = path_, marked] {
+                    if (!told->exchange(true))
+                        tell(path, marked);
+                },
                 Qt::QueuedConnection);
         }
     }

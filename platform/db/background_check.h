@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +38,9 @@ public:
     // opening thread's event queue. True when it found the file damaged: no write may reach it
     // any more.
     bool Wait();
+    // Takes the news of the damage found from the event queue: true when it had not been told
+    // yet, and then never is (the caller tells it in its own words); false once it was.
+    bool TakeNews();
 
 private:
     enum class Stage { Starting, Checking, Ended };
@@ -51,6 +56,9 @@ private:
     bool reading_ = false;
     bool cancelled_ = false;
     bool foundDamage_ = false;   // set before the check counts as ended
+    // Whether the damage found was told, or taken to be told otherwise: shared with the news in
+    // the event queue, which may outlive the check.
+    const std::shared_ptr<std::atomic<bool>> told_ = std::make_shared<std::atomic<bool>>(false);
     std::thread worker_;
 };
 

@@ -276,6 +276,8 @@ void Connection::refuse(WriteRefusal why, const QString &what)
     DbError refused(what.arg(path_),
                     why == WriteRefusal::Damaged ? DbErrorKind::Damaged : DbErrorKind::Busy);
     if (writeRefused) {
+        if (why == WriteRefusal::Damaged && check_ && check_->TakeNews())
+            why = WriteRefusal::FoundDamaged;
         writeRefused(path_, why);
         refused.refusalTold = true;
     }

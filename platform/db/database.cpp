@@ -236,13 +236,16 @@ void Database::CommitTrans()
         throw DbError(QStringLiteral("commit without a transaction"));
     const int level = conn_->depth - 1;
     if (conn_->transactionEnded()) {
-        // Nothing of it is left to commit: the outer transaction's end forgets it.
-        conn_->depth = level;
+        // Nothing of it is left to commit. The outermost transaction ends here; a nested one
+        // stays open for its rollback (Transaction's end), so that the act around it stays
+        // open, and ended, until its own end.
         try {
             conn_->throwIfEnded();
         } catch (const DbError &) {
-            if (level == 0)
+            if (level == 0) {
+                conn_->depth = 0;
                 conn_->transactionClosed();
+            }
             throw;
         }
     }

@@ -73,7 +73,9 @@ public:
     void BeginTrans();
     // When the outer commit reports an error, what the file holds is read back: a transaction
     // the file kept (the error came after it was written) returns normally; one it did not keep
-    // throws DbError, every write of it undone, no transaction left open.
+    // throws DbError, every write of it undone, no transaction left open. A nested commit that
+    // throws leaves its transaction open for its Rollback, which leaves an act that a failure
+    // ended still ended, the outer transactions open, until the outermost one ends.
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;

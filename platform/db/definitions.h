@@ -85,7 +85,9 @@ std::optional<WriteFault> WriteFaultOf(const std::exception &error);
 // Why a write was refused before anything of it reached the file (it throws DbError then, of
 // kind Damaged or Busy).
 enum class WriteRefusal {
-    Damaged,         // the check made while the file was open found it damaged
+    Damaged,         // the check made while the file was open found it damaged, as was told
+    FoundDamaged,    // the same, not told yet: this refusal is its news (the check's own news
+                     // is then never told, DamageFound)
     ReadElsewhere,   // another program still reads the file after a few seconds' wait
 };
 // Told of each refusal, with the file's native path, before the error is thrown.

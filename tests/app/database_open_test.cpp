@@ -8,6 +8,7 @@
 #include "platform/system/paths.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
+#include "support/dossier_builder.h"
 #include "support/other_process_lock.h"
 #include "support/user_settings.h"
 
@@ -30,6 +31,25 @@ const char *const DossierDamaged =
 
 class DatabaseOpen : public testsupport::AppFixture {
 protected:
+    // Two expense pieces of year 1 in the open dossier, of 100.00 and 200.00 on 606100 against
+    // 512000, and their totals.
+    static void MakeTwoPieces()
+    {
+        AppState &s = St();
+        testsupport::AddYear(*s.RsExo, testsupport::YearSpec{});
+        for (int n = 1; n <= 2; ++n) {
+            for (const char *side : {"D", "C"}) {
+                testsupport::LineSpec line;
+                line.pinum = n;
+                line.brnum = side[0] == 'D' ? 1 : 2;
+                line.numcp = side[0] == 'D' ? QStringLiteral("606100") : QStringLiteral("512000");
+                line.ecsdc = QLatin1String(side);
+                line.cents = 10000 * n;
+                testsupport::AddLine(*s.RsEcr, line);
+            }
+        }
+        ASSERT_TRUE(app::RecalculateTotals());
+    }
     static qint64 Rows(const QString &path, const char *table)
     {
         auto db = Database::Open(path);
@@ -333,6 +353,68 @@ TEST_F(DatabaseOpen, CutDossierIsRepairedWithItsTotalsAndTheUserIsTold)
     ASSERT_FALSE(sold.NoMatch());
     EXPECT_EQ(sold.Cents(QStringLiteral("debit")), sum);
     EXPECT_EQ(St().RsMoyenpaiement->RecordCount(), 9);
+}
+
+// A damaged dossier whose lines read whole opens after its repair whatever its totals, every
+// line kept. Totals whose account holds a byte that is no text are rebuilt like any others.
+// Lines that cannot all give their totals leave the totals as the repair read them, and the
+// notice says which line stops them and what to do, never naming the disk, which did not fail.
+TEST_F(DatabaseOpen, ADamagedDossierOpensAfterItsRepairWhateverItsTotals)
+{
+    struct Case {
+        const char *what;
+        QByteArray damage;   // what the damage left in the file
+        const char *why;     // what the notice says of it; none: the totals are rebuilt
+    };
+    const Case cases[] = {
+        {"totals past the largest amount",
+         "UPDATE ecr SET ecmon = 4611686018427387904 WHERE numcp = '606100'",
+         "avec l'écriture de la pièce 2 du journal DP de l'exercice 1 (ligne 1), le total des "
+         "débits du compte 606100 de l'exercice 1 dépasse le plus grand montant que le logiciel "
+         "peut tenir"},
+        {"a line's account longer than the field of the totals",
+         "UPDATE ecr SET numcp = '6061000000' WHERE pinum = 2 AND brnum = 1",
+         "l'écriture de la pièce 2 du journal DP de l'exercice 1 (ligne 1) porte le compte "
+         "« 6061000000 », trop long pour les soldes des comptes"},
+        // Its stored bytes sort as "5", before 512000; read back as text, after it.
+        {"an unreadable byte in the account of a totals row",
+         "INSERT INTO soldcpt (numex, numcp, debit, credit) "
+         "VALUES (1, CAST(X'3580' AS TEXT), 100, 0)",
+         nullptr},
+    };
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::CloseDossierDatabase();
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        MakeDossier(QStringLiteral("D1"));
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        MakeTwoPieces();
+        app::CloseDossierDatabase();
+        // A table lost besides sends the file to the repair.
+        testsupport::WriteRaw(file, c.damage + "; DROP TABLE fic");
+        messages.clear();
+
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+        const QString &told = messages[1];
+        SCOPED_TRACE(told.toStdString());
+        EXPECT_TRUE(told.contains(QStringLiteral("tavcptdb.mdb.damaged")));
+        EXPECT_FALSE(told.contains(QStringLiteral("disque")));
+        EXPECT_EQ(St().RsEcr->RecordCount(), 4);
+        EXPECT_EQ(testsupport::TotalRows(), (QStringList{"1 512000 0 30000", "1 606100 30000 0"}));
+        if (!c.why) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8("Les soldes des comptes ont été "
+                                                        "recalculés")));
+            continue;
+        }
+        EXPECT_TRUE(told.contains(QString::fromUtf8("Les soldes des comptes n'ont pu être "
+                                                    "recalculés : %1.\n")
+                                      .arg(QString::fromUtf8(c.why))));
+        EXPECT_TRUE(told.contains(QString::fromUtf8("corrigez cette écriture, puis lancez "
+                                                    "« Recalculer les soldes »")));
+    }
 }
 
 // An index that lost entries (a seek on it would miss rows that exist) is found at the opening

@@ -71,23 +71,6 @@ protected:
         sold.Update();
     }
 
-    // "year account debit credit" for every soldcpt row, in key order.
-    static QStringList Totals()
-    {
-        Recordset &sold = *St().RsSoldcpt;
-        sold.SetIndex(QStringLiteral("soldcpt01"));
-        QStringList out;
-        if (sold.RecordCount() == 0)
-            return out;
-        for (sold.MoveFirst(); !sold.Eof(); sold.MoveNext())
-            out << QStringLiteral("%1 %2 %3 %4")
-                       .arg(sold.Int(QStringLiteral("numex")))
-                       .arg(sold.Text(QStringLiteral("numcp")))
-                       .arg(sold.Cents(QStringLiteral("debit")))
-                       .arg(sold.Cents(QStringLiteral("credit")));
-        return out;
-    }
-
     // "nbec nbpiece pinumd pinumr" of a year; RsExo comes back to where it was.
     static QString Counters(int year)
     {
@@ -138,8 +121,9 @@ TEST_F(Recalc, DamagedTotalsAndCountersOfEveryYearAreRebuilt)
     EXPECT_EQ(steps, 11);
     EXPECT_EQ(platform::db::Counters().writesOutsideTransaction, outside);
 
-    EXPECT_EQ(Totals(), QStringList({"1 512000 0 123486", "1 606100 30 0", "1 706000 0 123456",
-                                     "2 706000 0 5000", "3 606100 700 0"}));
+    EXPECT_EQ(testsupport::TotalRows(),
+              QStringList({"1 512000 0 123486", "1 606100 30 0", "1 706000 0 123456",
+                           "2 706000 0 5000", "3 606100 700 0"}));
     EXPECT_EQ(Counters(1), QStringLiteral("6 3 2 4"));
     EXPECT_EQ(Counters(2), QStringLiteral("1 1 0 1"));
     // The working year is still the current row of RsExo.
@@ -161,7 +145,7 @@ TEST_F(Recalc, OtherJournalsShareTheReceiptsCounterInPieceOrder)
     ASSERT_TRUE(app::RecalculateTotals());
     // In piece order: OD 2, OD 7, RC 4 (below 7: not counted), RC 9.
     EXPECT_EQ(Counters(1), QStringLiteral("4 3 0 9"));
-    EXPECT_EQ(Totals(), QStringList({"1 471000 100 100", "1 706000 0 200"}));
+    EXPECT_EQ(testsupport::TotalRows(), QStringList({"1 471000 100 100", "1 706000 0 200"}));
 }
 
 TEST_F(Recalc, WorkingYearStaysCurrentAndFreedNumbersComeBack)
@@ -194,7 +178,7 @@ TEST_F(Recalc, AFailureLeavesTotalsAndCountersAsTheyWere)
     WorkIn(1);
 
     EXPECT_FALSE(app::RecalculateTotals());
-    EXPECT_EQ(Totals(), QStringList({"1 606100 999 0"}));
+    EXPECT_EQ(testsupport::TotalRows(), QStringList({"1 606100 999 0"}));
     EXPECT_EQ(Counters(1), QStringLiteral("99 99 99 99"));
     EXPECT_EQ(St().RsExo->Int(QStringLiteral("numex")), 1);
     EXPECT_EQ(St().CurrentFiscalYear, 1);
@@ -204,7 +188,7 @@ TEST_F(Recalc, EmptyDossier)
 {
     EXPECT_EQ(app::RecalculationSteps(), 0);
     EXPECT_TRUE(app::RecalculateTotals());
-    EXPECT_TRUE(Totals().isEmpty());
+    EXPECT_TRUE(testsupport::TotalRows().isEmpty());
 }
 
 }   // namespace

@@ -210,11 +210,13 @@ TEST_F(WorkspaceGrid, SeenAndMovedStates)
     // Another statement date: seen lines lose their seen state; the own entry date gives 0.
     const qint64 line = ws.EntryBookmark(3);   // state 0 toggled to 1
     ASSERT_TRUE(bankrec::MoveLineToDate(ws, 3, QDate(2024, 2, 10)));
+    ws.RebuildGrid();
     ecr.SetBookmark(line);
     EXPECT_EQ(ecr.Int(QStringLiteral("banqt")), 2);
     EXPECT_EQ(grid.TextMatrix(ws.SelectRow, 0), QStringLiteral("//"));
     EXPECT_EQ(ws.EntryBookmark(ws.SelectRow), line);
     ASSERT_TRUE(bankrec::MoveLineToDate(ws, ws.SelectRow, QDate(2024, 1, 2)));
+    ws.RebuildGrid();
     ecr.SetBookmark(line);
     EXPECT_EQ(ecr.Int(QStringLiteral("banqt")), 0);
     EXPECT_EQ(grid.TextMatrix(ws.SelectRow, 0), QStringLiteral(" 1"));

@@ -87,9 +87,10 @@ protected:
         }
         case 4: {
             const auto rows = LineRows();
-            if (!rows.empty())
-                bankrec::MoveLineToDate(ws, rows[Pick(int(rows.size()))],
-                                        RandomDate(QDate(2024, 1, 1), QDate(2025, 1, 1)));
+            if (!rows.empty()
+                && bankrec::MoveLineToDate(ws, rows[Pick(int(rows.size()))],
+                                           RandomDate(QDate(2024, 1, 1), QDate(2025, 1, 1))))
+                ws.RebuildGrid();
             return "another date";
         }
         case 5: {

@@ -1,16 +1,23 @@
 // The two validation windows driven through their controls, and the main window's ways to them.
 #include "entry_fixture.h"
 
+#include "app/database_notices.h"
+#include "app/database_open.h"
 #include "app/window_registry.h"
 #include "app/windows/main_window.h"
 #include "entry/month_chooser_window.h"
 #include "entry/register_windows.h"
 #include "entry/validation_rules.h"
 #include "entry/validation_window.h"
+#include "platform/db/damage_mark.h"
+#include "platform/system/paths.h"
+#include "support/damaged_files.h"
 #include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -119,6 +126,42 @@ TEST_F(ValidationWindows, AValidationTheDiskRefusesNamesItsCause)
             testsupport::Press(w.Command2);
         }
         EXPECT_EQ(messages, (QStringList{confirm, QString::fromUtf8(message)}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(Drafts(QStringLiteral("DP"), 2), 2);
+    }
+}
+
+// A dossier found damaged while open refuses the validation as it refuses every write, and the
+// user reads one text for it, never "Arrêté impossible" besides: the news of the damage when
+// the refusal brings it (the check's own news then never comes), the refusal of a file known
+// damaged when the news came first.
+TEST_F(ValidationWindows, ADamagedDossierRefusesTheValidationInOneText)
+{
+    AddPiece(Simple(QStringLiteral("DP"), 1, 2, 5, 1000));
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QString shown = platform::ShownPath(file);
+    const QString folder = platform::ShownPath(QFileInfo(file).path());
+    for (const bool newsFirst : {false, true}) {
+        SCOPED_TRACE(newsFirst ? "news first" : "refusal first");
+        app::CloseDossierDatabase();
+        platform::db::ForgetDamage(file);
+        testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        app::St().DbDossier->WaitForCheck();
+        SelectYear(1);
+        messages.clear();
+        if (newsFirst)
+            QCoreApplication::sendPostedEvents();
+        entry::Farreteg w;
+        w.Show(platform::Form::Modeless);
+        testsupport::Press(w.Command2);
+        QCoreApplication::sendPostedEvents();
+        const QStringList told =
+            newsFirst
+                ? QStringList{app::DamageFoundNotice(shown, folder, true), confirm,
+                              app::WriteRefusedNotice(shown, platform::db::WriteRefusal::Damaged)}
+                : QStringList{confirm, app::DamageFoundNotice(shown, folder, true, true)};
+        EXPECT_EQ(messages, told);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(Drafts(QStringLiteral("DP"), 2), 2);
     }

@@ -111,15 +111,17 @@ protected:
     }
 
     // Reopens the dossier with an index emptied: the check made at the opening finds it damaged,
-    // and from then on the dossier refuses every write. Returns the dossier's file.
-    QString ReopenFoundDamaged()
+    // and from then on the dossier refuses every write. With `newsTold`, the check's news of it
+    // has reached the user; else it still waits in the event queue. Returns the dossier's file.
+    QString ReopenFoundDamaged(bool newsTold = true)
     {
         const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
         app::CloseDossierDatabase();
         testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
         EXPECT_TRUE(app::OpenDossierDatabase());
         St().DbDossier->WaitForCheck();
-        QCoreApplication::sendPostedEvents();
+        if (newsTold)
+            QCoreApplication::sendPostedEvents();
         testsupport::WorkIn(1);
         return file;
     }

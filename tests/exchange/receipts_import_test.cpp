@@ -2,13 +2,16 @@
 // nothing), the check grid and the dates the file writes for none.
 #include "app/database_notices.h"
 #include "exchange/receipts_grid.h"
+#include "platform/db/damage_mark.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/system/paths.h"
 #include "receipts_fixture.h"
 #include "support/failing_sync.h"
 #include "support/ui_driver.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -231,24 +234,34 @@ TEST_F(ReceiptsImport, ADiskFailureIsToldAsTheDisksWhateverTheStage)
 
 // A dossier that the check made while it is open found damaged refuses the import as it refuses
 // every write: the user reads what every refused write says (damaged, nothing saved, reopen to
-// repair), not that the disk failed, and nothing is imported.
+// repair), not that the disk failed, and nothing is imported. The dossier tells it as it refuses
+// the write, and the import has nothing to add: one text, the check's news itself when it had
+// not reached the user yet (and then never comes besides).
 TEST_F(ReceiptsImport, ADossierFoundDamagedRefusesItAsEveryWrite)
 {
     const auto check = Check(
         {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10")});
     ASSERT_TRUE(check.Passed());
-    const QString file = ReopenFoundDamaged();
-    const QString refused = app::WriteRefusedNotice(platform::ShownPath(file),
-                                                    platform::db::WriteRefusal::Damaged);
+    for (const bool newsTold : {true, false}) {
+        SCOPED_TRACE(newsTold ? "news told" : "news waiting");
+        const QString file = ReopenFoundDamaged(newsTold);
+        const QString shown = platform::ShownPath(file);
+        const QString refused =
+            newsTold ? app::WriteRefusedNotice(shown, platform::db::WriteRefusal::Damaged)
+                     : app::DamageFoundNotice(shown, platform::ShownPath(QFileInfo(file).path()),
+                                              true, true);
+        messages.clear();
 
-    const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
-    EXPECT_FALSE(result.written);
-    // The dossier told it as it refused the write; the import has nothing to add.
-    EXPECT_TRUE(result.refusalTold);
-    EXPECT_EQ(exchange::ImportMessage(result), QString());
-    EXPECT_EQ(result.error, refused);
-    EXPECT_EQ(ReceiptLines().size(), 0u);
-    EXPECT_EQ(StoredReceiptCounter(), 41);
+        const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(result.written);
+        EXPECT_TRUE(result.refusalTold);
+        EXPECT_EQ(exchange::ImportMessage(result), QString());
+        EXPECT_EQ(messages, QStringList{refused});
+        EXPECT_EQ(ReceiptLines().size(), 0u);
+        EXPECT_EQ(StoredReceiptCounter(), 41);
+        platform::db::ForgetDamage(file);
+    }
 }
 
 TEST_F(ReceiptsImport, BadFilesGetTheirMessageOrCountsAndNeverAPartialImport)

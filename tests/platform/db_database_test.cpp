@@ -205,6 +205,59 @@ TEST_F(DatabaseTest, AFailureThatEndsTheTransactionFailsTheRestOfTheAct)
     EXPECT_EQ(walk(*read), (QList<qint64>{1, 4}));
 }
 
+// A failure inside a nested transaction ends the whole act, whatever the nested one does next:
+// rolled back or committed, it leaves the act open and ended, so that no later write of the act
+// commits alone, and the act's end undoes all of it. A full disk ends it as an I/O error does.
+TEST_F(DatabaseTest, AnActEndedInsideANestedTransactionStaysEndedToItsEnd)
+{
+    const TableDef other{QStringLiteral("u"), {{QStringLiteral("k"), FieldKind::Text, 10}}, {}};
+    for (const auto fault : {testsupport::DiskFault::IoError, testsupport::DiskFault::Full}) {
+        const DbErrorKind kind = fault == testsupport::DiskFault::IoError ? DbErrorKind::IoError
+                                                                          : DbErrorKind::DiskFull;
+        for (const bool innerCommits : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "fault " << int(fault)
+                                            << (innerCommits ? ", inner commit" : ", inner end"));
+            QFile::remove(path());
+            auto db = create({SampleTable(), other});
+            auto t = db->OpenTable(QStringLiteral("t"));
+            auto u = db->OpenTable(QStringLiteral("u"));
+            add(*t, QStringLiteral("kept"), 1);
+            {
+                Transaction act(*db);
+                add(*t, QStringLiteral("a"), 2);
+                {
+                    Transaction inner(*db);
+                    // The first change of "u" writes its page's old contents to the journal.
+                    testsupport::ArmNthFailure(1, fault);
+                    EXPECT_EQ(kindOf([&] {
+                                  u->AddNew();
+                                  u->SetField(QStringLiteral("k"), QStringLiteral("x"));
+                                  u->Update();
+                              }),
+                              kind);
+                    EXPECT_TRUE(testsupport::NthFailed());
+                    testsupport::ArmNthFailure(0);
+                    u->CancelUpdate();
+                    if (innerCommits) {
+                        EXPECT_EQ(kindOf([&] { inner.Commit(); }), kind);
+                    }
+                }
+                EXPECT_TRUE(db->InTransaction());
+                EXPECT_EQ(kindOf([&] { add(*t, QStringLiteral("b"), 3); }), kind);
+                t->CancelUpdate();
+                EXPECT_EQ(kindOf([&] { act.Commit(); }), kind);
+                EXPECT_FALSE(db->InTransaction());
+            }
+            db->Close();
+            auto again = Database::Open(path());
+            auto read = again->OpenTable(QStringLiteral("t"));
+            read->SetIndex(QStringLiteral("pk"));
+            EXPECT_EQ(walk(*read), QList<qint64>{1});
+            EXPECT_EQ(again->OpenTable(QStringLiteral("u"))->RecordCount(), 0);
+        }
+    }
+}
+
 // A write refused outside any transaction leaves the file readable: the walks of every cursor
 // end, so that the engine can leave the error state its refused write put it in.
 TEST_F(DatabaseTest, AWriteRefusedOutsideATransactionLeavesTheFileReadable)

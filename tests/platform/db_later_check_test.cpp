@@ -153,6 +153,26 @@ TEST_F(LaterCheckTest, TheFileStaysOursAndAWriteWaitsForTheCheck)
     EXPECT_EQ(Database::Open(path())->OpenTable(QStringLiteral("t"))->RecordCount(), 20100);
 }
 
+// A write made before the news of the damage was told (the worker's news still waits in the
+// event queue) is refused as the first news of it: the worker's news is then never told, and
+// the writes after it are refused as writes to a file known damaged. One damage, one news.
+TEST_F(LaterCheckTest, AWriteRefusedBeforeTheNewsIsItsNews)
+{
+    make(3000);
+    testsupport::IndexLosingRow(path(), QStringLiteral("ix"), 1500);
+    auto db = openTellingRefusals();
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    for (const WriteRefusal why : {WriteRefusal::FoundDamaged, WriteRefusal::Damaged}) {
+        refused.clear();
+        EXPECT_THROW(add(*rs, QStringLiteral("new"), 9001), DbError);
+        rs->CancelUpdate();
+        EXPECT_EQ(refused, QStringList{refusal(why)});
+        waitForNews(*db);
+        EXPECT_EQ(told, QStringList());
+    }
+    EXPECT_TRUE(IsMarkedDamaged(path()));
+}
+
 // Closing while the worker reads stops it and waits for it: no lock is left behind.
 TEST_F(LaterCheckTest, ClosingStopsTheCheck)
 {

@@ -1,5 +1,6 @@
 // Damaged database files as a real machine leaves them, made in the tests from sound ones: a file
-// cut short, an index that lost its entries (all of them, or one row's).
+// cut short, an index that lost its entries (all of them, or one row's), values the program never
+// writes.
 #pragma once
 
 #include "platform/db/collation.h"
@@ -65,6 +66,20 @@ inline void IndexLosing(const QString &file, const QString &index, const QByteAr
     run(sql + " WHERE " + kept);
     run("PRAGMA writable_schema=ON");
     run("UPDATE sqlite_master SET sql=? WHERE name=?", sql, name);
+    sqlite3_close(db);
+}
+
+// Runs `sql` (statements, no parameters) on the file as the engine alone would, past the
+// program's rules: values it never writes, a table dropped.
+inline void WriteRaw(const QString &file, const QByteArray &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    platform::db::RegisterCollation(db);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
     sqlite3_close(db);
 }
 

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace testsupport {
@@ -267,6 +268,24 @@ inline int AddPiece(const PieceSpec &p)
     tx.Commit();
     s.JournalCode = savedJournal;
     return pinum;
+}
+
+// The account totals of the open dossier, "year account debit credit" (in cents) for every
+// soldcpt row, in key order.
+inline QStringList TotalRows()
+{
+    platform::db::Recordset &sold = *app::St().RsSoldcpt;
+    sold.SetIndex(QStringLiteral("soldcpt01"));
+    QStringList rows;
+    if (sold.RecordCount() == 0)
+        return rows;
+    for (sold.MoveFirst(); !sold.Eof(); sold.MoveNext())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(sold.Int(QStringLiteral("numex")))
+                    .arg(sold.Text(QStringLiteral("numcp")))
+                    .arg(sold.Cents(QStringLiteral("debit")))
+                    .arg(sold.Cents(QStringLiteral("credit")));
+    return rows;
 }
 
 }   // namespace testsupport
