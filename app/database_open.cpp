@@ -183,19 +183,28 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullp
     }
 }
 
+// Gives the table of `rs` (a cursor of `db`) its one row, filled by `fill`, when it has none,
+// and leaves `rs` on that row. The row is added as an act of its own: when the disk fails at its
+// commit, what the file holds tells whether the row was kept, and a kept row is no failure.
+void AddOnlyRowWhenEmpty(Database &db, Recordset &rs, const std::function<void()> &fill)
+{
+    if (rs.RecordCount() == 0) {
+        WriteRow(db, rs, [&rs, &fill] {
+            WaitAddNew(rs);
+            fill();
+            rs.Update();
+        });
+    }
+    rs.MoveFirst();
+}
+
 // Opens tavctl.mdb and its three tables; sauv receives its one row when empty.
 void OpenControlTables()
 {
     AppState &s = St();
     OpenSlot(Control, ControlPath());
-    if (s.RsSauv->RecordCount() == 0) {
-        // Its commit tells whether the file kept the row when the disk fails at the end.
-        WriteRow(*s.DbControl, *s.RsSauv, [&s] {
-            WaitAddNew(*s.RsSauv);
-            s.RsSauv->SetField(fields::chemin, QString(""));
-            s.RsSauv->Update();
-        });
-    }
+    AddOnlyRowWhenEmpty(*s.DbControl, *s.RsSauv,
+                        [&s] { s.RsSauv->SetField(fields::chemin, QString("")); });
 }
 
 // Opens the dossier database at `path` (DossierFolder's, or a repaired one not yet in its place).
@@ -204,18 +213,14 @@ void OpenDossierTablesAt(const QString &path)
     AppState &s = St();
     OpenSlot(Dossier, path);
     Recordset &entete = *s.RsEntete;
-    if (entete.RecordCount() > 0) {
-        entete.MoveFirst();
-        return;
-    }
-    WaitAddNew(entete);
-    entete.SetField(fields::enr, 1);
-    for (const QString &field :
-         {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp, fields::tel, fields::fax,
-          fields::siren, fields::ape, fields::lig1, fields::lig2, fields::lig3, fields::notva})
-        entete.SetField(field, QString(""));
-    entete.Update();
-    entete.SetBookmark(entete.LastModified());
+    AddOnlyRowWhenEmpty(*s.DbDossier, entete, [&entete] {
+        entete.SetField(fields::enr, 1);
+        for (const QString &field :
+             {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp, fields::tel,
+              fields::fax, fields::siren, fields::ape, fields::lig1, fields::lig2, fields::lig3,
+              fields::notva})
+            entete.SetField(field, QString(""));
+    });
 }
 
 void OpenDossierTables()

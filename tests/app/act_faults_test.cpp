@@ -1,6 +1,6 @@
 // The core's acts tried with the disk refusing each of their writes in turn: the recalculation
 // of the totals, the dossier list's deletion and addition, each through its window, the repair,
-// the identity, the backup, the structure upgrade and the control database's opening. Each
+// the identity, the backup, the structure upgrade and the openings of both databases. Each
 // leaves the files as they were before or as they are after, never in between, tells a refusal
 // with its cause, and the list shows the rows the file holds.
 #include "app/database_open.h"
@@ -60,14 +60,30 @@ protected:
             app::CloseControlDatabase();
         };
         act.open = [] {
-            ASSERT_TRUE(app::OpenControlDatabase());
-            St().DossierCode = QStringLiteral("D1");
-            St().DossierFolder = St().BaseFolder + QStringLiteral("D1\\");
+            ASSERT_NO_FATAL_FAILURE(ChooseDossier(QStringLiteral("D1")));
             ASSERT_TRUE(app::OpenDossierDatabase());
             testsupport::WorkIn(1);
         };
         act.messages = [this] { return ui->messageTexts().mid(seen); };
         act.clearMessages = [this] { seen = int(ui->messages().size()); };
+        return act;
+    }
+
+    // The control database opened and dossier `code` chosen, its database not yet opened.
+    static void ChooseDossier(const QString &code)
+    {
+        ASSERT_TRUE(app::OpenControlDatabase());
+        St().DossierCode = code;
+        St().DossierFolder = St().BaseFolder + code + QLatin1Char('\\');
+    }
+
+    // The opening of dossier `code` as an act, in the frame's files.
+    testsupport::Act OpeningOf(const QString &name, const QString &code)
+    {
+        testsupport::Act act = Frame(name);
+        act.sameOpening = false;   // its act is the opening itself
+        act.open = [code] { ChooseDossier(code); };
+        act.run = [] { app::OpenDossierDatabase(); };
         return act;
     }
 
@@ -223,15 +239,9 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     // from them as it opens.
     const QString damaged = Base(QStringLiteral("D9/tavcptdb.mdb"));
     MakeDamagedDossier(damaged);
-    testsupport::Act repair = Frame(QStringLiteral("repairing a dossier as it opens"));
+    testsupport::Act repair = OpeningOf(QStringLiteral("repairing a dossier as it opens"),
+                                        QStringLiteral("D9"));
     repair.dossierFile.clear();   // the books of the damaged file cannot be read
-    repair.sameOpening = false;   // its act is the opening itself
-    repair.open = [] {
-        ASSERT_TRUE(app::OpenControlDatabase());
-        St().DossierCode = QStringLiteral("D9");
-        St().DossierFolder = St().BaseFolder + QStringLiteral("D9\\");
-    };
-    repair.run = [] { app::OpenDossierDatabase(); };
     // The repaired books are sound.
     repair.screenAgrees = [damaged] {
         if (!St().DossierDbOpen)
@@ -261,8 +271,8 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
 }
 
 // The acts of the start-up and of the backup: a dossier's structure upgraded (with its lines
-// filled through Mnorme), the backup through its window, and the control database's opening that
-// gives the backup table its row.
+// filled through Mnorme), the backup through its window, a dossier's opening that gives its
+// identity table its row, and the control database's opening that gives the backup table its row.
 TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
 {
     // The backup's folder lies beside the base folder, out of the act's files: its copies are
@@ -322,6 +332,16 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
         EXPECT_EQ(ui->messageTexts().mid(seen).contains(QStringLiteral("mise à niveau Ok")), kept);
     };
 
+    // Run after those two: its files are theirs with the dossier's identity row deleted.
+    testsupport::Act dossierOpening = OpeningOf(
+        QStringLiteral("opening a dossier, which adds its identity row"), QStringLiteral("D1"));
+    dossierOpening.screenAgrees = [] {
+        if (St().DossierDbOpen) {
+            ASSERT_EQ(St().RsEntete->RecordCount(), 1);
+            EXPECT_EQ(St().RsEntete->Int(app::fields::enr), 1);
+        }
+    };
+
     // Run last: its files are the others' with the backup table emptied.
     testsupport::Act controlOpening = Frame(
         QStringLiteral("opening the control database, which adds the backup row"));
@@ -338,6 +358,9 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
     testsupport::TryEachAct({&backup, &upgrade});
     if (!registered)
         app::UnregisterWindow(app::windows::Mnorme);
+    St().RsEntete->MoveFirst();
+    St().RsEntete->Delete();
+    testsupport::TryEachAct({&dossierOpening});
     St().RsSauv->MoveFirst();
     St().RsSauv->Delete();
     testsupport::TryEachAct({&controlOpening});
