@@ -69,6 +69,12 @@ void Csold::Command1_Click()
     }
     if (outcome.done) {
         platform::MsgBox(QStringLiteral("Opération terminée"));
+    } else if (!outcome.why.isEmpty()) {
+        // A line that gives no total, named by the recalculation itself.
+        platform::MsgBox(QString::fromUtf8("Le recalcul n'a pu s'effectuer: %1.\nLes soldes et "
+                                           "les compteurs sont restés inchangés : corrigez cette "
+                                           "écriture, puis recommencez.")
+                             .arg(outcome.why));
     } else {
         platform::MsgBox(platform::WithWriteCause(
             QStringLiteral("Le recalcul n'a pu s'effectuer: les soldes et les compteurs sont "

@@ -1,10 +1,15 @@
-// The window Csold: "Calculer" rebuilds and says so, "Annuler" changes nothing.
+// The window Csold: "Calculer" rebuilds and says so, or names the line that stops it; "Annuler"
+// changes nothing.
 #include "app/database_open.h"
+#include "app/recalc.h"
 #include "app/schema.h"
 #include "app/windows/recalc_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
+#include "support/damaged_files.h"
+
+#include <QFile>
 
 namespace {
 
@@ -67,6 +72,53 @@ TEST_F(CsoldWindow, CalculerRebuildsAndAnnulerDoesNothing)
     // The bar stops one step short of its maximum.
     EXPECT_EQ(w.Pgb->Max(), 3);
     EXPECT_EQ(w.Pgb->Value(), 2);
+}
+
+// Lines that give no total, as a damage or another program leaves them: the window says which
+// line stops the recalculation and why, in the words of the repair's notice, never a disk's
+// cause, and the totals stay as they were.
+TEST_F(CsoldWindow, ALineThatGivesNoTotalIsNamedAndNothingChanges)
+{
+    struct Case {
+        const char *what;
+        QByteArray damage;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"totals past the largest amount", "UPDATE ecr SET ecmon = 4611686018427387904",
+         "avec l'écriture de la pièce 1 du journal DP de l'exercice 1 (ligne 2), le total des "
+         "débits du compte 606100 de l'exercice 1 dépasse le plus grand montant que le logiciel "
+         "peut tenir"},
+        {"a line's account longer than the field of the totals",
+         "UPDATE ecr SET numcp = '6061000000' WHERE brnum = 2",
+         "l'écriture de la pièce 1 du journal DP de l'exercice 1 (ligne 2) porte le compte "
+         "« 6061000000 », trop long pour les soldes des comptes"},
+    };
+    ASSERT_TRUE(app::RecalculateTotals());
+    app::CloseDossierDatabase();
+    const QString file = Base(QStringLiteral("A1/tavcptdb.mdb"));
+    const QString sound = file + QStringLiteral(".sound");
+    ASSERT_TRUE(QFile::copy(file, sound));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::CloseDossierDatabase();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(sound, file));
+        testsupport::WriteRaw(file, c.damage);
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        messages.clear();
+
+        app::Csold w;
+        w.Load();
+        w.Command1->SetValue(true);
+        EXPECT_FALSE(St().DialogResult);
+        EXPECT_EQ(messages,
+                  QStringList{QString::fromUtf8("Le recalcul n'a pu s'effectuer: %1.\nLes soldes "
+                                                "et les compteurs sont restés inchangés : "
+                                                "corrigez cette écriture, puis recommencez.")
+                                  .arg(QString::fromUtf8(c.why))});
+        EXPECT_EQ(Debit(), 60);
+    }
 }
 
 }   // namespace
