@@ -175,7 +175,7 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
 {
     // Each act starts from the files the one before left; its rows are found by what they hold.
     std::vector<testsupport::Act> acts;
-    // The same step again, in the same opening, on the workspace the act left.
+    // A step of the act's kind again, in the same opening, on the workspace the act left.
     const auto again = [this](const std::function<void(Frapb2 &)> &step) {
         return [this, step] { step(*workspace); };
     };
@@ -189,14 +189,18 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
     };
     acts.push_back(InWorkspace(QStringLiteral("adding a bank error"), bankError));
     acts.back().next = again(bankError);
-    acts.push_back(InWorkspace(QStringLiteral("adding a statement"), [this](Frapb2 &w) {
-        OnDialog<bankrec::Frapb1m>("Frapb1m", [](bankrec::Frapb1m &d) {
-            d.Text2->SetText(QStringLiteral("31/03/2024"));
-            d.Text3->SetText(QStringLiteral("15.00"));
-            d.Option1[1]->SetValue(true);
-        });
-        testsupport::Press(w.Command3);
-    }));
+    const auto addStatement = [this](const char *date) {
+        return [this, date](Frapb2 &w) {
+            OnDialog<bankrec::Frapb1m>("Frapb1m", [date](bankrec::Frapb1m &d) {
+                d.Text2->SetText(QLatin1String(date));
+                d.Text3->SetText(QStringLiteral("15.00"));
+                d.Option1[1]->SetValue(true);
+            });
+            testsupport::Press(w.Command3);
+        };
+    };
+    acts.push_back(InWorkspace(QStringLiteral("adding a statement"), addStatement("31/03/2024")));
+    acts.back().next = again(addStatement("30/04/2024"));
     acts.push_back(InWorkspace(QStringLiteral("changing a statement"), [this](Frapb2 &w) {
         w.Mg->SetRow(StatementRow(w, 1));
         OnDialog<bankrec::Frapb1m>("Frapb1m", [](bankrec::Frapb1m &d) {
@@ -205,10 +209,12 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
         });
         testsupport::Press(w.Command4);
     }));
-    acts.push_back(InWorkspace(QStringLiteral("deleting the last statement"), [](Frapb2 &w) {
+    const auto deleteLastStatement = [](Frapb2 &w) {
         w.Mg->SetRow(StatementRow(w, w.Ws.LastStatement));
         testsupport::Press(w.Command5);
-    }));
+    };
+    acts.push_back(InWorkspace(QStringLiteral("deleting the last statement"), deleteLastStatement));
+    acts.back().next = again(deleteLastStatement);
     const auto seen = [](Frapb2 &w) {
         w.Mg->SetRow(RowOfKind(w, RowKind::Entry));
         testsupport::Press(w.Command13);
@@ -225,13 +231,16 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
     };
     acts.push_back(InWorkspace(QStringLiteral("a line to another statement date"),
                                toDate(RowKind::Entry, "02/03/2024")));
+    acts.back().next = again(toDate(RowKind::Entry, "04/03/2024"));
     acts.push_back(InWorkspace(QStringLiteral("a bank-only line to another date"),
                                toDate(RowKind::BankLine, "20/02/2024")));
-    acts.push_back(
-        InWorkspace(QStringLiteral("a line dragged to another statement"), [](Frapb2 &w) {
-            // The first line, from statement 1's block (or the opening's) to the end of 2's.
-            testsupport::DragRow(*w.MgView, RowOfKind(w, RowKind::Entry), StatementRow(w, 2), 1);
-        }));
+    acts.back().next = again(toDate(RowKind::BankLine, "21/02/2024"));
+    // The first line, from statement 1's block (or the opening's) to the end of 2's.
+    const auto drag = [](Frapb2 &w) {
+        testsupport::DragRow(*w.MgView, RowOfKind(w, RowKind::Entry), StatementRow(w, 2), 1);
+    };
+    acts.push_back(InWorkspace(QStringLiteral("a line dragged to another statement"), drag));
+    acts.back().next = again(drag);
     acts.push_back(InWorkspace(QStringLiteral("deleting a bank-only line"), [](Frapb2 &w) {
         w.Mg->SetRow(RowOfKind(w, RowKind::BankLine));
         testsupport::Press(w.Command14);
