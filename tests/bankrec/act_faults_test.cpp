@@ -201,14 +201,20 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
     };
     acts.push_back(InWorkspace(QStringLiteral("adding a statement"), addStatement("31/03/2024")));
     acts.back().next = again(addStatement("30/04/2024"));
-    acts.push_back(InWorkspace(QStringLiteral("changing a statement"), [this](Frapb2 &w) {
-        w.Mg->SetRow(StatementRow(w, 1));
-        OnDialog<bankrec::Frapb1m>("Frapb1m", [](bankrec::Frapb1m &d) {
-            d.Text3->SetText(QStringLiteral("1250.00"));
-            d.Option1[0]->SetValue(true);
-        });
-        testsupport::Press(w.Command4);
-    }));
+    // The statement's row clicked, as the user does: the screen's check walks the statements,
+    // and the row already current would not be sought again.
+    const auto changeStatement = [this](const char *balance) {
+        return [this, balance](Frapb2 &w) {
+            testsupport::ClickCell(*w.MgView, StatementRow(w, 1));
+            OnDialog<bankrec::Frapb1m>("Frapb1m", [balance](bankrec::Frapb1m &d) {
+                d.Text3->SetText(QLatin1String(balance));
+                d.Option1[0]->SetValue(true);
+            });
+            testsupport::Press(w.Command4);
+        };
+    };
+    acts.push_back(InWorkspace(QStringLiteral("changing a statement"), changeStatement("1250.00")));
+    acts.back().next = again(changeStatement("1260.00"));
     const auto deleteLastStatement = [](Frapb2 &w) {
         w.Mg->SetRow(StatementRow(w, w.Ws.LastStatement));
         testsupport::Press(w.Command5);
