@@ -7,6 +7,7 @@
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
 #include "platform/system/hooks.h"
+#include "support/scripted_ui.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -221,11 +222,7 @@ protected:
 TEST(ModalShow, TheOpenerKeepsTheModalWindowAndGetsTheFocusBack)
 {
     // The program's own modal show and message box.
-    struct ProgramHooks {
-        const platform::Hooks saved = platform::hooks();
-        ProgramHooks() { platform::resetHooks(); }
-        ~ProgramHooks() { platform::hooks() = saved; }
-    } programHooks;
+    const testsupport::ProgramHooks programHooks;   // the real modal show and message box
     KeyForm opener;
     QWidget elsewhere;
     elsewhere.resize(50, 50);

@@ -27,6 +27,16 @@ class QWidget;
 
 namespace testsupport {
 
+// The program's own hooks (its modal show, message box, ...) for the length of a scope, instead of
+// the scripted ones: for the tests that need the real windows under a window manager.
+struct ProgramHooks {
+    const platform::Hooks saved = platform::hooks();
+    ProgramHooks() { platform::resetHooks(); }
+    ~ProgramHooks() { platform::hooks() = saved; }
+    ProgramHooks(const ProgramHooks &) = delete;
+    ProgramHooks &operator=(const ProgramHooks &) = delete;
+};
+
 class ScriptedUi {
 public:
     struct Message {

@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -707,17 +708,24 @@ void CheckOpenerWhole(OpenerWithControls &opener, const QList<QObject *> &contro
         << "'";
 }
 
-TEST(WindowManagerFocus, ADialogStaysWithItsOpenerWhichComesBackWholeWithTheFocus)
+// The program's real modal show and message box over an active window with controls.
+class WindowManagerFocus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X display with a window manager";
+        hooks.emplace();
+        opener.emplace();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opener->form));
+    }
+    std::optional<testsupport::ProgramHooks> hooks;
+    std::optional<OpenerWithControls> opener;
+};
+
+TEST_F(WindowManagerFocus, ADialogStaysWithItsOpenerWhichComesBackWholeWithTheFocus)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display with a window manager";
-    struct ProgramHooks {   // the program's own modal show and message box
-        const platform::Hooks saved = platform::hooks();
-        ProgramHooks() { platform::resetHooks(); }
-        ~ProgramHooks() { platform::hooks() = saved; }
-    } programHooks;
-    OpenerWithControls opener;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener.form));
+    OpenerWithControls &opener = *this->opener;
     const QString openerId = QStringLiteral("0x") + QString::number(opener.form.winId(), 16);
     const QList<QObject *> controls = opener.Controls();
     const QList<QPointer<QObject>> watched(controls.begin(), controls.end());
@@ -776,17 +784,9 @@ xcb_window_t XInputFocus()
 
 // Once the user has gone to another program, the end of the program's last modal window (its
 // destruction, which the focus watcher follows) leaves the keyboard with that program.
-TEST(WindowManagerFocus, TheKeyboardStaysWithAnotherProgramTheUserWentTo)
+TEST_F(WindowManagerFocus, TheKeyboardStaysWithAnotherProgramTheUserWentTo)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs an X display with a window manager";
-    struct ProgramHooks {
-        const platform::Hooks saved = platform::hooks();
-        ProgramHooks() { platform::resetHooks(); }
-        ~ProgramHooks() { platform::hooks() = saved; }
-    } programHooks;
-    OpenerWithControls opener;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener.form));
+    OpenerWithControls &opener = *this->opener;
     auto dialog = std::make_unique<DialogWithLeave>();
     QString shownFor;
     {

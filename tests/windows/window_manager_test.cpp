@@ -4,6 +4,7 @@
 // asks for no minimise or maximise button and for a close box only where it has a leave command;
 // a secondary window that the manager minimises all the same comes back at once, with the focus.
 // Skipped on the offscreen platform.
+#include "support/scripted_ui.h"
 #include "window_checks.h"
 #include "window_table.h"
 
@@ -158,11 +159,7 @@ bool ManagerShowsNormal(const QWidget &w)
 // one with it and leave the window itself as it was.
 TEST_F(WindowManager, ASecondaryWindowMinimisedComesBackAtOnceWithTheFocus)
 {
-    struct ProgramHooks {   // the program's own modal show and message box
-        const platform::Hooks saved = platform::hooks();
-        ProgramHooks() { platform::resetHooks(); }
-        ~ProgramHooks() { platform::hooks() = saved; }
-    } programHooks;
+    const testsupport::ProgramHooks programHooks;   // the real modal show and message box
     struct Case {
         const char *name;
         std::function<void()> show;   // shows a modal secondary window until it hides
