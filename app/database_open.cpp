@@ -231,10 +231,8 @@ void OpenDossierTables()
 // The repair's failure at its rebuild: of the disk's kind when the disk explains it.
 RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteFault> fault)
 {
-    const DbErrorKind kind = !fault                                     ? DbErrorKind::Damaged
-                             : *fault == platform::WriteFault::DiskFull ? DbErrorKind::DiskFull
-                                                                        : DbErrorKind::IoError;
-    return RepairFailure(RepairStep::Rebuild, what, kind);
+    return RepairFailure(RepairStep::Rebuild, what,
+                         fault ? platform::db::KindOf(*fault) : DbErrorKind::Damaged);
 }
 
 // The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are

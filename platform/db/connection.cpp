@@ -58,9 +58,7 @@ DbErrorKind KindOfResult(int sqliteCode, int systemError)
         // At a write, the journal that could not be created: the system's error tells why.
         if (systemError == 0)
             return DbErrorKind::Other;
-        return platform::WriteFaultOf(systemError) == platform::WriteFault::DiskFull
-                   ? DbErrorKind::DiskFull
-                   : DbErrorKind::IoError;
+        return KindOf(platform::WriteFaultOf(systemError));
     case SQLITE_IOERR:
         if (sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ)
             return DbErrorKind::Other;

@@ -32,4 +32,9 @@ std::optional<WriteFault> WriteFaultOf(const std::exception &error)
     return std::nullopt;
 }
 
+DbErrorKind KindOf(WriteFault fault)
+{
+    return fault == WriteFault::DiskFull ? DbErrorKind::DiskFull : DbErrorKind::IoError;
+}
+
 }   // namespace platform::db

@@ -82,6 +82,9 @@ struct DbError : std::runtime_error {
 // none for any other error, which the user is told without a cause.
 std::optional<WriteFault> WriteFaultOf(const std::exception &error);
 
+// The kind of error a failed write of the disk's is: DiskFull or IoError.
+DbErrorKind KindOf(WriteFault fault);
+
 // Why a write was refused before anything of it reached the file (it throws DbError then, of
 // kind Damaged or Busy).
 enum class WriteRefusal {
