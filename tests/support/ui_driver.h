@@ -47,10 +47,12 @@ inline void TypeOn(platform::TextBox *box, const QString &keys)
     QTest::keyClicks(box, keys);
 }
 
-// Waits until `done` holds (a window's timer has run), failing the test after two seconds.
+// Waits until `done` holds (a window's timer has run), failing the test after twenty seconds:
+// the wait ends as soon as it holds, and a sanitized build on a machine loaded with busy loops
+// was seen to take more than two seconds to run a window's timer.
 inline void WaitUntil(const std::function<bool()> &done)
 {
-    EXPECT_TRUE(QTest::qWaitFor(done, 2000)) << "a window's timer did not do its work";
+    EXPECT_TRUE(QTest::qWaitFor(done, 20000)) << "a window's timer did not do its work";
 }
 
 // The user's click on a button (nothing when it is disabled, as on screen).
