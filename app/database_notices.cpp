@@ -74,22 +74,108 @@ QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
         .arg(path);
 }
 
+namespace {
+
+// A kind of row as the user knows it, by its table: its words and whether they are feminine.
+struct RowKind {
+    const char *table;
+    const char *words;
+    bool feminine;
+};
+
+const RowKind RowKinds[] = {
+    {"ecr", "lignes d'écritures", true},
+    {"plancpt", "comptes du plan comptable", false},
+    {"exo", "exercices", false},
+    {"soldcpt", "soldes des comptes", false},
+    {"typecr", "pièces modèles", true},
+    {"a2035", "lignes de la déclaration 2035-A", true},
+    {"crab", "comptes bancaires en rapprochement", false},
+    {"crabr", "relevés bancaires", false},
+    {"ajb", "lignes de relevé sans écriture", true},
+    {"Moyenpaiement", "moyens de paiement", false},
+    {"entete", "fiches d'identité du dossier", true},
+    {"fic", "descriptions du fichier des recettes", true},
+    {"agent", "mots de passe", false},
+    {"dossier", "dossiers", false},
+    {"sauv", "chemins de sauvegarde", false},
+};
+
+// "comptes du plan comptable : 109 repris, 3 relus sur le disque mais illisibles".
+QString KindLine(const platform::db::RepairedTable &t)
+{
+    QString words = t.name;
+    bool feminine = false;
+    for (const RowKind &k : RowKinds) {
+        if (t.name.compare(QLatin1String(k.table), Qt::CaseInsensitive) == 0) {
+            words = QString::fromUtf8(k.words);
+            feminine = k.feminine;
+        }
+    }
+    // A past participle agreed with the kind and with a count.
+    auto agreed = [feminine](const char *stem, qint64 count) {
+        QString word = QString::fromUtf8(stem);
+        if (feminine)
+            word += QLatin1Char('e');
+        if (count > 1 && !word.endsWith(QLatin1Char('s')))
+            word += QLatin1Char('s');
+        return word;
+    };
+    QString line = QString::fromUtf8("    %1 : %2 %3")
+                       .arg(words)
+                       .arg(t.recovered)
+                       .arg(agreed("repris", t.recovered));
+    if (t.unreadable > 0)
+        line += QString::fromUtf8(", %1 %2 sur le disque mais illisible%3")
+                    .arg(t.unreadable)
+                    .arg(agreed("relu", t.unreadable))
+                    .arg(t.unreadable > 1 ? QStringLiteral("s") : QString());
+    if (t.pagesLost)
+        line += QString::fromUtf8(" ; une partie du fichier qui en contenait n'a pu être relue : "
+                                  "d'autres ont pu être %1")
+                    .arg(agreed("perdu", 2));
+    return line + QLatin1Char('\n');
+}
+
+}   // namespace
+
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
-                       bool reopened)
+                       bool reopened, const QList<PieceToCheck> &pieces)
 {
     QString text = QString::fromUtf8("La base de données %1 était endommagée : elle a été "
                                      "réparée.\nLe fichier endommagé est conservé à côté, sous le "
                                      "nom %2.\n")
                        .arg(path, QFileInfo(report.damagedPath).fileName());
-    if (report.RowsLost()) {
-        text += QString::fromUtf8("Des lignes illisibles n'ont pu être récupérées. Lignes "
-                                  "récupérées :\n");
-        for (const platform::db::RepairedTable &t : report.tables) {
-            if (t.rowsLost)
-                text += QString::fromUtf8("    %1 : %2\n").arg(t.name).arg(t.recovered);
-        }
-    } else {
+    // Totals that the recalculation rebuilt from the lines lost nothing the user typed.
+    const bool totalsRebuilt = totals.state == TotalsAfterRepair::Recalculated && reopened;
+    QString kinds;
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (t.RowsLost() && !(totalsRebuilt && t.name == QLatin1String("soldcpt")))
+            kinds += KindLine(t);
+    }
+    if (report.unplaced > 0)
+        kinds += QString::fromUtf8("    %1 enregistrement%2 relu%2 sur le disque n'a pu être "
+                                   "rattaché à aucune table et a été écarté\n")
+                     .arg(report.unplaced)
+                     .arg(report.unplaced > 1 ? QStringLiteral("s") : QString());
+    if (kinds.isEmpty())
         text += QString::fromUtf8("Toutes les lignes ont pu être relues.\n");
+    else
+        text += QString::fromUtf8("Des données n'ont pu être toutes relues. Ce qui a été "
+                                  "repris :\n")
+                + kinds;
+    if (!pieces.isEmpty()) {
+        text += QString::fromUtf8("Pièces qui ont perdu des lignes ou ne sont plus "
+                                  "équilibrées :\n");
+        // The first ones, so that the message stays on the screen.
+        constexpr int Shown = 20;
+        for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown)))
+            text += QString::fromUtf8("    journal %1, exercice %2, pièce %3\n")
+                        .arg(p.jocod)
+                        .arg(p.numex)
+                        .arg(p.pinum);
+        if (pieces.size() > Shown)
+            text += QString::fromUtf8("    … et %1 autres\n").arg(pieces.size() - Shown);
     }
     if (!reopened)
         text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
@@ -109,6 +195,16 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                                   "réparation les a relus et peuvent ne pas les suivre : lancez "
                                   "« Recalculer les soldes » (menu Environnement) et, s'il "
                                   "échoue, restaurez votre dernière sauvegarde.\n");
+    if (!pieces.isEmpty())
+        return text
+               + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs, ou restaurez "
+                                   "votre dernière sauvegarde : le fichier endommagé reste "
+                                   "conservé à côté.");
+    if (!kinds.isEmpty())
+        return text
+               + QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "
+                                   "votre dernière sauvegarde : le fichier endommagé reste "
+                                   "conservé à côté.");
     return text
            + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
                                "sauvegarde.");

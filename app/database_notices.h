@@ -38,10 +38,21 @@ struct TotalsAfterRepair {
     QString why;
 };
 
-// The repair was made: the damaged file kept beside (its name), the rows recovered in each table
-// that lost some, and a check against a backup.
+// A piece of the repaired dossier that the user should check against the papers: it lost
+// lines, or its debits and credits no longer agree.
+struct PieceToCheck {
+    qint64 numex = 0;
+    QString jocod;
+    qint64 pinum = 0;
+    bool operator==(const PieceToCheck &) const = default;
+};
+
+// The repair was made: the damaged file kept beside (its name); for each kind of row that lost
+// some, in the user's words, how many were kept and how many were seen on disk but could not
+// be read; the pieces to check; and what to do.
 QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
-                       TotalsAfterRepair totals, bool reopened);
+                       TotalsAfterRepair totals, bool reopened,
+                       const QList<PieceToCheck> &pieces = {});
 // The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
 // refused the repaired file's writes.
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,

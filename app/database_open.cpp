@@ -6,6 +6,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/recalc.h"
+#include "app/repaired_dossier.h"
 #include "app/row_write.h"
 #include "app/schema.h"
 #include "app/settings.h"
@@ -235,16 +236,24 @@ RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteF
                          fault ? platform::db::KindOf(*fault) : DbErrorKind::Damaged);
 }
 
+// What the repaired dossier was given before it took the damaged one's place.
+struct RepairedDossier {
+    // Why its totals were not rebuilt, in the user's words (empty when no line explains it);
+    // none when they were.
+    std::optional<QString> notRebuilt;
+    QList<PieceToCheck> pieces;   // the pieces to check against the papers
+};
+
 // The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
-// recalculated in the repaired file before it takes the damaged one's place. A repaired file
-// that does not open, or whose recalculation the disk refused, stops the repair, with the files
-// as they were. A recalculation that the lines themselves refuse (an amount past the largest, an
-// account longer than its field) leaves the totals as the repair read them, and the repaired
-// file takes its place all the same: `notRebuilt` then receives why, in the user's words (empty
-// when no line explains it).
-void RecalculateRepaired(const QString &repairedPath, std::optional<QString> &notRebuilt)
+// recalculated in the repaired file before it takes the damaged one's place, and no piece
+// counter goes below what the damaged file's years held: a number that may stand in a FEC file
+// already filed is never given again. A repaired file that does not open, or whose writes the
+// disk refused, stops the repair, with the files as they were. A recalculation that the lines
+// themselves refuse (an amount past the largest, an account longer than its field) leaves the
+// totals and counters as the repair read them, and the repaired file takes its place all the
+// same.
+void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
 {
-    Recalculation recalculation;
     try {
         OpenDossierTablesAt(repairedPath);
     } catch (const platform::ProgramEnded &) {
@@ -255,16 +264,28 @@ void RecalculateRepaired(const QString &repairedPath, std::optional<QString> &no
         throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
     }
     try {
-        recalculation = RecalculateTotals();
+        const QMap<qint64, PieceCounters> counters = ReadPieceCounters();
+        const Recalculation recalculation = RecalculateTotals();
+        if (recalculation.fault) {
+            CloseSlot(Dossier);
+            throw RebuildRefused(QStringLiteral("the totals were not written"),
+                                 recalculation.fault);
+        }
+        if (recalculation.done)
+            KeepPieceCountersAtLeast(counters);
+        else
+            repaired.notRebuilt = recalculation.why;
+        repaired.pieces = UnbalancedPieces();
     } catch (const platform::ProgramEnded &) {
         CloseSlot(Dossier);
         throw;
+    } catch (const RepairFailure &) {
+        throw;
+    } catch (const std::exception &e) {
+        CloseSlot(Dossier);
+        throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
     }
     CloseSlot(Dossier);
-    if (recalculation.fault)
-        throw RebuildRefused(QStringLiteral("the totals were not written"), recalculation.fault);
-    if (!recalculation.done)
-        notRebuilt = recalculation.why;
 }
 
 // The upgrade of one database from a template; false when it did not run.
@@ -468,18 +489,25 @@ bool OpenDossierDatabase()
     }
     platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
                                        "le logiciel va essayer de la réparer"));
-    std::optional<QString> notRebuilt;
+    RepairedDossier repaired;
     const std::optional<RepairReport> report = RepairFile(
         DossierPath(), DossierSchema(), false,
-        [&notRebuilt](const QString &repaired) { RecalculateRepaired(repaired, notRebuilt); });
+        [&repaired](const QString &path) { FinishRepaired(path, repaired); });
     if (!report)
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-    platform::MsgBox(RepairedNotice(path, *report,
-                                    notRebuilt
-                                        ? TotalsAfterRepair{TotalsAfterRepair::Kept, *notRebuilt}
-                                        : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-                                    reopened));
+    // A piece the user left unbalanced is no news of the repair's: pieces are named only when
+    // lines may have been lost.
+    bool linesLost = report->unplaced > 0;
+    for (const platform::db::RepairedTable &t : report->tables)
+        linesLost = linesLost || (t.name == QLatin1String("ecr") && t.RowsLost());
+    if (!linesLost)
+        repaired.pieces.clear();
+    platform::MsgBox(RepairedNotice(
+        path, *report,
+        repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
+                            : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+        reopened, repaired.pieces));
     return reopened;
 }
 

@@ -7,24 +7,30 @@
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/salvage.h"
 #include "platform/db/strict_reads.h"
 #include "platform/db/values.h"
+#include "platform/system/write_back.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
-#include <limits>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <system_error>
+#include <vector>
 
 namespace platform::db {
 
 bool RepairReport::RowsLost() const
 {
     for (const RepairedTable &t : tables) {
-        if (t.rowsLost)
+        if (t.RowsLost())
             return true;
     }
-    return false;
+    return unplaced > 0;
 }
 
 namespace {
@@ -78,61 +84,13 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(s); }
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
+    void take(sqlite3_stmt *other)
+    {
+        sqlite3_finalize(s);
+        s = other;
+    }
     sqlite3_stmt *s;
 };
-
-QString text(sqlite3_stmt *s, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)));
-}
-
-bool hasDatabaseHeader(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-// A table of the damaged file as it declares itself; fields the program cannot read are left out.
-struct SourceTable {
-    QString name;
-    QList<FieldDef> fields;
-};
-
-// False when the file's list of tables cannot be read.
-bool readSourceTables(Handle &src, QList<SourceTable> &out)
-{
-    Stmt tables(src.prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite!_%' "
-        "ESCAPE '!' ORDER BY rowid")));
-    if (!tables.s)
-        return false;
-    int rc;
-    while ((rc = sqlite3_step(tables.s)) == SQLITE_ROW)
-        out << SourceTable{text(tables.s, 0), {}};
-    if (rc != SQLITE_DONE)
-        return false;
-    for (SourceTable &t : out) {
-        Stmt columns(src.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) "
-                                                "ORDER BY cid")));
-        if (!columns.s)
-            continue;
-        const QByteArray name = t.name.toUtf8();
-        sqlite3_bind_text(columns.s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(columns.s) == SQLITE_ROW) {
-            const QString field = text(columns.s, 0);
-            if (field == QLatin1String(RowIdColumn))
-                continue;
-            try {
-                t.fields << FieldFromDeclared(field, text(columns.s, 1));
-            } catch (const DbError &) {
-                // A kind the program does not know: not a field it can keep.
-            }
-        }
-    }
-    return true;
-}
 
 template <typename T>
 int indexOfName(const QList<T> &list, const QString &name)
@@ -146,14 +104,22 @@ int indexOfName(const QList<T> &list, const QString &name)
 
 // The repaired file's tables: the program's own, each with any further field the damaged file
 // gave it (and a text field as wide as the file had it), then the tables only the file has.
-QList<TableDef> freshTables(const QList<TableDef> &own, const QList<SourceTable> &source)
+QList<TableDef> freshTables(const QList<TableDef> &own, const QList<SalvagedTable> &source)
 {
+    auto fieldsOf = [](const SalvagedTable &t) {
+        QList<FieldDef> fields;
+        for (const SalvagedColumn &c : t.columns) {
+            if (c.field && !c.rowid && c.name != QLatin1String(RowIdColumn))
+                fields << *c.field;
+        }
+        return fields;
+    };
     QList<TableDef> fresh = own;
     for (TableDef &t : fresh) {
         const int s = indexOfName(source, t.name);
         if (s < 0)
             continue;
-        for (const FieldDef &f : source[s].fields) {
+        for (const FieldDef &f : fieldsOf(source[s])) {
             const int i = t.FieldIndex(f.name);
             if (i < 0)
                 t.fields << f;
@@ -162,156 +128,128 @@ QList<TableDef> freshTables(const QList<TableDef> &own, const QList<SourceTable>
                 t.fields[i].size = f.size;
         }
     }
-    for (const SourceTable &s : source) {
-        if (indexOfName(own, s.name) < 0 && !s.fields.isEmpty())
-            fresh << TableDef{s.name, s.fields, {}};
+    for (const SalvagedTable &s : source) {
+        if (s.copied && indexOfName(own, s.name) < 0 && !fieldsOf(s).isEmpty())
+            fresh << TableDef{s.name, fieldsOf(s), {}};
     }
     return fresh;
 }
 
-// The fields that identify a row of the table: its primary key, else its first index.
-QStringList keyFields(const TableDef &table)
+void bind(sqlite3_stmt *s, int at, const pages::Value &v)
 {
-    for (const IndexDef &index : table.indexes) {
-        if (index.primary)
-            return index.fields;
+    switch (v.type) {
+    case pages::Value::Null:
+        sqlite3_bind_null(s, at);
+        break;
+    case pages::Value::Integer:
+        sqlite3_bind_int64(s, at, v.integer);
+        break;
+    case pages::Value::Real:
+        sqlite3_bind_double(s, at, v.real);
+        break;
+    case pages::Value::Text:
+        sqlite3_bind_text(s, at, v.bytes, v.size, SQLITE_STATIC);
+        break;
+    case pages::Value::Blob:
+        sqlite3_bind_blob(s, at, v.bytes, v.size, SQLITE_STATIC);
+        break;
     }
-    return table.indexes.isEmpty() ? QStringList() : table.indexes.first().fields;
 }
 
-struct Copied {
-    qint64 rows = 0;
-    bool lost = false;
-    bool unreadable = false;   // a stretch of the table could not be read at all
-};
-
-// Copies the rows of one table in row id order, keeping their row ids (the bookmarks). A row is
-// copied only when it reads whole and its key fields hold values; where a stretch of the table
-// cannot be read, the copy jumps ahead by a growing stride.
-Copied copyRows(Handle &src, Handle &dst, const QString &sourceName, const TableDef &table)
-{
-    Copied copied;
-    QStringList columns;
-    for (const FieldDef &f : table.fields)
-        columns << Quoted(f.name);
-    const QStringList keys = keyFields(table);
-    QList<int> keyColumns;
-    for (const QString &k : keys)
-        keyColumns << table.FieldIndex(k);
-
-    // Only the columns the damaged table has: the others take their declared default.
-    Stmt probe(src.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Quoted(sourceName))));
-    if (!probe.s) {
-        copied.lost = copied.unreadable = true;
-        return copied;
-    }
-    QList<int> present;
-    for (int i = 0; i < table.fields.size(); ++i) {
-        for (int c = 0; c < sqlite3_column_count(probe.s); ++c) {
-            if (table.fields[i].name.compare(QString::fromUtf8(sqlite3_column_name(probe.s, c)),
-                                             Qt::CaseInsensitive)
-                == 0) {
-                present << i;
-                break;
-            }
+// Writes the rows of one table of the damaged file into its table of the repaired file, with
+// their row ids.
+class TableFill {
+public:
+    TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target)
+        : dst_(dst), source_(source), target_(target)
+    {
+        for (int i = 0; i < source.columns.size(); ++i) {
+            const SalvagedColumn &c = source.columns[i];
+            if (!c.rowid && c.field && target.FieldIndex(c.name) >= 0)
+                kept_ << i;
         }
-    }
-    QStringList selected, marks{QStringLiteral("?")};
-    for (int i : present) {
-        selected << columns[i];
-        marks << QStringLiteral("?");
-    }
-    const QString rowId = Quoted(QLatin1String(RowIdColumn));
-    Stmt read(src.prepare(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ? ORDER BY rowid")
-                              .arg(selected.isEmpty()
-                                       ? QString()
-                                       : QStringLiteral(", ") + selected.join(QStringLiteral(", ")),
-                                   Quoted(sourceName))));
-    Stmt insert(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                                .arg(Quoted(table.name),
-                                     (QStringList{rowId} + selected).join(QStringLiteral(", ")),
-                                     marks.join(QStringLiteral(", ")))));
-    if (!read.s || !insert.s) {
-        if (!insert.s)
+        const QString rowId = Quoted(QLatin1String(RowIdColumn));
+        has_.take(dst.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Quoted(target.name), rowId)));
+        QStringList columns{rowId}, marks{QStringLiteral("?")};
+        for (int i : kept_) {
+            columns << Quoted(target.fields[target.FieldIndex(source.columns[i].name)].name);
+            marks << QStringLiteral("?");
+        }
+        insert_.take(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                     .arg(Quoted(target.name), columns.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", ")))));
+        if (!has_.s || !insert_.s)
             throw RepairFailure(RepairStep::Rebuild,
-                                QStringLiteral("cannot fill %1").arg(table.name));
-        copied.lost = copied.unreadable = true;
-        return copied;
+                                QStringLiteral("cannot fill %1").arg(target.name));
     }
 
-    auto readsWhole = [&] {
-        bool anyValue = false;
-        for (int p = 0; p < present.size(); ++p) {
-            const bool null = sqlite3_column_type(read.s, p + 1) == SQLITE_NULL;
-            anyValue = anyValue || !null;
-            if (null && keyColumns.contains(present[p]))
-                return false;
+    // A row from a page no tree reaches is not written over the row of the same id that a tree
+    // gave.
+    void add(const pages::Row &row, bool fromTree, RepairedTable &done)
+    {
+        if (!fromTree) {
+            sqlite3_reset(has_.s);
+            sqlite3_bind_int64(has_.s, 1, row.rowid);
+            const int rc = sqlite3_step(has_.s);
+            if (rc == SQLITE_ROW)
+                return;
+            if (rc != SQLITE_DONE)
+                fail(rc);
         }
-        // A key field the damaged table lacks altogether reads Null too.
-        for (int k : keyColumns) {
-            if (!present.contains(k))
-                return false;
-        }
-        return anyValue || present.isEmpty();
-    };
-
-    qint64 from = std::numeric_limits<qint64>::min();
-    qint64 stride = 1;
-    for (int failures = 0; failures < 64;) {
-        sqlite3_reset(read.s);
-        sqlite3_bind_int64(read.s, 1, from);
-        int rc;
-        bool any = false;
-        while ((rc = sqlite3_step(read.s)) == SQLITE_ROW) {
-            any = true;
-            from = sqlite3_column_int64(read.s, 0);
-            if (!readsWhole()) {
-                copied.lost = true;
-                continue;
-            }
-            sqlite3_reset(insert.s);
-            for (int c = 0; c <= present.size(); ++c)
-                sqlite3_bind_value(insert.s, c + 1, sqlite3_column_value(read.s, c));
-            if (const int step = sqlite3_step(insert.s); step != SQLITE_DONE)
-                throw RebuildFailure(
-                    QStringLiteral("cannot copy a row of %1: %2")
-                        .arg(table.name, QString::fromUtf8(sqlite3_errmsg(dst.db))),
-                    KindOfFailure(dst.db, step));
-            if (sqlite3_changes(dst.db) == 1)
-                ++copied.rows;
+        sqlite3_reset(insert_.s);
+        sqlite3_bind_int64(insert_.s, 1, row.rowid);
+        int at = 2;
+        for (int i : kept_) {
+            // Rows written before a field was added hold fewer values: the field's default then.
+            if (size_t(i) < row.values.size())
+                bind(insert_.s, at++, row.values[size_t(i)]);
             else
-                copied.lost = true;   // a duplicate key
+                BindStored(insert_.s, at++, source_.columns[i].field->defaultValue);
         }
-        if (rc == SQLITE_DONE)
-            break;
-        copied.lost = copied.unreadable = true;
-        // The step over unreadable rows doubles, up to the largest a row number allows.
-        constexpr qint64 largestStride = std::numeric_limits<qint64>::max();
-        stride = any ? 1 : stride > largestStride / 2 ? largestStride : stride * 2;
-        ++failures;
-        if (from > std::numeric_limits<qint64>::max() - stride)
-            break;
-        from += stride;
+        if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
+            fail(rc);
+        if (sqlite3_changes(dst_.db) == 1)
+            ++done.recovered;
+        else
+            ++done.unreadable;   // its key was another row's
     }
-    return copied;
-}
+
+private:
+    [[noreturn]] void fail(int rc)
+    {
+        throw RebuildFailure(QStringLiteral("cannot copy a row of %1: %2")
+                                 .arg(target_.name, QString::fromUtf8(sqlite3_errmsg(dst_.db))),
+                             KindOfFailure(dst_.db, rc));
+    }
+
+    Handle &dst_;
+    const SalvagedTable &source_;
+    const TableDef &target_;
+    QList<int> kept_;   // the source columns written, in the order of the insert's values
+    Stmt has_{nullptr};
+    Stmt insert_{nullptr};
+};
 
 // Builds the fresh file and copies into it what can be read of the damaged one.
 RepairReport rebuild(const QString &nativePath, const QString &freshPath,
                      const QList<TableDef> &own)
 {
+    // Held while the file is read, so that no other copy of the program writes it meanwhile; a
+    // journal left by a write cut short is played back into it first, as any opening would.
     Handle src(nativePath, SQLITE_OPEN_READWRITE, StrictReadsVfs());
     src.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     if (src.exec(QStringLiteral("BEGIN EXCLUSIVE")) == SQLITE_BUSY)
         throw DbError(QStringLiteral("%1 is in use").arg(nativePath), DbErrorKind::Busy);
     src.exec(QStringLiteral("COMMIT"));
-    // Lets the engine go on past a schema it finds odd: the definitions are only read here.
-    src.exec(QStringLiteral("PRAGMA writable_schema=ON"));
 
-    QList<SourceTable> source;
-    if (!readSourceTables(src, source))
-        throw RepairFailure(RepairStep::NothingRecovered,
-                            QStringLiteral("%1: its tables cannot be read").arg(nativePath));
+    std::optional<Salvage> salvage;
+    try {
+        salvage.emplace(nativePath, own);
+    } catch (const DbError &e) {
+        throw RepairFailure(RepairStep::NothingRecovered, QString::fromUtf8(e.what()));
+    }
+    const QList<SalvagedTable> &source = salvage->Tables();
     const QList<TableDef> tables = freshTables(own, source);
     try {
         Database::Create(freshPath, tables)->Close();
@@ -320,6 +258,8 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     }
 
     RepairReport report;
+    for (const TableDef &t : tables)
+        report.tables << RepairedTable{t.name, 0, 0, indexOfName(source, t.name) < 0};
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
     // Held as the program holds its files: the journal stays open between its uses, and so
     // keeps the system's cause of a sync it failed (a full disk, say) for the message.
@@ -327,27 +267,46 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
-    qint64 total = 0;
-    bool unreadable = false;
-    for (const TableDef &t : tables) {
-        RepairedTable done{t.name, 0, false};
-        const int s = indexOfName(source, t.name);
-        if (s < 0) {
-            done.rowsLost = true;
-        } else {
-            const Copied copied = copyRows(src, dst, source[s].name, t);
-            done.recovered = copied.rows;
-            done.rowsLost = copied.lost;
-            unreadable = unreadable || copied.unreadable;
-        }
-        total += done.recovered;
-        report.tables << done;
+    // The fresh table each table of the file fills, made when its first row comes.
+    std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
+    std::vector<int> targets(size_t(source.size()), -1);
+    for (int s = 0; s < source.size(); ++s) {
+        if (source[s].copied)
+            targets[size_t(s)] = indexOfName(tables, source[s].name);
     }
+    salvage->ReadRows([&](int s, const pages::Row &row, bool fromTree) {
+        const int target = targets[size_t(s)];
+        if (target < 0)
+            return;
+        std::unique_ptr<TableFill> &fill = fills[size_t(s)];
+        if (!fill)
+            fill = std::make_unique<TableFill>(dst, source[s], tables[target]);
+        fill->add(row, fromTree, report.tables[target]);
+    });
+
+    qint64 total = 0;
+    bool unreadable = !salvage->HeaderSound() || salvage->ListDamaged();
+    for (int s = 0; s < source.size(); ++s) {
+        const int target = targets[size_t(s)];
+        const TableSalvage &read = salvage->Read()[size_t(s)];
+        // A table the sound list of tables does not hold is no damage: the file lacks it.
+        if (!read.treeWhole && source[s].root != 0)
+            unreadable = true;
+        if (target < 0)
+            continue;
+        RepairedTable &done = report.tables[target];
+        done.unreadable += read.cellsUnreadable;
+        done.pagesLost = done.pagesLost || read.pagesLost;
+    }
+    for (const RepairedTable &done : report.tables)
+        total += done.recovered;
+    report.unplaced = salvage->Unplaced();
     // A sound file with no rows is repaired (its missing tables made); one whose tables cannot
     // be read and that gives no row has nothing to give back.
     if (total == 0 && unreadable)
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
+    fills.clear();
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
@@ -362,31 +321,44 @@ QString freeName(const QString &base)
     return name;
 }
 
+// A rename, never replaced by a copy: the file moves whole or not at all.
+bool renamed(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    return !error;
+}
+
 // The damaged file and every journal it left go aside together (a journal left beside the new
-// file would be played back into it), then the fresh file takes its place. On a failure every
-// move made so far is undone.
+// file would be played back into it), then the fresh file takes its place, and the folder is
+// synced so that the moves outlive a power cut. On a failure every move made so far is undone.
 void putInPlace(const QString &path, const QString &fresh, const QString &damaged)
 {
     QList<QPair<QString, QString>> moved;
-    auto fail = [&](RepairStep step, const QString &what) {
+    auto fail = [&](RepairStep step, const QString &what, DbErrorKind kind = DbErrorKind::Damaged) {
         for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-            QFile::rename(it->second, it->first);
+            renamed(it->second, it->first);
         QFile::remove(fresh);
-        throw RepairFailure(step, QStringLiteral("%1: %2").arg(path, what));
+        throw RepairFailure(step, QStringLiteral("%1: %2").arg(path, what), kind);
     };
     for (const char *suffix : {"-journal", "-wal", "-shm"}) {
         const QString journal = path + QLatin1String(suffix);
         if (!QFileInfo::exists(journal))
             continue;
-        if (!QFile::rename(journal, damaged + QLatin1String(suffix)))
+        if (!renamed(journal, damaged + QLatin1String(suffix)))
             fail(RepairStep::SetAside, QStringLiteral("cannot set %1 aside").arg(journal));
         moved.append({journal, damaged + QLatin1String(suffix)});
     }
-    if (!QFile::rename(path, damaged))
+    if (!renamed(path, damaged))
         fail(RepairStep::SetAside, QStringLiteral("cannot set the damaged file aside"));
     moved.append({path, damaged});
-    if (!QFile::rename(fresh, path))
+    if (!renamed(fresh, path))
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"));
+    moved.append({fresh, path});
+    if (WriteFault fault = WriteFault::WriteError;
+        !SyncFolder(QFileInfo(path).absolutePath(), fault))
+        fail(RepairStep::PutInPlace, QStringLiteral("cannot sync the folder"), KindOf(fault));
 }
 
 }   // namespace
@@ -396,9 +368,6 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
-    if (!hasDatabaseHeader(nativePath))
-        throw RepairFailure(RepairStep::NothingRecovered,
-                            QStringLiteral("%1 is not a database").arg(nativePath));
     const QString fresh = nativePath + QStringLiteral(".repair");
     QFile::remove(fresh);
     RepairReport report;

@@ -1,6 +1,7 @@
 // Repair of a damaged database file: the program's own tables and indexes are built in a fresh
-// file, the rows that still read whole are copied into it, and the file as it was is kept beside
-// the repaired one, so that what the user had is never lost.
+// file, every row whose cell still reads whole on disk is copied into it (read page by page, so
+// that a damaged page of a tree does not hide the rows under it), and the file as it was is kept
+// beside the repaired one, so that what the user had is never lost.
 #pragma once
 
 #include "platform/db/definitions.h"
@@ -14,13 +15,21 @@ namespace platform::db {
 struct RepairedTable {
     QString name;
     qint64 recovered = 0;    // rows copied into the repaired file
-    bool rowsLost = false;   // rows could not be read whole, or the table itself could not
+    qint64 unreadable = 0;   // rows seen on disk that could not be kept: their cell does not read
+                             // whole, or their key was another row's
+    // A page of the table could not be read at all (rows may have been lost there that were
+    // never seen), or the file lost the table itself.
+    bool pagesLost = false;
+    bool RowsLost() const { return unreadable > 0 || pagesLost; }
 };
 
 // What a repair did, for the user to be told.
 struct RepairReport {
     QString damagedPath;           // the file as it was, kept beside the repaired one
     QList<RepairedTable> tables;   // the program's tables first, in their order
+    // Rows read on pages that no table's tree reaches, which fit no table or more than one,
+    // and cells of such pages that do not read whole: left out.
+    qint64 unplaced = 0;
     bool RowsLost() const;
 };
 
@@ -42,9 +51,14 @@ struct RepairFailure : DbError {
 
 // Repairs the file at nativePath. `tables` is the program's own structure for that file: only
 // those CREATE TABLE and CREATE INDEX statements are run (a table or field the file holds beyond
-// them is kept, declared as the program declares its fields). A row is copied only when it reads
-// whole: not one whose key fields are Null, nor one that lies (even partly) beyond the end of the
-// file. The damaged file and its journals go beside it as "<name>.damaged" (or ".damaged.N").
+// them is kept, declared as the program declares its fields). Every row whose cell reads whole
+// is copied with its row id, whether its table's tree still reaches it or not: a row on a leaf
+// that no tree reaches goes to the one table of the program's whose tree lost pages and whose
+// fields it fits; where a row id is read twice, the tree's row is kept. Pages on the free list and
+// free space inside a page are never read as rows, and nothing beyond the end of the file is.
+// A file whose header or list of tables is damaged is read with the program's page size and
+// tables. The damaged file and its journals go beside it as "<name>.damaged" (or ".damaged.N"),
+// and the folder is synced once the repaired file is in its place.
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails.
 // `finish`, when given, completes the repaired file (closed, at the native path it is given)
 // before it takes the damaged one's place; when it throws, the repair stops there, with the files

@@ -333,7 +333,11 @@ TEST_F(DatabaseOpen, CutDossierIsRepairedWithItsTotalsAndTheUserIsTold)
     SCOPED_TRACE(told.toStdString());
     EXPECT_TRUE(told.contains(Base(QStringLiteral("D1/tavcptdb.mdb"))));
     EXPECT_TRUE(told.contains(QStringLiteral("tavcptdb.mdb.damaged")));
-    EXPECT_TRUE(told.contains(QStringLiteral("ecr : %1\n").arg(kept)));
+    EXPECT_TRUE(told.contains(QString::fromUtf8("    lignes d'écritures : %1 reprises").arg(kept)));
+    // Each piece is of one line here: the first ones named, the count of the others.
+    EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice 1, pièce 20\n    … et "
+                                                "%1 autres\n")
+                                  .arg(kept - 20)));
     EXPECT_TRUE(told.contains(QString::fromUtf8("recalculés")));
     EXPECT_TRUE(told.contains(QStringLiteral("sauvegarde")));
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));

@@ -7,6 +7,7 @@
 #include "platform/db/values.h"
 
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -94,6 +95,106 @@ inline void IndexLosingRow(const QString &file, const QString &index, qint64 boo
 {
     IndexLosing(file, index,
                 QByteArray(platform::db::RowIdColumn) + " <> " + QByteArray::number(bookmark));
+}
+
+// Bytes of the file overwritten with `fill`, from `offset` on: what a bad sector or a stray write
+// leaves. 0xA5 is never the first byte of a UTF-8 character nor a small number.
+inline void Overwrite(const QString &file, qint64 offset, qint64 length, char fill = char(0xA5))
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << file.toStdString();
+    ASSERT_TRUE(f.seek(offset));
+    ASSERT_EQ(f.write(QByteArray(length, fill)), length);
+}
+
+// The whole page `page` (from 1) overwritten.
+inline void OverwritePage(const QString &file, int page)
+{
+    const int size = PageSize(file);
+    Overwrite(file, qint64(page - 1) * size, size);
+}
+
+// A page of a table's tree as the engine reports it: "internal", "leaf" or "overflow".
+struct TablePage {
+    int page;
+    QString type;
+};
+
+// The first page of `table`'s tree, and every page of it in page order.
+inline int RootPage(const QString &file, const QString &table)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &s, nullptr);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    const int root = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return root;
+}
+
+inline QList<TablePage> PagesOf(const QString &file, const QString &table)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno, pagetype FROM dbstat WHERE name = ? ORDER BY pageno", -1,
+                       &s, nullptr);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    QList<TablePage> pages;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        pages << TablePage{
+            sqlite3_column_int(s, 0),
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)))};
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return pages;
+}
+
+// A cell of a table leaf: the row it holds and where it lies in the page. A row whose record
+// overflows is given the whole page: any damage to the page may touch it.
+struct LeafCell {
+    qint64 rowid;
+    int from, to;
+};
+
+// The cells of the table leaf `page`, read from its bytes as the file format lays them out.
+inline QList<LeafCell> CellsOfLeaf(const QString &file, int page)
+{
+    const int size = PageSize(file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(page - 1) * size))
+        return {};
+    const QByteArray bytes = f.read(size);
+    auto at = [&bytes](int i) { return uchar(bytes[i]); };
+    auto varint = [&at](int &i) {
+        quint64 v = 0;
+        for (int n = 0; n < 9; ++n, ++i) {
+            v = n == 8 ? (v << 8) | at(i) : (v << 7) | (at(i) & 0x7f);
+            if (n < 8 && !(at(i) & 0x80)) {
+                ++i;
+                break;
+            }
+        }
+        return v;
+    };
+    const int header = page == 1 ? 100 : 0;
+    if (bytes.size() < size || at(header) != 13)
+        return {};
+    const int cells = (at(header + 3) << 8) | at(header + 4);
+    QList<LeafCell> out;
+    for (int c = 0; c < cells; ++c) {
+        const int start = (at(header + 8 + 2 * c) << 8) | at(header + 9 + 2 * c);
+        int i = start;
+        const quint64 payload = varint(i);
+        const qint64 rowid = qint64(varint(i));
+        const bool overflows = payload > quint64(size - 35);
+        out << LeafCell{rowid, overflows ? 0 : start, overflows ? size : i + int(payload)};
+    }
+    return out;
 }
 
 }   // namespace testsupport

@@ -1,0 +1,113 @@
+// A database file read page by page, as the engine lays it out on disk: its header, its table
+// b-tree pages and their cells, the overflow chains of long rows, and the list of free pages. The
+// repair reads a damaged file this way, so that a row whose cell is whole is found even when the
+// tree above it is not.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class QFile;
+
+namespace platform::db::pages {
+
+// The page size of every file the program makes; taken when the file's header is unreadable.
+inline constexpr int ProgramPageSize = 4096;
+
+// Kinds of b-tree page, by their first byte.
+enum PageType : unsigned char {
+    InteriorIndex = 2,
+    InteriorTable = 5,
+    LeafIndex = 10,
+    LeafTable = 13,
+};
+
+// A value of a row as stored. Text and blobs point into the page, or into the row's own copy of
+// a payload that overflowed its page; they live as long as the row given to a sink.
+struct Value {
+    enum Type : unsigned char { Null, Integer, Real, Text, Blob } type = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char *bytes = nullptr;
+    int size = 0;
+};
+
+struct Row {
+    qint64 rowid = 0;
+    std::vector<Value> values;
+};
+
+// The file, mapped for reading. The pages are numbered from 1.
+class Image {
+public:
+    // Throws DbError when the file cannot be read.
+    explicit Image(const QString &nativePath);
+    ~Image();
+    Image(const Image &) = delete;
+    Image &operator=(const Image &) = delete;
+
+    // False when the header does not name a page size: the program's is taken then, and the
+    // list of free pages is unknown.
+    bool HeaderSound() const { return headerSound_; }
+    int PageSize() const { return pageSize_; }
+    int Usable() const { return usable_; }
+    quint32 PageCount() const { return pageCount_; }
+    // The bytes of a page that are in the file: fewer than the page size for a page that the end
+    // of the file cuts, none for a page beyond it.
+    std::span<const uchar> Page(quint32 number) const;
+    // Where the b-tree header of a page begins: page 1 starts with the file's header.
+    static int TreeHeader(quint32 number) { return number == 1 ? 100 : 0; }
+
+    quint32 FreeListHead() const { return freeHead_; }
+    // The file ends before its last page does, or before the page count its header gives.
+    bool Cut() const { return cut_; }
+
+private:
+    std::unique_ptr<QFile> file_;
+    const uchar *data_ = nullptr;
+    qint64 size_ = 0;
+    QByteArray small_;   // a file too small to map
+    bool headerSound_ = false;
+    int pageSize_ = ProgramPageSize;
+    int usable_ = ProgramPageSize;
+    quint32 pageCount_ = 0;
+    quint32 freeHead_ = 0;
+    bool cut_ = false;
+};
+
+// Pages that were read as something already: part of a tree, an overflow chain or the free list.
+using PagesSeen = std::vector<bool>;
+
+// Marks the pages of the free list. False when the list is broken (its head or one of its trunk
+// pages unreadable): pages it may hold are then unknown.
+bool MarkFreePages(const Image &image, PagesSeen &seen);
+
+// What one leaf gave.
+struct LeafRead {
+    int rows = 0;         // rows given to the sink
+    int unreadable = 0;   // cells the page holds that gave no row
+};
+
+// Whether a row found where the page's structure does not point (a cell of a damaged leaf whose
+// pointer is lost) belongs to the table the page is read for.
+using RowFits = std::function<bool(const Row &)>;
+using RowSink = std::function<void(const Row &)>;
+
+// Reads the cells of a table leaf: each cell its page points to and that reads whole (its row
+// and any overflow chain) goes to `sink`, in the page's order. In a leaf whose pointers are
+// damaged, the cells they no longer reach are looked for in the page's cell area, between the
+// cells still reached and outside its free blocks; one is taken only when `fits` accepts it and
+// its row id lies where a lost pointer stood. Free space is never read as rows.
+// The overflow pages of the rows given are marked in `seen`.
+LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const RowSink &sink,
+                  PagesSeen &seen);
+
+// The children of an interior table page, left to right; `sound` turns false when a pointer of
+// the page is unreadable (the children it led to are then missing from the list).
+std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &sound);
+
+}   // namespace platform::db::pages

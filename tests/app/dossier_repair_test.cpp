@@ -1,0 +1,230 @@
+// A dossier of two busy years damaged page by page and opened: its repair keeps every line and
+// account still whole on disk, tells in the user's words what was kept and which pieces to check,
+// rebuilds the totals from what was kept, and never lowers a piece counter.
+#include "app/database_notices.h"
+#include "app/database_open.h"
+#include "app/recalc.h"
+#include "app/state.h"
+#include "platform/db/recordset.h"
+#include "support/app_fixture.h"
+#include "support/damaged_files.h"
+#include "support/dossier_builder.h"
+
+#include <QDir>
+#include <QMap>
+#include <QSet>
+#include <functional>
+
+namespace {
+
+using app::St;
+using platform::db::Recordset;
+
+const char *const DossierDamaged =
+    "la base de données tavcptdb.mdb a été endommagée: le logiciel va essayer de la réparer";
+
+class DossierRepair : public testsupport::AppFixture {
+protected:
+    static constexpr int PiecesPerYear = 240;
+
+    // Two years, each with pieces of both journals: 960 lines, so that the lines and the chart
+    // of 109 accounts each have an inner root page over their leaves.
+    void SetUp() override
+    {
+        testsupport::AppFixture::SetUp();
+        MakeDossier(QStringLiteral("D1"));
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        for (int year = 1; year <= 2; ++year) {
+            testsupport::YearSpec y;
+            y.numex = year;
+            y.lib = QString::number(2011 + year);
+            y.And = y.anf = 2011 + year;
+            testsupport::AddYear(*St().RsExo, y);
+            testsupport::WorkIn(year);
+            for (int n = 1; n <= PiecesPerYear; ++n) {
+                testsupport::PieceSpec p;
+                p.numex = year;
+                p.jocod = n % 2 ? QStringLiteral("DP") : QStringLiteral("RC");
+                p.ecdat = QDate(2011 + year, 1 + n % 12, 1 + n % 28);
+                p.eclib = QStringLiteral("Pièce %1").arg(n);
+                const qint64 cents = 1000 + 37 * n;
+                p.lines = n % 2 ? QList<testsupport::PieceLine>{{"606100", "D", cents},
+                                                                {"512000", "C", cents}}
+                                : QList<testsupport::PieceLine>{{"512000", "D", cents},
+                                                                {"706000", "C", cents}};
+                testsupport::AddPiece(p);
+            }
+        }
+        pieceOf = linePieces();
+        accounts = St().RsPlancpt->RecordCount();
+        counters = yearCounters();
+        totals = testsupport::TotalRows();
+        app::CloseDossierDatabase();
+        ASSERT_EQ(pieceOf.size(), 4 * PiecesPerYear);
+        ASSERT_EQ(accounts, 109);
+    }
+
+    QString file() const { return Base(QStringLiteral("D1/tavcptdb.mdb")); }
+
+    // Each line's piece, by the line's bookmark.
+    static QMap<qint64, app::PieceToCheck> linePieces()
+    {
+        QMap<qint64, app::PieceToCheck> out;
+        Recordset &ecr = *St().RsEcr;
+        for (Recordset &line : ecr.Rows())
+            out.insert(line.Bookmark(),
+                       {line.Int(QStringLiteral("numex")), line.Text(QStringLiteral("jocod")),
+                        line.Int(QStringLiteral("pinum"))});
+        return out;
+    }
+
+    static QStringList yearCounters()
+    {
+        QStringList out;
+        Recordset &exo = *St().RsExo;
+        for (Recordset &year : exo.Rows())
+            out << QStringLiteral("%1: DP %2, RC %3")
+                       .arg(year.Int(QStringLiteral("numex")))
+                       .arg(year.Int(QStringLiteral("pinumd")))
+                       .arg(year.Int(QStringLiteral("pinumr")));
+        return out;
+    }
+
+    QMap<qint64, app::PieceToCheck> pieceOf;
+    qint64 accounts = 0;
+    QStringList counters, totals;
+};
+
+TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
+{
+    struct Damage {
+        const char *what;
+        std::function<void(const QString &)> make;
+        std::function<QSet<qint64>(const QString &)> linesHit;   // before the damage
+    };
+    const int pageSize = testsupport::PageSize(file());
+    auto leaves = [](const QString &f) {
+        QList<int> out;
+        for (const testsupport::TablePage &p : testsupport::PagesOf(f, QStringLiteral("ecr")))
+            if (p.type == QLatin1String("leaf"))
+                out << p.page;
+        return out;
+    };
+    auto cellsOn = [](const QString &f, int page, int from, int to) {
+        QSet<qint64> hit;
+        for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(f, page)) {
+            if (c.from < to && from < c.to)
+                hit << c.rowid;
+        }
+        return hit;
+    };
+    const Damage damages[] = {
+        {"the chart's root page",
+         [](const QString &f) { testsupport::OverwritePage(f, testsupport::RootPage(f, "plancpt")); },
+         [](const QString &) { return QSet<qint64>(); }},
+        {"the lines' root page",
+         [](const QString &f) { testsupport::OverwritePage(f, testsupport::RootPage(f, "ecr")); },
+         [](const QString &) { return QSet<qint64>(); }},
+        {"300 bytes inside a leaf of the lines",
+         [&](const QString &f) {
+             testsupport::Overwrite(f, qint64(leaves(f)[5] - 1) * pageSize + 1500, 300);
+         },
+         [&](const QString &f) { return cellsOn(f, leaves(f)[5], 1500, 1800); }},
+        {"the file's header",
+         [](const QString &f) { testsupport::Overwrite(f, 0, 100, 0); },
+         [](const QString &) { return QSet<qint64>(); }},
+        {"a leaf of the list of tables",
+         [](const QString &f) {
+             const QList<testsupport::TablePage> list =
+                 testsupport::PagesOf(f, QStringLiteral("sqlite_schema"));
+             ASSERT_GE(list.size(), 3);
+             testsupport::OverwritePage(f, list.last().page);
+         },
+         [](const QString &) { return QSet<qint64>(); }},
+        // The lines of the last pieces of year 2: without them, the recalculation would give
+        // their numbers again.
+        {"the last leaf of the lines",
+         [&](const QString &f) { testsupport::OverwritePage(f, leaves(f).last()); },
+         [&](const QString &f) { return cellsOn(f, leaves(f).last(), 0, 1 << 20); }},
+    };
+    const QByteArray sound = [this] {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.what);
+        for (const QString &f : QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files))
+            QFile::remove(Base(QStringLiteral("D1/")) + f);
+        WriteFile(file(), sound);
+        const QSet<qint64> hit = d.linesHit(file());
+        d.make(file());
+        messages.clear();
+
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+        const QString &told = messages[1];
+        SCOPED_TRACE(told.toStdString());
+
+        // Every line not hit is kept, with its row id; a hit one is kept whole or not at all.
+        const QMap<qint64, app::PieceToCheck> kept = linePieces();
+        for (auto it = pieceOf.cbegin(); it != pieceOf.cend(); ++it) {
+            if (!hit.contains(it.key())) {
+                ASSERT_TRUE(kept.contains(it.key())) << "line " << it.key();
+            }
+        }
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            ASSERT_EQ(pieceOf.value(it.key()), it.value()) << "line " << it.key();
+        EXPECT_EQ(St().RsPlancpt->RecordCount(), accounts);
+        EXPECT_EQ(yearCounters(), counters);
+
+        // The pieces that kept some of their lines but not all are named.
+        QList<app::PieceToCheck> partly;
+        for (auto it = pieceOf.cbegin(); it != pieceOf.cend(); ++it) {
+            const app::PieceToCheck &p = it.value();
+            if (!kept.contains(it.key()) && std::find(kept.cbegin(), kept.cend(), p) != kept.cend()
+                && !partly.contains(p))
+                partly << p;
+        }
+        for (const app::PieceToCheck &p : partly)
+            EXPECT_TRUE(told.contains(QStringLiteral("    journal %1, exercice %2, pièce %3\n")
+                                          .arg(p.jocod)
+                                          .arg(p.numex)
+                                          .arg(p.pinum)));
+        if (kept.size() == pieceOf.size()) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8("Toutes les lignes ont pu être relues.")));
+            EXPECT_EQ(testsupport::TotalRows(), totals);
+        } else {
+            EXPECT_TRUE(told.contains(QString::fromUtf8("    lignes d'écritures : %1 reprises")
+                                          .arg(kept.size())));
+        }
+        // The notice speaks of the user's rows, never of the tables' names, and the totals the
+        // recalculation rebuilt are not lines lost.
+        EXPECT_FALSE(told.contains(QStringLiteral("ecr :")));
+        EXPECT_FALSE(told.contains(QStringLiteral("soldes des comptes :")));
+        EXPECT_TRUE(told.contains(QString::fromUtf8("recalculés")));
+        app::CloseDossierDatabase();
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// A repaired file that cannot be written for a cause that is not the disk's (its place is taken
+// by a folder) stops the repair with the files as they were, and the notice does not blame the
+// disk.
+TEST_F(DossierRepair, ARebuildRefusedWithoutADiskCauseDoesNotBlameTheDisk)
+{
+    testsupport::OverwritePage(file(), testsupport::RootPage(file(), "ecr"));
+    QDir().mkpath(file() + QStringLiteral(".repair/in-the-way"));
+    messages.clear();
+    EXPECT_FALSE(app::OpenDossierDatabase());
+    EXPECT_EQ(messages, (QStringList{QString::fromUtf8(DossierDamaged),
+                                     app::RepairFailedNotice(
+                                         file(), platform::db::RepairStep::Rebuild)}));
+    EXPECT_FALSE(messages.last().contains(QStringLiteral("disque")));
+    EXPECT_FALSE(QFile::exists(file() + QStringLiteral(".damaged")));
+}
+
+}   // namespace
