@@ -1,7 +1,6 @@
 // The repair of a damaged dossier of the generated big year (bench/big_year.h), 1,000,000 lines
 // unless a size is given, with one inner page of the lines' tree overwritten: the rows under it
-// are reached by no tree any more. Prints the file size, the lines the damage hid from the tree,
-// and the repair's time (the median of three, each on a fresh copy of the damaged file, in the
+// are reached by no tree any more. Prints the file size and the repair's time (the median of three, each on a fresh copy of the damaged file, in the
 // system's cache) with the lines it kept.
 // Usage: bench_repair [lines]
 #include "app/schema.h"
@@ -84,7 +83,6 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const qint64 reached = Lines(path);
     const QByteArray damaged = Contents(path);
 
     std::vector<double> times;
@@ -108,8 +106,6 @@ int main(int argc, char **argv)
     }
     std::printf("dossier of %lld lines, %.1f MB; inner page %d overwritten\n",
                 static_cast<long long>(written), double(damaged.size()) / (1024 * 1024), inner);
-    std::printf("lines the engine still reads through the tree  %lld\n",
-                static_cast<long long>(reached));
     std::printf("repair                                   %10.1f ms, %lld lines kept\n",
                 bench::Median(times), static_cast<long long>(kept));
     return 0;
