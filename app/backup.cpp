@@ -18,9 +18,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace app {
 namespace {
@@ -28,33 +26,6 @@ namespace {
 QString Native(const QString &path)
 {
     return platform::NativePath(path);
-}
-
-// Copies `from` to `to`, replacing it only once the new copy is whole and on the disk, with
-// its name. False when the copy failed, `fault` saying why when the disk explains it.
-bool CopyReplacing(const QString &from, const QString &to,
-                   std::optional<platform::WriteFault> &fault)
-{
-    const QString partial = to + QStringLiteral(".partiel");
-    QFile::remove(partial);
-    if (!platform::CopyToDisk(from, partial, fault)) {
-        QFile::remove(partial);
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    if (error) {
-        fault = platform::WriteFaultOf(error.value());
-        QFile::remove(partial);
-        return false;
-    }
-    platform::WriteFault synced = platform::WriteFault::WriteError;
-    if (!platform::SyncFolder(QFileInfo(to).absolutePath(), synced)) {
-        fault = synced;
-        return false;
-    }
-    return true;
 }
 
 QString CopyFailure(const QString &from, std::optional<platform::WriteFault> fault)
@@ -73,7 +44,7 @@ QString CopyInto(const QString &from, const QString &folder, const QString &name
     platform::WriteFault made = platform::WriteFault::WriteError;
     if (!platform::MakeFolder(folder, made))
         fault = made;
-    else if (CopyReplacing(from, QDir(folder).filePath(name), fault))
+    else if (platform::CopyReplacing(from, QDir(folder).filePath(name), fault))
         return QString();
     return CopyFailure(from, fault);
 }

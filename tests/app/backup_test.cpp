@@ -6,8 +6,10 @@
 #include "app/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/act_faults.h"
 #include "support/app_fixture.h"
 #include "support/failing_sync.h"
+#include "support/suite_run.h"
 
 #include <QDirIterator>
 #include <cerrno>
@@ -182,6 +184,43 @@ TEST_F(Backup, ACopyTheDiskDoesNotKeepIsToldWithItsCause)
     }
     // A file and its folder for each of the three copies.
     EXPECT_EQ(syncs, 6);
+}
+
+// On a real disk with too little room left for any copy (the suite's short-disk entry gives the
+// test a small disk of its own), each copy is told as a full disk, and the earlier backup's
+// copies stay as they were, with no partial file left.
+TEST_F(Backup, OnANearlyFullDiskEachCopyIsToldAsAFullDisk)
+{
+    if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
+        SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const QStringList files = {QStringLiteral("tavctl.mdb"), QStringLiteral("A1/tavcptdb.mdb"),
+                               QStringLiteral("B2/tavcptdb.mdb")};
+    auto copies = [&] {
+        QList<QByteArray> held;
+        for (const QString &file : files) {
+            QFile f(Saved(file));
+            held << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return held;
+    };
+    const QList<QByteArray> earlier = copies();
+    const QString filler = Base(QStringLiteral("../filler"));
+    ASSERT_TRUE(testsupport::FillDisk(filler, 8));
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    QFile::remove(filler);
+    ExpectReopenedOnA1();
+    QStringList told;
+    for (const QString &file : files)
+        told << QString::fromUtf8("la copie de ") + Base(file)
+                    + QString::fromUtf8(" n'a pu s'effectuer : disque plein! => sauvegarde "
+                                        "incomplète");
+    EXPECT_EQ(messages, QStringList{told.join(QLatin1Char('\n'))});
+    EXPECT_EQ(copies(), earlier);
+    QDirIterator partial(Saved(), {QStringLiteral("*.partiel")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    EXPECT_FALSE(partial.hasNext());
 }
 
 TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)
