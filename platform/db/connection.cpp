@@ -164,7 +164,8 @@ void Statement::release()
     }
 }
 
-Connection::Connection(const QString &path, bool create, DamageFound checkLater) : path_(path)
+Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool quickAlone)
+    : path_(path)
 {
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
@@ -196,10 +197,13 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater)
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         // A file that an earlier check found damaged is checked in full at once, and so goes
         // to the repair.
-        if (create || !checkLater || IsMarkedDamaged(path)) {
+        if (create || (!checkLater && !quickAlone) || IsMarkedDamaged(path)) {
             lockWholly();
             if (!create)
                 checkSoundInFull();
+        } else if (quickAlone) {
+            lockWholly();
+            checkSound("PRAGMA quick_check(1)");
         } else {
             lockForCheckLater();
             checkSound("PRAGMA quick_check(1)");
