@@ -18,9 +18,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace app {
 namespace {
@@ -28,33 +26,6 @@ namespace {
 QString Native(const QString &path)
 {
     return platform::NativePath(path);
-}
-
-// Copies `from` to `to`, replacing it only once the new copy is whole and on the disk, with
-// its name. False when the copy failed, `fault` saying why when the disk explains it.
-bool CopyReplacing(const QString &from, const QString &to,
-                   std::optional<platform::WriteFault> &fault)
-{
-    const QString partial = to + QStringLiteral(".partiel");
-    QFile::remove(partial);
-    if (!platform::CopyToDisk(from, partial, fault)) {
-        QFile::remove(partial);
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    if (error) {
-        fault = platform::WriteFaultOf(error.value());
-        QFile::remove(partial);
-        return false;
-    }
-    platform::WriteFault synced = platform::WriteFault::WriteError;
-    if (!platform::SyncFolder(QFileInfo(to).absolutePath(), synced)) {
-        fault = synced;
-        return false;
-    }
-    return true;
 }
 
 QString CopyFailure(const QString &from, std::optional<platform::WriteFault> fault)
@@ -65,15 +36,34 @@ QString CopyFailure(const QString &from, std::optional<platform::WriteFault> fau
            + QString::fromUtf8(" => sauvegarde incomplète");
 }
 
-// Copies `from` into the folder `folder` (made when missing) under the name `name`; the
-// failure's message, empty when it went well.
-QString CopyInto(const QString &from, const QString &folder, const QString &name)
+// A database that the check finds damaged is not copied: the earlier backup's copy may be its
+// only sound one. `database` names it, `whatToDo` says how it is repaired.
+QString DamagedNotCopied(const QString &database, const QString &whatToDo)
+{
+    return database
+           + QString::fromUtf8(" est endommagée : elle n'a pas été copiée, la copie de la "
+                               "sauvegarde précédente est conservée. ")
+           + whatToDo + QString::fromUtf8(" => sauvegarde incomplète");
+}
+
+// Copies the database `from` into the folder `folder` (made when missing) under the name `name`,
+// once the check that its opening makes has found it sound; the failure's message, empty when
+// it went well. A damaged database is not copied: `damaged` is then the message.
+QString CopyInto(const QString &from, const QString &folder, const QString &name,
+                 const QString &damaged)
 {
     std::optional<platform::WriteFault> fault;
+    try {
+        platform::db::Database::Check(from);
+    } catch (const platform::db::DbError &e) {
+        if (e.kind == platform::db::DbErrorKind::Damaged)
+            return damaged;
+        return CopyFailure(from, platform::db::WriteFaultOf(e));
+    }
     platform::WriteFault made = platform::WriteFault::WriteError;
     if (!platform::MakeFolder(folder, made))
         fault = made;
-    else if (CopyReplacing(from, QDir(folder).filePath(name), fault))
+    else if (platform::CopyReplacing(from, QDir(folder).filePath(name), fault))
         return QString();
     return CopyFailure(from, fault);
 }
@@ -98,8 +88,13 @@ QStringList CopyDossiers(const QString &folder)
                                       + QLatin1String(DossierDbFile));
         if (!QFileInfo::exists(source))
             continue;
+        const QString damaged = DamagedNotCopied(
+            QString::fromUtf8("la base de données du dossier %1 (%2)")
+                .arg(code, platform::ShownPath(source)),
+            QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, avant la prochaine "
+                              "sauvegarde"));
         if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
-                                             QLatin1String(DossierDbFile));
+                                             QLatin1String(DossierDbFile), damaged);
             !failure.isEmpty())
             failures << failure;
     }
@@ -184,7 +179,11 @@ void BackupDatabases(const QString &folder)
 
     QStringList failures;
     const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
-    if (const QString failure = CopyInto(control, native, QLatin1String(ControlDbFile));
+    // Shown only once the control database is open again: a damaged one was repaired there.
+    const QString damaged = DamagedNotCopied(
+        QString::fromUtf8("la base de données ") + platform::ShownPath(control),
+        QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde"));
+    if (const QString failure = CopyInto(control, native, QLatin1String(ControlDbFile), damaged);
         !failure.isEmpty())
         failures << failure;
 

@@ -22,9 +22,12 @@ bool SaveToFolder(const QString &typed);
 
 // Closes both databases, copies "tavctl.mdb" and each listed dossier's "tavcptdb.mdb" into the
 // folder (a dossier in a subfolder named by its code), and opens the databases again. A copy is
-// written beside its target first, so an earlier backup is replaced only by a complete copy.
-// Says "sauvegarde OK" when all went well; a copy that failed, and a dossier passed over because
-// its code is no folder name (IsValidDossierCode), are reported after the reopening instead.
+// written beside its target first, so an earlier backup is replaced only by a complete copy, and
+// only by the copy of a database that the check its opening makes finds sound: a damaged one is
+// not copied, and the user is told to open it (which repairs it) before the next backup.
+// Says "sauvegarde OK" when all went well; a copy that failed or was not made, and a dossier
+// passed over because its code is no folder name (IsValidDossierCode), are reported after the
+// reopening instead.
 // When a database cannot be reopened: its message, CloseAfterBackup true (and for the dossier
 // FiscalYearOpen false, DossierCode empty, DossierFolder back to BaseFolder).
 void BackupDatabases(const QString &folder);

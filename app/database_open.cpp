@@ -19,6 +19,7 @@
 #include "platform/db/repair.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -296,10 +297,14 @@ bool Upgrade(const QString &templatePath, const QString &targetPath,
     return upgrade ? upgrade(templatePath, targetPath, schema) : false;
 }
 
+// A template that becomes a database: a copy the disk refused is a disk fault, told as one, and
+// leaves no part of itself to be taken for a damaged database.
 void CopyFile(const QString &from, const QString &to)
 {
-    if (!QFile::copy(from, to))
-        throw DbError(QStringLiteral("cannot copy %1 to %2").arg(from, to));
+    std::optional<platform::WriteFault> fault;
+    if (!platform::CopyReplacing(from, to, fault))
+        throw DbError(QStringLiteral("cannot copy %1 to %2").arg(from, to),
+                      fault ? platform::db::KindOf(*fault) : DbErrorKind::Other);
 }
 
 void RemoveFile(const QString &path)
@@ -435,10 +440,12 @@ bool OpenControlDatabase()
             },
             &held, &fault);
     } catch (const DbError &e) {
-        // The templates' own failures are unexpected errors, but for another copy holding a file.
-        if (e.kind != DbErrorKind::Busy)
+        // The templates' own failures are unexpected errors, but for another copy holding a file
+        // and a disk that refused the control template's copy.
+        fault = platform::db::WriteFaultOf(e);
+        if (!fault && e.kind != DbErrorKind::Busy)
             throw;
-        outcome = Outcome::HeldElsewhere;
+        outcome = fault ? Outcome::DiskFault : Outcome::HeldElsewhere;
         held = e.file;
     }
     if (outcome == Outcome::Opened)

@@ -7,7 +7,8 @@ namespace app {
 // Applies the templates found in BaseFolder, opens "tavctl.mdb" into DbControl with RsAgent,
 // RsDossier and RsSauv (sauv gets its one row when empty). On failure repairs once; when that
 // fails too, says "Pb base de données tavtcl.mdb - illisible - procèder à une restauration" and
-// returns false.
+// returns false. A write or a template's copy that the disk refused is told as a disk fault,
+// nothing repaired, and the result is false.
 bool OpenControlDatabase();
 // Repairs "tavctl.mdb" and opens it with its three cursors; false on any failure.
 bool RepairControlDatabase();

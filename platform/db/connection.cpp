@@ -4,6 +4,7 @@
 #include "platform/db/cursor_impl.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
+#include "platform/db/file_creation.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"
 #include "platform/system/write_back.h"
@@ -76,9 +77,12 @@ DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode)
 {
     if (!db)
         return KindOfResult(sqliteCode);
-    // A journal that could not be created: no file kept the error, the engine's record has it.
-    if ((sqliteCode & 0xff) == SQLITE_CANTOPEN)
-        return KindOfResult(sqliteCode, sqlite3_system_errno(db));
+    // A journal that could not be created: no file kept the error. The engine's record holds
+    // that of its read-only try after the creation failed; the creation's own is kept apart.
+    if ((sqliteCode & 0xff) == SQLITE_CANTOPEN) {
+        const int created = TakeCreationError();
+        return KindOfResult(sqliteCode, created != 0 ? created : sqlite3_system_errno(db));
+    }
     if ((sqliteCode & 0xff) != SQLITE_IOERR)
         return KindOfResult(sqliteCode);
     // The system's error number of a sync failed at a commit is kept only by the file whose
@@ -160,7 +164,8 @@ void Statement::release()
     }
 }
 
-Connection::Connection(const QString &path, bool create, DamageFound checkLater) : path_(path)
+Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool quickAlone)
+    : path_(path)
 {
     const bool exists = QFileInfo::exists(path);
     if (!create && !exists)
@@ -169,6 +174,7 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater)
         throw DbError(QStringLiteral("database file %1 exists already").arg(path));
     // A connection is used by the one thread that opened it: SQLite need not lock it on every
     // call (each read of a column of a walk's row took and released a lock).
+    WatchFileCreations();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
         rc != SQLITE_OK) {
@@ -191,10 +197,13 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater)
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         // A file that an earlier check found damaged is checked in full at once, and so goes
         // to the repair.
-        if (create || !checkLater || IsMarkedDamaged(path)) {
+        if (create || (!checkLater && !quickAlone) || IsMarkedDamaged(path)) {
             lockWholly();
             if (!create)
                 checkSoundInFull();
+        } else if (quickAlone) {
+            lockWholly();
+            checkSound("PRAGMA quick_check(1)");
         } else {
             lockForCheckLater();
             checkSound("PRAGMA quick_check(1)");

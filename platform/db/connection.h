@@ -68,8 +68,10 @@ class Connection {
 public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
-    // thread; `checkLater` hears of the damage it finds.
-    Connection(const QString &path, bool create, DamageFound checkLater = {});
+    // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, and
+    // no worker, for a file that is checked and closed again.
+    Connection(const QString &path, bool create, DamageFound checkLater = {},
+               bool quickAlone = false);
     ~Connection();
 
     bool isOpen() const { return db_ != nullptr; }

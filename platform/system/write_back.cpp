@@ -5,11 +5,15 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/sendfile.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -71,6 +75,61 @@ bool SyncFolder(const QString &nativePath, WriteFault &fault)
     return synced;
 }
 
+namespace {
+
+// The copy through the program's memory, where the kernel cannot copy between the two files.
+// False when it failed, `fault` saying why when the disk explains it (none when `in` could not
+// be read).
+bool CopyThroughBuffer(int in, int out, std::optional<WriteFault> &fault)
+{
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t read = ::read(in, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return read == 0;
+        for (ssize_t put = 0; put < read;) {
+            const ssize_t written = ::write(out, buffer.data() + put, size_t(read - put));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                // A write that took nothing with no error of the system's: no room was left.
+                fault = written < 0 ? WriteFaultOf(errno) : WriteFault::DiskFull;
+                return false;
+            }
+            put += written;
+        }
+    }
+}
+
+// Copies the `size` bytes of `in` to `out` in the kernel, never through the program's memory.
+// A write that the disk takes only in part goes on from there: the next one tells why it
+// stopped.
+bool CopyInKernel(int in, int out, qint64 size, std::optional<WriteFault> &fault)
+{
+    // The most one call copies (the kernel's own limit is a little under 2 GB).
+    constexpr qint64 MostPerCall = qint64(1) << 30;
+    for (qint64 done = 0; done < size;) {
+        const ssize_t copied = ::sendfile(out, in, nullptr,
+                                          size_t(std::min(size - done, MostPerCall)));
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && done == 0 && (errno == EINVAL || errno == ENOSYS))
+            return CopyThroughBuffer(in, out, fault);
+        if (copied == 0)
+            return false;   // the file was shorter than it said: it could not be read whole
+        if (copied < 0) {
+            fault = WriteFaultOf(errno);
+            return false;
+        }
+        done += copied;
+    }
+    return true;
+}
+
+}   // namespace
+
 bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault> &fault)
 {
     fault.reset();
@@ -84,18 +143,34 @@ bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault
         fault = WriteFaultOf(errno != 0 ? errno : EIO);
         return false;
     }
-    constexpr qint64 Block = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(Block);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError)
-            return false;
-        if (copy.write(block) != block.size()) {
-            fault = WriteFaultOf(copy);
-            return false;
-        }
-    }
+    if (!CopyInKernel(source.handle(), copy.handle(), source.size(), fault))
+        return false;
     WriteFault synced = WriteFault::WriteError;
     if (!SyncToDisk(copy, synced)) {
+        fault = synced;
+        return false;
+    }
+    return true;
+}
+
+bool CopyReplacing(const QString &from, const QString &to, std::optional<WriteFault> &fault)
+{
+    const QString partial = to + QStringLiteral(".partiel");
+    QFile::remove(partial);
+    if (!CopyToDisk(from, partial, fault)) {
+        QFile::remove(partial);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    if (error) {
+        fault = WriteFaultOf(error.value());
+        QFile::remove(partial);
+        return false;
+    }
+    WriteFault synced = WriteFault::WriteError;
+    if (!SyncFolder(QFileInfo(to).absolutePath(), synced)) {
         fault = synced;
         return false;
     }

@@ -35,9 +35,16 @@ bool SyncToDisk(QFileDevice &file, WriteFault &fault);
 bool SyncFolder(const QString &nativePath, WriteFault &fault);
 
 // Copies the file `from` to `to` (created, or emptied first) and waits until the copy is on the
-// disk. False when it failed: `fault` then says why when the disk explains it (none when `from`
-// could not be read). The caller removes a copy left partial.
+// disk. The kernel copies it, never through the program's memory. False when it failed: `fault`
+// then says why when the disk explains it (none when `from` could not be read). The caller
+// removes a copy left partial.
 bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault> &fault);
+
+// Copies `from` to `to` through a copy beside it ("<to>.partiel", CopyToDisk), which takes the
+// name `to` only once whole and on the disk, and waits until its folder holds it: `to` is the
+// earlier file (or none) or the whole copy, never a part of it. False when it failed, `fault`
+// saying why when the disk explains it; no partial copy is left.
+bool CopyReplacing(const QString &from, const QString &to, std::optional<WriteFault> &fault);
 
 // Makes the folder `nativePath` and the missing ones above it (true when it exists already).
 // False when it could not be made, `fault` saying why.

@@ -4,13 +4,18 @@
 #include "app/database_open.h"
 #include "app/dossier_code.h"
 #include "app/schema.h"
+#include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "support/act_faults.h"
 #include "support/app_fixture.h"
+#include "support/damaged_files.h"
 #include "support/failing_sync.h"
+#include "support/suite_run.h"
 
 #include <QDirIterator>
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -182,6 +187,117 @@ TEST_F(Backup, ACopyTheDiskDoesNotKeepIsToldWithItsCause)
     }
     // A file and its folder for each of the three copies.
     EXPECT_EQ(syncs, 6);
+}
+
+// A database damaged since its last opening never replaces the earlier backup's copy, which may
+// be its only sound one: the check its opening makes finds it (the quick check, or the full one
+// on a file marked damaged while it was open), its earlier copy stays, and the user is told which
+// database it is and how it is repaired; the other copies are made.
+TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
+{
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    const QString control = Base(QStringLiteral("tavctl.mdb"));
+    const QString notCopied = QString::fromUtf8(
+        " est endommagée : elle n'a pas été copiée, la copie de la sauvegarde précédente est "
+        "conservée. ");
+    const QString dossierTold =
+        QString::fromUtf8("la base de données du dossier B2 (") + b2 + QLatin1Char(')') + notCopied
+        + QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, avant la prochaine sauvegarde "
+                            "=> sauvegarde incomplète");
+    const struct {
+        const char *what;
+        const char *copy;   // the earlier copy that stays
+        std::function<void()> damage;
+        QString told;
+    } cases[] = {
+        {"a dossier cut short", "B2/tavcptdb.mdb",
+         [&] { testsupport::CutFile(b2, 3 * testsupport::PageSize(b2)); }, dossierTold},
+        {"a dossier found damaged while open", "B2/tavcptdb.mdb",
+         [&] {
+             // An index that lost its entries: the quick check alone does not see it.
+             testsupport::WriteRaw(b2, "INSERT INTO plancpt (numcp, pcniv) VALUES ('411', 9)");
+             testsupport::EmptyIndex(b2, QStringLiteral("plancpt01"));
+             ASSERT_TRUE(platform::db::MarkDamaged(b2));
+         },
+         dossierTold},
+        {"the control database cut short", "tavctl.mdb",
+         [&] {
+             // Closed first, as the backup closes it: its reopening then repairs it. Its last
+             // page goes (sauv's), its dossiers stay.
+             app::CloseDossierDatabase();
+             app::CloseControlDatabase();
+             testsupport::CutFile(control,
+                                  QFileInfo(control).size() - testsupport::PageSize(control));
+         },
+         QString::fromUtf8("la base de données ") + control + notCopied
+             + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
+                                 "=> sauvegarde incomplète")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto earlier = [&] {
+            QFile f(Saved(QLatin1String(c.copy)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_FALSE(earlier.isEmpty());
+        // The copy of a sound database is made all the same.
+        QFile::remove(Saved(QStringLiteral("A1/tavcptdb.mdb")));
+        c.damage();
+        messages.clear();
+        app::BackupDatabases(QStringLiteral("c:\\sauv"));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last(), c.told);
+        ExpectReopenedOnA1();
+        QFile copy(Saved(QLatin1String(c.copy)));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), earlier);
+        EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("A1/tavcptdb.mdb"))));
+        for (const QString &folder : {Saved(), Saved(QStringLiteral("B2"))})
+            EXPECT_TRUE(
+                QDir(folder).entryList({QStringLiteral("*.partiel")}, QDir::Files).isEmpty());
+        // B2 sound again for the next case.
+        platform::db::ForgetDamage(b2);
+        ASSERT_TRUE(QFile::remove(b2));
+        Database::Create(b2, app::DossierSchema());
+    }
+}
+
+// On a real disk with too little room left for any copy (the suite's short-disk entry gives the
+// test a small disk of its own), each copy is told as a full disk, and the earlier backup's
+// copies stay as they were, with no partial file left.
+TEST_F(Backup, OnANearlyFullDiskEachCopyIsToldAsAFullDisk)
+{
+    if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
+        SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const QStringList files = {QStringLiteral("tavctl.mdb"), QStringLiteral("A1/tavcptdb.mdb"),
+                               QStringLiteral("B2/tavcptdb.mdb")};
+    auto copies = [&] {
+        QList<QByteArray> held;
+        for (const QString &file : files) {
+            QFile f(Saved(file));
+            held << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return held;
+    };
+    const QList<QByteArray> earlier = copies();
+    const QString filler = Base(QStringLiteral("../filler"));
+    ASSERT_TRUE(testsupport::FillDisk(filler, 8));
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    QFile::remove(filler);
+    ExpectReopenedOnA1();
+    QStringList told;
+    for (const QString &file : files)
+        told << QString::fromUtf8("la copie de ") + Base(file)
+                    + QString::fromUtf8(" n'a pu s'effectuer : disque plein! => sauvegarde "
+                                        "incomplète");
+    EXPECT_EQ(messages, QStringList{told.join(QLatin1Char('\n'))});
+    EXPECT_EQ(copies(), earlier);
+    QDirIterator partial(Saved(), {QStringLiteral("*.partiel")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    EXPECT_FALSE(partial.hasNext());
 }
 
 TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)

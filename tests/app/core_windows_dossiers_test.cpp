@@ -429,3 +429,39 @@ TEST_F(Dossiers, AnAddedDossierGetsItsFolderOrGoes)
 }
 
 }   // namespace
+
+// An added dossier is on the disk before its row is kept: its database, then its new folder's
+// entry for it, then the base folder's entry for the new folder are synced in turn, and each of
+// those syncs, refused, refuses the dossier with its cause and leaves nothing of it.
+TEST_F(Dossiers, AnAddedDossierIsOnTheDiskBeforeItsRow)
+{
+    const auto systemSync = platform::hooks().syncFile;
+    const QString refusal = QString::fromUtf8("Impossible de préparer le dossier ")
+                            + Base(QStringLiteral("AB1"))
+                            + QString::fromUtf8(" : disque plein : le dossier n'est pas créé !");
+    QStringList synced;
+    for (int refused = 1;; ++refused) {
+        SCOPED_TRACE(refused);
+        synced.clear();
+        platform::hooks().syncFile = [&synced, refused, systemSync](int fd) {
+            synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).canonicalFilePath();
+            if (synced.size() != refused)
+                return systemSync(fd);
+            errno = ENOSPC;
+            return false;
+        };
+        const QString told = app::SaveDossier(true, QStringLiteral("AB1"), QStringLiteral("Un"));
+        platform::hooks().syncFile = systemSync;
+        if (synced.size() < refused) {
+            EXPECT_EQ(told, QString());
+            EXPECT_EQ(Codes(), QStringList{QStringLiteral("AB1")});
+            break;
+        }
+        EXPECT_EQ(told, refusal);
+        EXPECT_TRUE(Codes().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(Base(QStringLiteral("AB1"))));
+    }
+    const QString base = QFileInfo(Base()).canonicalFilePath();
+    EXPECT_EQ(synced, QStringList({base + QStringLiteral("/AB1/tavcptdb.mdb"),
+                                   base + QStringLiteral("/AB1"), base}));
+}

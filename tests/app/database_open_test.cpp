@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -83,6 +84,48 @@ TEST_F(DatabaseOpen, DossierTemplateBecomesTheRootCopy)
     ASSERT_TRUE(app::OpenControlDatabase());
     EXPECT_FALSE(QFile::exists(Base(QStringLiteral("tavcptvid.mdb"))));
     EXPECT_EQ(Rows(Base(QStringLiteral("tavcptdb.mdb")), "Moyenpaiement"), 9);
+}
+
+// A template's copy that the disk refuses is a disk fault, told as one with its cause: no sound
+// control database is taken for a damaged one, and nothing of the copy stays to be taken for
+// one at the next start, which makes the copy.
+TEST_F(DatabaseOpen, ATemplateCopyTheDiskRefusesIsToldAsADiskFault)
+{
+    const struct {
+        const char *templateFile;
+        const char *database;
+    } cases[] = {{"tavctlvid.mdb", "tavctl.mdb"}, {"tavcptvid.mdb", "tavcptdb.mdb"}};
+    const auto systemSync = platform::hooks().syncFile;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.templateFile);
+        QDir(Base()).removeRecursively();
+        QDir().mkpath(Base());
+        const bool control = QLatin1String(c.database) == QLatin1String("tavctl.mdb");
+        if (!control)
+            MakeControl({});
+        CopyTemplate(c.templateFile, Base(QLatin1String(c.templateFile)));
+        const QStringList files = QDir(Base()).entryList(QDir::Files);
+        messages.clear();
+        platform::hooks().syncFile = [](int) {
+            errno = ENOSPC;
+            return false;
+        };
+        EXPECT_FALSE(app::OpenControlDatabase());
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(messages,
+                  QStringList{app::DiskFaultAtOpeningNotice(Base(QStringLiteral("tavctl.mdb")),
+                                                            platform::WriteFault::DiskFull)});
+        EXPECT_FALSE(St().ControlDbOpen);
+        EXPECT_EQ(QDir(Base()).entryList(QDir::Files), files);
+
+        messages.clear();
+        ASSERT_TRUE(app::OpenControlDatabase());
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_FALSE(QFile::exists(Base(QLatin1String(c.templateFile))));
+        app::CloseControlDatabase();
+        EXPECT_TRUE(Database::Open(Base(QLatin1String(c.database)))
+                        ->HasTable(QLatin1String(control ? "sauv" : "ecr")));
+    }
 }
 
 TEST_F(DatabaseOpen, UnreadableDossierTemplateNeverBecomesTheRootCopy)

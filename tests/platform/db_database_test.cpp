@@ -456,6 +456,28 @@ TEST_F(DatabaseTest, FailuresCarryTheirKind)
     EXPECT_EQ(kindOf([&] { Database::Open(garbage.fileName()); }), DbErrorKind::Damaged);
 }
 
+// A journal that the system refuses to create at a write: for want of room or of an inode
+// (ENOSPC) a full disk, else an I/O error. The engine then tries to open it read-only, and that
+// try's error (no such file) is not the cause.
+TEST_F(DatabaseTest, AJournalTheSystemCannotCreateIsToldByItsCause)
+{
+    create();
+    for (const auto &[fault, kind] :
+         {std::pair{testsupport::DiskFault::Full, DbErrorKind::DiskFull},
+          std::pair{testsupport::DiskFault::IoError, DbErrorKind::IoError}}) {
+        SCOPED_TRACE(int(kind));
+        auto db = Database::Open(path());
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        ASSERT_FALSE(QFileInfo::exists(path() + QStringLiteral("-journal")));
+        testsupport::ArmNthFailure(1, fault);
+        EXPECT_EQ(kindOf([&] { add(*rs, QStringLiteral("j"), 1); }), kind);
+        EXPECT_TRUE(testsupport::NthFailed());
+        testsupport::ArmNthFailure(0);
+        rs->CancelUpdate();
+        EXPECT_EQ(rs->RecordCount(), 0);
+    }
+}
+
 // An index that lost entries answers a seek wrongly: the opening's full check finds it first.
 TEST_F(DatabaseTest, IndexThatLostEntriesIsFoundAtOpening)
 {

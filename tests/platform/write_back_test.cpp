@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 TEST(WriteBack, LeavesTheFileAsWritten)
@@ -73,4 +74,37 @@ TEST(WriteFault, AFullDiskIsToldApartFromOtherFaults)
         EXPECT_EQ(fault, expected) << error;
     }
     platform::hooks().syncFile = systemSync;
+}
+
+// A copy is whole, over a longer file too, or refused with its cause: a device with no room left
+// is a full disk, and a source that cannot be read gives no cause.
+TEST(CopyToDisk, CopiesWholeOrSaysWhyNot)
+{
+    using platform::WriteFault;
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("from"));
+    const QString to = dir.filePath(QStringLiteral("to"));
+    // Over a megabyte, and not a whole number of blocks.
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (3 << 19) + 17; ++i)
+        bytes += QByteArray::number(i) + ' ';
+    for (const auto &[path, contents] :
+         {std::pair{from, bytes}, std::pair{to, QByteArray(bytes.size() * 2, 'x')}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(contents), contents.size());
+    }
+    std::optional<WriteFault> fault = WriteFault::WriteError;
+    ASSERT_TRUE(platform::CopyToDisk(from, to, fault));
+    EXPECT_FALSE(fault);
+    QFile copy(to);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll() == bytes);
+
+    EXPECT_FALSE(platform::CopyToDisk(dir.filePath(QStringLiteral("none")), to, fault));
+    EXPECT_FALSE(fault);
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        EXPECT_FALSE(platform::CopyToDisk(from, QStringLiteral("/dev/full"), fault));
+        EXPECT_EQ(fault, WriteFault::DiskFull);
+    }
 }

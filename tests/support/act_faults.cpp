@@ -101,8 +101,17 @@ void PutBack(const QString &saved, const QString &folder)
     CopyFolder(saved, folder);
 }
 
-// Writes `path` until its file system is full, then gives back all but `freeKiB` of it: the
-// disk is left with about that much room.
+bool Names(const QStringList &messages, const char *cause)
+{
+    for (const QString &m : messages) {
+        if (m.contains(QString::fromUtf8(cause)))
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
 bool FillDisk(const QString &path, int freeKiB)
 {
     QFile file(path);
@@ -117,17 +126,6 @@ bool FillDisk(const QString &path, int freeKiB)
     const qint64 size = QFileInfo(path).size() + room - qint64(freeKiB) * 1024;
     return size >= 0 && QFile::resize(path, size);
 }
-
-bool Names(const QStringList &messages, const char *cause)
-{
-    for (const QString &m : messages) {
-        if (m.contains(QString::fromUtf8(cause)))
-            return true;
-    }
-    return false;
-}
-
-}   // namespace
 
 QStringList FolderState(const QString &nativeFolder)
 {

@@ -85,6 +85,10 @@ void ReportTried(const Act &act, const ActFaultsTried &tried);
 // again). Each trial must leave the state of before (told as a full disk) or of after.
 ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB);
 
+// Writes `path` until its file system is full, then gives back all but `freeKiB` of it: the
+// disk is left with about that much room. False when it could not.
+bool FillDisk(const QString &path, int freeKiB);
+
 // What the files under `nativeFolder` hold, one text per table row of each database (read back
 // through the layer, its journal played back) and per other file (its contents' hash). Rollback
 // journals are left out. The databases must be closed.

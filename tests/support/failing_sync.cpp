@@ -3,7 +3,9 @@
 #include <QByteArrayView>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -176,20 +178,36 @@ const sqlite3_io_methods layerMethods = {1,
                                          nullptr,
                                          nullptr};
 
+// The system's opening of a file, under the system's file layer: a creation refused here is met
+// by that layer as it meets a folder with no room or no inode left (it tries a read-only
+// opening, then answers SQLITE_CANTOPEN).
+using SystemOpen = int (*)(const char *, int, int);
+SystemOpen systemOpen = nullptr;
+// The system's error number of the next creation refused, 0: none.
+thread_local int refuseCreation = 0;
+
+int refusingOpen(const char *path, int flags, int mode)
+{
+    if ((flags & O_CREAT) != 0 && refuseCreation != 0) {
+        errno = std::exchange(refuseCreation, 0);
+        return -1;
+    }
+    return systemOpen(path, flags, mode);
+}
+
 // The creation of a journal (its opening for a write, not the check of one left behind): a
-// position too. Refused, it is SQLITE_CANTOPEN with the system's error number left in errno, as
-// the system's files answer a folder with no room or no inode left.
+// position too. Refused, the system refuses the file's creation with ENOSPC (no room, or no
+// inode, left) or EIO; returns that error number, 0 when the creation passes.
 int atJournalCreation(int flags)
 {
     State &s = state();
     if ((flags & SQLITE_OPEN_MAIN_JOURNAL) == 0 || (flags & SQLITE_OPEN_CREATE) == 0)
-        return SQLITE_OK;
+        return 0;
     ++s.counted;
     if (s.nth == 0 || s.counted != s.nth)
-        return SQLITE_OK;
+        return 0;
     s.nthFailed = true;
-    errno = s.nthFault == DiskFault::Full ? ENOSPC : EIO;
-    return SQLITE_CANTOPEN;
+    return s.nthFault == DiskFault::Full ? ENOSPC : EIO;
 }
 
 int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, int *outFlags)
@@ -200,9 +218,9 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     file->lastError = 0;
-    if (const int rc = atJournalCreation(flags); rc != SQLITE_OK)
-        return rc;
+    refuseCreation = atJournalCreation(flags);
     const int rc = system->xOpen(system, name, file->real(), flags, outFlags);
+    refuseCreation = 0;
     if (file->real()->pMethods)
         file->base.pMethods = &layerMethods;
     return rc;
@@ -241,6 +259,10 @@ void InstallFailingSync()
         return s->xFullPathname(s, name, size, out);
     };
     sqlite3_vfs_register(&layer, 1);
+    // Before the program's own watch of the system's openings (at its first database), which
+    // then sees the refusal as it sees the system's.
+    systemOpen = reinterpret_cast<SystemOpen>(system->xGetSystemCall(system, "open"));
+    system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(refusingOpen));
     installed = true;
 }
 

@@ -45,9 +45,10 @@ bool WriteFailed();
 // n-th fails and the others pass, as a disk that refused one call and then found room again.
 enum class DiskFault {
     Full,      // a write answers SQLITE_FULL; a sync or truncate an I/O error with ENOSPC; a
-               // journal's creation SQLITE_CANTOPEN with ENOSPC (no room, or no inode, left)
+               // journal's creation is refused by the system itself with ENOSPC (no room, or no
+               // inode, left), and SQLite answers it as it does a real disk
     IoError,   // the call answers SQLITE_IOERR_WRITE, _FSYNC or _TRUNCATE, with EIO; a
-               // journal's creation SQLITE_CANTOPEN with EIO
+               // journal's creation is refused by the system with EIO
 };
 // Counts the positions from now on, failing none (n = 0), or fails the n-th (1: the next).
 void ArmNthFailure(int n, DiskFault fault = DiskFault::IoError);
