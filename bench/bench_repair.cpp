@@ -1,7 +1,7 @@
 // The repair of a damaged dossier of the generated big year (bench/big_year.h), 1,000,000 lines
 // unless a size is given, with one inner page of the lines' tree overwritten: the rows under it
-// are reached by no tree any more. Prints the file size and the repair's time (the median of three, each on a fresh copy of the damaged file, in the
-// system's cache) with the lines it kept.
+// are reached by no tree any more. Prints the file size and the repair's time (the median of
+// three, each on a fresh copy of the damaged file, in the system's cache) with the lines it kept.
 // Usage: bench_repair [lines]
 #include "app/schema.h"
 #include "bench/big_year.h"
