@@ -76,7 +76,7 @@ QList<PieceToCheck> UnbalancedPieces()
         const qint64 cents = line.Cents(fields::ecmon);
         try {
             balance = IsDebitSide(line.Field(fields::ecsdc)) ? SumCents(balance, cents)
-                                                              : DiffCents(balance, cents);
+                                                             : DiffCents(balance, cents);
         } catch (const CentsOverflow &) {
             outOfRange = true;
         }

@@ -366,7 +366,8 @@ LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const
         previous = block;
         block = U16(base + block);
     }
-    std::sort(taken.begin(), taken.end(), [](const Span &x, const Span &y) { return x.from < y.from; });
+    std::sort(taken.begin(), taken.end(),
+              [](const Span &x, const Span &y) { return x.from < y.from; });
 
     // Where each run of lost pointers stood: between the row ids of the cells found around it,
     // and how many cells it held.
@@ -379,7 +380,8 @@ LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const
         size_t j = k;
         while (j + 1 < lost.size() && lost[j + 1] == lost[j] + 1)
             ++j;
-        qint64 above = std::numeric_limits<qint64>::min(), below = std::numeric_limits<qint64>::max();
+        qint64 above = std::numeric_limits<qint64>::min(),
+               below = std::numeric_limits<qint64>::max();
         for (const Found &f : found) {
             if (f.index < lost[k])
                 above = std::max(above, f.rowid);

@@ -50,8 +50,7 @@ public:
         sqlite3_stmt *create = nullptr;
         const char *tail = nullptr;
         const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &create, &tail);
-        const bool single = rc == SQLITE_OK && create
-                            && QByteArray(tail).trimmed().isEmpty();
+        const bool single = rc == SQLITE_OK && create && QByteArray(tail).trimmed().isEmpty();
         const bool made = single && sqlite3_step(create) == SQLITE_DONE;
         sqlite3_finalize(create);
         if (!made)

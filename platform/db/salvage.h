@@ -26,8 +26,8 @@ struct SalvagedColumn {
 struct SalvagedTable {
     QString name;
     QList<SalvagedColumn> columns;
-    quint32 root = 0;      // its tree's first page; 0 when the list of tables lost it
-    bool copied = true;    // false for the engine's own tables (sqlite_...), read but not kept
+    quint32 root = 0;     // its tree's first page; 0 when the list of tables lost it
+    bool copied = true;   // false for the engine's own tables (sqlite_...), read but not kept
 };
 
 // What was read of one table.

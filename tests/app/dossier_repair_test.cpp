@@ -120,7 +120,9 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
     };
     const Damage damages[] = {
         {"the chart's root page",
-         [](const QString &f) { testsupport::OverwritePage(f, testsupport::RootPage(f, "plancpt")); },
+         [](const QString &f) {
+             testsupport::OverwritePage(f, testsupport::RootPage(f, "plancpt"));
+         },
          [](const QString &) { return QSet<qint64>(); }},
         {"the lines' root page",
          [](const QString &f) { testsupport::OverwritePage(f, testsupport::RootPage(f, "ecr")); },
@@ -130,13 +132,12 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
              testsupport::Overwrite(f, qint64(leaves(f)[5] - 1) * pageSize + 1500, 300);
          },
          [&](const QString &f) { return cellsOn(f, leaves(f)[5], 1500, 1800); }},
-        {"the file's header",
-         [](const QString &f) { testsupport::Overwrite(f, 0, 100, 0); },
+        {"the file's header", [](const QString &f) { testsupport::Overwrite(f, 0, 100, 0); },
          [](const QString &) { return QSet<qint64>(); }},
         {"a leaf of the list of tables",
          [](const QString &f) {
-             const QList<testsupport::TablePage> list =
-                 testsupport::PagesOf(f, QStringLiteral("sqlite_schema"));
+             const QList<testsupport::TablePage> list = testsupport::PagesOf(
+                 f, QStringLiteral("sqlite_schema"));
              ASSERT_GE(list.size(), 3);
              testsupport::OverwritePage(f, list.last().page);
          },
@@ -195,8 +196,8 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
             EXPECT_TRUE(told.contains(QString::fromUtf8("Toutes les lignes ont pu être relues.")));
             EXPECT_EQ(testsupport::TotalRows(), totals);
         } else {
-            EXPECT_TRUE(told.contains(QString::fromUtf8("    lignes d'écritures : %1 reprises")
-                                          .arg(kept.size())));
+            EXPECT_TRUE(told.contains(
+                QString::fromUtf8("    lignes d'écritures : %1 reprises").arg(kept.size())));
         }
         // The notice speaks of the user's rows, never of the tables' names, and the totals the
         // recalculation rebuilt are not lines lost.
@@ -220,9 +221,9 @@ TEST_F(DossierRepair, ARebuildRefusedWithoutADiskCauseDoesNotBlameTheDisk)
     QDir().mkpath(file() + QStringLiteral(".repair/in-the-way"));
     messages.clear();
     EXPECT_FALSE(app::OpenDossierDatabase());
-    EXPECT_EQ(messages, (QStringList{QString::fromUtf8(DossierDamaged),
-                                     app::RepairFailedNotice(
-                                         file(), platform::db::RepairStep::Rebuild)}));
+    EXPECT_EQ(messages,
+              (QStringList{QString::fromUtf8(DossierDamaged),
+                           app::RepairFailedNotice(file(), platform::db::RepairStep::Rebuild)}));
     EXPECT_FALSE(messages.last().contains(QStringLiteral("disque")));
     EXPECT_FALSE(QFile::exists(file() + QStringLiteral(".damaged")));
 }

@@ -89,9 +89,9 @@ protected:
                            nullptr);
         Rows rows;
         while (sqlite3_step(s) == SQLITE_ROW)
-            rows.insert(sqlite3_column_int64(s, 0),
-                        QString::fromUtf8(
-                            reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
+            rows.insert(
+                sqlite3_column_int64(s, 0),
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
         sqlite3_finalize(s);
         sqlite3_close(db);
         return rows;
@@ -172,10 +172,7 @@ TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
          [&] { testsupport::OverwritePage(file, overflow[1]); },
          {},
          {LongLine}},
-        {"the file's header",
-         [&] { testsupport::Overwrite(file, 0, 100, 0); },
-         {},
-         {}},
+        {"the file's header", [&] { testsupport::Overwrite(file, 0, 100, 0); }, {}, {}},
     };
     // Three pages drawn at random, always the same: the rows of those that are leaves are hit.
     std::mt19937 draw(20261216);
