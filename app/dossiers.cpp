@@ -117,9 +117,11 @@ QString SaveDossier(bool adding, const QString &code, const QString &name)
     }
     dossier.SetField(fields::Lib, name);
     dossier.Update();
+    // The row written is left current, read within the act: nothing is read once the file has
+    // kept it, so that a read that failed then could not tell a kept row as refused.
     if (!adding) {
-        act.Commit();
         dossier.SetBookmark(dossier.LastModified());
+        act.Commit();
         return QString();
     }
     // A dossier is never kept without its folder and database, nor they without its row.
@@ -127,12 +129,12 @@ QString SaveDossier(bool adding, const QString &code, const QString &name)
     if (!PrepareFolder(trimmed, made))
         return FolderRefusal(trimmed, made.fault);
     try {
+        dossier.SetBookmark(dossier.LastModified());
         act.Commit();
     } catch (...) {
         made.TakeBack();
         throw;
     }
-    dossier.SetBookmark(dossier.LastModified());
     s.DossierCode = trimmed;
     s.DossierFolder = DossierFolderOf(trimmed);
     return QString();

@@ -1,6 +1,7 @@
 // A row written as one act.
 #include "app/row_write.h"
 
+#include "app/state.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -15,6 +16,22 @@ void WriteRow(platform::db::Database &db, platform::db::Recordset &rs,
         transaction.Commit();
     } catch (...) {
         rs.CancelUpdate();
+        throw;
+    }
+}
+
+void WriteRowLeavingItCurrent(platform::db::Database &db, platform::db::Recordset &rs,
+                              const std::function<void()> &write)
+{
+    const std::optional<qint64> before = CurrentRow(rs);
+    try {
+        WriteRow(db, rs, [&] {
+            write();
+            rs.SetBookmark(rs.LastModified());
+        });
+    } catch (...) {
+        if (before)
+            rs.SetBookmark(*before);
         throw;
     }
 }

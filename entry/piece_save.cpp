@@ -78,9 +78,10 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
             first = ecr.Bookmark();
         app::PostEntryToBalance(s.CurrentFiscalYear, ecr, 1);
     }
-    write.Commit();
+    // Left on the first line, read within the act: nothing is read once the file has kept it.
     if (first != 0)
         ecr.SetBookmark(first);
+    write.Commit();
     return first;
 }
 
@@ -109,9 +110,10 @@ void WritePieceHeader(const PieceBoxes &boxes, const PieceBoxes &loaded, int pie
             ecr.SetField(fields::datpi, date);
         ecr.Update();
     }
-    write.Commit();
+    // Left on the first line, read within the act: nothing is read once the file has kept it.
     if (!rows.isEmpty())
         ecr.SetBookmark(rows.first());
+    write.Commit();
 }
 
 }   // namespace entry

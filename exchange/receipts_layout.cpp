@@ -66,8 +66,8 @@ std::optional<ReceiptsLayout> ReadLayoutRow()
 void AddLayoutRow()
 {
     Recordset &fic = Fic();
-    app::WriteRow(*app::St().DbDossier, fic, [&fic] { AddRow(fic, ReceiptsLayout{}); });
-    fic.SetBookmark(fic.LastModified());
+    app::WriteRowLeavingItCurrent(*app::St().DbDossier, fic,
+                                  [&fic] { AddRow(fic, ReceiptsLayout{}); });
 }
 
 void WriteLayoutRow(const ReceiptsLayout &layout)

@@ -204,6 +204,7 @@ Fimportr::Fimportr(QWidget *parent) : platform::Form(parent)
 void Fimportr::Form_Load()
 {
     LayoutChanged = false;
+    CloseRefused = false;
     ShowGrid(false);
     Command2->SetEnabled(false);
     Command3->SetEnabled(QFileInfo(platform::NativePath(app::St().BaseFolder)).isDir());
@@ -402,8 +403,13 @@ void Fimportr::BackToLayout()
 
 void Fimportr::Command1_Click()
 {
-    if (LayoutChanged)
-        SaveLayout();
+    // A layout the dossier refused keeps the window open on what was typed; "Annuler" pressed
+    // again tries the save once more and leaves all the same, so that a disk that stays full
+    // never holds the user in the window.
+    if (LayoutChanged && !SaveLayout() && !CloseRefused) {
+        CloseRefused = true;
+        return;
+    }
     app::ui::Leave(*this, false);
 }
 

@@ -78,7 +78,7 @@ QString CheckNewAccount(const QString &number)
 void SaveAccount(bool adding, const AccountEntry &entry)
 {
     platform::db::Recordset &plancpt = app::Rs(app::St().RsPlancpt);
-    app::WriteRow(*app::St().DbDossier, plancpt, [&] {
+    app::WriteRowLeavingItCurrent(*app::St().DbDossier, plancpt, [&] {
         QString number;
         if (adding) {
             number = entry.number.trimmed();
@@ -94,7 +94,6 @@ void SaveAccount(bool adding, const AccountEntry &entry)
         plancpt.SetField(fields::a2035, FeedsTaxReturn(number) ? entry.link : QString());
         plancpt.Update();
     });
-    plancpt.SetBookmark(plancpt.LastModified());
 }
 
 bool AccountInUse(const QString &number)

@@ -224,40 +224,32 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
     exo.SetIndex(QStringLiteral("exo01"));
     // A refused write puts the cursor back on the year the list had selected: after "Annuler"
     // the list goes on using that row.
-    const std::optional<qint64> selected = app::CurrentRow(exo);
-    try {
-        app::WriteRow(*s.DbDossier, exo, [&] {
-            if (changedYear == 0) {
-                qint64 numex = 1;
-                if (exo.RecordCount() > 0) {
-                    exo.MoveLast();
-                    numex = exo.Int(fields::numex) + 1;
-                }
-                app::WaitAddNew(exo);
-                exo.SetField(fields::numex, numex);
-                for (const QString &counter :
-                     {fields::nbec, fields::nbpiece, fields::pinumd, fields::pinumr})
-                    exo.SetField(counter, 0);
-            } else {
-                exo.Seek(QStringLiteral("="), {changedYear});
-                app::WaitEdit(exo);
+    app::WriteRowLeavingItCurrent(*s.DbDossier, exo, [&] {
+        if (changedYear == 0) {
+            qint64 numex = 1;
+            if (exo.RecordCount() > 0) {
+                exo.MoveLast();
+                numex = exo.Int(fields::numex) + 1;
             }
-            // The label is cut to what the field holds; the box already stops there.
-            const int labelSize = FiscalYearLabelSize();
-            exo.SetField(fields::Lib, labelSize > 0 ? input.label.left(labelSize) : input.label);
-            exo.SetField(fields::And, qint64(BoxValue(input.startYear)));
-            exo.SetField(fields::moisd, qint64(BoxValue(input.startMonth)));
-            exo.SetField(fields::anf, qint64(BoxValue(input.endYear)));
-            exo.SetField(fields::moisf, qint64(BoxValue(input.endMonth)));
-            exo.SetField(fields::bclot, input.closed);
-            exo.Update();
-        });
-    } catch (...) {
-        if (selected)
-            exo.SetBookmark(*selected);
-        throw;
-    }
-    exo.SetBookmark(exo.LastModified());
+            app::WaitAddNew(exo);
+            exo.SetField(fields::numex, numex);
+            for (const QString &counter :
+                 {fields::nbec, fields::nbpiece, fields::pinumd, fields::pinumr})
+                exo.SetField(counter, 0);
+        } else {
+            exo.Seek(QStringLiteral("="), {changedYear});
+            app::WaitEdit(exo);
+        }
+        // The label is cut to what the field holds; the box already stops there.
+        const int labelSize = FiscalYearLabelSize();
+        exo.SetField(fields::Lib, labelSize > 0 ? input.label.left(labelSize) : input.label);
+        exo.SetField(fields::And, qint64(BoxValue(input.startYear)));
+        exo.SetField(fields::moisd, qint64(BoxValue(input.startMonth)));
+        exo.SetField(fields::anf, qint64(BoxValue(input.endYear)));
+        exo.SetField(fields::moisf, qint64(BoxValue(input.endMonth)));
+        exo.SetField(fields::bclot, input.closed);
+        exo.Update();
+    });
 }
 
 bool YearHasEntries(int numex)

@@ -115,7 +115,7 @@ QString CheckModel(const ModelForm &model, bool adding, Recordset &plancpt, Reco
 
 void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &typecr)
 {
-    app::WriteRow(*app::St().DbDossier, typecr, [&] {
+    app::WriteRowLeavingItCurrent(*app::St().DbDossier, typecr, [&] {
         if (adding) {
             app::WaitAddNew(typecr);
         } else {
@@ -147,7 +147,6 @@ void SaveModel(const ModelForm &model, bool adding, qint64 bookmark, Recordset &
         }
         typecr.Update();
     });
-    typecr.SetBookmark(typecr.LastModified());
 }
 
 void DeleteModel(platform::db::Recordset &typecr)

@@ -212,7 +212,7 @@ void SaveTaxLine(bool adding, const LineEntry &entry)
 {
     platform::db::Recordset &rs = Lines();
     rs.SetIndex(kA203501);
-    app::WriteRow(*app::St().DbDossier, rs, [&] {
+    app::WriteRowLeavingItCurrent(*app::St().DbDossier, rs, [&] {
         if (adding) {
             const LineKey key = ComposeLineKey(entry.number, entry.rubric);
             app::WaitAddNew(rs);
@@ -228,7 +228,6 @@ void SaveTaxLine(bool adding, const LineEntry &entry)
         rs.SetField(fields::badeduire, entry.badeduire);
         rs.Update();
     });
-    rs.SetBookmark(rs.LastModified());
 }
 
 bool DeleteTaxLine(qint64 bookmark)

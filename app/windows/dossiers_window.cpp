@@ -341,14 +341,16 @@ void frmdosm::Command1_Click()
             return;
         }
     }
-    // Refused, nothing was written: the list stays as it was.
+    // Refused, nothing was written: the dialog stays open on what was typed, and the list as
+    // it was.
     QString refusal;
     const bool saved = ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] {
         refusal = SaveDossier(adding, Text1->Text(), Text3->Text());
     });
     if (!refusal.isEmpty())
         platform::MsgBox(refusal);
-    ui::Leave(*this, saved && refusal.isEmpty());
+    if (saved && refusal.isEmpty())
+        ui::Leave(*this, true);
 }
 
 }   // namespace app

@@ -96,15 +96,32 @@ protected:
         return *dossiers;
     }
 
-    // The edit dialog the list's "Ajouter" opens next: the code and name typed, then "OK".
+    // The edit dialog the list's "Ajouter" opens next: the code and name typed, then "OK";
+    // when its write is refused the user cancels. What it showed once "OK" was pressed is kept
+    // for DossierDialogAgrees.
     void TypeNewDossier(const QString &code, const QString &name)
     {
-        ui->onShow(QStringLiteral("frmdosm"), [code, name](QWidget *widget) {
+        ui->onShow(QStringLiteral("frmdosm"), [this, code, name](QWidget *widget) {
             auto &w = *qobject_cast<app::frmdosm *>(widget);
             testsupport::Type(w.Text1, code);
             testsupport::Type(w.Text3, name);
             Press(w.Command1);
+            dialog = {w.isVisible(), w.Text1->Text(), w.Text3->Text()};
+            if (dialog.stayed)
+                Press(w.Command2);
         });
+    }
+
+    // The edit dialog closed as saved exactly when the file kept the dossier `code`, and stayed
+    // open on the code and name typed when it did not.
+    void DossierDialogAgrees(const QString &code, const QString &name)
+    {
+        auto rows = St().DbControl->OpenTable(QStringLiteral("dossier"));
+        rows->SetIndex(QStringLiteral("dossier01"));
+        rows->Seek(QStringLiteral("="), {code});
+        EXPECT_EQ(dialog.stayed, rows->NoMatch());
+        EXPECT_EQ(dialog.code, code);
+        EXPECT_EQ(dialog.name, name);
     }
 
     // The list shows one row for each row of the file, no other.
@@ -168,6 +185,11 @@ protected:
     std::optional<testsupport::ScriptedUi> ui;
     int seen = 0;
     std::unique_ptr<app::frmdos> dossiers;
+    // What the dossier edit dialog showed after its "OK".
+    struct {
+        bool stayed = false;
+        QString code, name;
+    } dialog;
 };
 
 testsupport::PieceSpec Piece(int numex, const char *journal, int pinum, const char *account,
@@ -226,7 +248,10 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
         TypeNewDossier(QStringLiteral("D3"), QStringLiteral("CABINET PETIT"));
         Press(OpenDossierList().Command3);
     };
-    addition.screenAgrees = [this] { DossierListAgrees(); };
+    addition.screenAgrees = [this] {
+        DossierListAgrees();
+        DossierDialogAgrees(QStringLiteral("D3"), QStringLiteral("CABINET PETIT"));
+    };
     // Another dossier added through the same list.
     addition.next = [this] {
         TypeNewDossier(QStringLiteral("D4"), QStringLiteral("CABINET QUATRE"));

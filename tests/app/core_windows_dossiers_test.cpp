@@ -6,11 +6,13 @@
 #include "app/dossiers.h"
 #include "app/fields.h"
 #include "app/schema.h"
+#include "app/ui/refused_write.h"
 #include "app/windows/dossiers_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "support/app_fixture.h"
+#include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
@@ -191,6 +193,7 @@ TEST_F(DossierWindows, BadCodesAreRefusedAndTheDialogStays)
               QStringList({QStringLiteral("B2")}));
 }
 
+// Refused, the edit dialog stays open on the code and name typed, until the user cancels.
 TEST_F(DossierWindows, ADossierWhoseFolderCannotBePreparedIsNotKept)
 {
     // A file where the folder should go, then a base folder without its root copy.
@@ -200,14 +203,26 @@ TEST_F(DossierWindows, ADossierWhoseFolderCannotBePreparedIsNotKept)
         ui.expectMessage(QString::fromUtf8("Impossible de préparer le dossier ")
                          + Base(QLatin1String(*cause ? "ZZ" : "NEW")) + QString::fromUtf8(cause)
                          + QString::fromUtf8(" : le dossier n'est pas créé !"));
-    ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("zz"), QStringLiteral("Z")));
-    RunChoice(ui, [&ui, this](app::frmdos &w) {
+    const auto refused = [](const QString &code, const QString &name) {
+        return [code, name](QWidget *widget) {
+            auto &d = *qobject_cast<app::frmdosm *>(widget);
+            Edit(code, name)(widget);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.Text1->Text(), code.toUpper());
+            EXPECT_EQ(d.Text3->Text(), name);
+            Press(d.Command2);
+        };
+    };
+    ui.onShow(QStringLiteral("frmdosm"), refused(QStringLiteral("zz"), QStringLiteral("Z")));
+    RunChoice(ui, [&ui, &refused, this](app::frmdos &w) {
         Press(w.Command3);
+        EXPECT_FALSE(St().DialogResult);
         EXPECT_EQ(w.List1->ListCount(), 0);
         EXPECT_FALSE(RowActionsEnabled(w));
         QFile::remove(Base(QStringLiteral("tavcptdb.mdb")));
-        ui.onShow(QStringLiteral("frmdosm"), Edit(QStringLiteral("new"), QStringLiteral("N")));
+        ui.onShow(QStringLiteral("frmdosm"), refused(QStringLiteral("new"), QStringLiteral("N")));
         Press(w.Command3);
+        EXPECT_FALSE(St().DialogResult);
         EXPECT_EQ(w.List1->ListCount(), 0);
     });
     EXPECT_TRUE(Codes().isEmpty());
@@ -426,6 +441,31 @@ TEST_F(Dossiers, AnAddedDossierGetsItsFolderOrGoes)
     EXPECT_EQ(St().DossierCode, QStringLiteral("AB1"));
     EXPECT_TRUE(St().DossierDbOpen);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A dossier added or renamed whose row the disk cannot read back once the file holds it (the
+// commit's last sync failed, so the engine reads the file again): kept, as the dialog tells it.
+TEST_F(Dossiers, ARowUnreadableOnceKeptIsNoRefusal)
+{
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "added" : "renamed");
+        const QString name = adding ? QStringLiteral("NOM AJOUTE") : QStringLiteral("NOM CHANGE");
+        QString refusal;
+        bool kept = false;
+        {
+            testsupport::ScopedSyncFailure lastSync(testsupport::SyncFailure::JournalAfterDatabase);
+            testsupport::ScopedReadFailure unreadable(name.toUtf8());
+            kept = app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [&] {
+                refusal = app::SaveDossier(adding, QStringLiteral("R1"), name);
+            });
+            EXPECT_TRUE(testsupport::SyncFailed());
+        }
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(refusal, QString());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(St().RsDossier->Text(app::fields::Lib), name);
+    }
+    EXPECT_EQ(Codes(), QStringList({QStringLiteral("R1")}));
 }
 
 }   // namespace

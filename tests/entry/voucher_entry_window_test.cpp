@@ -222,6 +222,31 @@ TEST_F(VoucherEntryWindow, ASaveTheDiskRefusesNamesItsCause)
     }
 }
 
+// A piece the file kept whose lines the disk cannot read back once kept (the commit's last sync
+// failed, so the engine reads the file again): saved, and the window closes as on any save.
+TEST_F(VoucherEntryWindow, ALineUnreadableOnceKeptIsNoRefusal)
+{
+    auto &s = app::St();
+    s.AddMode = true;
+    entry::WritePiece(Boxes({Debit("606100", "100.00"), Credit("512100", "100.00")}), 12, true);
+    s.AddMode = false;
+    SeekLine("DP", 12, 1);
+    Secr w;
+    Open(w);
+    TypeOn(w.Text4, QStringLiteral("loyer relu"));
+    messages.clear();
+    {
+        testsupport::ScopedSyncFailure lastSync(testsupport::SyncFailure::JournalAfterDatabase);
+        testsupport::ScopedReadFailure unreadable("LOYER RELU");
+        w.Command5->click();
+        EXPECT_TRUE(testsupport::SyncFailed());
+    }
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_TRUE(s.DialogResult);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(s.RsEcr->Text(QStringLiteral("eclib")), QStringLiteral("LOYER RELU"));
+}
+
 // A validated piece: accounts, amounts and day locked; only its header is rewritten.
 TEST_F(VoucherEntryWindow, ValidatedPieceChangedInItsHeaderOnly)
 {

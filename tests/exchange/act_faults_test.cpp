@@ -109,10 +109,14 @@ TEST_F(ExchangeActs, TheLayoutRowIsWholeOrNotAtAll)
     exchange::AddLayoutRow();
     testsupport::Act saving = Frame(QStringLiteral("saving the layout at closing"));
     saving.run = [this] { SaveLayoutThroughTheWindow(QStringLiteral("12")); };
+    // A refused layout keeps the window open on what was typed.
     saving.screenAgrees = [this] {
         const bool kept = StoredLabelColumn() == 12;
         EXPECT_EQ(St().RsFic->GetEditMode(), platform::db::EditMode::None);
         EXPECT_EQ(messages.isEmpty(), kept) << messages.join(QLatin1Char('\n')).toStdString();
+        auto *w = static_cast<exchange::Fimportr *>(form.get());
+        EXPECT_EQ(w->isVisible(), !kept);
+        EXPECT_EQ(w->Text[7]->Text(), QStringLiteral("12"));
     };
     saving.next = [this] {
         SaveLayoutThroughTheWindow(QStringLiteral("14"));

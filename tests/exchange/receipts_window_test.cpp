@@ -317,6 +317,54 @@ TEST_F(ReceiptsWindow, ALayoutRowRefusedAtOpeningIsAddedByTheNextSave)
     EXPECT_EQ(stored.titleLines, 2);
 }
 
+// A layout the disk refuses stays in the boxes as typed, the window open: "Lancer" checks
+// nothing, "Annuler" does not leave, "Réinitialiser" keeps the default layout shown; once there
+// is room the layout shown is saved as the window closes. On a disk that stays full a second
+// "Annuler" leaves all the same, told again, the file as it was.
+TEST_F(ReceiptsWindow, ARefusedLayoutStaysTypedAndIsSavedAtTheClose)
+{
+    using Button = platform::CommandButton *exchange::Fimportr::*;
+    const QString file = WriteFile("good.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                          Line("1", "2", "70600000", "", "10")}));
+    const QString refused = QString::fromUtf8("Enregistrement impossible : disque plein !");
+    exchange::AddLayoutRow();
+    const struct {
+        const char *name;
+        Button pressed;
+        const char *shown;   // the label's column in its box after the refusal
+        int stored;          // the label's column the file holds once the window is closed
+        bool staysFull;
+    } cases[] = {
+        {"Lancer", &exchange::Fimportr::Command2, "12", 12, false},
+        {"Annuler", &exchange::Fimportr::Command1, "12", 12, false},
+        {"Réinitialiser", &exchange::Fimportr::Command3, "7", 7, false},
+        {"Annuler on a disk that stays full", &exchange::Fimportr::Command1, "12", 11, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exchange::ReceiptsLayout layout = exchange::ReadLayoutRow().value();
+        layout.label = 11;
+        exchange::WriteLayoutRow(layout);
+        std::optional<testsupport::ScopedWriteFailure> full;
+        Open([&](exchange::Fimportr &w) {
+            // The first tick shows the layout stored: it comes before anything is typed.
+            testsupport::WaitUntil([&w] { return w.Timer1->Interval() == 0; });
+            w.Text[23]->SetText(file);
+            w.Text[7]->SetText("12");
+            full.emplace(testsupport::WriteFailure::DiskFull);
+            testsupport::Press(w.*c.pressed);
+            if (!c.staysFull)
+                full.reset();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.ImportStep, 0);
+            EXPECT_EQ(w.Text[7]->Text(), QLatin1String(c.shown));
+        });
+        full.reset();
+        EXPECT_EQ(messages, QStringList(c.staysFull ? 2 : 1, refused));
+        EXPECT_EQ(exchange::ReadLayoutRow()->label, c.stored);
+    }
+}
+
 // A dossier found damaged while the window is open (its database reopened after the check, and
 // the check made at the opening finding it damaged) refuses the import as it refuses every write:
 // the user reads the refusal once, as it comes, and nothing is imported.

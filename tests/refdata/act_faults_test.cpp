@@ -92,7 +92,8 @@ protected:
     }
 
     // The year dialog types `typed` as the next year or label, then confirms; when its write
-    // is refused the user cancels.
+    // is refused the user cancels. Whether it stayed open, and the label it showed then, are
+    // kept for YearDialogAgrees.
     void TypeInYearDialog()
     {
         ui->onShow(QStringLiteral("Lexon"), [this](QWidget *widget) {
@@ -104,13 +105,33 @@ protected:
             } else {
                 d.Text5->SetText(typed);
             }
-            testsupport::ConfirmOrCancel(d, d.Command1, d.Command2);
+            testsupport::Press(d.Command1);
+            dialogStayed = d.isVisible();
+            dialogLabel = d.Text5->Text();
+            if (dialogStayed)
+                testsupport::Press(d.Command2);
         });
+    }
+
+    // The dialog closed as saved exactly when the file kept the year typed, and stayed open on
+    // what was typed when it did not.
+    void YearDialogAgrees()
+    {
+        bool kept = false;
+        auto exo = St().DbDossier->OpenTable(QStringLiteral("exo"));
+        if (exo->RecordCount() > 0) {
+            for (platform::db::Recordset &row : exo->Rows())
+                kept = kept || row.Text(QStringLiteral("Lib")) == typed;
+        }
+        EXPECT_EQ(dialogStayed, !kept);
+        EXPECT_EQ(dialogLabel, typed);
     }
 
     std::optional<testsupport::ScriptedUi> ui;
     int seen = 0;
     QString typed;
+    bool dialogStayed = false;
+    QString dialogLabel;
     std::unique_ptr<Lexo> list;
 };
 
@@ -155,7 +176,10 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
         typed = QStringLiteral("2026");
         testsupport::Press(OpenList(2).Command3);
     };
-    creation.screenAgrees = [this] { YearListAgrees(); };
+    creation.screenAgrees = [this] {
+        YearListAgrees();
+        YearDialogAgrees();
+    };
     creation.next = [this] {
         typed = QStringLiteral("2027");
         testsupport::Press(list->Command3);
@@ -168,7 +192,10 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
         typed = QStringLiteral("EXO 2024");
         testsupport::Press(OpenList(2).Command4);
     };
-    change.screenAgrees = [this] { YearListAgrees(); };
+    change.screenAgrees = [this] {
+        YearListAgrees();
+        YearDialogAgrees();
+    };
     change.next = [this] {
         typed = QStringLiteral("EXO 2024 BIS");
         testsupport::Press(list->Command4);

@@ -19,7 +19,8 @@ struct State {
     WriteFailure writes = WriteFailure::None;
     QByteArray writesFrom;   // empty: from the first write
     bool writeFailed = false;
-    int nth = 0;   // 0: count only
+    QByteArray readsHolding;   // empty: no read fails
+    int nth = 0;               // 0: count only
     DiskFault nthFault = DiskFault::IoError;
     int counted = 0;
     bool nthFailed = false;
@@ -97,7 +98,13 @@ int layerClose(sqlite3_file *f)
 }
 int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
-    return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
+    LayerFile &file = *reinterpret_cast<LayerFile *>(f);
+    State &s = state();
+    const int rc = real(f)->pMethods->xRead(real(f), buffer, amount, offset);
+    if (rc == SQLITE_OK && file.database && !s.readsHolding.isEmpty()
+        && QByteArrayView(static_cast<const char *>(buffer), amount).contains(s.readsHolding))
+        return SQLITE_IOERR_READ;
+    return rc;
 }
 int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
@@ -291,6 +298,11 @@ void ArmWriteFailure(WriteFailure failure, const QByteArray &from)
 bool WriteFailed()
 {
     return state().writeFailed;
+}
+
+void ArmReadFailure(const QByteArray &holding)
+{
+    state().readsHolding = holding;
 }
 
 }   // namespace testsupport

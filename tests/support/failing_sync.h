@@ -1,7 +1,7 @@
-// A disk whose sync fails once on demand, as one that reports an I/O error, or whose writes fail
-// as on a full or failing disk: SQLite's files go through a thin layer over the system's own,
-// which passes every call on unless a failure is armed. Installed once by the test programs'
-// main, before any database opens.
+// A disk whose sync fails once on demand, as one that reports an I/O error, whose writes fail
+// as on a full or failing disk, or whose reads of some bytes fail: SQLite's files go through a
+// thin layer over the system's own, which passes every call on unless a failure is armed.
+// Installed once by the test programs' main, before any database opens.
 #pragma once
 
 #include <QByteArray>
@@ -40,6 +40,12 @@ void ArmWriteFailure(WriteFailure failure, const QByteArray &from = {});
 // Whether a write failed since the failure was armed.
 bool WriteFailed();
 
+// Arms a failure of every read of a database file whose bytes hold `holding` (empty: disarmed),
+// answered SQLITE_IOERR_READ, as a disk that can no longer read back what it wrote there. The
+// engine reads a page from the file only when its cache lacks it: after a commit whose failure
+// made it drop its cache (a failed sync, say), a read of the rows that commit wrote.
+void ArmReadFailure(const QByteArray &holding);
+
 // One fault at a chosen place of an act: every write, sync and truncate of a database or
 // journal file, and every creation of a journal, is a position, counted from the arming on; the
 // n-th fails and the others pass, as a disk that refused one call and then found room again.
@@ -66,6 +72,14 @@ public:
     ~ScopedWriteFailure() { ArmWriteFailure(WriteFailure::None); }
     ScopedWriteFailure(const ScopedWriteFailure &) = delete;
     ScopedWriteFailure &operator=(const ScopedWriteFailure &) = delete;
+};
+
+class ScopedReadFailure {
+public:
+    explicit ScopedReadFailure(const QByteArray &holding) { ArmReadFailure(holding); }
+    ~ScopedReadFailure() { ArmReadFailure({}); }
+    ScopedReadFailure(const ScopedReadFailure &) = delete;
+    ScopedReadFailure &operator=(const ScopedReadFailure &) = delete;
 };
 
 // Arms a failure for the life of the object, disarmed at its end.
