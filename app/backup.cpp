@@ -161,9 +161,10 @@ bool SaveToFolder(const QString &typed)
         throw;
     } catch (const std::exception &e) {
         s.RsSauv->CancelUpdate();
-        platform::MsgBox(platform::WithWriteCause(
-            QString::fromUtf8("Le chemin de sauvegarde n'a pu être enregistré"),
-            platform::db::WriteFaultOf(e)));
+        if (!platform::db::RefusalTold(e))
+            platform::MsgBox(platform::WithWriteCause(
+                QString::fromUtf8("Le chemin de sauvegarde n'a pu être enregistré"),
+                platform::db::WriteFaultOf(e)));
     }
     BackupDatabases(folder);
     return true;

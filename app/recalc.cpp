@@ -222,6 +222,7 @@ Recalculation RecalculateTotals(const std::function<void()> &advance)
     } catch (const std::exception &e) {
         // Rolled back: the totals and counters are those of before.
         outcome.fault = platform::db::WriteFaultOf(e);
+        outcome.refusalTold = platform::db::RefusalTold(e);
     }
     s.CurrentFiscalYear = workingYear;
     if (!outcome.done) {

@@ -17,11 +17,13 @@ qint64 RecalculationSteps();
 
 // How a recalculation went: done, or not done (nothing was changed), with the disk's cause of
 // the failure when the disk explains it, or what in the lines stopped it, in the user's words
-// ("l'écriture … porte le compte …"), when a line cannot give a total.
+// ("l'écriture … porte le compte …"), when a line cannot give a total. `refusalTold`: the
+// dossier refused the write and told the user why itself (found damaged).
 struct Recalculation {
     bool done = false;
     std::optional<platform::WriteFault> fault;
     QString why;
+    bool refusalTold = false;
     explicit operator bool() const { return done; }
 };
 

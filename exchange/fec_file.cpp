@@ -20,6 +20,7 @@
 #include <QHash>
 #include <charconv>
 #include <functional>
+#include <optional>
 
 namespace exchange {
 namespace {
@@ -308,10 +309,19 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     // safe on the disk. So the folder and the dossier agree: before, the files of these names as
     // they were (none, or an earlier generation's) and the year unmarked; after, both new files
     // and the year marked. Files whose mark fails are taken back, never left to be announced.
-    platform::db::Transaction mark(*app::St().DbDossier);
+    const QString notPlaced = QStringLiteral("Le FEC n'a pas été mis en place : ");
+    std::optional<platform::db::Transaction> mark;
+    try {
+        mark.emplace(*app::St().DbDossier);
+    } catch (const platform::db::DbError &e) {
+        // A dossier found damaged refuses the mark, and has told the user so.
+        return fail(platform::db::RefusalTold(e)
+                        ? QString()
+                        : notPlaced + refdata::FecStampRefusal(platform::db::WriteFaultOf(e)));
+    }
     QString why;
     if (!refdata::StampFec(fecFileName, platform::Today(), closeYear, &why))
-        return fail(QStringLiteral("Le FEC n'a pas été mis en place : ") + why);
+        return fail(notPlaced + why);
     // What the user is told once the files are in place and the year is not marked: the files
     // are taken back first.
     const auto takeBack = [&](const QString &message) {
@@ -334,10 +344,9 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
                                                  fault)
                         + nothingDone);
     try {
-        mark.Commit();
+        mark->Commit();
     } catch (const platform::db::DbError &e) {
-        return takeBack(QStringLiteral("Le FEC n'a pas été mis en place : ")
-                        + refdata::FecStampRefusal(platform::db::WriteFaultOf(e)));
+        return takeBack(notPlaced + refdata::FecStampRefusal(platform::db::WriteFaultOf(e)));
     }
     fec.keep();
     notice.keep();

@@ -47,7 +47,8 @@ enum class FecOutcome { Written, NoLines, Failed };
 // Writes the FEC file and its notice in the base folder and stamps the current row of RsExo
 // (bfec, datfic = today, nomfic, and bclot when closeYear), both or neither. Temporary files an
 // earlier generation left are removed first. NoLines writes and stamps nothing; Failed leaves
-// the year unstamped and the files as they were, `error` saying why, as the user is told.
+// the year unstamped and the files as they were, `error` saying why, as the user is told
+// (empty when the dossier, found damaged, refused the mark and told the user itself).
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 

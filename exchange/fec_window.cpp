@@ -120,7 +120,8 @@ void Fecgen::Command1_Click()
         platform::MsgBox(QStringLiteral("Ecritures non retrouvées !"));
         break;
     case FecOutcome::Failed:
-        platform::MsgBox(error);
+        if (!error.isEmpty())
+            platform::MsgBox(error);
         break;
     }
     app::ui::Leave(*this, outcome == FecOutcome::Written);

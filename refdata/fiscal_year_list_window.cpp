@@ -295,6 +295,7 @@ void Lexo::Command5_Click()
         == platform::MsgAnswer::Yes) {
         platform::WaitCursor wait;
         bool deleted = false;
+        bool told = false;   // by the dossier, which refuses every write once found damaged
         std::optional<platform::WriteFault> fault;
         try {
             deleted = DeleteFiscalYear();
@@ -302,11 +303,12 @@ void Lexo::Command5_Click()
             throw;
         } catch (const std::exception &e) {
             fault = platform::db::WriteFaultOf(e);
+            told = platform::db::RefusalTold(e);
         }
         // The list shows what the file holds, the year kept or gone.
         FillYearList();
         wait.Done();
-        if (!deleted)
+        if (!deleted && !told)
             platform::MsgBox(platform::WithWriteCause(QStringLiteral("Suppression impossible"),
                                                       fault, QLatin1String(" !")));
     }

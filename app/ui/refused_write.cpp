@@ -14,15 +14,11 @@ bool WriteOrTell(const QString &refusal, const std::function<void()> &write)
         return true;
     } catch (const platform::ProgramEnded &) {
         throw;
-    } catch (const platform::db::DbError &e) {
+    } catch (const std::exception &e) {
         // A dossier that refuses every write (found damaged) has told the user already.
-        if (!e.refusalTold)
+        if (!platform::db::RefusalTold(e))
             platform::MsgBox(platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e),
                                                       QLatin1String(" !")));
-        return false;
-    } catch (const std::exception &e) {
-        platform::MsgBox(
-            platform::WithWriteCause(refusal, platform::db::WriteFaultOf(e), QLatin1String(" !")));
         return false;
     }
 }

@@ -75,7 +75,7 @@ void Csold::Command1_Click()
                                            "les compteurs sont restés inchangés : corrigez cette "
                                            "écriture, puis recommencez.")
                              .arg(outcome.why));
-    } else {
+    } else if (!outcome.refusalTold) {
         platform::MsgBox(platform::WithWriteCause(
             QStringLiteral("Le recalcul n'a pu s'effectuer: les soldes et les compteurs sont "
                            "restés inchangés"),

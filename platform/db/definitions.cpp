@@ -32,6 +32,12 @@ std::optional<WriteFault> WriteFaultOf(const std::exception &error)
     return std::nullopt;
 }
 
+bool RefusalTold(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    return db && db->refusalTold;
+}
+
 DbErrorKind KindOf(WriteFault fault)
 {
     return fault == WriteFault::DiskFull ? DbErrorKind::DiskFull : DbErrorKind::IoError;

@@ -82,6 +82,10 @@ struct DbError : std::runtime_error {
 // none for any other error, which the user is told without a cause.
 std::optional<WriteFault> WriteFaultOf(const std::exception &error);
 
+// Whether `error` is a write refused before it reached the file whose refusal the user was
+// already told of (DbError::refusalTold): whoever catches it tells nothing of its own.
+bool RefusalTold(const std::exception &error);
+
 // The kind of error a failed write of the disk's is: DiskFull or IoError.
 DbErrorKind KindOf(WriteFault fault);
 

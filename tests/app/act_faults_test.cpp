@@ -310,6 +310,7 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
         w.Text1->SetText(QStringLiteral("c:\\sauv"));
         Press(w.Command1);
     };
+    backup.goesOnWhenRefused = true;
     backup.screenAgrees = [] {
         EXPECT_TRUE(St().ControlDbOpen && St().DossierDbOpen);
         EXPECT_TRUE(QFile::exists(platform::NativePath(QStringLiteral("c:\\sauv\\tavctl.mdb"))));

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+#include "platform/system/write_back.h"
 #include "support/failing_sync.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -24,9 +26,6 @@ namespace {
 
 using platform::db::Database;
 using platform::db::Recordset;
-
-const char *const FullCause = "disque plein";
-const char *const IoCause = "erreur d'écriture";
 
 // The database at `path`, or none with the reason added to `said`.
 std::unique_ptr<Database> OpenOrSay(const QString &path, QStringList &said)
@@ -101,15 +100,6 @@ void PutBack(const QString &saved, const QString &folder)
     CopyFolder(saved, folder);
 }
 
-bool Names(const QStringList &messages, const char *cause)
-{
-    for (const QString &m : messages) {
-        if (m.contains(QString::fromUtf8(cause)))
-            return true;
-    }
-    return false;
-}
-
 }   // namespace
 
 bool FillDisk(const QString &path, int freeKiB)
@@ -126,6 +116,32 @@ bool FillDisk(const QString &path, int freeKiB)
     const qint64 size = QFileInfo(path).size() + room - qint64(freeKiB) * 1024;
     return size >= 0 && QFile::resize(path, size);
 }
+
+namespace {
+
+// The disk's cause of a refused write as the user reads it, " : disque plein" or " : erreur
+// d'écriture", in the words the program writes it with.
+QString CauseText(DiskFault fault)
+{
+    return platform::WithWriteCause(QString(),
+                                    fault == DiskFault::Full ? platform::WriteFault::DiskFull
+                                                             : platform::WriteFault::WriteError,
+                                    QLatin1String(""));
+}
+
+// Whether the message names a disk's cause, either of them.
+bool NamesACause(const QString &message)
+{
+    return message.contains(CauseText(DiskFault::Full))
+           || message.contains(CauseText(DiskFault::IoError));
+}
+
+std::string Shown(const QStringList &messages)
+{
+    return messages.join(QLatin1Char('\n')).toStdString();
+}
+
+}   // namespace
 
 QStringList FolderState(const QString &nativeFolder)
 {
@@ -346,9 +362,10 @@ void TakeBaseline(const Act &act, Baseline &base)
     base.copy = QDir(base.saved.path()).filePath(QStringLiteral("files"));
     CopyFolder(act.folder, base.copy);
     base.before = FolderState(act.folder);
-    if (!act.dossierFile.isEmpty())
+    if (!act.dossierFile.isEmpty()) {
         EXPECT_EQ(BookFaults(act.dossierFile), QStringList())
             << "before " << act.name.toStdString();
+    }
     RunFrom(
         act, base, [] { ArmNthFailure(0); },
         [&base] {
@@ -359,8 +376,8 @@ void TakeBaseline(const Act &act, Baseline &base)
     const Held held = HeldNow(act);
     base.after = held.state;
     EXPECT_NE(base.before, base.after) << act.name.toStdString() << " wrote nothing";
-    EXPECT_FALSE(Names(base.runMessages, FullCause) || Names(base.runMessages, IoCause))
-        << base.runMessages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(std::any_of(base.runMessages.begin(), base.runMessages.end(), NamesACause))
+        << Shown(base.runMessages);
     EXPECT_EQ(held.bookFaults, QStringList()) << "after " << act.name.toStdString();
     if (act.next && act.sameOpening) {
         act.clearMessages();
@@ -369,9 +386,10 @@ void TakeBaseline(const Act &act, Baseline &base)
     }
     act.close();
     base.afterNext = FolderState(act.folder);
-    if (act.next && act.sameOpening)
+    if (act.next && act.sameOpening) {
         EXPECT_NE(base.after, base.afterNext)
             << "the next write after " << act.name.toStdString() << " wrote nothing";
+    }
 }
 
 // The rows of `expected` that `state` lacks, and those it holds besides.
@@ -391,10 +409,37 @@ std::string Differences(const QStringList &expected, const QStringList &state)
 
 enum class Outcome { Before, After, Neither };
 
-// After a trial whose failure has `cause`, the databases still open: the files hold the state
-// of before or of after, the books are sound, and the user was told exactly when nothing was
-// kept.
-Outcome Judge(const Act &act, const Baseline &base, const char *cause, ActFaultsTried &tried)
+// A run that kept nothing told what a run with no fault tells up to the refused write (a
+// question asked before it), then the refusal, once, with the disk's cause of `fault`, and
+// nothing else: an act that goes on (Act::goesOnWhenRefused) then tells the rest of what a run
+// with no fault tells.
+void ExpectRefusalTold(const Act &act, const Baseline &base, const QStringList &messages,
+                       DiskFault fault)
+{
+    const QString cause = CauseText(fault);
+    const auto refusal = std::find_if(messages.begin(), messages.end(), NamesACause);
+    if (refusal == messages.end()) {
+        ADD_FAILURE() << "nothing kept, and the user was not told the disk's cause \""
+                      << cause.toStdString() << "\":\n"
+                      << Shown(messages);
+        return;
+    }
+    EXPECT_TRUE(refusal->contains(cause))
+        << "the refusal names another cause than \"" << cause.toStdString()
+        << "\": " << refusal->toStdString();
+    const int at = int(refusal - messages.begin());
+    QStringList expected = base.runMessages.mid(0, at);
+    expected << *refusal;
+    if (act.goesOnWhenRefused)
+        expected << base.runMessages.mid(at);
+    EXPECT_EQ(messages, expected) << "nothing kept: the user is told what a run with no fault "
+                                     "tells up to the refusal, then the refusal alone";
+}
+
+// After a trial whose failure was `fault`, the databases still open: the files hold the state
+// of before or of after, the books are sound, the refusal was told when nothing was kept, and
+// a run that kept the act told exactly what a run with no fault tells.
+Outcome Judge(const Act &act, const Baseline &base, DiskFault fault, ActFaultsTried &tried)
 {
     const QStringList messages = act.messages();
     const Held held = HeldNow(act);
@@ -403,18 +448,17 @@ Outcome Judge(const Act &act, const Baseline &base, const char *cause, ActFaults
     EXPECT_EQ(held.bookFaults, QStringList());
     if (state == base.before) {
         ++tried.before;
-        EXPECT_TRUE(Names(messages, cause)) << "nothing kept, and the user was told: "
-                                            << messages.join(QLatin1Char('\n')).toStdString();
+        ExpectRefusalTold(act, base, messages, fault);
         return Outcome::Before;
     }
     if (state == base.after) {
         ++tried.after;
-        EXPECT_FALSE(Names(messages, FullCause) || Names(messages, IoCause))
-            << "kept, yet the user was told: " << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages, base.runMessages)
+            << "kept, yet the user was told otherwise than when nothing fails";
         return Outcome::After;
     }
     ADD_FAILURE() << "neither before nor after; from before, " << Differences(base.before, state)
-                  << "\nmessages: " << messages.join(QLatin1Char('\n')).toStdString();
+                  << "\nmessages: " << Shown(messages);
     return Outcome::Neither;
 }
 
@@ -435,7 +479,8 @@ void GoOn(const Act &act, const Baseline &base, Outcome outcome)
             SCOPED_TRACE("the act again, in the same opening");
             act.clearMessages();
             Step(act, act.run, "the act again");
-            EXPECT_EQ(act.messages(), base.runMessages);
+            EXPECT_EQ(act.messages(), base.runMessages)
+                << "the act again tells otherwise than a run with no fault";
             if (act.screenAgrees)
                 act.screenAgrees();
             ExpectState(base.after, HeldNow(act).state, "the act again left another state");
@@ -446,8 +491,9 @@ void GoOn(const Act &act, const Baseline &base, Outcome outcome)
     if (act.sameOpening && outcome != Outcome::Neither)
         ExpectState(base.afterNext, FolderState(act.folder),
                     "going on after the trial left another state");
-    if (!act.dossierFile.isEmpty())
+    if (!act.dossierFile.isEmpty()) {
         EXPECT_EQ(BookFaults(act.dossierFile), QStringList());
+    }
 }
 
 }   // namespace
@@ -474,12 +520,11 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
     int turn = 0;
     for (const int position : PositionsToTry(base.positions, most)) {
         const DiskFault fault = turn++ % 2 == 0 ? DiskFault::Full : DiskFault::IoError;
-        const char *cause = fault == DiskFault::Full ? FullCause : IoCause;
-        SCOPED_TRACE(QStringLiteral("%1, position %2 of %3, %4")
+        SCOPED_TRACE(QStringLiteral("%1, position %2 of %3%4")
                          .arg(act.name)
                          .arg(position)
                          .arg(base.positions)
-                         .arg(QString::fromUtf8(cause))
+                         .arg(CauseText(fault))
                          .toStdString());
         bool failed = false;
         RunFrom(
@@ -489,7 +534,7 @@ ActFaultsTried TryEveryPosition(const Act &act, int most)
                 ArmNthFailure(0);
             });
         EXPECT_TRUE(failed) << "the position was never reached";
-        GoOn(act, base, Judge(act, base, cause, tried));
+        GoOn(act, base, Judge(act, base, fault, tried));
     }
     // The next act starts from the files of before this one, whatever the last run left.
     PutBack(base.copy, act.folder);
@@ -509,7 +554,7 @@ ActFaultsTried TryOnAShortDisk(const Act &act, const QList<int> &freeKiB)
         SCOPED_TRACE(QStringLiteral("%1, %2 KiB free").arg(act.name).arg(kib).toStdString());
         RunFrom(
             act, base, [&] { ASSERT_TRUE(FillDisk(filler, kib)); }, [&] { QFile::remove(filler); });
-        GoOn(act, base, Judge(act, base, FullCause, tried));
+        GoOn(act, base, Judge(act, base, DiskFault::Full, tried));
     }
     PutBack(base.copy, act.folder);
     act.open();

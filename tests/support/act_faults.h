@@ -4,16 +4,19 @@
 // (a full disk and an I/O error in turn). After each run the files must hold the state of before
 // the act or the state of after it, never one in between, and the books must be sound (every
 // piece balanced, every total the sum of its lines, no journal counter below its last piece).
-// A run that left the state of before must have told the user, with the disk's cause; a run
-// that left the state of after must not have said it failed. The files are judged while the
-// databases are still open, from a copy of them.
+// A run that left the state of before must have told the user what a run with no fault tells
+// up to the refused write (a question asked before it), then the refusal once, with the disk's
+// cause as platform::WithWriteCause writes it (" : disque plein", " : erreur d'écriture"), and
+// nothing else; a run that left the state of after must tell exactly what a run with no fault
+// tells. The files are judged while the databases are still open, from a copy of them.
 //
 // Then the user goes on in the same opening, nothing closed or opened again: after a refused
-// run, the act again with no fault, which must leave the state of after; then, after a refused
-// or a kept run, the act's next write (Act::next). Each shows the messages it shows when nothing
-// failed, no other: what a refused run left in a cursor (an add or edit still pending, which the
-// lock wait would take for another user's) shows here. The files must then hold what the act and
-// its next write leave when nothing fails.
+// run, the act again with no fault, which must leave the state of after, tell what a run with no
+// fault tells and show it (Act::screenAgrees); then, after a refused or a kept run, the act's
+// next write (Act::next). Each shows the messages it shows when nothing failed, no other: what a
+// refused run left in a cursor (an add or edit still pending, which the lock wait would take for
+// another user's) shows here. The files must then hold what the act and its next write leave
+// when nothing fails.
 #pragma once
 
 #include <QList>
@@ -50,6 +53,10 @@ struct Act {
     // False for an act that cannot run twice in one opening by nature (it opens the databases
     // itself): its runs are judged, then the databases closed, nothing more tried.
     bool sameOpening = true;
+    // True for an act that goes on past a refused write (the backup makes its copies whether or
+    // not its folder could be remembered): after the refusal it tells the rest of what a run
+    // with no fault tells. Any other act's refusal is the last thing it tells.
+    bool goesOnWhenRefused = false;
 };
 
 // An act on the files of `folder`, the books of `dossierFile` checked ("" for none), the messages
