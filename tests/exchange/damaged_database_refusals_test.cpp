@@ -110,13 +110,16 @@ TEST_F(DamagedDatabaseRefusals, EachWriteIsRefusedInTheDatabasesTextAlone)
 {
     struct Case {
         const char *what;
-        bool control;           // the database found damaged: the control one, else the dossier
-        QStringList asked;      // what the act asks before it writes
-        QStringList goingOn;    // what it tells of the rest of its work
+        bool control;          // the database found damaged: the control one, else the dossier
+        QStringList asked;     // what the act asks before it writes
+        QStringList goingOn;   // what it tells of the rest of its work
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"the fiscal year's deletion", false, {QStringLiteral("Supprimer cet Exercice ?")}, {},
+        {"the fiscal year's deletion",
+         false,
+         {QStringLiteral("Supprimer cet Exercice ?")},
+         {},
          [] {
              refdata::Lexo w;
              w.Show(platform::Form::Modeless);
@@ -126,20 +129,29 @@ TEST_F(DamagedDatabaseRefusals, EachWriteIsRefusedInTheDatabasesTextAlone)
              testsupport::Press(w.Command5);
          }},
         // The copies are made all the same.
-        {"the backup folder's row", true, {}, {QStringLiteral("sauvegarde OK")},
+        {"the backup folder's row",
+         true,
+         {},
+         {QStringLiteral("sauvegarde OK")},
          [] {
              app::Fsauv w;
              w.Show(platform::Form::Modeless);
              w.Text1->SetText(QStringLiteral("c:\\sauv"));
              testsupport::Press(w.Command1);
          }},
-        {"the recalculation", false, {}, {},
+        {"the recalculation",
+         false,
+         {},
+         {},
          [] {
              app::Csold w;
              w.Show(platform::Form::Modeless);
              testsupport::Press(w.Command1);
          }},
-        {"the FEC's mark of the year", false, {}, {},
+        {"the FEC's mark of the year",
+         false,
+         {},
+         {},
          [] {
              exchange::Fecgen w;
              w.Show(platform::Form::Modeless);
@@ -153,9 +165,9 @@ TEST_F(DamagedDatabaseRefusals, EachWriteIsRefusedInTheDatabasesTextAlone)
         messages.clear();
         c.act();
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(messages, c.asked + QStringList{app::WriteRefusedNotice(
-                                          platform::ShownPath(file),
-                                          platform::db::WriteRefusal::Damaged)}
+        EXPECT_EQ(messages, c.asked
+                                + QStringList{app::WriteRefusedNotice(
+                                    platform::ShownPath(file), platform::db::WriteRefusal::Damaged)}
                                 + c.goingOn);
         if (!c.control)
             DossierSoundAgain(file);
