@@ -41,9 +41,9 @@ bool OpenerActive(QWidget &opener)
     return QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }, 3000);
 }
 
-// Sends real keys through the X server (XTest), as a user's keyboard does: they go where the
-// server sends the keyboard.
-void RealKeys(const QStringList &args)
+// Runs xdotool: real keys through the X server (XTest), which go where the server sends the
+// keyboard as a user's do, or a window mapped and focused as the window manager does it.
+void Xdotool(const QStringList &args)
 {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << "xdotool failed";
 }
@@ -117,8 +117,7 @@ private:
             return;
         }
         const bool box = qobject_cast<QMessageBox *>(&modal) != nullptr;
-        RealKeys(
-            {QStringLiteral("key"), box ? QStringLiteral("Return") : QStringLiteral("Escape")});
+        Xdotool({QStringLiteral("key"), box ? QStringLiteral("Return") : QStringLiteral("Escape")});
     }
     Ending how_;
     QString &transientFor_;
@@ -175,7 +174,7 @@ void CheckOpenerWhole(OpenerWithControls &opener, const QList<QObject *> &contro
     EXPECT_EQ(opener.Controls(), controlsBefore);
     opener.box->clear();
     opener.box->setFocus();
-    RealKeys({QStringLiteral("type"), QStringLiteral("ok")});
+    Xdotool({QStringLiteral("type"), QStringLiteral("ok")});
     EXPECT_TRUE(
         QTest::qWaitFor([&opener] { return opener.box->text() == QStringLiteral("ok"); }, 5000))
         << "the keys did not reach the opener's text box: '" << opener.box->text().toStdString()
@@ -370,6 +369,42 @@ TEST_F(WindowManagerFocus, TheKeyboardStaysWithAnotherProgramTheUserWentTo)
     ASSERT_TRUE(other.HasKeyboard()) << "the other program never took the keyboard";
     EXPECT_NE(other.Focus(), xcb_window_t(opener->form.winId()));
     EXPECT_EQ(focusAfter, other.Focus()) << "the program took the keyboard back";
+}
+
+// The manager may give the focus to a modal window after it has ended, as when it maps one that
+// ended before it was mapped: the opener takes the keyboard back for as long as that window
+// lives, after a first modal window and after a second one, whose watcher replaces the first's.
+TEST_F(WindowManagerFocus, TheOpenerTakesTheKeyboardBackFromAWindowFocusedAfterItEnded)
+{
+    OpenerWithControls &opener = *this->opener;
+    const QList<QObject *> controls = opener.Controls();
+    const QList<QPointer<QObject>> watched(controls.begin(), controls.end());
+    DialogWithLeave first, second;
+    for (DialogWithLeave *dialog : {&first, &second}) {
+        SCOPED_TRACE(dialog == &first ? "a modal window"
+                                      : "a second modal window, the first one still there");
+        QString shownFor;
+        {
+            const ModalEnding ending(Ending::Hidden, shownFor);
+            dialog->form.Show(platform::Form::Modal);
+        }
+        ASSERT_TRUE(OpenerActive(opener.form));
+        // What the manager does when it loses the race: the ended window mapped and focused.
+        bool focused = false;
+        const QMetaObject::Connection seen = QObject::connect(
+            qApp, &QGuiApplication::focusWindowChanged, qApp, [&focused, dialog](QWindow *w) {
+                focused = focused || w == dialog->form.windowHandle();
+            });
+        const QString id = QString::number(dialog->form.winId());
+        Xdotool({QStringLiteral("windowmap"), QStringLiteral("--sync"), id});
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        const bool reached = QTest::qWaitFor([&focused] { return focused; }, 20000);
+        QObject::disconnect(seen);
+        ASSERT_TRUE(reached) << "the ended window never had the focus";
+        CheckOpenerWhole(opener, controls, watched);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 }   // namespace
