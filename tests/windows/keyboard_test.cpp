@@ -176,19 +176,30 @@ QStringList NotReached(QWidget &window, const QList<QWidget *> &inputs, bool for
     return faults;
 }
 
+// Brings the window to where the user has the use of every key. The voucher entry, once its
+// timer has put the focus in the day, takes a day first: until one is accepted its header and
+// lines send the focus back to the day with "Jour écriture non saisi ou erroné" (its entry rule),
+// so that Tab from the day goes no further than the first line's account.
+void ReadyForKeys(platform::Form &w)
+{
+    auto *voucher = qobject_cast<entry::Secr *>(&w);
+    if (!voucher)
+        return;
+    testsupport::WaitUntil([voucher] { return voucher->WindowReady; });
+    testsupport::TypeOn(voucher->Text6, QStringLiteral("5"));
+}
+
 // Tabs through the open window both ways, then presses Escape; hides the window if it stays.
 QStringList KeyboardFaults(platform::Form &w)
 {
     QStringList faults;
     Activate(w);
+    ReadyForKeys(w);
     const QList<QWidget *> inputs = InputsOf(w);
     if (inputs.size() > 1) {
         inputs.first()->setFocus(Qt::TabFocusReason);
         faults << NotReached(w, inputs, true);
-        // The voucher entry of a new piece leads the focus that comes back into its lines to the
-        // day, the box the piece needs first (its own entry rule): its lines go forward only.
-        const bool leadsBack = w.objectName() == QLatin1String("Secr");
-        if (w.isVisible() && !leadsBack) {
+        if (w.isVisible()) {
             Activate(w);
             inputs.last()->setFocus(Qt::BacktabFocusReason);
             faults << NotReached(w, inputs, false);
