@@ -27,6 +27,12 @@ for entry in json.load(open(sys.argv[1])):
         print(path)
 PY
 )"
+# A build folder configured from another tree has none of this checkout's sources: nothing would
+# be checked, which is no pass.
+if [ -z "$sources" ]; then
+    echo "clazy: no source of $(pwd) in $build/compile_commands.json" >&2
+    exit 1
+fi
 count=$(printf '%s\n' "$sources" | wc -l)
 echo "clazy: $count sources, checks: $list"
 logs="$(mktemp -d)"

@@ -200,9 +200,12 @@ ModalRun::~ModalRun()
     open.erase(std::remove_if(open.begin(), open.end(),
                               [this](const QPointer<QWidget> &w) { return !w || w == window_; }),
                open.end());
-    // The window manager gives the focus to a window of its choice, or to none.
+    // The window manager gives the focus to a window of its choice, or to none: the opener takes
+    // it back, unless the user has gone to another program while the window was shown (one that
+    // ends by itself meanwhile): the keyboard stays where the user took it.
     if (opener_ && opener_->isVisible() && !opener_->isMinimized()) {
-        opener_->activateWindow();
+        if (!UserInAnotherProgram())
+            opener_->activateWindow();
         if (window_)
             new FocusReturn(*opener_, *window_);
     }

@@ -1,7 +1,8 @@
 // The window that opened another. A secondary window is kept with the window that opened it: the
 // window manager shows it above that window and keeps the two together (a dialog is no window of
 // its own that hides the program when it is minimised). When a modal window (or a message box)
-// ends, the window that opened it gets the focus back, whatever the window manager did with it.
+// ends, the window that opened it gets the focus back, whatever the window manager did with it,
+// unless the user has gone to another program meanwhile.
 #pragma once
 
 #include <QPointer>
@@ -21,7 +22,7 @@ QWidget *KeepWithOpener(QWidget &window);
 
 // One modal showing of `window`, from construction until the window has hidden: the window is
 // kept with its opener and is the innermost modal window; at the end the opener, still shown,
-// gets the focus back.
+// gets the focus back unless the keyboard is with another program.
 class ModalRun {
 public:
     explicit ModalRun(QWidget &window);

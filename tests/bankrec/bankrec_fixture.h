@@ -5,11 +5,14 @@
 
 #include "app/database_open.h"
 #include "app/state.h"
+#include "bankrec/workspace_window.h"
 #include "platform/system/component.h"
 #include "support/app_fixture.h"
 #include "support/dossier_builder.h"
 
 #include <QDate>
+#include <QTest>
+#include <memory>
 
 namespace bankrectest {
 
@@ -53,6 +56,16 @@ protected:
         plan.Seek(QStringLiteral("="), {Account, QStringLiteral("9")});
         EXPECT_FALSE(plan.NoMatch());
         return plan.Bookmark();
+    }
+
+    // The workspace on screen, loaded on the account.
+    static std::unique_ptr<bankrec::Frapb2> OpenWorkspace()
+    {
+        PutOnAccount();
+        auto w = std::make_unique<bankrec::Frapb2>();
+        w->Show(platform::Form::Modeless);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
     }
 
     // Statement `numr` of the account; side "D" or "C".

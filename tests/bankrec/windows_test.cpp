@@ -44,16 +44,6 @@ protected:
         app::UnregisterWindow(QStringLiteral("Plancp"));
         BankFixture::TearDown();
     }
-
-    // The workspace on screen, loaded on the account.
-    std::unique_ptr<Frapb2> OpenWorkspace()
-    {
-        PutOnAccount();
-        auto w = std::make_unique<Frapb2>();
-        w->Show(platform::Form::Modeless);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        return w;
-    }
 };
 
 TEST_F(Windows, RowDraggedWithTheMouseLandsBeforeTheRowUnderTheBar)

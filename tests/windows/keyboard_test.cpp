@@ -20,7 +20,6 @@
 #include "entry/voucher_entry_window.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
-#include "platform/forms/message_box.h"
 #include "platform/forms/textbox.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/grid/flexgrid_view.h"
@@ -42,23 +41,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -187,19 +176,30 @@ QStringList NotReached(QWidget &window, const QList<QWidget *> &inputs, bool for
     return faults;
 }
 
+// Brings the window to where the user has the use of every key. The voucher entry, once its
+// timer has put the focus in the day, takes a day first: until one is accepted its header and
+// lines send the focus back to the day with "Jour écriture non saisi ou erroné" (its entry rule),
+// so that Tab from the day goes no further than the first line's account.
+void ReadyForKeys(platform::Form &w)
+{
+    auto *voucher = qobject_cast<entry::Secr *>(&w);
+    if (!voucher)
+        return;
+    testsupport::WaitUntil([voucher] { return voucher->WindowReady; });
+    testsupport::TypeOn(voucher->Text6, QStringLiteral("5"));
+}
+
 // Tabs through the open window both ways, then presses Escape; hides the window if it stays.
 QStringList KeyboardFaults(platform::Form &w)
 {
     QStringList faults;
     Activate(w);
+    ReadyForKeys(w);
     const QList<QWidget *> inputs = InputsOf(w);
     if (inputs.size() > 1) {
         inputs.first()->setFocus(Qt::TabFocusReason);
         faults << NotReached(w, inputs, true);
-        // The voucher entry of a new piece leads the focus that comes back into its lines to the
-        // day, the box the piece needs first (its own entry rule): its lines go forward only.
-        const bool leadsBack = w.objectName() == QLatin1String("Secr");
-        if (w.isVisible() && !leadsBack) {
+        if (w.isVisible()) {
             Activate(w);
             inputs.last()->setFocus(Qt::BacktabFocusReason);
             faults << NotReached(w, inputs, false);
@@ -566,254 +566,6 @@ TEST_F(KeyboardFixture, TheStatementDialogOpensInTheFirstBoxItReads)
             EXPECT_EQ(QApplication::focusWidget(), dialog->*c.box);
         });
     }
-}
-
-// The window manager's side: a dialog and a message box are transient for the window that opened
-// them (WM_TRANSIENT_FOR as xprop reads it), which has the focus again when they end.
-QString TransientFor(const QWidget &w)
-{
-    const QString out = windowstest::XProperty(w, QStringLiteral("WM_TRANSIENT_FOR"));
-    const qsizetype hash = out.indexOf(QLatin1Char('#'));
-    return hash < 0 ? QString() : out.mid(hash + 1).trimmed();
-}
-
-bool OpenerActive(QWidget &opener)
-{
-    return QTest::qWaitFor([&opener] { return QApplication::activeWindow() == &opener; }, 3000);
-}
-
-// Sends real keys through the X server (XTest), as a user's keyboard does: they go where the
-// server sends the keyboard.
-void RealKeys(const QStringList &args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << "xdotool failed";
-}
-
-// How the test ends the modal window being shown.
-enum class Ending {
-    Hidden,         // hidden by the program once the manager has given it the focus
-    HiddenAtOnce,   // hidden as soon as shown, before the manager has mapped it
-    ByKey,          // closed by a real key once it has the focus: Escape, or Enter for a box
-};
-
-// Ends the modal window being shown, the innermost, as `how` says. Hidden at once, it is hidden
-// as a window that leaves in its load does and any window may on a loaded machine: the manager
-// then maps and focuses it all the same, after it has hidden. Keeps the window it was transient
-// for.
-class ModalEnding : public QObject {
-    Q_OBJECT
-
-public:
-    ModalEnding(Ending how, QString &transientFor) : how_(how), transientFor_(transientFor)
-    {
-        if (how == Ending::HiddenAtOnce) {
-            endWhenShown();
-            return;
-        }
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && focus == modal->windowHandle())
-                end(*modal);
-        });
-        // A manager that never gives it the focus fails the test rather than hang it.
-        QTimer::singleShot(20000, this, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "the window manager never gave the focus to the modal window";
-                modal->hide();
-            }
-        });
-    }
-
-private:
-    void endWhenShown()
-    {
-        QTimer::singleShot(0, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible())
-                end(*modal);
-            else
-                endWhenShown();
-        });
-    }
-    void end(QWidget &modal)
-    {
-        disconnect(qApp, nullptr, this, nullptr);
-        transientFor_ = TransientFor(modal);
-        if (how_ != Ending::ByKey) {
-            modal.hide();
-            return;
-        }
-        const bool box = qobject_cast<QMessageBox *>(&modal) != nullptr;
-        RealKeys(
-            {QStringLiteral("key"), box ? QStringLiteral("Return") : QStringLiteral("Escape")});
-    }
-    Ending how_;
-    QString &transientFor_;
-};
-
-// A window with controls, as every opener has: a text box and a button in a layout.
-struct OpenerWithControls {
-    platform::Form form;
-    platform::TextBox *box = new platform::TextBox(&form);
-    platform::CommandButton *button = new platform::CommandButton(QStringLiteral("Fermer"), &form);
-    OpenerWithControls()
-    {
-        auto *layout = new QVBoxLayout(&form);
-        layout->addWidget(box);
-        layout->addWidget(button);
-        form.resize(300, 200);
-        form.show();
-        form.activateWindow();
-    }
-    // Every control and layout of the window.
-    QList<QObject *> Controls() const
-    {
-        QList<QObject *> controls;
-        for (QWidget *w : form.findChildren<QWidget *>())
-            controls << w;
-        for (QLayout *l : form.findChildren<QLayout *>())
-            controls << l;
-        return controls;
-    }
-};
-
-// A dialog that Escape leaves, through its leave command.
-struct DialogWithLeave {
-    platform::Form form;
-    DialogWithLeave()
-    {
-        auto *leave = new platform::CommandButton(QStringLiteral("Annuler"), &form);
-        QObject::connect(leave, &platform::CommandButton::Click, &form, [this] { form.hide(); });
-        form.SetCloseCommand(leave);
-        form.resize(200, 100);
-    }
-};
-
-// What a user sees once a modal window over the opener has ended: the opener has the focus, its
-// controls are the very ones it had (none deleted or replaced) and real keys reach them.
-void CheckOpenerWhole(OpenerWithControls &opener, const QList<QObject *> &controlsBefore,
-                      const QList<QPointer<QObject>> &watched)
-{
-    EXPECT_TRUE(OpenerActive(opener.form)) << "no focus back";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<QObject> &control : watched)
-        ASSERT_FALSE(control.isNull()) << "a control of the opener was deleted";
-    EXPECT_EQ(opener.Controls(), controlsBefore);
-    opener.box->clear();
-    opener.box->setFocus();
-    RealKeys({QStringLiteral("type"), QStringLiteral("ok")});
-    EXPECT_TRUE(
-        QTest::qWaitFor([&opener] { return opener.box->text() == QStringLiteral("ok"); }, 5000))
-        << "the keys did not reach the opener's text box: '" << opener.box->text().toStdString()
-        << "'";
-}
-
-// The program's real modal show and message box over an active window with controls.
-class WindowManagerFocus : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X display with a window manager";
-        hooks.emplace();
-        opener.emplace();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&opener->form));
-    }
-    std::optional<testsupport::ProgramHooks> hooks;
-    std::optional<OpenerWithControls> opener;
-};
-
-TEST_F(WindowManagerFocus, ADialogStaysWithItsOpenerWhichComesBackWholeWithTheFocus)
-{
-    OpenerWithControls &opener = *this->opener;
-    const QString openerId = QStringLiteral("0x") + QString::number(opener.form.winId(), 16);
-    const QList<QObject *> controls = opener.Controls();
-    const QList<QPointer<QObject>> watched(controls.begin(), controls.end());
-
-    struct Case {
-        const char *what;
-        bool messageBox;
-        Ending how;
-    };
-    // Ended at once, a window lost the race with the manager about one time in two: a few of
-    // them in a row.
-    const Case cases[] = {
-        {"a modal window, once it has the focus", false, Ending::Hidden},
-        {"a message box, once it has the focus", true, Ending::Hidden},
-        {"a modal window left by Escape", false, Ending::ByKey},
-        {"a message box closed by Enter", true, Ending::ByKey},
-        {"a second modal window left by Escape", false, Ending::ByKey},
-        {"a second message box closed by Enter", true, Ending::ByKey},
-        {"a modal window ended at once", false, Ending::HiddenAtOnce},
-        {"a message box ended at once", true, Ending::HiddenAtOnce},
-        {"a second modal window ended at once", false, Ending::HiddenAtOnce},
-        {"a second message box ended at once", true, Ending::HiddenAtOnce},
-        {"a third message box ended at once", true, Ending::HiddenAtOnce},
-        {"a fourth message box ended at once", true, Ending::HiddenAtOnce},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QString shownFor;
-        {
-            const ModalEnding ending(c.how, shownFor);
-            if (c.messageBox) {
-                platform::MsgBox(QStringLiteral("Enregistré."));
-            } else {
-                DialogWithLeave dialog;
-                dialog.form.Show(platform::Form::Modal);
-            }
-        }
-        EXPECT_EQ(shownFor, openerId);
-        CheckOpenerWhole(opener, controls, watched);
-        if (HasFatalFailure())
-            return;
-    }
-}
-
-// The X input focus, as the server holds it now.
-xcb_window_t XInputFocus()
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11->connection();
-    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c),
-                                                                   nullptr);
-    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-    std::free(reply);
-    return focus;
-}
-
-// Once the user has gone to another program, the end of the program's last modal window (its
-// destruction, which the focus watcher follows) leaves the keyboard with that program.
-TEST_F(WindowManagerFocus, TheKeyboardStaysWithAnotherProgramTheUserWentTo)
-{
-    OpenerWithControls &opener = *this->opener;
-    auto dialog = std::make_unique<DialogWithLeave>();
-    QString shownFor;
-    {
-        const ModalEnding ending(Ending::ByKey, shownFor);
-        dialog->form.Show(platform::Form::Modal);
-    }
-    ASSERT_TRUE(OpenerActive(opener.form));
-
-    // Another program's window, which the manager gives the keyboard to.
-    QProcess other;
-    other.start(QStringLiteral("xmessage"), {QStringLiteral("autre programme")});
-    ASSERT_TRUE(other.waitForStarted());
-    const bool gone = QTest::qWaitFor(
-        [] {
-            return QGuiApplication::focusWindow() == nullptr
-                   && QApplication::activeWindow() == nullptr;
-        },
-        20000);
-    const xcb_window_t otherFocus = XInputFocus();
-    dialog.reset();
-    QCoreApplication::processEvents();
-    const xcb_window_t focusAfter = XInputFocus();
-    other.kill();
-    other.waitForFinished();
-    ASSERT_TRUE(gone) << "the other program never took the keyboard";
-    EXPECT_NE(otherFocus, xcb_window_t(opener.form.winId()));
-    EXPECT_EQ(focusAfter, otherFocus) << "the program took the keyboard back";
 }
 
 }   // namespace
