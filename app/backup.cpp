@@ -46,6 +46,13 @@ QString DamagedNotCopied(const QString &database, const QString &whatToDo)
            + whatToDo + QString::fromUtf8(" => sauvegarde incomplète");
 }
 
+// What to do about a damaged database that the backup opens again, and so repairs, before it
+// shows what was not copied.
+QString RepairedAtItsReopening()
+{
+    return QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde");
+}
+
 // Copies the database `from` into the folder `folder` (made when missing) under the name `name`,
 // once the check that its opening makes has found it sound; the failure's message, empty when
 // it went well. A damaged database is not copied: `damaged` is then the message.
@@ -88,11 +95,16 @@ QStringList CopyDossiers(const QString &folder)
                                       + QLatin1String(DossierDbFile));
         if (!QFileInfo::exists(source))
             continue;
+        // The open dossier is opened again once the copies are made, which repairs it; the
+        // failures are shown only once it is.
+        const bool open = s.DossierFolder != s.BaseFolder
+                          && code.compare(s.DossierCode, Qt::CaseInsensitive) == 0;
         const QString damaged = DamagedNotCopied(
             QString::fromUtf8("la base de données du dossier %1 (%2)")
                 .arg(code, platform::ShownPath(source)),
-            QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, avant la prochaine "
-                              "sauvegarde"));
+            open ? RepairedAtItsReopening()
+                 : QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, avant la prochaine "
+                                     "sauvegarde"));
         if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
                                              QLatin1String(DossierDbFile), damaged);
             !failure.isEmpty())
@@ -181,9 +193,9 @@ void BackupDatabases(const QString &folder)
     QStringList failures;
     const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
     // Shown only once the control database is open again: a damaged one was repaired there.
-    const QString damaged = DamagedNotCopied(
-        QString::fromUtf8("la base de données ") + platform::ShownPath(control),
-        QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde"));
+    const QString damaged = DamagedNotCopied(QString::fromUtf8("la base de données ")
+                                                 + platform::ShownPath(control),
+                                             RepairedAtItsReopening());
     if (const QString failure = CopyInto(control, native, QLatin1String(ControlDbFile), damaged);
         !failure.isEmpty())
         failures << failure;

@@ -221,6 +221,18 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
              ASSERT_TRUE(platform::db::MarkDamaged(b2));
          },
          dossierTold},
+        // The open dossier is opened again after the copies, and so repaired, before the user
+        // is told.
+        {"the open dossier cut short", "A1/tavcptdb.mdb",
+         [&] {
+             app::CloseDossierDatabase();
+             const QString a1 = Base(QStringLiteral("A1/tavcptdb.mdb"));
+             testsupport::CutFile(a1, QFileInfo(a1).size() - testsupport::PageSize(a1));
+         },
+         QString::fromUtf8("la base de données du dossier A1 (")
+             + Base(QStringLiteral("A1/tavcptdb.mdb")) + QLatin1Char(')') + notCopied
+             + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
+                                 "=> sauvegarde incomplète")},
         {"the control database cut short", "tavctl.mdb",
          [&] {
              // Closed first, as the backup closes it: its reopening then repairs it. Its last
@@ -242,7 +254,10 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
         }();
         ASSERT_FALSE(earlier.isEmpty());
         // The copy of a sound database is made all the same.
-        QFile::remove(Saved(QStringLiteral("A1/tavcptdb.mdb")));
+        const QString sound = QLatin1String(c.copy) == QLatin1String("A1/tavcptdb.mdb")
+                                  ? QStringLiteral("B2/tavcptdb.mdb")
+                                  : QStringLiteral("A1/tavcptdb.mdb");
+        QFile::remove(Saved(sound));
         c.damage();
         messages.clear();
         app::BackupDatabases(QStringLiteral("c:\\sauv"));
@@ -252,8 +267,9 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
         QFile copy(Saved(QLatin1String(c.copy)));
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), earlier);
-        EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("A1/tavcptdb.mdb"))));
-        for (const QString &folder : {Saved(), Saved(QStringLiteral("B2"))})
+        EXPECT_TRUE(QFile::exists(Saved(sound)));
+        for (const QString &folder :
+             {Saved(), Saved(QStringLiteral("A1")), Saved(QStringLiteral("B2"))})
             EXPECT_TRUE(
                 QDir(folder).entryList({QStringLiteral("*.partiel")}, QDir::Files).isEmpty());
         // B2 sound again for the next case.
