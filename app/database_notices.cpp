@@ -122,14 +122,11 @@ QString KindLine(const platform::db::RepairedTable &t)
         return word;
     };
     QString line = QString::fromUtf8("    %1 : %2 %3")
-                       .arg(words)
-                       .arg(t.recovered)
-                       .arg(agreed("repris", t.recovered));
+                       .arg(words, QString::number(t.recovered), agreed("repris", t.recovered));
     if (t.unreadable > 0)
         line += QString::fromUtf8(", %1 %2 sur le disque mais illisible%3")
-                    .arg(t.unreadable)
-                    .arg(agreed("relu", t.unreadable))
-                    .arg(t.unreadable > 1 ? QStringLiteral("s") : QString());
+                    .arg(QString::number(t.unreadable), agreed("relu", t.unreadable),
+                         t.unreadable > 1 ? QStringLiteral("s") : QString());
     if (t.pagesLost)
         line += QString::fromUtf8(" ; une partie du fichier qui en contenait n'a pu être relue : "
                                   "d'autres ont pu être %1")
@@ -171,9 +168,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         constexpr int Shown = 20;
         for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown)))
             text += QString::fromUtf8("    journal %1, exercice %2, pièce %3\n")
-                        .arg(p.jocod)
-                        .arg(p.numex)
-                        .arg(p.pinum);
+                        .arg(p.jocod, QString::number(p.numex), QString::number(p.pinum));
         if (pieces.size() > Shown)
             text += QString::fromUtf8("    … et %1 autres\n").arg(pieces.size() - Shown);
     }

@@ -383,8 +383,9 @@ TEST_F(Backup, ADiskFaultIsToldAsOneAndNoSoundFileIsRepaired)
                            && told == QStringLiteral("sauvegarde OK");
         EXPECT_TRUE(whole || told.contains(cause)) << told.toStdString();
         // The next run starts from both databases open, as after a restart.
-        if (!St().ControlDbOpen)
+        if (!St().ControlDbOpen) {
             ASSERT_TRUE(app::OpenControlDatabase());
+        }
         if (!St().DossierDbOpen) {
             St().DossierCode = QStringLiteral("A1");
             St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
