@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/values.h"
 
+#include <QDate>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -112,11 +113,27 @@ QList<SalvagedColumn> OwnColumns(const TableDef &table)
 
 }   // namespace
 
-bool RowFits(const SalvagedTable &table, const Row &row)
+bool RowReadsWhole(const SalvagedTable &table, const Row &row)
 {
     const size_t count = row.values.size();
     if (count == 0 || count > size_t(table.columns.size()))
         return false;
+    // A cell whose body was overwritten while its header still reads gives dates that are none.
+    for (size_t i = 0; i < count; ++i) {
+        const SalvagedColumn &c = table.columns[qsizetype(i)];
+        const Value &v = row.values[i];
+        if (c.field && c.field->kind == FieldKind::Date && v.type == Value::Text && v.size > 0
+            && !DateFromText(QByteArrayView(v.bytes, v.size)).isValid())
+            return false;
+    }
+    return true;
+}
+
+bool RowFits(const SalvagedTable &table, const Row &row)
+{
+    if (!RowReadsWhole(table, row))
+        return false;
+    const size_t count = row.values.size();
     for (size_t i = 0; i < count; ++i) {
         const SalvagedColumn &c = table.columns[qsizetype(i)];
         const Value &v = row.values[i];
@@ -134,6 +151,9 @@ bool RowFits(const SalvagedTable &table, const Row &row)
                 return false;
             break;
         case FieldKind::Memo:
+            if (v.type != Value::Text)
+                return false;
+            break;
         case FieldKind::Date:
             if (v.type != Value::Text)
                 return false;
@@ -206,7 +226,7 @@ bool Salvage::walkTree(quint32 root, int table, TableSalvage &read, const Sink &
     const SalvagedTable *own = table < 0 ? nullptr : &tables_[table];
     const pages::RowFits fits = [own](const Row &row) { return !own || RowFits(*own, row); };
     const pages::RowSink give = [&](const Row &row) {
-        if (own && (own->columns.isEmpty() || row.values.size() > size_t(own->columns.size())))
+        if (own && !RowReadsWhole(*own, row))
             ++read.cellsUnreadable;
         else
             sink(table, row, true);

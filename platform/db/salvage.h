@@ -77,8 +77,13 @@ private:
     bool listDamaged_ = false;
 };
 
-// Whether a record's values can be a row of `table`: no more values than its columns, Null for
-// the row id, and each value of the kind its field stores (a text no longer than the field).
+// Whether a record's values read as a row of `table` at all: no more values than its columns,
+// and a date that reads as one in each date field. Every row read is held to it.
+bool RowReadsWhole(const SalvagedTable &table, const pages::Row &row);
+
+// Whether a row found where no tree points can be a row of `table`: it reads whole, holds Null
+// for the row id, and each value is of the kind its field stores (a text no longer than the
+// field).
 bool RowFits(const SalvagedTable &table, const pages::Row &row);
 
 }   // namespace platform::db

@@ -229,3 +229,46 @@ TEST_F(DossierRepair, ARebuildRefusedWithoutADiskCauseDoesNotBlameTheDisk)
 }
 
 }   // namespace
+
+namespace {
+
+// Each line's every value, by its bookmark.
+QMap<qint64, QString> LineValues()
+{
+    const char *const names[] = {"numex", "jocod", "pinum",  "brnum", "numcp", "ecdat",
+                                 "ecday", "joan",  "jomois", "eclib", "ecmon", "ecsdc",
+                                 "refpi", "mp",    "datpi",  "opdat", "bval",  "datval",
+                                 "bbanq", "banqd", "banqt",  "numr"};
+    QMap<qint64, QString> out;
+    for (Recordset &line : St().RsEcr->Rows()) {
+        QStringList values;
+        for (const char *name : names)
+            values << line.Field(QLatin1String(name)).toString();
+        out.insert(line.Bookmark(), values.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+// Bytes of a leaf overwritten with text: the cell whose end they cover still has its header,
+// and its body reads as values of the right kinds. Its dates are no dates: it is not kept with
+// values it never had.
+TEST_F(DossierRepair, ALineWhoseBodyWasOverwrittenIsNotKeptWithOtherValues)
+{
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    const QMap<qint64, QString> before = LineValues();
+    app::CloseDossierDatabase();
+    QList<int> leaves;
+    for (const testsupport::TablePage &p : testsupport::PagesOf(file(), QStringLiteral("ecr")))
+        if (p.type == QLatin1String("leaf"))
+            leaves << p.page;
+    testsupport::Overwrite(file(), qint64(leaves[5] - 1) * testsupport::PageSize(file()) + 1500,
+                           300, 'x');
+    messages.clear();
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    const QMap<qint64, QString> after = LineValues();
+    EXPECT_LT(after.size(), before.size());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        EXPECT_EQ(it.value(), before.value(it.key())) << "line " << it.key();
+}
+
+}   // namespace
