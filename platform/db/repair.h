@@ -7,10 +7,21 @@
 #include "platform/db/definitions.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace platform::db {
+
+// A row of the damaged file that the file's own indexes still witness: the fields their entries give
+// of it, by the program's field names (qint64, double or QString values), and whether a row with
+// its id was kept, which then disagrees with them, or not.
+struct WitnessedRow {
+    qint64 rowid = 0;
+    QMap<QString, QVariant> fields;
+    bool kept = false;
+};
 
 struct RepairedTable {
     QString name;
@@ -20,6 +31,9 @@ struct RepairedTable {
     // A page of the table could not be read at all (rows may have been lost there that were
     // never seen), or the file lost the table itself.
     bool pagesLost = false;
+    // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
+    // an entry still witnesses, in row id order.
+    QList<WitnessedRow> witnessed;
     bool RowsLost() const { return unreadable > 0 || pagesLost; }
 };
 
