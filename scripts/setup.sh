@@ -46,4 +46,10 @@ BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# BUILD_TARGETS, when the caller sets it (an array), limits the build to those targets: a start
+# builds the program alone, the tests build everything.
+targets=()
+if [ -n "${BUILD_TARGETS+set}" ]; then
+    targets=(--target "${BUILD_TARGETS[@]}")
+fi
+cmake --build "$BUILD_DIR" -j "$(nproc)" "${targets[@]}"
