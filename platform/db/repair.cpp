@@ -352,8 +352,8 @@ public:
                 throw busy(nativePath);
             src.exec(QStringLiteral("COMMIT"));
         }
-        // Read and written files alike: a file the user may only read is held for reading,
-        // which still keeps every writer out.
+        // A file the user may only read is held for reading, which keeps every writer out all
+        // the same.
         const QByteArray name = QFile::encodeName(nativePath);
         bool writable = true;
         fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
