@@ -226,10 +226,15 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
                                    "(protégé en écriture ?).")
                + unchanged;
     case RepairStep::SetAside:
-        return head + QString::fromUtf8("le fichier endommagé n'a pu être mis de côté.")
+        return head
+               + platform::WithWriteCause(
+                   QString::fromUtf8("le fichier endommagé n'a pu être mis de côté"), fault)
                + unchanged;
     case RepairStep::PutInPlace:
-        return head + QString::fromUtf8("la base réparée n'a pu prendre sa place.") + unchanged;
+        return head
+               + platform::WithWriteCause(
+                   QString::fromUtf8("la base réparée n'a pu prendre sa place"), fault)
+               + unchanged;
     }
     return head + unchanged;
 }

@@ -54,7 +54,7 @@ QString RepairedNotice(const QString &path, const platform::db::RepairReport &re
                        TotalsAfterRepair totals, bool reopened,
                        const QList<PieceToCheck> &pieces = {});
 // The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
-// refused the repaired file's writes.
+// refused the repaired file's writes, a move of the files or the sync of their folder.
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,
                            std::optional<platform::WriteFault> fault = {});
 

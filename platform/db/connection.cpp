@@ -172,6 +172,14 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
         throw DbError(QStringLiteral("no database file %1").arg(path));
     if (create && exists)
         throw DbError(QStringLiteral("database file %1 exists already").arg(path));
+    // The engine takes a file of no more than one byte for an empty database and writes one into
+    // it as it locks it: such a file is no database of the program's, and is left as it is.
+    if (!create && QFileInfo(path).size() <= 1) {
+        DbError error(QStringLiteral("database file %1 holds nothing").arg(path),
+                      DbErrorKind::Damaged);
+        error.file = path;
+        throw error;
+    }
     // A connection is used by the one thread that opened it: SQLite need not lock it on every
     // call (each read of a column of a walk's row took and released a lock).
     WatchFileCreations();
@@ -179,9 +187,11 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
         rc != SQLITE_OK) {
         QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        // A file that could not be created for want of room (or of an inode) is the disk's.
+        const DbErrorKind kind = create ? KindOfFailure(db_, rc) : KindOfResult(rc);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        DbError error(QStringLiteral("cannot open %1: %2").arg(path, message), KindOfResult(rc));
+        DbError error(QStringLiteral("cannot open %1: %2").arg(path, message), kind);
         error.file = path;
         throw error;
     }

@@ -1,7 +1,7 @@
 // Repair of a damaged database file: the program's own structure is built in a fresh file, the
 // rows that still read whole are copied into it table by table, and only then does the fresh file
 // take the damaged one's place, which is kept beside it. A step that fails stops the repair and
-// leaves the files as they were.
+// leaves the files as they were; a repair killed at any step leaves a whole file at the name.
 #include "platform/db/repair.h"
 
 #include "platform/db/collation.h"
@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::db {
@@ -235,14 +238,6 @@ private:
 RepairReport rebuild(const QString &nativePath, const QString &freshPath,
                      const QList<TableDef> &own)
 {
-    // Held while the file is read, so that no other copy of the program writes it meanwhile; a
-    // journal left by a write cut short is played back into it first, as any opening would.
-    Handle src(nativePath, SQLITE_OPEN_READWRITE, StrictReadsVfs());
-    src.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    if (src.exec(QStringLiteral("BEGIN EXCLUSIVE")) == SQLITE_BUSY)
-        throw DbError(QStringLiteral("%1 is in use").arg(nativePath), DbErrorKind::Busy);
-    src.exec(QStringLiteral("COMMIT"));
-
     std::optional<Salvage> salvage;
     try {
         salvage.emplace(nativePath, own);
@@ -321,64 +316,205 @@ QString freeName(const QString &base)
     return name;
 }
 
-// A rename, never replaced by a copy: the file moves whole or not at all.
-bool renamed(const QString &from, const QString &to)
+// The kind of a move the system refused: the disk's cause when its error number gives one, none
+// (Damaged) for a file in the way or a folder that refuses writing.
+DbErrorKind KindOfMove(int systemError)
+{
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return DbErrorKind::DiskFull;
+    return systemError == EIO ? DbErrorKind::IoError : DbErrorKind::Damaged;
+}
+
+// The engine's lock bytes in a database file (those of its unix file layer): the byte an opening
+// locks first, the one a writer reserves, and the range its readers share.
+constexpr off_t LockBytesStart = 0x40000000;
+constexpr off_t LockBytesLength = 512;
+
+// The damaged file held against every other opening from before it is read until the repaired
+// file has its name, so that no other running copy writes into it meanwhile. The engine's own
+// lock would not do: the process lets it go as soon as it closes any descriptor of the file (the
+// reading of its pages does), so the lock is one of this descriptor's (an open file description's
+// lock), on the engine's lock bytes, where every opening of the engine meets it.
+class SourceHold {
+public:
+    explicit SourceHold(const QString &nativePath)
+    {
+        // The engine takes a file of no more than one byte for an empty database, and writes one
+        // into it as it locks it: such a file is left as it is, and holds nothing to repair.
+        if (QFileInfo(nativePath).size() <= 1)
+            throw RepairFailure(RepairStep::NothingRecovered,
+                                QStringLiteral("%1 holds nothing").arg(nativePath));
+        {
+            // A journal left by a write cut short is played back first, as any opening would.
+            Handle src(nativePath, SQLITE_OPEN_READWRITE, StrictReadsVfs());
+            src.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            if (src.exec(QStringLiteral("BEGIN EXCLUSIVE")) == SQLITE_BUSY)
+                throw busy(nativePath);
+            src.exec(QStringLiteral("COMMIT"));
+        }
+        // A file the user may only read is held for reading, which keeps every writer out all
+        // the same.
+        const QByteArray name = QFile::encodeName(nativePath);
+        bool writable = true;
+        fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) {
+            writable = false;
+            fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd_ < 0)
+            throw DbError(QStringLiteral("cannot open %1").arg(nativePath));
+        struct flock lock = {};
+        lock.l_type = writable ? F_WRLCK : F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = LockBytesStart;
+        lock.l_len = LockBytesLength;
+        // Another copy that opened the file since the engine's lock went holds it now. A file
+        // system without such locks has none for the engine either: nothing to hold.
+        if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES)) {
+            ::close(fd_);
+            throw busy(nativePath);
+        }
+    }
+    ~SourceHold() { ::close(fd_); }
+    SourceHold(const SourceHold &) = delete;
+    SourceHold &operator=(const SourceHold &) = delete;
+
+private:
+    static DbError busy(const QString &nativePath)
+    {
+        return DbError(QStringLiteral("%1 is in use").arg(nativePath), DbErrorKind::Busy);
+    }
+
+    int fd_ = -1;
+};
+
+// A rename, never replaced by a copy: the file moves whole or not at all. The system's error
+// number when it was refused, 0 when done.
+int renamed(const QString &from, const QString &to)
 {
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(from).toStdString(),
                             QFile::encodeName(to).toStdString(), error);
-    return !error;
+    return error ? error.value() : 0;
 }
 
-// The damaged file and every journal it left go aside together (a journal left beside the new
-// file would be played back into it), then the fresh file takes its place, and the folder is
-// synced so that the moves outlive a power cut. On a failure every move made so far is undone.
+// The fresh file and the journal of its writes go; a journal left beside a fresh file of the same
+// name would be played back into it.
+void removeFresh(const QString &fresh)
+{
+    QFile::remove(fresh);
+    QFile::remove(fresh + QStringLiteral("-journal"));
+}
+
+// The damaged file's bytes given the name `damaged` as well, its own name keeping them: a second
+// link to the file, or a copy on the disk where the disk has no links. The kind of the failure
+// when it could not be done.
+std::optional<DbErrorKind> setAside(const QString &path, const QString &damaged)
+{
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(damaged).constData()) == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK)
+        return KindOfMove(error);
+    std::optional<WriteFault> fault;
+    if (CopyToDisk(path, damaged, fault))
+        return std::nullopt;
+    QFile::remove(damaged);
+    return fault ? KindOf(*fault) : DbErrorKind::Damaged;
+}
+
+void reached(RepairMove step)
+{
+    if (const auto &watch = RepairMoveWatch())
+        watch(step);
+}
+
+// The damaged file goes aside as `damaged` while keeping its name, then every journal it left
+// goes beside it (a journal left at the name would be played back into the repaired file), then
+// the fresh file is renamed over the name, which the system does at once: the name holds the
+// damaged file or the repaired one at every instant. The folder is then synced, so that the
+// moves outlive a power cut. On a failure every move made so far is undone, the fresh file
+// removed.
 void putInPlace(const QString &path, const QString &fresh, const QString &damaged)
 {
-    QList<QPair<QString, QString>> moved;
-    auto fail = [&](RepairStep step, const QString &what, DbErrorKind kind = DbErrorKind::Damaged) {
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+    bool aside = false;
+    bool inPlace = false;
+    QList<QPair<QString, QString>> journals;
+    const QString folder = QFileInfo(path).absolutePath();
+    auto undo = [&] {
+        // The damaged file back at its name, over the repaired one.
+        if (inPlace)
+            renamed(damaged, path);
+        else if (aside)
+            QFile::remove(damaged);
+        for (auto it = journals.crbegin(); it != journals.crend(); ++it)
             renamed(it->second, it->first);
-        QFile::remove(fresh);
+        removeFresh(fresh);
+    };
+    auto fail = [&](RepairStep step, const QString &what, DbErrorKind kind) {
+        undo();
         throw RepairFailure(step, QStringLiteral("%1: %2").arg(path, what), kind);
     };
+    reached(RepairMove::Start);
+    if (const std::optional<DbErrorKind> refused = setAside(path, damaged))
+        fail(RepairStep::SetAside, QStringLiteral("cannot set the damaged file aside"), *refused);
+    aside = true;
+    reached(RepairMove::DamagedAside);
     for (const char *suffix : {"-journal", "-wal", "-shm"}) {
         const QString journal = path + QLatin1String(suffix);
         if (!QFileInfo::exists(journal))
             continue;
-        if (!renamed(journal, damaged + QLatin1String(suffix)))
-            fail(RepairStep::SetAside, QStringLiteral("cannot set %1 aside").arg(journal));
-        moved.append({journal, damaged + QLatin1String(suffix)});
+        if (const int error = renamed(journal, damaged + QLatin1String(suffix)))
+            fail(RepairStep::SetAside, QStringLiteral("cannot set %1 aside").arg(journal),
+                 KindOfMove(error));
+        journals.append({journal, damaged + QLatin1String(suffix)});
     }
-    if (!renamed(path, damaged))
-        fail(RepairStep::SetAside, QStringLiteral("cannot set the damaged file aside"));
-    moved.append({path, damaged});
-    if (!renamed(fresh, path))
-        fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"));
-    moved.append({fresh, path});
-    if (WriteFault fault = WriteFault::WriteError;
-        !SyncFolder(QFileInfo(path).absolutePath(), fault))
-        fail(RepairStep::PutInPlace, QStringLiteral("cannot sync the folder"), KindOf(fault));
+    reached(RepairMove::JournalsAside);
+    if (const int error = renamed(fresh, path))
+        fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
+             KindOfMove(error));
+    inPlace = true;
+    reached(RepairMove::InPlace);
+    if (WriteFault fault = WriteFault::WriteError; !SyncFolder(folder, fault)) {
+        undo();
+        // The moves undone are made safe as far as the disk lets them.
+        WriteFault again = WriteFault::WriteError;
+        SyncFolder(folder, again);
+        throw RepairFailure(RepairStep::PutInPlace,
+                            QStringLiteral("%1: cannot sync the folder").arg(path), KindOf(fault));
+    }
+    reached(RepairMove::FolderSynced);
 }
 
 }   // namespace
+
+std::function<void(RepairMove)> &RepairMoveWatch()
+{
+    static std::function<void(RepairMove)> watch;
+    return watch;
+}
 
 RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
                             const std::function<void(const QString &)> &finish)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
+    const SourceHold hold(nativePath);
+    // Whatever a repair cut short left of its fresh file (held, the file is no other copy's to
+    // repair now) is no part of this one.
     const QString fresh = nativePath + QStringLiteral(".repair");
-    QFile::remove(fresh);
+    removeFresh(fresh);
     RepairReport report;
     try {
         report = rebuild(nativePath, fresh, tables);
         if (finish)
             finish(fresh);
     } catch (...) {
-        QFile::remove(fresh);
+        removeFresh(fresh);
         throw;
     }
+    // The journal of the fresh file's last writes, all kept, stays out of the moves.
+    QFile::remove(fresh + QStringLiteral("-journal"));
     report.damagedPath = freeName(nativePath + QStringLiteral(".damaged"));
     putInPlace(nativePath, fresh, report.damagedPath);
     return report;

@@ -63,6 +63,14 @@ struct RepairFailure : DbError {
     RepairStep step;
 };
 
+// The steps of the moves that put the repaired file in place, in their order: the damaged file
+// linked aside (copied, on a disk that has no links), its journals moved beside it, the repaired
+// file renamed over the name, the folder synced. The name holds a whole file at each of them.
+enum class RepairMove { Start, DamagedAside, JournalsAside, InPlace, FolderSynced };
+
+// Told of each step as it is reached, when set: a test cuts the repair short there.
+std::function<void(RepairMove)> &RepairMoveWatch();
+
 // Repairs the file at nativePath. `tables` is the program's own structure for that file: only
 // those CREATE TABLE and CREATE INDEX statements are run (a table or field the file holds beyond
 // them is kept, declared as the program declares its fields). Every row whose cell reads whole
@@ -71,9 +79,14 @@ struct RepairFailure : DbError {
 // fields it fits; where a row id is read twice, the tree's row is kept. Pages on the free list and
 // free space inside a page are never read as rows, and nothing beyond the end of the file is.
 // A file whose header or list of tables is damaged is read with the program's page size and
-// tables. The damaged file and its journals go beside it as "<name>.damaged" (or ".damaged.N"),
-// and the folder is synced once the repaired file is in its place.
-// Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails.
+// tables. The damaged file, as it was, and its journals go beside it as "<name>.damaged" (or
+// ".damaged.N"), the repaired file takes its name, and the folder is synced: the name holds the
+// damaged file or the repaired one at every instant, so that a repair cut short leaves a file that
+// opens. The damaged file is held against every other opening from the start of the repair until
+// the repaired one has its name. A file of no more than one byte holds nothing: it is never
+// written to, and the repair stops at NothingRecovered.
+// Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails
+// (of the disk's kind when the disk refused a rename, a link or the folder's sync).
 // `finish`, when given, completes the repaired file (closed, at the native path it is given)
 // before it takes the damaged one's place; when it throws, the repair stops there, with the files
 // as they were, and its exception goes on to the caller.

@@ -13,12 +13,14 @@
 #include "app/windows/identity_window.h"
 #include "app/windows/recalc_window.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 #include "support/act_faults.h"
 #include "support/damaged_files.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
 
+#include <gtest/gtest-spi.h>
 #include <memory>
 #include <optional>
 
@@ -390,6 +392,50 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
     St().RsSauv->MoveFirst();
     St().RsSauv->Delete();
     testsupport::TryEachAct({&controlOpening});
+}
+
+// The harness's own judgement of a refusal: told without the disk's cause, it is a fault the
+// harness reports at each refused run; told with it, none. (Loosened to "something was told", it
+// would let an act that never names the disk pass, the repair's among them.)
+TEST_F(CoreActs, ARefusalToldWithoutTheDisksCauseIsAFault)
+{
+    for (const bool withCause : {true, false}) {
+        SCOPED_TRACE(withCause ? "told with its cause" : "told without it");
+        testsupport::Act act = Frame(QStringLiteral("saving the backup folder"));
+        act.dossierFile.clear();
+        act.sameOpening = false;
+        act.run = [withCause] {
+            try {
+                platform::db::Transaction transaction(*St().DbControl);
+                St().RsSauv->MoveFirst();
+                St().RsSauv->Edit();
+                St().RsSauv->SetField(app::fields::chemin, QStringLiteral("c:\\ailleurs"));
+                St().RsSauv->Update();
+                transaction.Commit();
+            } catch (const std::exception &e) {
+                const QString refused = QString::fromUtf8("Le dossier n'a pu être enregistré");
+                platform::MsgBox(
+                    withCause ? platform::WithWriteCause(refused, platform::db::WriteFaultOf(e))
+                              : refused + QLatin1Char('.'));
+            }
+        };
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &failures);
+            testsupport::TryEveryPosition(act);
+        }
+        QStringList reported;
+        for (int i = 0; i < failures.size(); ++i)
+            reported << QString::fromStdString(failures.GetTestPartResult(i).message());
+        if (withCause) {
+            EXPECT_EQ(reported, QStringList());
+            continue;
+        }
+        EXPECT_FALSE(reported.isEmpty());
+        EXPECT_EQ(reported.filter(QStringLiteral("the disk's cause")), reported);
+    }
 }
 
 }   // namespace

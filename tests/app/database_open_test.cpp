@@ -5,10 +5,12 @@
 #include "app/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/repair.h"
 #include "platform/system/paths.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
 #include "support/dossier_builder.h"
+#include "support/failing_sync.h"
 #include "support/other_process_lock.h"
 #include "support/user_settings.h"
 
@@ -17,6 +19,9 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +60,45 @@ protected:
     {
         auto db = Database::Open(path);
         return db->OpenTable(QLatin1String(table))->RecordCount();
+    }
+
+    // Dossier D1 with MakeTwoPieces' lines and totals, and a table lost (which sends it to the
+    // repair, every line still whole): its bytes.
+    QByteArray MakeDamagedDossier()
+    {
+        const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+        MakeDossier(QStringLiteral("D1"));
+        EXPECT_TRUE(app::OpenDossierDatabase());
+        MakeTwoPieces();
+        app::CloseDossierDatabase();
+        testsupport::WriteRaw(file, "DROP TABLE fic");
+        return Bytes(file);
+    }
+
+    static QByteArray Bytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The files of dossier D1's folder, rollback journals and hidden files included.
+    QStringList DossierFiles() const
+    {
+        return QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    // The open dossier's lines: bookmark, piece, account, side and amount of each.
+    static QStringList Lines()
+    {
+        QStringList lines;
+        for (Recordset &line : St().RsEcr->Rows())
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(line.Bookmark())
+                         .arg(line.Int(QStringLiteral("pinum")))
+                         .arg(line.Text(QStringLiteral("numcp")),
+                              line.Text(QStringLiteral("ecsdc")))
+                         .arg(line.Cents(QStringLiteral("ecmon")));
+        return lines;
     }
 };
 
@@ -689,6 +733,170 @@ TEST_F(DatabaseOpen, ADamagedDossierWhoseOpeningWritesIsRepairedAtOnce)
     EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("tavcptdb.mdb.damaged")));
     EXPECT_EQ(St().RsEntete->RecordCount(), 1);
+}
+
+// A dossier or control file of one byte or none holds nothing: the user is told so plainly, to
+// restore the last backup, and the file keeps the bytes it had (the engine would have written an
+// empty database into it at the opening, and the repair would have kept that one aside).
+TEST_F(DatabaseOpen, AFileOfOneByteOrNoneIsToldAsHoldingNothingAndKept)
+{
+    const QString dossier = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QString control = Base(QStringLiteral("tavctl.mdb"));
+    for (const QByteArray &held : {QByteArray(), QByteArray("x")}) {
+        SCOPED_TRACE(held.size());
+        QDir(Base()).removeRecursively();
+        MakeDossier(QStringLiteral("D1"));
+        WriteFile(dossier, held);
+        messages.clear();
+        EXPECT_FALSE(app::OpenDossierDatabase());
+        EXPECT_EQ(messages, (QStringList{QString::fromUtf8(DossierDamaged),
+                                         QString::fromUtf8(
+                                             "La réparation de la base de données %1 n'a pu "
+                                             "aboutir : aucune donnée n'a pu y être relue.\nLes "
+                                             "fichiers sont restés en l'état.\nRestaurez votre "
+                                             "dernière sauvegarde.")
+                                             .arg(dossier)}));
+        EXPECT_EQ(Bytes(dossier), held);
+        EXPECT_EQ(DossierFiles(), QStringList{"tavcptdb.mdb"});
+
+        WriteFile(control, held);
+        messages.clear();
+        EXPECT_FALSE(app::OpenControlDatabase());
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(ControlUnreadable)});
+        EXPECT_EQ(Bytes(control), held);
+        EXPECT_EQ(QDir(Base()).entryList({QStringLiteral("tavctl*")}, QDir::Files),
+                  QStringList{"tavctl.mdb"});
+    }
+}
+
+// A repair the disk refuses (no inode left for the repaired file, its writes refused, the sync
+// of the folder once it has its name) is told with the disk's cause, and leaves the files as
+// they were: the damaged file at its name with its bytes, nothing of the repair beside it.
+TEST_F(DatabaseOpen, ARepairTheDiskRefusesIsToldWithItsCauseAndLeavesTheFiles)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const auto systemSync = platform::hooks().syncFile;
+    struct Case {
+        const char *what;
+        std::function<void()> arm;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"no inode left for the repaired file", [] { testsupport::RefuseDatabaseCreation(ENOSPC); },
+         "la base réparée n'a pu être écrite : disque plein."},
+        {"the repaired file's writes refused",
+         [] { testsupport::ArmWriteFailure(testsupport::WriteFailure::IoError); },
+         "la base réparée n'a pu être écrite : erreur d'écriture."},
+        {"the folder's sync refused",
+         [systemSync] {
+             platform::hooks().syncFile = [systemSync](int fd) {
+                 struct stat st = {};
+                 if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                     errno = ENOSPC;
+                     return false;
+                 }
+                 return systemSync(fd);
+             };
+         },
+         "la base réparée n'a pu prendre sa place : disque plein."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        const QByteArray damaged = MakeDamagedDossier();
+        const QStringList files = DossierFiles();
+        messages.clear();
+        c.arm();
+        EXPECT_FALSE(app::OpenDossierDatabase());
+        testsupport::RefuseDatabaseCreation(0);
+        testsupport::ArmWriteFailure(testsupport::WriteFailure::None);
+        platform::hooks().syncFile = systemSync;
+        EXPECT_EQ(messages, (QStringList{QString::fromUtf8(DossierDamaged),
+                                         QString::fromUtf8("La réparation de la base de données "
+                                                           "%1 n'a pu aboutir : %2\nLes fichiers "
+                                                           "sont restés en l'état.")
+                                             .arg(file, QString::fromUtf8(c.told))}));
+        EXPECT_EQ(DossierFiles(), files);
+        EXPECT_EQ(Bytes(file), damaged);
+    }
+
+    // Each write, sync and truncate of the repaired file and its journal refused in turn.
+    QDir(Base(QStringLiteral("D1"))).removeRecursively();
+    const QByteArray damaged = MakeDamagedDossier();
+    const QStringList files = DossierFiles();
+    testsupport::ArmNthFailure(0);
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    const int positions = testsupport::PositionsCounted();
+    app::CloseDossierDatabase();
+    for (int position = 1; position <= positions; ++position) {
+        const bool full = position % 2 == 1;
+        SCOPED_TRACE(
+            QStringLiteral("position %1 of %2").arg(position).arg(positions).toStdString());
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        WriteFile(file, damaged);
+        messages.clear();
+        testsupport::ArmNthFailure(position, full ? testsupport::DiskFault::Full
+                                                  : testsupport::DiskFault::IoError);
+        const bool opened = app::OpenDossierDatabase();
+        const bool failed = testsupport::NthFailed();
+        testsupport::ArmNthFailure(0);
+        app::CloseDossierDatabase();
+        if (!failed || opened)
+            continue;   // reached after the repair, or a failure the repair does not meet
+        EXPECT_EQ(messages.value(1),
+                  QString::fromUtf8("La réparation de la base de données %1 n'a pu aboutir : la "
+                                    "base réparée n'a pu être écrite : %2.\nLes fichiers sont "
+                                    "restés en l'état.")
+                      .arg(file, full ? QStringLiteral("disque plein")
+                                      : QString::fromUtf8("erreur d'écriture")));
+        EXPECT_EQ(DossierFiles(), files);
+        EXPECT_EQ(Bytes(file), damaged);
+    }
+}
+
+// A repair killed at any step of its moves (a power cut, the program ended from outside)
+// leaves a dossier that the next opening opens, with every line the repair keeps, whichever of
+// the two files then holds the name; the user's bytes are kept beside it, and nothing of the
+// killed repair is left. The repair runs in a child process that ends at once at the step.
+TEST_F(DatabaseOpen, ARepairKilledAtAnyStepOfItsMovesLeavesADossierThatOpens)
+{
+    using platform::db::RepairMove;
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QByteArray damaged = MakeDamagedDossier();
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    const QStringList kept = Lines();
+    ASSERT_EQ(kept.size(), 4);
+    for (const RepairMove step :
+         {RepairMove::Start, RepairMove::DamagedAside, RepairMove::JournalsAside,
+          RepairMove::InPlace, RepairMove::FolderSynced}) {
+        SCOPED_TRACE(int(step));
+        app::CloseDossierDatabase();
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        WriteFile(file, damaged);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::db::RepairMoveWatch() = [step](RepairMove reached) {
+                if (reached == step)
+                    ::_exit(0);
+            };
+            app::OpenDossierDatabase();
+            ::_exit(3);   // the step was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(Lines(), kept);
+        const QStringList files = DossierFiles();
+        EXPECT_TRUE(files.filter(QStringLiteral(".repair")).isEmpty())
+            << files.join(' ').toStdString();
+        bool bytesKept = false;
+        for (const QString &aside : files.filter(QStringLiteral(".damaged")))
+            bytesKept = bytesKept || Bytes(Base(QStringLiteral("D1/") + aside)) == damaged;
+        EXPECT_TRUE(bytesKept) << files.join(' ').toStdString();
+    }
 }
 
 }   // namespace

@@ -3,12 +3,16 @@
 // step that fails leaves the files as they were.
 #include "db_fixture.h"
 #include "platform/db/repair.h"
+#include "platform/system/hooks.h"
 #include "support/damaged_files.h"
+#include "support/other_process_lock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace dbtest;
 
@@ -45,6 +49,39 @@ protected:
     {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
+};
+
+// While it lives, the moves' steps are told to `watch`.
+class WatchedMoves {
+public:
+    explicit WatchedMoves(std::function<void(RepairMove)> watch)
+    {
+        RepairMoveWatch() = std::move(watch);
+    }
+    ~WatchedMoves() { RepairMoveWatch() = {}; }
+    WatchedMoves(const WatchedMoves &) = delete;
+    WatchedMoves &operator=(const WatchedMoves &) = delete;
+};
+
+// While it lives, a folder's sync is told to `synced` (true: it passes), a file's goes on as
+// the system's.
+class WatchedFolderSyncs {
+public:
+    explicit WatchedFolderSyncs(std::function<bool()> synced)
+    {
+        platform::hooks().syncFile = [system = saved_, synced = std::move(synced)](int fd) {
+            struct stat st = {};
+            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+                return synced();
+            return system(fd);
+        };
+    }
+    ~WatchedFolderSyncs() { platform::hooks().syncFile = saved_; }
+    WatchedFolderSyncs(const WatchedFolderSyncs &) = delete;
+    WatchedFolderSyncs &operator=(const WatchedFolderSyncs &) = delete;
+
+private:
+    const std::function<bool(int)> saved_ = platform::hooks().syncFile;
 };
 
 // A cut file: whatever the cut, every row of the repaired file is one that was written, and the
@@ -232,6 +269,108 @@ TEST_F(RepairTest, FailedStepLeavesTheFilesAsTheyWere)
         ADD_FAILURE() << "repaired";
     } catch (const RepairFailure &failure) {
         EXPECT_EQ(failure.step, RepairStep::NothingRecovered);
+    }
+}
+
+// No other running copy can take the damaged file from the start of the repair until the
+// repaired file has its name (the reading of its pages closes the file, which lets the engine's
+// own lock go): then the repaired file is free.
+TEST_F(RepairTest, TheDamagedFileIsHeldUntilTheRepairedOneHasItsName)
+{
+    // Sound, so that the other copy could lock it (the engine refuses to lock a cut file).
+    fill();
+    QStringList takenBy;
+    auto tryToTake = [&](const QString &when) {
+        if (testsupport::OtherProcessLock(path()).held())
+            takenBy << when;
+    };
+    {
+        const WatchedMoves watched([&](RepairMove step) {
+            if (step < RepairMove::InPlace)
+                tryToTake(QStringLiteral("move %1").arg(int(step)));
+        });
+        RepairDatabase(path(), {SampleTable()},
+                       [&](const QString &) { tryToTake(QStringLiteral("finish")); });
+    }
+    EXPECT_TRUE(takenBy.isEmpty())
+        << "taken at " << takenBy.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(testsupport::OtherProcessLock(path()).held());
+}
+
+// The moves are made safe by the folder's sync once the repaired file has its name. A sync the
+// system refuses undoes them: the damaged file back at its name, as it was, nothing else left
+// beside it, and the failure gives the disk's cause.
+TEST_F(RepairTest, TheMovesAreSyncedAndARefusedSyncUndoesThem)
+{
+    const struct {
+        const char *what;
+        int systemError;   // 0: the sync passes
+        DbErrorKind kind;
+    } cases[] = {
+        {"synced", 0, DbErrorKind::Other},
+        {"an I/O error", EIO, DbErrorKind::IoError},
+        {"no room", ENOSPC, DbErrorKind::DiskFull},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        fill();
+        testsupport::CutFile(path(), QFileInfo(path()).size() / 2);
+        // A journal the damaged file left goes aside with it, and back with it.
+        QFile(path() + QStringLiteral("-journal")).open(QIODevice::WriteOnly);
+        const QStringList before = files();
+        const QByteArray damaged = bytes(path());
+        QStringList events;
+        const WatchedMoves watched(
+            [&](RepairMove step) { events << QStringLiteral("move %1").arg(int(step)); });
+        const WatchedFolderSyncs syncs([&] {
+            events << QStringLiteral("folder synced");
+            errno = c.systemError;
+            return c.systemError == 0;
+        });
+        const QStringList moves{"move 0", "move 1", "move 2", "move 3"};
+        if (c.systemError == 0) {
+            const RepairReport report = RepairDatabase(path(), {SampleTable()});
+            EXPECT_EQ(events, moves + QStringList({"folder synced", "move 4"}));
+            EXPECT_EQ(bytes(report.damagedPath), damaged);
+            EXPECT_EQ(files(),
+                      (QStringList{"test.mdb", "test.mdb.damaged", "test.mdb.damaged-journal"}));
+            continue;
+        }
+        try {
+            RepairDatabase(path(), {SampleTable()});
+            ADD_FAILURE() << "repaired";
+        } catch (const RepairFailure &failure) {
+            EXPECT_EQ(failure.step, RepairStep::PutInPlace);
+            EXPECT_EQ(failure.kind, c.kind);
+        }
+        // The moves undone are synced too.
+        EXPECT_EQ(events, moves + QStringList({"folder synced", "folder synced"}));
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(bytes(path()), damaged);
+    }
+}
+
+// A file of one byte or none holds nothing: the repair stops at once and the file keeps its
+// bytes (the engine would have written an empty database into it).
+TEST_F(RepairTest, AFileOfOneByteOrNoneIsLeftAsItIs)
+{
+    for (const QByteArray &held : {QByteArray(), QByteArray("x")}) {
+        SCOPED_TRACE(held.size());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(held);
+        file.close();
+        try {
+            RepairDatabase(path(), {SampleTable()});
+            ADD_FAILURE() << "repaired";
+        } catch (const RepairFailure &failure) {
+            EXPECT_EQ(failure.step, RepairStep::NothingRecovered);
+        }
+        EXPECT_THROW(Database::Open(path()), DbError);
+        EXPECT_EQ(bytes(path()), held);
+        EXPECT_EQ(files(), QStringList{"test.mdb"});
     }
 }
 

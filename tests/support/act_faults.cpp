@@ -160,8 +160,14 @@ QStringList FolderState(const QString &nativeFolder)
     folderNames.sort();
     state << folderNames;
     for (const QString &path : files) {
-        if (path.endsWith(QLatin1String("-journal")))
+        // A journal is its database's (an open one keeps it, emptied); one whose database is
+        // gone is a leftover, which a new file of that name would take for its own.
+        if (path.endsWith(QLatin1String("-journal"))) {
+            if (!QFile::exists(path.chopped(int(qstrlen("-journal")))))
+                state << dirs.relativeFilePath(path)
+                             + QStringLiteral(": left without its database");
             continue;
+        }
         const QString name = dirs.relativeFilePath(path);
         if (path.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
             for (const QString &row : DatabaseRows(path))

@@ -98,7 +98,7 @@ bool FillDisk(const QString &path, int freeKiB);
 
 // What the files under `nativeFolder` hold, one text per table row of each database (read back
 // through the layer, its journal played back) and per other file (its contents' hash). Rollback
-// journals are left out. The databases must be closed.
+// journals are left out, but for one whose database is gone. The databases must be closed.
 QStringList FolderState(const QString &nativeFolder);
 
 // The faults of the books in the dossier database `nativePath` (closed): unbalanced pieces,

@@ -24,6 +24,7 @@ struct State {
     DiskFault nthFault = DiskFault::IoError;
     int counted = 0;
     bool nthFailed = false;
+    int refuseDatabaseCreation = 0;   // the system's error number, 0: none
 };
 
 State &state()
@@ -226,6 +227,8 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     file->lastError = 0;
     refuseCreation = atJournalCreation(flags);
+    if (file->database && (flags & SQLITE_OPEN_CREATE) != 0 && refuseCreation == 0)
+        refuseCreation = std::exchange(state().refuseDatabaseCreation, 0);
     const int rc = system->xOpen(system, name, file->real(), flags, outFlags);
     refuseCreation = 0;
     if (file->real()->pMethods)
@@ -303,6 +306,11 @@ bool WriteFailed()
 void ArmReadFailure(const QByteArray &holding)
 {
     state().readsHolding = holding;
+}
+
+void RefuseDatabaseCreation(int systemError)
+{
+    state().refuseDatabaseCreation = systemError;
 }
 
 }   // namespace testsupport

@@ -46,6 +46,10 @@ bool WriteFailed();
 // made it drop its cache (a failed sync, say), a read of the rows that commit wrote.
 void ArmReadFailure(const QByteArray &holding);
 
+// Refuses the next creation of a database file (not of a journal), as the system refuses it
+// with `systemError` (ENOSPC: no room, or no inode, left); 0 disarms.
+void RefuseDatabaseCreation(int systemError);
+
 // One fault at a chosen place of an act: every write, sync and truncate of a database or
 // journal file, and every creation of a journal, is a position, counted from the arming on; the
 // n-th fails and the others pass, as a disk that refused one call and then found room again.
