@@ -49,9 +49,9 @@ protected:
                 p.eclib = QStringLiteral("Pièce %1").arg(n);
                 const qint64 cents = 1000 + 37 * n;
                 p.lines = n % 2 ? QList<testsupport::PieceLine>{{"606100", "D", cents},
-                                                                {"512000", "C", cents}}
-                                : QList<testsupport::PieceLine>{{"512000", "D", cents},
-                                                                {"706000", "C", cents}};
+                                                                {"512100", "C", cents}}
+                                : QList<testsupport::PieceLine>{{"512100", "D", cents},
+                                                                {"706100", "C", cents}};
                 testsupport::AddPiece(p);
             }
         }
@@ -179,7 +179,8 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
         EXPECT_EQ(St().RsPlancpt->RecordCount(), accounts);
         EXPECT_EQ(yearCounters(), counters);
 
-        // The pieces that kept some of their lines but not all are named.
+        // The pieces that kept some of their lines but not all are named, their year by its
+        // label.
         QList<app::PieceToCheck> partly;
         for (auto it = pieceOf.cbegin(); it != pieceOf.cend(); ++it) {
             const app::PieceToCheck &p = it.value();
@@ -190,7 +191,7 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
         for (const app::PieceToCheck &p : partly)
             EXPECT_TRUE(told.contains(QStringLiteral("    journal %1, exercice %2, pièce %3\n")
                                           .arg(p.jocod)
-                                          .arg(p.numex)
+                                          .arg(2011 + p.numex)
                                           .arg(p.pinum)));
         if (kept.size() == pieceOf.size()) {
             EXPECT_TRUE(told.contains(QString::fromUtf8("Toutes les lignes ont pu être relues.")));
