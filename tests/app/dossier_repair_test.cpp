@@ -5,6 +5,7 @@
 #include "app/database_open.h"
 #include "app/recalc.h"
 #include "app/state.h"
+#include "platform/db/damage_mark.h"
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
@@ -270,6 +271,190 @@ TEST_F(DossierRepair, ALineWhoseBodyWasOverwrittenIsNotKeptWithOtherValues)
     EXPECT_LT(after.size(), before.size());
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         EXPECT_EQ(it.value(), before.value(it.key())) << "line " << it.key();
+}
+
+}   // namespace
+
+namespace {
+
+// A line's piece number changed in its record only, by a stray write: its index entries still
+// give the old one. Both pieces are named, their year by its label; the counter may rise to the
+// number the kept line now bears, and never goes down.
+TEST_F(DossierRepair, ALinesPieceNumberChangedInItsRecordOnlyNamesBothPieces)
+{
+    constexpr int Year = 2, Was = 110, Now = 125;   // both held in one byte of the record
+    qint64 line = 0;
+    for (auto it = pieceOf.cbegin(); it != pieceOf.cend() && line == 0; ++it) {
+        if (it.value() == app::PieceToCheck{Year, QStringLiteral("DP"), Was})
+            line = it.key();
+    }
+    ASSERT_NE(line, 0);
+    constexpr int PieceColumn = 3;   // after the row id, the year and the journal
+    const testsupport::ValuePlace place = testsupport::PlaceOfValue(file(), QStringLiteral("ecr"),
+                                                                    line, PieceColumn);
+    ASSERT_EQ(place.size, 1);
+    testsupport::Overwrite(file(), place.offset, 1, char(Now));
+    ASSERT_TRUE(platform::db::MarkDamaged(file()));
+    messages.clear();
+
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    ASSERT_EQ(messages.size(), 2);
+    const QString &told = messages[1];
+    SCOPED_TRACE(told.toStdString());
+    EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
+    for (const int pinum : {Was, Now})
+        EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice %1, pièce %2\n")
+                                      .arg(2011 + Year)
+                                      .arg(pinum)));
+    QStringList raised = counters;
+    raised[Year - 1] = QStringLiteral("%1: DP %2, RC %3").arg(Year).arg(Now).arg(PiecesPerYear / 2);
+    ASSERT_EQ(counters[Year - 1],
+              QStringLiteral("%1: DP %2, RC %2").arg(Year).arg(PiecesPerYear / 2));
+    EXPECT_EQ(yearCounters(), raised);
+}
+
+// The page of the years lost: every line is kept, each year is named by its lines' dates and
+// the user is told to create it again.
+TEST_F(DossierRepair, YearsThatLostTheirRowsAreNamedByTheirLinesDates)
+{
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    QMap<qint64, std::pair<QDate, QDate>> spans;
+    for (Recordset &l : St().RsEcr->Rows()) {
+        const QDate d = l.Date(QStringLiteral("ecdat"));
+        auto &[first, last] = spans[l.Int(QStringLiteral("numex"))];
+        first = first.isValid() ? std::min(first, d) : d;
+        last = last.isValid() ? std::max(last, d) : d;
+    }
+    app::CloseDossierDatabase();
+    testsupport::OverwritePage(file(), testsupport::RootPage(file(), "exo"));
+    messages.clear();
+
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    ASSERT_EQ(messages.size(), 2);
+    const QString &told = messages[1];
+    SCOPED_TRACE(told.toStdString());
+    EXPECT_EQ(St().RsEcr->RecordCount(), pieceOf.size());
+    EXPECT_EQ(St().RsExo->RecordCount(), 0);
+    EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
+    EXPECT_TRUE(told.contains(QString::fromUtf8("Créez-les de nouveau")));
+    ASSERT_EQ(spans.size(), 2);
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it) {
+        const QString year = QString::fromUtf8("perdu (écritures du %1 au %2)")
+                                 .arg(it->first.toString(QStringLiteral("dd/MM/yyyy")),
+                                      it->second.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(told.contains(QStringLiteral("    exercice %1\n").arg(year)));
+        if (it.key() == 1)
+            EXPECT_TRUE(told.contains(
+                QString::fromUtf8("    journal DP, exercice %1, pièce 1\n").arg(year)));
+    }
+}
+
+// What the notice says of a report, in the user's words: numbers agreed, rows set aside as
+// doubles told apart from unreadable ones, and a loss of every line or account told plainly.
+TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
+{
+    using platform::db::RepairedTable;
+    using platform::db::RepairReport;
+    auto table = [](const char *name, qint64 recovered, qint64 unreadable = 0,
+                    qint64 duplicates = 0, bool pagesLost = false) {
+        RepairedTable t;
+        t.name = QLatin1String(name);
+        t.recovered = recovered;
+        t.unreadable = unreadable;
+        t.duplicates = duplicates;
+        t.pagesLost = pagesLost;
+        return t;
+    };
+    auto report = [](QList<RepairedTable> tables, qint64 unplaced = 0) {
+        RepairReport r;
+        r.damagedPath = QStringLiteral("/d/tavcptdb.mdb.damaged");
+        r.tables = std::move(tables);
+        r.unplaced = unplaced;
+        return r;
+    };
+    app::DossierFindings piece;
+    piece.pieces << app::PieceToCheck{3, QStringLiteral("RC"), 12};
+    piece.years.insert(3, QStringLiteral("2026"));
+    app::DossierFindings lostYear;
+    lostYear.lostYears << app::LostYear{4, QDate(2024, 3, 5), QDate(2024, 11, 30)};
+    app::DossierFindings lostAccount;
+    lostAccount.accountsLost << QStringLiteral("606300");
+    const char *const AllRead = "Toutes les lignes ont pu être relues.";
+    const char *const Restore = "Restaurez votre dernière sauvegarde";
+    struct Case {
+        const char *what;
+        RepairReport report;
+        app::DossierFindings findings;
+        QList<const char *> said, notSaid;
+    };
+    const Case cases[] = {
+        {"nothing lost",
+         report({table("ecr", 960), table("plancpt", 109)}),
+         {},
+         {AllRead},
+         {Restore, "n'ont pas toutes"}},
+        {"rows of no table",
+         report({table("ecr", 960)}, 15),
+         {},
+         {"Des données n'ont pas toutes pu être relues.",
+          "    15 enregistrements relus sur le disque n'ont pu être rattachés à aucune table et "
+          "ont été écartés\n"},
+         {AllRead}},
+        {"one row of no table",
+         report({table("ecr", 960)}, 1),
+         {},
+         {"    1 enregistrement relu sur le disque n'a pu être rattaché à aucune table et a été "
+          "écarté\n"},
+         {AllRead}},
+        {"doubles set aside",
+         report({table("ecr", 958, 0, 1), table("plancpt", 106, 2, 3)}),
+         {},
+         {"    lignes d'écritures : 958 reprises, 1 relue en double sur le disque et écartée\n",
+          "    comptes du plan comptable : 106 repris, 2 relus sur le disque mais illisibles, 3 "
+          "relus en double sur le disque et écartés\n"},
+         {AllRead, "lignes d'écritures : 958 reprises, 1 relue sur le disque mais illisible"}},
+        {"a piece the books do not vouch for",
+         report({table("ecr", 960)}),
+         piece,
+         {"    journal RC, exercice 2026, pièce 12\n", "Vérifiez ces pièces"},
+         {AllRead}},
+        {"a year lost",
+         report({table("ecr", 960)}),
+         lostYear,
+         {"    exercice perdu (écritures du 05/03/2024 au 30/11/2024)\n"},
+         {AllRead}},
+        {"an account lost",
+         report({table("ecr", 960), table("plancpt", 108)}),
+         lostAccount,
+         {"Comptes du plan comptable perdus :\n    606300\n"},
+         {AllRead}},
+        {"every line lost",
+         report({table("ecr", 0, 0, 0, true), table("plancpt", 109)}),
+         {},
+         {"Aucune ligne d'écritures n'a pu être reprise : elles sont toutes perdues.", Restore},
+         {AllRead}},
+        {"every account lost",
+         report({table("ecr", 960), table("plancpt", 0, 4)}),
+         {},
+         {"Aucun compte du plan comptable n'a pu être repris : ils sont tous perdus.", Restore},
+         {AllRead}},
+        {"nothing kept",
+         report({table("ecr", 0), table("plancpt", 0), table("exo", 0)}),
+         {},
+         {"Rien n'a pu être repris du fichier : toutes ses données sont perdues.", Restore},
+         {AllRead}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString told = app::RepairedNotice(
+            QStringLiteral("/d/tavcptdb.mdb"), c.report,
+            app::TotalsAfterRepair{app::TotalsAfterRepair::Recalculated, {}}, true, c.findings);
+        SCOPED_TRACE(told.toStdString());
+        for (const char *text : c.said)
+            EXPECT_TRUE(told.contains(QString::fromUtf8(text))) << text;
+        for (const char *text : c.notSaid)
+            EXPECT_FALSE(told.contains(QString::fromUtf8(text))) << text;
+    }
 }
 
 }   // namespace
