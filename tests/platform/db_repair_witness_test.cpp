@@ -317,4 +317,46 @@ TEST_F(RepairWitnessTest, LostRowsAreToldWithTheirKeyFields)
     }
 }
 
+// A child pointer of an index sent to a leaf of another index whose entries hold as many values
+// (its first, then its right-most, which no key of the page bounds from above): that leaf is not
+// read as the first index's (its entries would belie every row they name), and the child it lost
+// is found among the pages no tree reaches.
+TEST_F(RepairWitnessTest, IndexPageOfAnotherIndexIsNotTakenAsItsOwn)
+{
+    const int root = testsupport::RootPage(path(), QStringLiteral("lines01"));
+    int other = 0;
+    for (const testsupport::TablePage &p :
+         testsupport::PagesOf(path(), QStringLiteral("lines02"))) {
+        if (p.type == QLatin1String("leaf") && other == 0)
+            other = p.page;
+    }
+    ASSERT_NE(other, 0);
+    const QByteArray sound = [this] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const bool rightMost : {false, true}) {
+        SCOPED_TRACE(rightMost ? "right-most child" : "first child");
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            f.write(sound);
+            const qint64 start = qint64(root - 1) * testsupport::PageSize(path());
+            f.seek(start);
+            const QByteArray header = f.read(14);
+            ASSERT_EQ(header[0], char(2)) << "an interior index page";
+            const int cell = (uchar(header[12]) << 8) | uchar(header[13]);
+            f.seek(start + (rightMost ? 8 : cell));
+            const char child[] = {char(other >> 24), char(other >> 16), char(other >> 8),
+                                  char(other)};
+            f.write(child, 4);
+        }
+
+        const RepairReport report = repair();
+        EXPECT_EQ(report.tables[1].recovered, LineCount);
+        EXPECT_TRUE(report.tables[0].witnessed.isEmpty());
+        EXPECT_TRUE(report.tables[1].witnessed.isEmpty())
+            << report.tables[1].witnessed.size() << " lines witnessed";
+    }
+}
 }   // namespace
