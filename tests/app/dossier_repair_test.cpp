@@ -180,20 +180,24 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
         EXPECT_EQ(St().RsPlancpt->RecordCount(), accounts);
         EXPECT_EQ(yearCounters(), counters);
 
-        // The pieces that kept some of their lines but not all are named, their year by its
-        // label.
-        QList<app::PieceToCheck> partly;
+        // Every piece that lost a line is named, also one that lost them all (the file's own
+        // indexes witness its lines), its year by its label: the first ones, and the count of
+        // the others.
+        QList<app::PieceToCheck> lost;
         for (auto it = pieceOf.cbegin(); it != pieceOf.cend(); ++it) {
-            const app::PieceToCheck &p = it.value();
-            if (!kept.contains(it.key()) && std::find(kept.cbegin(), kept.cend(), p) != kept.cend()
-                && !partly.contains(p))
-                partly << p;
+            if (!kept.contains(it.key()) && !lost.contains(it.value()))
+                lost << it.value();
         }
-        for (const app::PieceToCheck &p : partly)
+        std::sort(lost.begin(), lost.end());
+        constexpr int Shown = 20;
+        for (const app::PieceToCheck &p : lost.first(std::min<qsizetype>(lost.size(), Shown)))
             EXPECT_TRUE(told.contains(QStringLiteral("    journal %1, exercice %2, pièce %3\n")
                                           .arg(p.jocod)
                                           .arg(2011 + p.numex)
                                           .arg(p.pinum)));
+        if (lost.size() > Shown)
+            EXPECT_TRUE(
+                told.contains(QString::fromUtf8("    … et %1 autres\n").arg(lost.size() - Shown)));
         if (kept.size() == pieceOf.size()) {
             EXPECT_TRUE(told.contains(QString::fromUtf8("Toutes les lignes ont pu être relues.")));
             EXPECT_EQ(testsupport::TotalRows(), totals);
