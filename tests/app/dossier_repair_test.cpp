@@ -281,40 +281,97 @@ TEST_F(DossierRepair, ALineWhoseBodyWasOverwrittenIsNotKeptWithOtherValues)
 
 namespace {
 
-// A line's piece number changed in its record only, by a stray write: its index entries still
-// give the old one. Both pieces are named, their year by its label; the counter may rise to the
-// number the kept line now bears, and never goes down.
-TEST_F(DossierRepair, ALinesPieceNumberChangedInItsRecordOnlyNamesBothPieces)
+// A line's value changed in its record only, by a stray write: its index entries still give
+// the old one. Its piece is named, with the piece the entries give when the piece number
+// changed, their year by its label; the counter may rise to the number the kept line now
+// bears, and never goes down.
+TEST_F(DossierRepair, ALineChangedInItsRecordOnlyHasItsPiecesNamed)
 {
-    constexpr int Year = 2, Was = 110, Now = 125;   // both held in one byte of the record
+    constexpr int Year = 2, Piece = 110, Raised = 125;   // both held in one byte of the record
     qint64 line = 0;
     for (auto it = pieceOf.cbegin(); it != pieceOf.cend() && line == 0; ++it) {
-        if (it.value() == app::PieceToCheck{Year, QStringLiteral("DP"), Was})
+        if (it.value() == app::PieceToCheck{Year, QStringLiteral("DP"), Piece})
             line = it.key();
     }
     ASSERT_NE(line, 0);
-    constexpr int PieceColumn = 3;   // after the row id, the year and the journal
-    const testsupport::ValuePlace place = testsupport::PlaceOfValue(file(), QStringLiteral("ecr"),
-                                                                    line, PieceColumn);
-    ASSERT_EQ(place.size, 1);
-    testsupport::Overwrite(file(), place.offset, 1, char(Now));
-    ASSERT_TRUE(platform::db::MarkDamaged(file()));
+    const QByteArray sound = [this] {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Case {
+        const char *what;
+        int column;   // in the record: after the row id, the year, the journal, the piece...
+        QList<int> named;
+        qint64 counter;   // the year's DP counter after the repair
+    };
+    const Case cases[] = {
+        {"its piece number", 3, {Piece, Raised}, Raised},
+        // Still a day of its year: only the indexes can tell.
+        {"the last digit of its date", 6, {Piece}, PiecesPerYear / 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &f : QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files))
+            QFile::remove(Base(QStringLiteral("D1/")) + f);
+        WriteFile(file(), sound);
+        const testsupport::ValuePlace place = testsupport::PlaceOfValue(
+            file(), QStringLiteral("ecr"), line, c.column);
+        ASSERT_GT(place.size, 0);
+        const char was = sound.at(place.offset + place.size - 1);
+        const char now = c.column == 3 ? char(Raised) : was <= '1' ? char(was + 1) : char(was - 1);
+        testsupport::Overwrite(file(), place.offset + place.size - 1, 1, now);
+        ASSERT_TRUE(platform::db::MarkDamaged(file()));
+        messages.clear();
+
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        ASSERT_EQ(messages.size(), 2);
+        const QString &told = messages[1];
+        SCOPED_TRACE(told.toStdString());
+        EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
+        for (const int pinum : c.named)
+            EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice %1, pièce %2\n")
+                                          .arg(2011 + Year)
+                                          .arg(pinum)));
+        EXPECT_EQ(told.count(QStringLiteral("    journal ")), c.named.size());
+        QStringList expected = counters;
+        ASSERT_EQ(counters[Year - 1],
+                  QStringLiteral("%1: DP %2, RC %2").arg(Year).arg(PiecesPerYear / 2));
+        expected[Year - 1] =
+            QStringLiteral("%1: DP %2, RC %3").arg(Year).arg(c.counter).arg(PiecesPerYear / 2);
+        EXPECT_EQ(yearCounters(), expected);
+        app::CloseDossierDatabase();
+    }
+}
+
+// A leaf of the chart lost: the accounts lost are named by their numbers, in the order the
+// chart held them.
+TEST_F(DossierRepair, AccountsLostAreNamedByTheirNumbers)
+{
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    QMap<qint64, QString> numbers;
+    for (Recordset &a : St().RsPlancpt->Rows())
+        numbers.insert(a.Bookmark(), a.Text(QStringLiteral("numcp")));
+    app::CloseDossierDatabase();
+    QList<int> leaves;
+    for (const testsupport::TablePage &p : testsupport::PagesOf(file(), QStringLiteral("plancpt")))
+        if (p.type == QLatin1String("leaf"))
+            leaves << p.page;
+    ASSERT_GE(leaves.size(), 2);
+    QStringList lost;
+    for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(file(), leaves.first()))
+        lost << numbers.value(c.rowid);
+    testsupport::OverwritePage(file(), leaves.first());
     messages.clear();
 
     ASSERT_TRUE(app::OpenDossierDatabase());
     ASSERT_EQ(messages.size(), 2);
     const QString &told = messages[1];
     SCOPED_TRACE(told.toStdString());
-    EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
-    for (const int pinum : {Was, Now})
-        EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice %1, pièce %2\n")
-                                      .arg(2011 + Year)
-                                      .arg(pinum)));
-    QStringList raised = counters;
-    raised[Year - 1] = QStringLiteral("%1: DP %2, RC %3").arg(Year).arg(Now).arg(PiecesPerYear / 2);
-    ASSERT_EQ(counters[Year - 1],
-              QStringLiteral("%1: DP %2, RC %2").arg(Year).arg(PiecesPerYear / 2));
-    EXPECT_EQ(yearCounters(), raised);
+    EXPECT_EQ(St().RsPlancpt->RecordCount(), accounts - lost.size());
+    QString listed = QString::fromUtf8("Comptes du plan comptable perdus :\n");
+    for (const QString &n : lost.first(std::min<qsizetype>(lost.size(), 20)))
+        listed += QStringLiteral("    ") + n + QLatin1Char('\n');
+    EXPECT_TRUE(told.contains(listed));
 }
 
 // The page of the years lost: every line is kept, each year is named by its lines' dates and
