@@ -223,9 +223,10 @@ TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
             const int t = table == QLatin1String("chart") ? 0 : 1;
             ASSERT_EQ(report.tables[t].name, table);
             EXPECT_EQ(report.tables[t].recovered, after.size());
-            EXPECT_EQ(report.tables[t].RowsLost(), after.size() < before.size())
-                << report.tables[t].unreadable << " unreadable, " << report.tables[t].duplicates
-                << " duplicates, pages lost " << report.tables[t].pagesLost;
+            EXPECT_EQ(report.tables[t].unreadable > 0 || report.tables[t].pagesLost,
+                      after.size() < before.size())
+                << report.tables[t].unreadable << " unreadable, pages lost "
+                << report.tables[t].pagesLost;
         }
         EXPECT_EQ(report.unplaced, 0);
     }
