@@ -374,6 +374,33 @@ TEST_F(DossierRepair, AccountsLostAreNamedByTheirNumbers)
     EXPECT_TRUE(told.contains(listed));
 }
 
+// A line and another holding the same place in its piece (its index lost the first one's entry,
+// so that nothing stopped the second): one is kept, the other told as set aside for being a
+// double, not as unreadable.
+TEST_F(DossierRepair, ALineSetAsideAsADoubleIsToldSo)
+{
+    const qint64 first = pieceOf.firstKey();
+    testsupport::IndexLosingRow(file(), QStringLiteral("ecr01"), first);
+    testsupport::WriteRaw(file(), QByteArrayLiteral("INSERT INTO ecr (numex, jocod, pinum, brnum, "
+                                                    "numcp, ecmon, ecsdc) SELECT numex, jocod, "
+                                                    "pinum, brnum, numcp, ecmon, ecsdc FROM ecr "
+                                                    "WHERE tavrid = ")
+                                      + QByteArray::number(first));
+    ASSERT_TRUE(platform::db::MarkDamaged(file()));
+    messages.clear();
+
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    ASSERT_EQ(messages.size(), 2);
+    const QString &told = messages[1];
+    SCOPED_TRACE(told.toStdString());
+    EXPECT_EQ(linePieces(), pieceOf);
+    EXPECT_TRUE(told.contains(QString::fromUtf8("    lignes d'écritures : %1 reprises, 1 relue en "
+                                                "double sur le disque et écartée\n")
+                                  .arg(pieceOf.size())));
+    EXPECT_FALSE(told.contains(QStringLiteral("illisible")));
+    EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
+}
+
 // The page of the years lost: every line is kept, each year is named by its lines' dates and
 // the user is told to create it again.
 TEST_F(DossierRepair, YearsThatLostTheirRowsAreNamedByTheirLinesDates)
