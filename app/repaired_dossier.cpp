@@ -3,6 +3,7 @@
 
 #include "app/entry_side.h"
 #include "app/fields.h"
+#include "app/fiscal_period.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
 #include "app/state.h"
@@ -56,21 +57,11 @@ void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
 
 namespace {
 
-// The first and last days of a year's row, as refdata's periods give them; invalid when its
-// months make no period.
-struct Period {
-    QDate first, last;
-};
-
-Period PeriodOfYear(const Recordset &year)
+YearDays PeriodOfYear(const Recordset &year)
 {
-    const QDate first(int(year.Field(fields::And).toLongLong()),
-                      int(year.Field(fields::moisd).toLongLong()), 1);
-    const QDate endMonth(int(year.Field(fields::anf).toLongLong()),
-                         int(year.Field(fields::moisf).toLongLong()), 1);
-    if (!first.isValid() || !endMonth.isValid())
-        return {};
-    return {first, endMonth.addDays(endMonth.daysInMonth() - 1)};
+    return DaysOfYear(
+        int(year.Field(fields::moisd).toLongLong()), int(year.Field(fields::And).toLongLong()),
+        int(year.Field(fields::moisf).toLongLong()), int(year.Field(fields::anf).toLongLong()));
 }
 
 // The empty date is stored as the first day of the year 100.
@@ -123,7 +114,7 @@ BooksRead ReadBooks()
     BooksRead read;
     DossierFindings &found = read.findings;
 
-    QMap<qint64, Period> periods;
+    QMap<qint64, YearDays> periods;
     Recordset &exo = *s.RsExo;
     exo.SetIndex(QStringLiteral("exo01"));
     if (exo.RecordCount() > 0) {

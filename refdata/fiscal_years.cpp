@@ -2,6 +2,7 @@
 #include "refdata/fiscal_years.h"
 
 #include "app/fields.h"
+#include "app/fiscal_period.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/repaired_dossier.h"
@@ -162,11 +163,8 @@ qint64 LostYearWithin(const FiscalPeriod &period)
 
 FiscalPeriod PeriodOf(int startMonth, int startYear, int endMonth, int endYear)
 {
-    const QDate first(startYear, startMonth, 1);
-    const QDate endMonthFirst(endYear, endMonth, 1);
-    if (!first.isValid() || !endMonthFirst.isValid())
-        return {};
-    return {first, endMonthFirst.addDays(endMonthFirst.daysInMonth() - 1)};
+    const app::YearDays days = app::DaysOfYear(startMonth, startYear, endMonth, endYear);
+    return {days.first, days.last};
 }
 
 FiscalPeriod PeriodOfRow(const Recordset &exo)
