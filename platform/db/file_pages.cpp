@@ -429,4 +429,64 @@ LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const
     return read;
 }
 
+std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number)
+{
+    const std::span<const uchar> page = image.Page(number);
+    const int header = Image::TreeHeader(number);
+    const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
+    if (limit < header + 12)
+        return std::nullopt;
+    const uchar *base = page.data();
+    IndexPage read;
+    read.leaf = base[header] == LeafIndex;
+    if (!read.leaf && base[header] != InteriorIndex)
+        return std::nullopt;
+    const int pointers = header + (read.leaf ? 8 : 12);
+    int cells = U16(base + header + 3);
+    if (cells > (limit - pointers) / 2) {
+        read.sound = false;
+        cells = (limit - pointers) / 2;
+    }
+    const int firstCell = pointers + 2 * cells;
+    for (int i = 0; i < cells; ++i) {
+        const int at = U16(base + pointers + 2 * i);
+        if (at < firstCell || at + (read.leaf ? 1 : 5) > limit) {
+            read.sound = false;
+            continue;
+        }
+        read.cells.push_back(at);
+        if (!read.leaf)
+            read.children.push_back(U32(base + at));
+    }
+    if (!read.leaf)
+        read.children.push_back(U32(base + header + 8));
+    return read;
+}
+
+IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &entry)
+{
+    const std::span<const uchar> page = image.Page(number);
+    const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
+    const bool leaf = page.size() > size_t(Image::TreeHeader(number))
+                      && page[size_t(Image::TreeHeader(number))] == LeafIndex;
+    const int start = offset + (leaf ? 0 : 4);
+    if (offset < 0 || start >= limit)
+        return IndexCell::Damaged;
+    const uchar *base = page.data();
+    quint64 payload = 0;
+    const int n = Varint(base + start, base + limit, payload);
+    if (n == 0)
+        return IndexCell::Damaged;
+    // An index's record stays on its page up to a quarter of it, about.
+    const qint64 maxLocal = (qint64(image.Usable()) - 12) * 64 / 255 - 23;
+    if (payload > quint64(maxLocal))
+        return IndexCell::Spilled;
+    if (start + n + qint64(payload) > limit
+        || !DecodeRecord(base + start + n, qint64(payload), entry) || entry.values.empty()
+        || entry.values.back().type != Value::Integer)
+        return IndexCell::Damaged;
+    entry.rowid = entry.values.back().integer;
+    return IndexCell::Whole;
+}
+
 }   // namespace platform::db::pages

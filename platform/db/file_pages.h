@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -109,5 +110,28 @@ LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const
 // The children of an interior table page, left to right; `sound` turns false when a pointer of
 // the page is unreadable (the children it led to are then missing from the list).
 std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &sound);
+
+// An index page: its cells, each an entry of the index (its key values, then the row id of the
+// row it indexes), in the page's order; on an interior page, the child left of each cell, then
+// the right-most child.
+struct IndexPage {
+    bool leaf = false;
+    std::vector<int> cells;          // where each cell begins in the page
+    std::vector<quint32> children;   // interior pages only: one more than the cells
+    bool sound = true;               // every pointer of the page led into its cell area
+};
+
+// The index page `number`; none when it is not one (its kind, or a header cut by the end of
+// the file).
+std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number);
+
+// What the cell at `offset` of the index page `number` holds.
+enum class IndexCell {
+    Whole,     // its record reads whole within the page: `entry` holds it
+    Spilled,   // its record overflowed the page: an entry too long to be read here
+    Damaged,   // it does not read as an entry
+};
+// An entry's row id is the last value of its record, also given as entry.rowid.
+IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &entry);
 
 }   // namespace platform::db::pages

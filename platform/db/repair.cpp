@@ -7,7 +7,9 @@
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/index_witnesses.h"
 #include "platform/db/salvage.h"
+#include "platform/db/secure_delete.h"
 #include "platform/db/strict_reads.h"
 #include "platform/db/values.h"
 #include "platform/system/write_back.h"
@@ -59,6 +61,7 @@ public:
         }
         sqlite3_extended_result_codes(db, 1);
         RegisterCollation(db);
+        ZeroFreedContent(db);
     }
     ~Handle() { sqlite3_close_v2(db); }
     Handle(const Handle &) = delete;
@@ -215,7 +218,7 @@ public:
         if (sqlite3_changes(dst_.db) == 1)
             ++done.recovered;
         else
-            ++done.unreadable;   // its key was another row's
+            ++done.duplicates;
     }
 
 private:
@@ -233,6 +236,77 @@ private:
     Stmt has_{nullptr};
     Stmt insert_{nullptr};
 };
+
+pages::Value storedValue(sqlite3_stmt *s, int column)
+{
+    pages::Value v;
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER:
+        v.type = pages::Value::Integer;
+        v.integer = sqlite3_column_int64(s, column);
+        break;
+    case SQLITE_FLOAT:
+        v.type = pages::Value::Real;
+        v.real = sqlite3_column_double(s, column);
+        break;
+    case SQLITE_TEXT:
+        v.type = pages::Value::Text;
+        v.bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        v.size = sqlite3_column_bytes(s, column);
+        break;
+    case SQLITE_BLOB:
+        v.type = pages::Value::Blob;
+        v.bytes = static_cast<const char *>(sqlite3_column_blob(s, column));
+        v.size = sqlite3_column_bytes(s, column);
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+// The rows kept in the fresh file, read back in row id order, against the entries the damaged
+// file's own indexes still hold. The entries only witness: a file whose indexes cannot be read
+// at all just has none.
+void compareWithIndexes(const QString &nativePath, const QList<TableDef> &own, Handle &dst,
+                        RepairReport &report)
+{
+    std::optional<IndexWitnesses> witnesses;
+    try {
+        witnesses.emplace(nativePath, own);
+    } catch (const DbError &) {
+        return;
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    for (int t = 0; t < own.size(); ++t) {
+        const QStringList &fields = witnesses->Fields(t);
+        if (fields.isEmpty())
+            continue;
+        QStringList columns{Quoted(QLatin1String(RowIdColumn))};
+        for (const QString &f : fields)
+            columns << Quoted(f);
+        Stmt kept(dst.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                  .arg(columns.join(QStringLiteral(", ")), Quoted(own[t].name),
+                                       Quoted(QLatin1String(RowIdColumn)))));
+        if (!kept.s)
+            throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                                 KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
+        report.tables[t].witnessed = witnesses->Compare(t, [&](pages::Row &row) {
+            const int rc = sqlite3_step(kept.s);
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                                     KindOfFailure(dst.db, rc));
+            row.rowid = sqlite3_column_int64(kept.s, 0);
+            row.values.resize(size_t(fields.size()));
+            for (int i = 0; i < fields.size(); ++i)
+                row.values[size_t(i)] = storedValue(kept.s, i + 1);
+            return true;
+        });
+    }
+}
 
 // Builds the fresh file and copies into it what can be read of the damaged one.
 RepairReport rebuild(const QString &nativePath, const QString &freshPath,
@@ -254,7 +328,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 
     RepairReport report;
     for (const TableDef &t : tables)
-        report.tables << RepairedTable{t.name, 0, 0, indexOfName(source, t.name) < 0};
+        report.tables << RepairedTable{t.name, 0, 0, indexOfName(source, t.name) < 0, {}};
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
     // Held as the program holds its files: the journal stays open between its uses, and so
     // keeps the system's cause of a sync it failed (a full disk, say) for the message.
@@ -302,6 +376,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
     fills.clear();
+    compareWithIndexes(nativePath, own, dst, report);
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));

@@ -26,15 +26,17 @@ struct WitnessedRow {
 struct RepairedTable {
     QString name;
     qint64 recovered = 0;    // rows copied into the repaired file
-    qint64 unreadable = 0;   // rows seen on disk that could not be kept: their cell does not read
-                             // whole, or their key was another row's
+    qint64 unreadable = 0;   // rows seen on disk whose cell does not read whole
     // A page of the table could not be read at all (rows may have been lost there that were
     // never seen), or the file lost the table itself.
     bool pagesLost = false;
     // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
     // an entry still witnesses, in row id order.
     QList<WitnessedRow> witnessed;
-    bool RowsLost() const { return unreadable > 0 || pagesLost; }
+    // Whole rows set aside because another row kept before them held their row id or their
+    // unique key.
+    qint64 duplicates = 0;
+    bool RowsLost() const { return unreadable > 0 || duplicates > 0 || pagesLost; }
 };
 
 // What a repair did, for the user to be told.
