@@ -1,10 +1,9 @@
 // What a repaired dossier still needs.
 #include "app/repaired_dossier.h"
 
-#include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
-#include "app/money.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -52,37 +51,7 @@ void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
 
 QList<PieceToCheck> UnbalancedPieces()
 {
-    QList<PieceToCheck> pieces;
-    Recordset &ecr = *St().RsEcr;
-    ecr.SetIndex(QStringLiteral("ecr01"));
-    if (ecr.RecordCount() == 0)
-        return pieces;
-    PieceToCheck piece;
-    qint64 balance = 0;
-    bool first = true, outOfRange = false;
-    auto close = [&] {
-        if (!first && (balance != 0 || outOfRange))
-            pieces << piece;
-        balance = 0;
-        outOfRange = false;
-    };
-    for (Recordset &line : ecr.Rows()) {
-        const PieceToCheck here{line.Int(fields::numex), line.Text(fields::jocod),
-                                line.Int(fields::pinum)};
-        if (!(here == piece))
-            close();
-        first = false;
-        piece = here;
-        const qint64 cents = line.Cents(fields::ecmon);
-        try {
-            balance = IsDebitSide(line.Field(fields::ecsdc)) ? SumCents(balance, cents)
-                                                             : DiffCents(balance, cents);
-        } catch (const CentsOverflow &) {
-            outOfRange = true;
-        }
-    }
-    close();
-    return pieces;
+    return UnbalancedPiecesOf({});
 }
 
 }   // namespace app

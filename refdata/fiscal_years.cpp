@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
+#include "app/piece_balance.h"
 #include "app/row_write.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -90,6 +91,13 @@ int OpenYearsBesides(int changedYear)
             ++open;
     }
     return open;
+}
+
+bool IsClosed(int numex)
+{
+    auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+    exo->Seek(QStringLiteral("="), {numex});
+    return !exo->NoMatch() && exo->Field(fields::bclot).toBool();
 }
 
 // Every entry line of the year is tested, whatever its journal.
@@ -204,6 +212,14 @@ QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear)
     }
     if (changedYear != 0 && HasEntriesOutside(changedYear, period))
         messages << Msg(EntriesOutside);
+    // A year is closed with every piece balanced: a piece that does not is mended first.
+    if (changedYear != 0 && input.closed && !IsClosed(changedYear)) {
+        const QList<app::PieceToCheck> unbalanced = app::UnbalancedPiecesOf(
+            app::YearScope(changedYear));
+        if (!unbalanced.isEmpty())
+            messages << app::UnbalancedPiecesRefusal(QStringLiteral("Clôture impossible"),
+                                                     unbalanced);
+    }
     return messages;
 }
 

@@ -1,0 +1,128 @@
+// Whether each piece balances, and the refusal of an act over those that do not.
+#include "app/piece_balance.h"
+
+#include "app/ecr_fields.h"
+#include "app/entry_side.h"
+#include "app/fields.h"
+#include "app/library.h"
+#include "app/money.h"
+#include "app/state.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QDate>
+
+namespace app {
+namespace {
+
+using platform::db::Recordset;
+
+// The lines of the scope's year and journal, on `ecr` (index ecr01), in piece order.
+platform::db::RowWalk LinesOf(Recordset &ecr, const PieceScope &scope)
+{
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    if (!scope.year)
+        return ecr.Rows();
+    const qint64 year = *scope.year;
+    if (scope.journal.isEmpty())
+        return ecr.RowsFrom(QStringLiteral(">="), {year}).While([year](const Recordset &r) {
+            return r.Int(fields::numex) == year;
+        });
+    const QString journal = scope.journal;
+    return ecr.RowsFrom(QStringLiteral(">="), {year, journal})
+        .While([year, journal](const Recordset &r) {
+            return r.Int(fields::numex) == year && r.Text(fields::jocod) == journal;
+        });
+}
+
+// The year as the user knows it: its label, or its period when it has none.
+QString YearName(qint64 numex)
+{
+    auto exo = St().DbDossier->OpenTable(QStringLiteral("exo"));
+    exo->SetIndex(QStringLiteral("exo01"));
+    exo->Seek(QStringLiteral("="), {numex});
+    if (exo->NoMatch())
+        return QString::number(numex);
+    const QString label = exo->Text(fields::Lib).trimmed();
+    if (!label.isEmpty())
+        return label;
+    const QDate first(int(exo->Int(fields::And)), int(exo->Int(fields::moisd)), 1);
+    const QDate endMonth(int(exo->Int(fields::anf)), int(exo->Int(fields::moisf)), 1);
+    return QString::fromUtf8("du %1 au %2")
+        .arg(DateText(first), DateText(endMonth.addDays(endMonth.daysInMonth() - 1)));
+}
+
+}   // namespace
+
+PieceScope YearScope(qint64 year)
+{
+    PieceScope scope;
+    scope.year = year;
+    return scope;
+}
+
+QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
+{
+    QList<PieceToCheck> pieces;
+    const auto ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
+    if (ecr->RecordCount() == 0)
+        return pieces;
+    const EcrFields f(*ecr);
+    PieceToCheck piece;
+    qint64 balance = 0;
+    bool first = true, outOfRange = false, taken = false;
+    auto close = [&] {
+        if (!first && taken && (balance != 0 || outOfRange))
+            pieces << piece;
+        balance = 0;
+        outOfRange = false;
+        taken = false;
+    };
+    for (Recordset &line : LinesOf(*ecr, scope)) {
+        const PieceToCheck here{line.FieldAt(f.numex).toLongLong(), line.TextAt(f.jocod),
+                                line.FieldAt(f.pinum).toLongLong()};
+        if (!(here == piece))
+            close();
+        first = false;
+        piece = here;
+        if (!scope.journal.isEmpty() && here.jocod != scope.journal)
+            continue;
+        taken = taken || !scope.taken || scope.taken(line);
+        const qint64 cents = LineCents(line, f.ecmon);
+        try {
+            balance = IsDebitSide(line.FieldAt(f.ecsdc)) ? SumCents(balance, cents)
+                                                         : DiffCents(balance, cents);
+        } catch (const CentsOverflow &) {
+            outOfRange = true;
+        }
+    }
+    close();
+    return pieces;
+}
+
+QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck> &pieces)
+{
+    const auto name = [](const PieceToCheck &p) {
+        return QString::fromUtf8("pièce %1 du journal %2 de l'exercice %3")
+            .arg(QString::number(p.pinum), p.jocod, YearName(p.numex));
+    };
+    if (pieces.size() == 1)
+        return refused
+               + QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses crédits "
+                                   "diffèrent.\nCorrigez-la d'abord, ou restaurez votre "
+                                   "dernière sauvegarde.")
+                     .arg(name(pieces.first()));
+    QString text = refused
+                   + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
+                                       "leurs crédits diffèrent :\n");
+    // The first ones, so that the message stays on the screen.
+    constexpr int Shown = 20;
+    for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown)))
+        text += QStringLiteral("    ") + name(p) + QLatin1Char('\n');
+    if (pieces.size() > Shown)
+        text += QString::fromUtf8("    … et %1 autres\n").arg(pieces.size() - Shown);
+    return text
+           + QString::fromUtf8("Corrigez-les d'abord, ou restaurez votre dernière sauvegarde.");
+}
+
+}   // namespace app
