@@ -54,6 +54,44 @@ QString YearName(qint64 numex)
 
 }   // namespace
 
+PieceBalances::PieceBalances(const Recordset &ecr) : f_(ecr) {}
+
+void PieceBalances::Add(const Recordset &line, bool taken)
+{
+    Add(line.FieldAt(f_.numex).toLongLong(), line.TextAt(f_.jocod),
+        line.FieldAt(f_.pinum).toLongLong(), IsDebitSide(line.FieldAt(f_.ecsdc)),
+        LineCents(line, f_.ecmon), taken);
+}
+
+void PieceBalances::Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents,
+                        bool taken)
+{
+    if (!last_ || std::get<2>(lastKey_) != pinum || std::get<1>(lastKey_) != jocod
+        || std::get<0>(lastKey_) != numex) {
+        lastKey_ = Key{numex, jocod, pinum};
+        last_ = &sums_[lastKey_];
+    }
+    Sum &sum = *last_;
+    sum.taken = sum.taken || taken;
+    if (sum.outOfRange)
+        return;
+    try {
+        sum.balance = debit ? SumCents(sum.balance, cents) : DiffCents(sum.balance, cents);
+    } catch (const CentsOverflow &) {
+        sum.outOfRange = true;
+    }
+}
+
+QList<PieceToCheck> PieceBalances::Unbalanced() const
+{
+    QList<PieceToCheck> pieces;
+    for (const auto &[key, sum] : sums_) {
+        if (sum.taken && (sum.balance != 0 || sum.outOfRange))
+            pieces << PieceToCheck{std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+    }
+    return pieces;
+}
+
 PieceScope YearScope(qint64 year)
 {
     PieceScope scope;
@@ -63,41 +101,17 @@ PieceScope YearScope(qint64 year)
 
 QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
 {
-    QList<PieceToCheck> pieces;
     const auto ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
     if (ecr->RecordCount() == 0)
-        return pieces;
-    const EcrFields f(*ecr);
-    PieceToCheck piece;
-    qint64 balance = 0;
-    bool first = true, outOfRange = false, taken = false;
-    auto close = [&] {
-        if (!first && taken && (balance != 0 || outOfRange))
-            pieces << piece;
-        balance = 0;
-        outOfRange = false;
-        taken = false;
-    };
+        return {};
+    const int jocod = ecr->FieldIndex(fields::jocod);
+    PieceBalances balances(*ecr);
     for (Recordset &line : LinesOf(*ecr, scope)) {
-        const PieceToCheck here{line.FieldAt(f.numex).toLongLong(), line.TextAt(f.jocod),
-                                line.FieldAt(f.pinum).toLongLong()};
-        if (!(here == piece))
-            close();
-        first = false;
-        piece = here;
-        if (!scope.journal.isEmpty() && here.jocod != scope.journal)
+        if (!scope.journal.isEmpty() && line.TextAt(jocod) != scope.journal)
             continue;
-        taken = taken || !scope.taken || scope.taken(line);
-        const qint64 cents = LineCents(line, f.ecmon);
-        try {
-            balance = IsDebitSide(line.FieldAt(f.ecsdc)) ? SumCents(balance, cents)
-                                                         : DiffCents(balance, cents);
-        } catch (const CentsOverflow &) {
-            outOfRange = true;
-        }
+        balances.Add(line, !scope.taken || scope.taken(line));
     }
-    close();
-    return pieces;
+    return balances.Unbalanced();
 }
 
 QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck> &pieces)

@@ -5,17 +5,50 @@
 #pragma once
 
 #include "app/database_notices.h"
+#include "app/ecr_fields.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace platform::db {
 class Recordset;
 }
 
 namespace app {
+
+// The balance of each piece of the entry lines it is given, in any order: an act that walks the
+// lines for its own ends (the FEC) learns it in the same walk.
+class PieceBalances {
+public:
+    // For lines read through `ecr` (a cursor on the entry lines).
+    explicit PieceBalances(const platform::db::Recordset &ecr);
+
+    // Adds the line under the cursor; a piece counts once one of its lines was `taken`.
+    void Add(const platform::db::Recordset &line, bool taken = true);
+    // The same for a line its caller has read already: its piece, side and amount.
+    void Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents,
+             bool taken = true);
+    // The pieces counted whose debits and credits differ, or whose sum went past the range, in
+    // piece order.
+    QList<PieceToCheck> Unbalanced() const;
+
+private:
+    struct Sum {
+        qint64 balance = 0;   // debits less credits
+        bool outOfRange = false;
+        bool taken = false;
+    };
+    using Key = std::tuple<qint64, QString, qint64>;   // numex, jocod, pinum
+
+    EcrFields f_;
+    std::map<Key, Sum> sums_;
+    Sum *last_ = nullptr;   // the last line's piece: a piece's lines mostly come together
+    Key lastKey_;
+};
 
 // The pieces to look at: those of `year` (every year when none) and of `journal` (both when
 // empty) of which at least one line is `taken` (every piece when it is empty).

@@ -89,10 +89,10 @@ struct FecTotals {
 };
 
 // Calls `line` with each line of the year in the code page, in the order of index ecr06, and
-// adds its amount to `totals` when given. The line given is a buffer reused from one line to the
-// next.
+// adds it to `totals` and `pieces` when given. The line given is a buffer reused from one line
+// to the next.
 void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &line,
-                    FecTotals *totals = nullptr)
+                    FecTotals *totals = nullptr, app::PieceBalances *pieces = nullptr)
 {
     Recordset &ecr = *app::St().RsEcr;
     const app::EcrFields f(ecr);
@@ -127,6 +127,8 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         };
         const qint64 cents = app::LineCents(row, f.ecmon);
         const bool debit = app::IsDebitSide(row.FieldAt(f.ecsdc));
+        if (pieces)
+            pieces->Add(numex, jocod, row.FieldAt(f.pinum).toLongLong(), debit, cents);
         if (totals && !totals->outOfRange) {
             try {
                 app::AddCents(debit ? totals->debit : totals->credit, cents);
@@ -291,13 +293,8 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     };
     const QString nothingDone = QStringLiteral(
         "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
-    // A file whose debits and credits differ is refused by the tax office's checker: a piece
-    // that does not balance is mended before anything is written.
     const QString notGenerated = QStringLiteral(
         "Le FEC n'a pas été généré et l'exercice n'a pas été marqué");
-    const QList<app::PieceToCheck> unbalanced = app::UnbalancedPiecesOf(app::YearScope(numex));
-    if (!unbalanced.isEmpty())
-        return fail(app::UnbalancedPiecesRefusal(notGenerated, unbalanced));
     RemoveFecLeftovers(base, {fecFileName, rmeFileName});
     FecOutput fec(base, fecFileName);
     FecOutput notice(base, rmeFileName);
@@ -310,6 +307,8 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     QByteArray block;
     int blocks = 0;
     FecTotals totals;
+    // The pieces' balances are learnt in the walk that writes the lines, at no second reading.
+    app::PieceBalances pieces(*app::St().RsEcr);
     ForEachFecLine(
         numex,
         [&](const QByteArray &line) {
@@ -323,12 +322,19 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
                     fec.startWriteBack();
             }
         },
-        &totals);
+        &totals, &pieces);
     written = written && fec.write(block);
     if (count == 0) {
         // Nothing of this year: an existing file of that name stays as it was.
         fec.cancel();
         return FecOutcome::NoLines;
+    }
+    // A file whose debits and credits differ is refused by the tax office's checker: a piece
+    // that does not balance is mended first, and the file written so far is dropped.
+    const QList<app::PieceToCheck> unbalanced = pieces.Unbalanced();
+    if (!unbalanced.isEmpty()) {
+        fec.cancel();
+        return fail(app::UnbalancedPiecesRefusal(notGenerated, unbalanced));
     }
     // The last guard, on what the file holds: it is told written only when it balances.
     if (totals.outOfRange || totals.debit != totals.credit) {

@@ -117,7 +117,8 @@ TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
         std::function<void()> run;
         QStringList told;
     } cases[] = {
-        {"the month closing", false,
+        {"the month closing",
+         false,
          [] {
              St().JournalCode = QStringLiteral("RC");
              St().EntryMonth = 4;
@@ -129,7 +130,8 @@ TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
              EXPECT_TRUE(w.isVisible());
          },
          {confirm, QStringLiteral("Arrêté impossible") + piece16}},
-        {"the general validation", false,
+        {"the general validation",
+         false,
          [] {
              entry::Farreteg w;
              w.Show(platform::Form::Modeless);
@@ -137,7 +139,8 @@ TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
              EXPECT_TRUE(w.isVisible());
          },
          {confirm, QStringLiteral("Arrêté impossible") + piece16}},
-        {"the year closing", true,
+        {"the year closing",
+         true,
          [] {
              St().AddMode = false;
              testsupport::WorkIn(1);
@@ -148,7 +151,8 @@ TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
              EXPECT_TRUE(d.isVisible());
          },
          {QString::fromUtf8("Clôture impossible") + piece16}},
-        {"the FEC, closing the year", true,
+        {"the FEC, closing the year",
+         true,
          [this] {
              St().FecFiscalYear = 1;
              St().FecFileName = fec;
