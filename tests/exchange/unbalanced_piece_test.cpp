@@ -5,6 +5,7 @@
 #include "exchange/fec_file.h"
 #include "exchange/fec_window.h"
 #include "refdata/fiscal_year_dialog.h"
+#include "refdata/fiscal_years.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
@@ -213,6 +214,24 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
     w.Command2->click();
     EXPECT_EQ(ui.messageTexts().mid(2), (QStringList{confirm, QStringLiteral("arrêté OK")}));
     EXPECT_EQ(ValidatedLines(), 2);
+}
+
+// Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
+// closed or reopened, as before.
+TEST_F(UnbalancedPiece, AYearClosedAlreadyIsSavedAsBefore)
+{
+    MakeYear(true);
+    auto &exo = *St().RsExo;
+    testsupport::WorkIn(1);
+    exo.Edit();
+    exo.SetField(QStringLiteral("bclot"), true);
+    exo.Update();
+    for (const bool closed : {true, false}) {
+        const refdata::FiscalYearInput input{QStringLiteral("2012"), QStringLiteral("1"),
+                                             QStringLiteral("2012"), QStringLiteral("12"),
+                                             QStringLiteral("2012"), closed};
+        EXPECT_EQ(refdata::CheckFiscalYear(input, 1), QStringList()) << closed;
+    }
 }
 
 }   // namespace
