@@ -1,7 +1,7 @@
 // Whether each piece balances: its debits equal its credits. The voucher entry saves no piece
 // that does not, but a repair may leave one, or a hand that changed the file; nothing may then
-// validate it, close its year or file it with the tax office, so the acts that do ask here first
-// and the repair lists the pieces to check from the same walk.
+// validate it, close its year or file it with the tax office. The acts that do, and the repair
+// that lists the pieces to check, all ask here.
 #pragma once
 
 #include "app/database_notices.h"
