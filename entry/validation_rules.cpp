@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -172,6 +173,10 @@ QString UnbalancedRefusal(const QList<ValidationMonth> &months)
     }();
     app::PieceScope scope;
     scope.year = app::St().CurrentFiscalYear;
+    // The month of one journal walks that journal's lines only.
+    if (std::all_of(months.cbegin(), months.cend(),
+                    [&](const ValidationMonth &m) { return m.journal == months.first().journal; }))
+        scope.journal = months.first().journal;
     scope.taken = [&chosen](const Recordset &line) {
         return chosen.count({line.Text(fields::jocod), LineMonth(line)}) > 0;
     };
