@@ -1,11 +1,10 @@
 // What a repaired dossier still needs.
 #include "app/repaired_dossier.h"
 
-#include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/fiscal_period.h"
 #include "app/lock_wait.h"
-#include "app/money.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
@@ -143,14 +142,13 @@ BooksRead ReadBooks()
         return read;
     const int numexAt = ecr.FieldIndex(fields::numex), jocodAt = ecr.FieldIndex(fields::jocod),
               pinumAt = ecr.FieldIndex(fields::pinum), numcpAt = ecr.FieldIndex(fields::numcp),
-              ecdatAt = ecr.FieldIndex(fields::ecdat), ecmonAt = ecr.FieldIndex(fields::ecmon);
+              ecdatAt = ecr.FieldIndex(fields::ecdat);
+    PieceBalances balances(ecr);
     PieceToCheck piece;
-    qint64 balance = 0;
     bool first = true, wrong = false;
     auto close = [&] {
-        if (!first && (balance != 0 || wrong))
+        if (!first && wrong)
             found.pieces << piece;
-        balance = 0;
         wrong = false;
     };
     for (Recordset &line : ecr.Rows()) {
@@ -174,18 +172,15 @@ BooksRead ReadBooks()
         }
         if (!accounts.contains(platform::db::FoldedText(line.TextAt(numcpAt))))
             wrong = true;
-        if (!line.FieldAt(ecmonAt).isValid())
-            continue;
-        // An amount that reads as none, or that no sum can hold, leaves the piece unbalanced.
+        // An amount that reads as no number leaves the piece to check.
         try {
-            const qint64 cents = line.CentsAt(ecmonAt);
-            balance = IsDebitSide(line.Field(fields::ecsdc)) ? SumCents(balance, cents)
-                                                             : DiffCents(balance, cents);
+            balances.Add(line);
         } catch (const std::exception &) {
             wrong = true;
         }
     }
     close();
+    found.pieces << balances.Unbalanced();
     SortPieces(found.pieces);
     for (const LostYear &year : lost) {
         found.lostYears << year;

@@ -3,11 +3,13 @@
 
 #include "app/fields.h"
 #include "app/library.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -157,6 +159,31 @@ DateCheck CheckValidationDate(const QDate &date, const QDate &today,
     }
     check.accepted = true;
     return check;
+}
+
+QString UnbalancedRefusal(const QList<ValidationMonth> &months)
+{
+    if (months.isEmpty())
+        return QString();
+    const std::set<std::pair<QString, JournalMonth>> chosen = [&] {
+        std::set<std::pair<QString, JournalMonth>> keys;
+        for (const ValidationMonth &m : months)
+            keys.insert({m.journal, m.month});
+        return keys;
+    }();
+    app::PieceScope scope;
+    scope.year = app::St().CurrentFiscalYear;
+    // The month of one journal walks that journal's lines only.
+    if (std::all_of(months.cbegin(), months.cend(),
+                    [&](const ValidationMonth &m) { return m.journal == months.first().journal; }))
+        scope.journal = months.first().journal;
+    scope.taken = [&chosen](const Recordset &line) {
+        return chosen.count({line.Text(fields::jocod), LineMonth(line)}) > 0;
+    };
+    const QList<app::PieceToCheck> pieces = app::UnbalancedPiecesOf(scope);
+    return pieces.isEmpty()
+               ? QString()
+               : app::UnbalancedPiecesRefusal(QStringLiteral("Arrêté impossible"), pieces);
 }
 
 qint64 ValidateMonths(const QList<ValidationMonth> &months, const QDate &date)

@@ -47,6 +47,10 @@ struct DateCheck {
 DateCheck CheckValidationDate(const QDate &date, const QDate &today,
                               const QList<ValidationMonth> &months, DateRules rules);
 
+// The refusal of the validation of `months` while a piece of them (one of its lines in one of
+// them) does not balance: "Arrêté impossible", naming the pieces. Empty when they all balance.
+QString UnbalancedRefusal(const QList<ValidationMonth> &months);
+
 // Marks every draft line of `months` as validated at `date` (bval True, datval the date, opdat
 // lowered to the date when later), all in one transaction: every line or none. Returns the number
 // of lines marked. Throws when the write fails, after rolling back. The lines are written by a

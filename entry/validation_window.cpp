@@ -58,6 +58,12 @@ void ValidationWindow::Command2_Click()
         return;
     app::AppState &s = app::St();
     const QList<ValidationMonth> months = MonthsToValidate();
+    // A piece that does not balance is mended before its month is validated.
+    const QString unbalanced = UnbalancedRefusal(months);
+    if (!unbalanced.isEmpty()) {
+        platform::MsgBox(unbalanced);
+        return;
+    }
     const DateCheck check = CheckValidationDate(app::TextDate(Text1->Text()), platform::Today(),
                                                 months, rules_);
     if (rules_ == DateRules::AllMonths && !check.lastJournal.isEmpty())

@@ -5,6 +5,8 @@
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
+#include "app/money.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
 #include "entry/piece_rules.h"
@@ -79,9 +81,18 @@ private:
     QHash<QString, QByteArray> labels_;
 };
 
-// Calls `line` with each line of the year in the code page, in the order of index ecr06. The
-// line given is a buffer reused from one line to the next.
-void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &line)
+// The debits and the credits of the lines written; outOfRange once a sum went past the range.
+struct FecTotals {
+    qint64 debit = 0;
+    qint64 credit = 0;
+    bool outOfRange = false;
+};
+
+// Calls `line` with each line of the year in the code page, in the order of index ecr06, and
+// adds it to `totals` and `pieces` when given. The line given is a buffer reused from one line
+// to the next.
+void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &line,
+                    FecTotals *totals = nullptr, app::PieceBalances *pieces = nullptr)
 {
     Recordset &ecr = *app::St().RsEcr;
     const app::EcrFields f(ecr);
@@ -116,6 +127,15 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         };
         const qint64 cents = app::LineCents(row, f.ecmon);
         const bool debit = app::IsDebitSide(row.FieldAt(f.ecsdc));
+        if (pieces)
+            pieces->Add(numex, jocod, row.FieldAt(f.pinum).toLongLong(), debit, cents);
+        if (totals && !totals->outOfRange) {
+            try {
+                app::AddCents(debit ? totals->debit : totals->credit, cents);
+            } catch (const app::CentsOverflow &) {
+                totals->outOfRange = true;
+            }
+        }
         text.resize(0);   // keeps the buffer
         AppendFecField(text, jocod);
         text += bar;
@@ -273,6 +293,8 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     };
     const QString nothingDone = QStringLiteral(
         "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
+    const QString notGenerated = QStringLiteral(
+        "Le FEC n'a pas été généré et l'exercice n'a pas été marqué");
     RemoveFecLeftovers(base, {fecFileName, rmeFileName});
     FecOutput fec(base, fecFileName);
     FecOutput notice(base, rmeFileName);
@@ -284,22 +306,43 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     // are made.
     QByteArray block;
     int blocks = 0;
-    ForEachFecLine(numex, [&](const QByteArray &line) {
-        ++count;
-        block += line;
-        block += "\r\n";
-        if (block.size() >= 1 << 16) {
-            written = written && fec.write(block);
-            block.resize(0);
-            if (written && ++blocks % 16 == 0)
-                fec.startWriteBack();
-        }
-    });
+    FecTotals totals;
+    // The pieces' balances are learnt in the walk that writes the lines, at no second reading.
+    app::PieceBalances pieces(*app::St().RsEcr);
+    ForEachFecLine(
+        numex,
+        [&](const QByteArray &line) {
+            ++count;
+            block += line;
+            block += "\r\n";
+            if (block.size() >= 1 << 16) {
+                written = written && fec.write(block);
+                block.resize(0);
+                if (written && ++blocks % 16 == 0)
+                    fec.startWriteBack();
+            }
+        },
+        &totals, &pieces);
     written = written && fec.write(block);
     if (count == 0) {
         // Nothing of this year: an existing file of that name stays as it was.
         fec.cancel();
         return FecOutcome::NoLines;
+    }
+    // A file whose debits and credits differ is refused by the tax office's checker: a piece
+    // that does not balance is mended first, and the file written so far is dropped.
+    const QList<app::PieceToCheck> unbalanced = pieces.Unbalanced();
+    if (!unbalanced.isEmpty()) {
+        fec.cancel();
+        return fail(app::UnbalancedPiecesRefusal(notGenerated, unbalanced));
+    }
+    // The last guard, on what the file holds: it is told written only when it balances.
+    if (totals.outOfRange || totals.debit != totals.credit) {
+        fec.cancel();
+        return fail(
+            notGenerated
+            + QStringLiteral(" : ses débits (%1) et ses crédits (%2) diffèrent.")
+                  .arg(app::AmountTextOrZero(totals.debit), app::AmountTextOrZero(totals.credit)));
     }
     if (!written || !fec.sync())
         return fail(fec.error() + nothingDone);

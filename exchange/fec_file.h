@@ -48,7 +48,9 @@ enum class FecOutcome { Written, NoLines, Failed };
 // (bfec, datfic = today, nomfic, and bclot when closeYear), both or neither. Temporary files an
 // earlier generation left are removed first. NoLines writes and stamps nothing; Failed leaves
 // the year unstamped and the files as they were, `error` saying why, as the user is told
-// (empty when the dossier, found damaged, refused the mark and told the user itself).
+// (empty when the dossier, found damaged, refused the mark and told the user itself). A year
+// holding a piece that does not balance fails, its pieces named, and leaves no file: a file is
+// kept only when its debits equal its credits.
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 

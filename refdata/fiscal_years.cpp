@@ -5,6 +5,7 @@
 #include "app/fiscal_period.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
+#include "app/piece_balance.h"
 #include "app/repaired_dossier.h"
 #include "app/row_write.h"
 #include "app/state.h"
@@ -92,6 +93,13 @@ int OpenYearsBesides(int changedYear)
             ++open;
     }
     return open;
+}
+
+bool IsClosed(int numex)
+{
+    auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+    exo->Seek(QStringLiteral("="), {numex});
+    return !exo->NoMatch() && exo->Field(fields::bclot).toBool();
 }
 
 // Every entry line of the year is tested, whatever its journal.
@@ -241,6 +249,14 @@ QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear)
     }
     if (changedYear != 0 && HasEntriesOutside(changedYear, period))
         messages << Msg(EntriesOutside);
+    // A year is closed with every piece balanced: a piece that does not is mended first.
+    if (changedYear != 0 && input.closed && !IsClosed(changedYear)) {
+        const QList<app::PieceToCheck> unbalanced = app::UnbalancedPiecesOf(
+            app::YearScope(changedYear));
+        if (!unbalanced.isEmpty())
+            messages << app::UnbalancedPiecesRefusal(QStringLiteral("Clôture impossible"),
+                                                     unbalanced);
+    }
     return messages;
 }
 

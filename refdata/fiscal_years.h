@@ -47,7 +47,7 @@ struct FiscalYearInput {
 };
 
 // The checks of a year about to be saved, against the rows of exo and, for a changed year, its
-// entry lines. changedYear is the numex of the year being changed, 0 for a new year. Returns the
+// entry lines (a year being closed: every piece balances). changedYear is the numex of the year being changed, 0 for a new year. Returns the
 // messages to show, in order; none when the year may be saved. Moves no shared cursor.
 QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear);
 

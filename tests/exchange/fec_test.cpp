@@ -206,6 +206,7 @@ TEST_F(Fec, AYearWithoutLinesWritesAndStampsNothing)
 TEST_F(Fec, AFolderThatCannotBeWrittenLeavesTheYearUnstamped)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     QString error;
     EXPECT_EQ(exchange::GenerateFec(1, QStringLiteral("nofolder/") + fec, rme, true, &error),
               exchange::FecOutcome::Failed);
@@ -222,6 +223,7 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
 {
     using testsupport::SyncFailure;
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     const QString unstamped = QStringLiteral("Le FEC n'a pas été mis en place : l'exercice "
                                              "n'a pas pu être marqué dans le fichier du dossier "
                                              ": erreur d'écriture.");
@@ -274,6 +276,7 @@ TEST_F(Fec, UnderDiskFaultsTheOutcomeTellsWhatIsInPlace)
 TEST_F(Fec, OnlyTheProgramsOwnLeftoversAreRemoved)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     const QString own = QStringLiteral(".tavrin-tmp-");
     const QStringList leftovers{fec + own + QStringLiteral("a1B2c3"),
                                 rme + own + QStringLiteral("Zz9yY8")};
@@ -305,6 +308,7 @@ TEST_F(Fec, OnlyTheProgramsOwnLeftoversAreRemoved)
 TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     const struct {
         int failingSync;   // 1: the FEC file's, 2: the notice's
         int systemError;
@@ -344,6 +348,7 @@ TEST_F(Fec, AStampTheDiskRefusesNamesItsCause)
     using testsupport::SyncFailure;
     using testsupport::WriteFailure;
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     const struct {
         WriteFailure writes;
         int syncError;   // 0: the commit's sync passes
@@ -381,6 +386,7 @@ TEST_F(Fec, AStampTheDiskRefusesNamesItsCause)
 TEST_F(Fec, TheFolderIsSyncedBeforeTheYearIsMarked)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     const auto isFolder = [](int fd) {
         struct stat st;
         return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
@@ -500,6 +506,7 @@ TEST_F(FecWindows, TheWindowNamesTheFolderTheFilesGoTo)
 TEST_F(FecWindows, TheFiscalYearListLaunchesTheGenerationAndShowsItsLine)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     testsupport::ScriptedUi ui;
     ui.onShow(QStringLiteral("Fecgen"), [](QWidget *w) {
         auto *window = static_cast<exchange::Fecgen *>(w);
@@ -525,6 +532,7 @@ TEST_F(FecWindows, TheFiscalYearListLaunchesTheGenerationAndShowsItsLine)
 TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     // The base folder's place is held by a plain file: nothing can be written under it.
     QFile blocker(Base(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -555,6 +563,7 @@ TEST_F(FecWindows, ABaseFolderThatCannotBeWrittenIsToldAndStampsNothing)
 TEST_F(FecWindows, AStampThatFailsIsToldAtTheGenerationAndANewOneStamps)
 {
     Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     testsupport::ScriptedUi ui;
     bool stampFails = true;
     ui.onShow(QStringLiteral("Fecgen"), [&stampFails](QWidget *w) {

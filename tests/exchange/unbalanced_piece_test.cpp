@@ -1,0 +1,237 @@
+// A piece whose debits and credits differ (a line's amount changed in the file, as a repair or a
+// hand may leave it) is never validated, nor its year closed, nor filed in a FEC: each act is
+// refused, names the piece and leaves the dossier and the base folder as they were.
+#include "entry/validation_window.h"
+#include "exchange/fec_file.h"
+#include "exchange/fec_window.h"
+#include "refdata/fiscal_year_dialog.h"
+#include "refdata/fiscal_years.h"
+#include "support/dossier_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/ui_driver.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using app::St;
+using testsupport::PieceLine;
+using testsupport::PieceSpec;
+
+class UnbalancedPiece : public testsupport::DossierFixture {
+protected:
+    void SetUp() override
+    {
+        DossierFixture::SetUp();
+        platform::hooks().today = [] { return QDate(2013, 1, 15); };
+        testsupport::SetSiren(QStringLiteral("123456789"));
+        // The validation reads its date box through the library.
+        testsupport::CreateGenLib();
+    }
+
+    // A two-line piece of year 1 ("2012") that balances as written.
+    static void AddPiece(const char *journal, int pinum, const QDate &date, bool validated)
+    {
+        const bool expense = QLatin1String(journal) == QLatin1String("DP");
+        PieceSpec p;
+        p.jocod = QLatin1String(journal);
+        p.pinum = pinum;
+        p.ecdat = date;
+        p.bval = validated;
+        p.lines = {PieceLine{expense ? QStringLiteral("606100") : QStringLiteral("512100"),
+                             QStringLiteral("D"), 895628},
+                   PieceLine{expense ? QStringLiteral("512100") : QStringLiteral("706100"),
+                             QStringLiteral("C"), 895628}};
+        testsupport::AddPiece(p);
+    }
+
+    // The amount of a line written straight into the table, as the sqlite3 shell would.
+    static void WriteAmount(const char *journal, int pinum, int brnum, qint64 cents)
+    {
+        auto &ecr = *St().RsEcr;
+        ecr.SetIndex(QStringLiteral("ecr01"));
+        ecr.Seek(QStringLiteral("="), {1, QLatin1String(journal), pinum, brnum});
+        ASSERT_FALSE(ecr.NoMatch());
+        ecr.Edit();
+        ecr.SetCents(QStringLiteral("ecmon"), cents);
+        ecr.Update();
+    }
+
+    // Year 1 holds a balanced piece DP 1 in March and RC 16 in April, whose credit was changed
+    // from 8 956,28 to 8 746,28.
+    static void MakeYear(bool validated)
+    {
+        AddPiece("DP", 1, QDate(2012, 3, 5), validated);
+        AddPiece("RC", 16, QDate(2012, 4, 10), validated);
+        WriteAmount("RC", 16, 2, 874628);
+    }
+
+    // The cases of a table start again from a year without lines.
+    static void RemoveLines()
+    {
+        auto ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
+        while (ecr->RecordCount() > 0) {
+            ecr->MoveFirst();
+            ecr->Delete();
+        }
+    }
+
+    static int ValidatedLines()
+    {
+        auto ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
+        int n = 0;
+        for (platform::db::Recordset &line : ecr->Rows())
+            n += line.Bool(QStringLiteral("bval"));
+        return n;
+    }
+
+    // bclot and bfec of year 1, read afresh.
+    static std::pair<bool, bool> ClosedAndFiled()
+    {
+        auto exo = St().DbDossier->OpenTable(QStringLiteral("exo"));
+        exo->SetIndex(QStringLiteral("exo01"));
+        exo->Seek(QStringLiteral("="), {1});
+        return {exo->Bool(QStringLiteral("bclot")), exo->Bool(QStringLiteral("bfec"))};
+    }
+
+    // The files of the base folder of the FEC's and the notice's names, temporary ones included.
+    QStringList FecFiles() const
+    {
+        return QDir(Base()).entryList({fec + QLatin1Char('*'), rme + QLatin1Char('*')},
+                                      QDir::Files | QDir::Hidden);
+    }
+
+    const QString fec = QStringLiteral("123456789FEC20121231.csv");
+    const QString rme = QStringLiteral("123456789RME20121231.txt");
+    const QString confirm = QStringLiteral("Confirmer l'arrêté des écritures");
+    const QString piece16 = QString::fromUtf8(
+        " : la pièce 16 du journal RC de l'exercice 2012 n'est pas équilibrée, ses débits et "
+        "ses crédits diffèrent.\nCorrigez-la d'abord, ou restaurez votre dernière sauvegarde.");
+};
+
+TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
+{
+    const struct Case {
+        const char *act;
+        bool validated;   // the year's pieces as the act finds them
+        std::function<void()> run;
+        QStringList told;
+    } cases[] = {
+        {"the month closing",
+         false,
+         [] {
+             St().JournalCode = QStringLiteral("RC");
+             St().EntryMonth = 4;
+             St().EntryYear = 2012;
+             entry::Farrete w;
+             w.Show(platform::Form::Modeless);
+             w.Text1->SetText(QStringLiteral("30/04/2012"));
+             w.Command2->click();
+             EXPECT_TRUE(w.isVisible());
+         },
+         {confirm, QStringLiteral("Arrêté impossible") + piece16}},
+        {"the general validation",
+         false,
+         [] {
+             entry::Farreteg w;
+             w.Show(platform::Form::Modeless);
+             w.Command2->click();
+             EXPECT_TRUE(w.isVisible());
+         },
+         {confirm, QStringLiteral("Arrêté impossible") + piece16}},
+        {"the year closing",
+         true,
+         [] {
+             St().AddMode = false;
+             testsupport::WorkIn(1);
+             refdata::Lexon d;
+             d.Show(platform::Form::Modeless);
+             d.Check1->SetValue(1);
+             d.Command1->click();
+             EXPECT_TRUE(d.isVisible());
+         },
+         {QString::fromUtf8("Clôture impossible") + piece16}},
+        {"the FEC, closing the year",
+         true,
+         [this] {
+             St().FecFiscalYear = 1;
+             St().FecFileName = fec;
+             St().RmeFileName = rme;
+             exchange::Fecgen w;
+             w.Show(platform::Form::Modeless);
+             w.Check1->SetValue(1);
+             w.Command1->click();
+             EXPECT_FALSE(St().DialogResult);
+         },
+         {QString::fromUtf8("Le FEC n'a pas été généré et l'exercice n'a pas été marqué")
+          + piece16}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.act);
+        RemoveLines();
+        MakeYear(c.validated);
+        const int validated = ValidatedLines();
+        testsupport::ScriptedUi ui;
+        c.run();
+        EXPECT_EQ(ui.messageTexts(), c.told);
+        EXPECT_EQ(ValidatedLines(), validated);
+        EXPECT_EQ(ClosedAndFiled(), std::make_pair(false, false));
+        EXPECT_EQ(FecFiles(), QStringList());
+    }
+}
+
+// The refusal lists every piece that does not balance, in piece order; a piece outside the
+// act's months does not stop it.
+TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
+{
+    MakeYear(false);
+    AddPiece("DP", 2, QDate(2012, 5, 7), false);
+    WriteAmount("DP", 2, 1, 100);
+    testsupport::ScriptedUi ui;
+    {
+        entry::Farreteg w;
+        w.Show(platform::Form::Modeless);
+        w.Command2->click();
+    }
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{confirm, QString::fromUtf8(
+                                        "Arrêté impossible : ces pièces ne sont pas équilibrées, "
+                                        "leurs débits et leurs crédits diffèrent :\n"
+                                        "    pièce 2 du journal DP de l'exercice 2012\n"
+                                        "    pièce 16 du journal RC de l'exercice 2012\n"
+                                        "Corrigez-les d'abord, ou restaurez votre dernière "
+                                        "sauvegarde.")}));
+    EXPECT_EQ(ValidatedLines(), 0);
+
+    // March of the expenses holds only DP 1, which balances.
+    St().JournalCode = QStringLiteral("DP");
+    St().EntryMonth = 3;
+    St().EntryYear = 2012;
+    entry::Farrete w;
+    w.Show(platform::Form::Modeless);
+    w.Text1->SetText(QStringLiteral("31/03/2012"));
+    w.Command2->click();
+    EXPECT_EQ(ui.messageTexts().mid(2), (QStringList{confirm, QStringLiteral("arrêté OK")}));
+    EXPECT_EQ(ValidatedLines(), 2);
+}
+
+// Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
+// closed or reopened, as before.
+TEST_F(UnbalancedPiece, AYearClosedAlreadyIsSavedAsBefore)
+{
+    MakeYear(true);
+    auto &exo = *St().RsExo;
+    testsupport::WorkIn(1);
+    exo.Edit();
+    exo.SetField(QStringLiteral("bclot"), true);
+    exo.Update();
+    for (const bool closed : {true, false}) {
+        const refdata::FiscalYearInput input{QStringLiteral("2012"), QStringLiteral("1"),
+                                             QStringLiteral("2012"), QStringLiteral("12"),
+                                             QStringLiteral("2012"), closed};
+        EXPECT_EQ(refdata::CheckFiscalYear(input, 1), QStringList()) << closed;
+    }
+}
+
+}   // namespace
