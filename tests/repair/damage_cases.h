@@ -49,8 +49,8 @@ inline QList<int> LeavesUnder(const SoundFile &sound, int page)
 // `length` bytes of page `from` written over page `to` at the same place.
 inline void CopyPage(QByteArray &bytes, int pageSize, int from, int to)
 {
-    bytes.replace(qint64(to - 1) * pageSize, pageSize, bytes.mid(qint64(from - 1) * pageSize,
-                                                                 pageSize));
+    bytes.replace(qint64(to - 1) * pageSize, pageSize,
+                  bytes.mid(qint64(from - 1) * pageSize, pageSize));
 }
 
 // The table of damages to a dossier of two years (lines, chart, years and their indexes), `seed`
@@ -76,7 +76,8 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
         for (int page : sound.PagesOf(table, PageRole::TableInterior)) {
             const SoundPage &p = sound.Pages()[page];
             for (int slot = 0; slot < p.pointerAt.size(); ++slot)
-                all << Pointer{table, page, slot, slot == p.pointerAt.size() - 1, p.pointerAt[slot]};
+                all << Pointer{table, page, slot, slot == p.pointerAt.size() - 1,
+                               p.pointerAt[slot]};
         }
     }
     std::mt19937 draw(seed);
@@ -95,30 +96,31 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
     }
     for (const Pointer &p : std::as_const(chosen)) {
         const int bit = int(draw() % 16);
-        cases << DamageCase{QStringLiteral("bit %1 of child pointer %2%3 of %4's inner page %5")
-                                .arg(bit)
-                                .arg(p.slot)
-                                .arg(p.rightMost ? QStringLiteral(" (right-most)") : QString())
-                                .arg(p.table)
-                                .arg(p.page),
-                            [p, bit](QByteArray &b) {
-                                PutU32(b, p.at, U32(b, p.at) ^ (1u << bit));
-                            }};
+        cases << DamageCase{
+            QStringLiteral("bit %1 of child pointer %2%3 of %4's inner page %5")
+                .arg(bit)
+                .arg(p.slot)
+                .arg(p.rightMost ? QStringLiteral(" (right-most)") : QString())
+                .arg(p.table)
+                .arg(p.page),
+            [p, bit](QByteArray &b) { PutU32(b, p.at, U32(b, p.at) ^ (1u << bit)); }};
     }
 
     // A child pointer of the lines sent elsewhere: to a leaf of the chart, to a page under it.
     const int root = sound.Root(ecr);
     const SoundPage &top = sound.Pages()[root];
-    cases << DamageCase{QStringLiteral("the lines' first child pointer sent to a leaf of the chart"),
-                        [at = top.pointerAt[0], leaf = chartLeaves[0]](QByteArray &b) {
-                            PutU32(b, at, quint32(leaf));
-                        }};
+    cases << DamageCase{
+        QStringLiteral("the lines' first child pointer sent to a leaf of the chart"),
+        [at = top.pointerAt[0], leaf = chartLeaves[0]](QByteArray &b) {
+            PutU32(b, at, quint32(leaf));
+        }};
     if (sound.Pages()[top.children[0]].role == PageRole::TableInterior) {
         const QList<int> under = LeavesUnder(sound, top.children[0]);
         cases << DamageCase{QStringLiteral("the lines' first child pointer sent to a leaf of its "
                                            "own subtree"),
-                            [at = top.pointerAt[0], leaf = under[under.size() / 2]](
-                                QByteArray &b) { PutU32(b, at, quint32(leaf)); }};
+                            [at = top.pointerAt[0], leaf = under[under.size() / 2]](QByteArray &b) {
+                                PutU32(b, at, quint32(leaf));
+                            }};
     }
     // A pointer sent to its neighbour's page, which is then reached twice.
     const int inner = top.children[top.children.size() / 2];
@@ -137,27 +139,27 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
     cases << DamageCase{QStringLiteral("a leaf of the chart copied over a leaf of the lines"),
                         [size, from = chartLeaves[0], to = lineLeaves[lineLeaves.size() / 3]](
                             QByteArray &b) { CopyPage(b, size, from, to); }};
-    cases << DamageCase{QStringLiteral("the years' page copied over a leaf of the lines"),
-                        [size, from = sound.Root(QStringLiteral("exo")),
-                         to = lineLeaves[lineLeaves.size() / 4]](QByteArray &b) {
-                            CopyPage(b, size, from, to);
-                        }};
+    cases << DamageCase{
+        QStringLiteral("the years' page copied over a leaf of the lines"),
+        [size, from = sound.Root(QStringLiteral("exo")),
+         to = lineLeaves[lineLeaves.size() / 4]](QByteArray &b) { CopyPage(b, size, from, to); }};
 
     // One byte of the list of tables: a table's name, a column's name in its statement.
     for (const QString &table : {ecr, chart}) {
         const SoundCell *entry = sound.SchemaCellOf(table);
         if (!entry || entry->values.size() < 5)
             continue;
-        cases << DamageCase{QStringLiteral("the last byte of %1's name in the list of tables")
-                                .arg(table),
-                            [at = entry->values[1].to - 1](QByteArray &b) { b[at] = char(b[at] + 1); }};
+        cases << DamageCase{
+            QStringLiteral("the last byte of %1's name in the list of tables").arg(table),
+            [at = entry->values[1].to - 1](QByteArray &b) { b[at] = char(b[at] + 1); }};
     }
     if (const SoundCell *entry = sound.SchemaCellOf(chart)) {
         const ByteSpan sql = entry->values.value(4);
         const qint64 at = sound.Bytes().mid(sql.from, sql.to - sql.from).indexOf("pclib");
         if (at >= 0)
-            cases << DamageCase{QStringLiteral("a byte of the chart's column pclib in its statement"),
-                                [at = sql.from + at + 4](QByteArray &b) { b[at] = 'c'; }};
+            cases << DamageCase{
+                QStringLiteral("a byte of the chart's column pclib in its statement"),
+                [at = sql.from + at + 4](QByteArray &b) { b[at] = 'c'; }};
     }
 
     // A leaf's cell count.
@@ -244,11 +246,9 @@ inline QList<DamageCase> DeletionDamages(const SoundFile &sound)
         const qint64 base = qint64(page - 1) * size;
         if (uchar(sound.Bytes()[base + 1]) == 0 && uchar(sound.Bytes()[base + 2]) == 0)
             continue;
-        cases << DamageCase{QStringLiteral("the cell pointers of leaf %1, which holds free blocks")
-                                .arg(page),
-                            [base](QByteArray &b) {
-                                b.replace(base + 8, 40, QByteArray(40, char(0xA5)));
-                            }};
+        cases << DamageCase{
+            QStringLiteral("the cell pointers of leaf %1, which holds free blocks").arg(page),
+            [base](QByteArray &b) { b.replace(base + 8, 40, QByteArray(40, char(0xA5))); }};
         if (cases.size() >= 5)
             break;
     }

@@ -12,12 +12,12 @@ using namespace testsupport;
 
 void JudgeEveryCase(const SoundFile &sound, const QString &folder)
 {
-    ASSERT_EQ(ReaderDisagreements(sound), QStringList());
+    ASSERT_TRUE(ReaderDisagreements(sound).isEmpty()) << Said(ReaderDisagreements(sound));
     const QList<DamageCase> cases = DossierDamages(sound, 40, 20261216);
     for (const DamageCase &d : cases) {
         SCOPED_TRACE(d.what.toStdString());
         const QStringList failures = RepairAndJudgeRows(sound, folder + "/tavcptdb.mdb", d);
-        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
     }
 }
 
@@ -51,13 +51,13 @@ TEST(DossierDamages, DeletedLinesNeverComeBack)
         PutFileBytes(path, CachedDossier(pieces).Bytes());
         DeleteSomeLines(path);
         const SoundFile sound(path);
-        ASSERT_EQ(ReaderDisagreements(sound), QStringList());
+        ASSERT_TRUE(ReaderDisagreements(sound).isEmpty()) << Said(ReaderDisagreements(sound));
         ASSERT_GT(sound.Bytes().mid(32, 4).toHex().toInt(nullptr, 16), 0) << "no free page";
         for (const DamageCase &d : DeletionDamages(sound)) {
             SCOPED_TRACE(d.what.toStdString());
-            const QStringList failures =
-                RepairAndJudgeRows(sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), d);
-            EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+            const QStringList failures = RepairAndJudgeRows(
+                sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), d);
+            EXPECT_TRUE(failures.isEmpty()) << Said(failures);
         }
     }
 }

@@ -54,12 +54,12 @@ protected:
 TEST_F(DossierNotice, TellsWhatIsTrueAfterEveryDamage)
 {
     const SoundFile &sound = CachedDossier(240);
-    ASSERT_EQ(BrokenPieces(sound.Path()), QStringList());
+    ASSERT_TRUE(BrokenPieces(sound.Path()).isEmpty()) << Said(BrokenPieces(sound.Path()));
     QList<DamageCase> cases = DossierDamages(sound, 40, 20261216);
     for (const DamageCase &d : cases) {
         SCOPED_TRACE(d.what.toStdString());
         const QStringList failures = openAndJudge(sound, d);
-        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
     }
 }
 
@@ -70,11 +70,11 @@ TEST_F(DossierNotice, DeletedLinesNeverComeBack)
     PutFileBytes(path, CachedDossier(240).Bytes());
     DeleteSomeLines(path);
     const SoundFile sound(path);
-    ASSERT_EQ(BrokenPieces(sound.Path()), QStringList());
+    ASSERT_TRUE(BrokenPieces(sound.Path()).isEmpty()) << Said(BrokenPieces(sound.Path()));
     for (const DamageCase &d : DeletionDamages(sound)) {
         SCOPED_TRACE(d.what.toStdString());
         const QStringList failures = openAndJudge(sound, d);
-        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
     }
 }
 

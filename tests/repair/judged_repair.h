@@ -16,6 +16,12 @@
 
 namespace testsupport {
 
+// A list of findings as a test prints it.
+inline std::string Said(const QStringList &findings)
+{
+    return findings.join(QLatin1Char('\n')).toStdString();
+}
+
 // The referee's own reading of the sound file agrees with SQLite's: every row of every table, and
 // no other, found on the pages of its tree.
 inline QStringList ReaderDisagreements(const SoundFile &sound)

@@ -12,7 +12,7 @@ using namespace testsupport;
 TEST(RandomDamages, EveryWholeRowIsKeptAndNothingElse)
 {
     const SoundFile &sound = CachedDossier(120);
-    ASSERT_EQ(ReaderDisagreements(sound), QStringList());
+    ASSERT_TRUE(ReaderDisagreements(sound).isEmpty()) << Said(ReaderDisagreements(sound));
     const qint64 length = sound.Bytes().size();
     const int size = sound.PageSize();
     const int pages = int(length / size);
@@ -42,9 +42,9 @@ TEST(RandomDamages, EveryWholeRowIsKeptAndNothingElse)
         QByteArray written(count, '\0');
         for (char &c : written)
             c = char(draw());
-        cases << DamageCase{QStringLiteral("%1 random bytes at %2").arg(count).arg(at),
-                            [at, written](QByteArray &b) { b.replace(at, written.size(), written); },
-                            true};
+        cases << DamageCase{
+            QStringLiteral("%1 random bytes at %2").arg(count).arg(at),
+            [at, written](QByteArray &b) { b.replace(at, written.size(), written); }, true};
     }
     for (int n = 0; n < 100; ++n) {
         const int page = 1 + int(below(pages));
@@ -55,8 +55,11 @@ TEST(RandomDamages, EveryWholeRowIsKeptAndNothingElse)
             for (char &c : written)
                 c = char(draw());
         }
-        cases << DamageCase{how == 2 ? QStringLiteral("page %1 copied over page %2").arg(from).arg(page)
-                                     : QStringLiteral("page %1 %2").arg(page).arg(how == 0 ? "zeroed" : "written at random"),
+        cases << DamageCase{how == 2
+                                ? QStringLiteral("page %1 copied over page %2").arg(from).arg(page)
+                                : QStringLiteral("page %1 %2")
+                                      .arg(page)
+                                      .arg(how == 0 ? "zeroed" : "written at random"),
                             [how, page, from, size, written](QByteArray &b) {
                                 if (how == 2)
                                     CopyPage(b, size, from, page);
@@ -69,9 +72,9 @@ TEST(RandomDamages, EveryWholeRowIsKeptAndNothingElse)
     int failed = 0;
     for (const DamageCase &d : cases) {
         SCOPED_TRACE(d.what.toStdString());
-        const QStringList failures =
-            RepairAndJudgeRows(sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), d);
-        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        const QStringList failures = RepairAndJudgeRows(
+            sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), d);
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
         failed += failures.isEmpty() ? 0 : 1;
     }
     EXPECT_EQ(failed, 0) << "of " << cases.size() << " damages";

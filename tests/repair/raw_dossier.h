@@ -22,15 +22,15 @@ inline void WriteRawDossier(const QString &path, int piecesPerYear)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TAVRIN_TEMPLATE_DIR))
-                                .filePath(QStringLiteral("tavcptvid.mdb")),
-                            path));
+    ASSERT_TRUE(QFile::copy(
+        QDir(QStringLiteral(TAVRIN_TEMPLATE_DIR)).filePath(QStringLiteral("tavcptvid.mdb")), path));
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
     platform::db::RegisterCollation(db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    // The identity row the program writes at the first opening.
+    sqlite3_exec(db, "BEGIN; INSERT INTO entete (enr) VALUES (1)", nullptr, nullptr, nullptr);
     sqlite3_stmt *line = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, ecdat, "
@@ -51,7 +51,7 @@ inline void WriteRawDossier(const QString &path, int piecesPerYear)
             const QByteArray day = date.toString(Qt::ISODate).toUtf8();
             const QByteArray label = QStringLiteral("Pièce %1").arg(n).toUtf8();
             const qint64 cents = 1000 + 37 * n;
-            const char *accounts[2][2] = {{"606100", "512000"}, {"512000", "706000"}};
+            const char *accounts[2][2] = {{"606100", "512100"}, {"512100", "706100"}};
             for (int b = 0; b < 2; ++b) {
                 sqlite3_bind_int(line, 1, year);
                 sqlite3_bind_text(line, 2, expense ? "DP" : "RC", -1, SQLITE_STATIC);
@@ -105,7 +105,8 @@ inline void DeleteLeavingBytes(const QString &path, const QByteArray &sql)
               SQLITE_OK);
     platform::db::RegisterCollation(db);
     char *error = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, QByteArray("PRAGMA secure_delete=OFF; " + sql).constData(), nullptr, nullptr, &error),
+    ASSERT_EQ(sqlite3_exec(db, QByteArray("PRAGMA secure_delete=OFF; " + sql).constData(), nullptr,
+                           nullptr, &error),
               SQLITE_OK)
         << error;
     sqlite3_close(db);

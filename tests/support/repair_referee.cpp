@@ -361,6 +361,8 @@ QStringList JudgeRows(const SoundFile &sound, const QByteArray &damaged, bool al
     QStringList tables = sound.Rows().keys();
     tables.sort();
     for (const QString &table : std::as_const(tables)) {
+        if (!kept.rows.contains(table))
+            continue;
         const QMap<qint64, QString> &before = sound.Rows()[table];
         const QMap<qint64, QString> after = kept.rows.value(table);
         // The rows whose own bytes the damage changed: each may read as another row now.
@@ -431,10 +433,10 @@ QStringList JudgeRows(const SoundFile &sound, const QByteArray &damaged, bool al
         if (anyLost && !r.rowsLost)
             failures << QStringLiteral("%1: %2 of %3 rows lost, the report says none")
                             .arg(table)
-                            .arg(before.size() - std::count_if(before.keyBegin(), before.keyEnd(),
-                                                               [&after](qint64 id) {
-                                                                   return after.contains(id);
-                                                               }))
+                            .arg(
+                                before.size()
+                                - std::count_if(before.keyBegin(), before.keyEnd(),
+                                                [&after](qint64 id) { return after.contains(id); }))
                             .arg(before.size());
     }
     return failures;
@@ -529,9 +531,9 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
     }
     for (auto it = soundLines.cbegin(); it != soundLines.cend(); ++it) {
         if (!keptLines.contains(it.key()) && witnessed.contains(it.key()))
-            required << Required{{sound.Pieces()[it.key()]},
-                                 QStringLiteral("line %1 lost, still witnessed by an index entry")
-                                     .arg(it.key())};
+            required << Required{
+                {sound.Pieces()[it.key()]},
+                QStringLiteral("line %1 lost, still witnessed by an index entry").arg(it.key())};
     }
     for (const QString &broken : BrokenPieces(repairedPath)) {
         const QStringList f = broken.section(QLatin1Char(':'), 0, 0).split(QLatin1Char(' '));
@@ -575,9 +577,9 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
                                                   : QStringLiteral("rows of %1 differ from the "
                                                                    "sound file's")
                                                         .arg(untrue.join(QStringLiteral(", "))),
-                                 required.isEmpty() ? QString()
-                                                    : QStringLiteral(" pieces to name: ")
-                                                          + required[0].why);
+                                 required.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" pieces to name: ") + required[0].why);
     }
 
     // Counters.

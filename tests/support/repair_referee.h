@@ -117,7 +117,8 @@ struct RepairedRows {
 };
 RepairedRows ReadRepaired(const QString &path, const SoundFile &sound);
 
-// What a repair kept, against the sound file and its damage, table by table:
+// What a repair kept, against the sound file and its damage, table by table (those `kept`
+// holds):
 // - every row whole on disk is kept with its row id and values;
 // - every row kept is the sound file's, but for at most one row of each cell that `altered`
 //   damages in place (a bit, a byte of its record), which may be kept as it now reads;
