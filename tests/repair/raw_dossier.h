@@ -114,11 +114,24 @@ inline void DeleteLeavingBytes(const QString &path, const QByteArray &sql)
 
 // Whole pieces of year 1 deleted (their pages go to the list of free pages) and one piece in
 // five of year 2 (free blocks inside the leaves that keep their other lines), their bytes left
-// in place.
+// in place. Year 2's go last line first: a free block then grows over the cells after it without
+// writing into them, and they stay whole in it.
 inline void DeleteSomeLines(const QString &path)
 {
-    DeleteLeavingBytes(path, "DELETE FROM ecr WHERE numex = 1 AND pinum BETWEEN 30 AND 90; "
-                             "DELETE FROM ecr WHERE numex = 2 AND pinum % 5 = 0;");
+    QByteArray sql = "BEGIN; DELETE FROM ecr WHERE numex = 1 AND pinum BETWEEN 30 AND 90;";
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT rowid FROM ecr WHERE numex = 2 AND pinum % 5 = 0 ORDER BY rowid DESC", -1, &s,
+        nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        sql += "DELETE FROM ecr WHERE rowid = " + QByteArray::number(sqlite3_column_int64(s, 0))
+               + ';';
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    DeleteLeavingBytes(path, sql + "COMMIT;");
 }
 
 }   // namespace testsupport

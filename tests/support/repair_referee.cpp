@@ -568,7 +568,11 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
     if (notice.contains(QString::fromUtf8("Toutes les lignes ont pu être relues"))) {
         QStringList untrue;
         for (auto it = sound.Rows().cbegin(); it != sound.Rows().cend(); ++it) {
-            if (it.key() != QLatin1String("soldcpt") && kept.rows.value(it.key()) != it.value())
+            const QMap<qint64, QString> after = kept.rows.value(it.key());
+            // The totals and the years' counts of lines are the recalculation's.
+            if (it.key() == QLatin1String("soldcpt"))
+                continue;
+            if (it.key() == QLatin1String("exo") ? after.keys() != it->keys() : after != *it)
                 untrue << it.key();
         }
         if (!untrue.isEmpty() || !required.isEmpty())
