@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPair>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -265,12 +266,12 @@ pages::Value storedValue(sqlite3_stmt *s, int column)
 // The rows kept in the fresh file, read back in row id order, against the entries the damaged
 // file's own indexes still hold. The entries only witness: a file whose indexes cannot be read
 // at all just has none.
-void compareWithIndexes(const QString &nativePath, const QList<TableDef> &own, Handle &dst,
-                        RepairReport &report)
+void compareWithIndexes(std::future<std::unique_ptr<IndexWitnesses>> &read,
+                        const QList<TableDef> &own, Handle &dst, RepairReport &report)
 {
-    std::optional<IndexWitnesses> witnesses;
+    std::unique_ptr<IndexWitnesses> witnesses;
     try {
-        witnesses.emplace(nativePath, own);
+        witnesses = read.get();
     } catch (const DbError &) {
         return;
     } catch (const std::bad_alloc &) {
@@ -323,6 +324,10 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     } catch (const DbError &e) {
         throw RepairFailure(RepairStep::NothingRecovered, QString::fromUtf8(e.what()));
     }
+    // The file's index entries are read while its rows are copied: neither waits on the other.
+    std::future<std::unique_ptr<IndexWitnesses>> witnesses = std::async(
+        std::launch::async,
+        [&nativePath, &own] { return std::make_unique<IndexWitnesses>(nativePath, own); });
     const QList<SalvagedTable> &source = salvage->Tables();
     const QList<TableDef> tables = freshTables(own, source);
     try {
@@ -381,7 +386,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
     fills.clear();
-    compareWithIndexes(nativePath, own, dst, report);
+    compareWithIndexes(witnesses, own, dst, report);
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
