@@ -336,6 +336,15 @@ void Salvage::ReadRows(const Sink &sink)
         }
         return fits == 1 ? fit : exacts == 1 ? exact : -1;
     };
+    // A row that a tree it fits already vouched for its row id: a copy of a row kept, or of one
+    // deleted since.
+    auto copied = [this](const Row &row) {
+        for (int i = 0; i < tables_.size(); ++i) {
+            if (vouchedFor(i, row.rowid) && RowFits(tables_[i], row))
+                return true;
+        }
+        return false;
+    };
     // The rows of the list of tables are its own, never set aside.
     auto listEntry = [](const Row &row) {
         return row.values.size() == 5 && row.values[0].type == Value::Text
@@ -381,7 +390,7 @@ void Salvage::ReadRows(const Sink &sink)
             const int table = pageOwner < 0                      ? owner(row, candidates)
                               : RowFits(tables_[pageOwner], row) ? pageOwner
                                                                  : -1;
-            if (table >= 0 && vouchedFor(table, row.rowid)) {
+            if ((table >= 0 && vouchedFor(table, row.rowid)) || (table < 0 && copied(row))) {
                 ++held;
             } else if (table >= 0) {
                 ++given;
