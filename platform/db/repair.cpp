@@ -222,7 +222,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 
     RepairReport report;
     for (const TableDef &t : tables)
-        report.tables << RepairedTable{t.name, 0, 0, false, {}};
+        report.tables << RepairedTable{t.name, 0, 0, false, {}, false};
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
     // Held as the program holds its files: the journal stays open between its uses, and so
     // keeps the system's cause of a sync it failed (a full disk, say) for the message.
@@ -248,13 +248,13 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     bool unreadable = !salvage->HeaderSound() || salvage->ListDamaged();
     for (int s = 0; s < source.size(); ++s) {
         const TableSalvage &read = salvage->Read()[size_t(s)];
-        // A table that a sound list of tables does not hold, of which no row was found, is no
-        // damage: the file lacks it.
+        // A table that a sound list of tables does not hold is no damage: the file lacks it.
         if (read.pagesLost || (!read.treeWhole && !read.treeLost))
             unreadable = true;
         RepairedTable &done = report.tables[s];
         done.unreadable += read.cellsUnreadable;
         done.pagesLost = done.pagesLost || read.pagesLost;
+        done.listLost = read.treeLost && salvage->ListDamaged();
     }
     for (const RepairedTable &done : report.tables)
         total += done.recovered;

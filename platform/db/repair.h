@@ -34,6 +34,9 @@ struct RepairedTable {
     // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
     // an entry still witnesses, in row id order.
     QList<WitnessedRow> witnessed;
+    // The file's list of tables lost the table (its entry unreadable, or its name damaged): its
+    // rows were looked for on the pages no tree vouches for.
+    bool listLost = false;
     bool RowsLost() const { return unreadable > 0 || pagesLost; }
 };
 

@@ -53,7 +53,9 @@ bool RowReadsWhole(const SalvagedTable &table, const Row &row)
     return true;
 }
 
-bool RowFits(const SalvagedTable &table, const Row &row)
+namespace {
+
+bool FitsFields(const SalvagedTable &table, const Row &row, bool sizes)
 {
     if (!RowReadsWhole(table, row))
         return false;
@@ -71,7 +73,7 @@ bool RowFits(const SalvagedTable &table, const Row &row)
         switch (c.field->kind) {
         case FieldKind::Text:
             if (v.type != Value::Text
-                || CodePoints(v) > (c.field->size > 0 ? c.field->size : DefaultTextSize))
+                || (sizes && CodePoints(v) > (c.field->size > 0 ? c.field->size : DefaultTextSize)))
                 return false;
             break;
         case FieldKind::Memo:
@@ -102,6 +104,18 @@ bool RowFits(const SalvagedTable &table, const Row &row)
     return true;
 }
 
+}   // namespace
+
+bool RowFits(const SalvagedTable &table, const Row &row)
+{
+    return FitsFields(table, row, true);
+}
+
+bool RowKindsFit(const SalvagedTable &table, const Row &row)
+{
+    return FitsFields(table, row, false);
+}
+
 Salvage::Salvage(const QString &nativePath, const QList<TableDef> &own)
     : own_(own), image_(nativePath)
 {
@@ -127,7 +141,7 @@ Salvage::Salvage(const QString &nativePath, const QList<TableDef> &own)
 void Salvage::readList()
 {
     seen_.assign(size_t(image_.PageCount()) + 1, false);
-    lostInner_.assign(seen_.size(), false);
+    heldNoRows_.assign(seen_.size(), false);
     engineRoots_.clear();
     strangers_ = false;
     for (SalvagedTable &t : tables_)
@@ -140,6 +154,7 @@ void Salvage::readList()
                && (v[4].type == Value::Text || v[4].type == Value::Null);
     };
     TableSalvage list;
+    readingList_ = true;
     const bool whole = walkTree(
         1, isEntry, list,
         [this](const Row &row) {
@@ -163,6 +178,7 @@ void Salvage::readList()
                 strangers_ = true;   // not trusted: its root is placed as any page
         },
         nullptr, nullptr);
+    readingList_ = false;
     listDamaged_ = !whole || list.cellsUnreadable > 0;
 }
 
@@ -221,8 +237,8 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
                 return;
             if (number == root && rootLost)
                 *rootLost = root;
-            else if (slot.inner)
-                lostInner_[number] = true;
+            else if (slot.inner || readingList_)
+                heldNoRows_[number] = true;
         };
         if (number == 0 || number > count || seen_[number]) {
             refuse();
@@ -301,7 +317,7 @@ void Salvage::ReadRows(const Sink &sink)
             read.treeLost = true;
         } else {
             read.treeWhole = walkTree(
-                t.root, [&t](const Row &row) { return RowFits(t, row); }, read,
+                t.root, [&t](const Row &row) { return RowKindsFit(t, row); }, read,
                 [&sink, i](const Row &row) { sink(i, row, true); }, &vouched_[size_t(i)],
                 &rootLost[size_t(i)]);
         }
@@ -412,7 +428,7 @@ void Salvage::ReadRows(const Sink &sink)
     // A root that is no page of a tree was an inner page when leaves under it were found.
     for (size_t i = 0; i < read_.size(); ++i) {
         if (rootLost[i] != 0 && read_[i].rowsElsewhere > 0)
-            lostInner_[rootLost[i]] = true;
+            heldNoRows_[rootLost[i]] = true;
     }
     // Pages that are nothing the file's structure accounts for: neither a page of a tree, an
     // overflow page of a row read, a free page, an index page, an inner page of a tree nor a
@@ -421,7 +437,7 @@ void Salvage::ReadRows(const Sink &sink)
     bool unaccounted = false;
     for (quint32 number = 2; number <= count && !unaccounted; ++number) {
         const std::span<const uchar> page = image_.Page(number);
-        if (seen_[number] || lostInner_[number] || number == lockPage)
+        if (seen_[number] || heldNoRows_[number] || number == lockPage)
             continue;
         const uchar type = page.empty() ? 0 : page[0];
         if (type == pages::InteriorIndex || type == pages::LeafIndex)
@@ -436,17 +452,16 @@ void Salvage::ReadRows(const Sink &sink)
         }
         unaccounted = true;
     }
-    const bool listLost = listDamaged_ || strangers_;
+    // A table the list lost lost no row when every page of the file is accounted for: its
+    // leaves were among those placed.
     for (size_t i = 0; i < read_.size(); ++i) {
         TableSalvage &read = read_[i];
         if (read.treeWhole)
             continue;
-        if (read.treeLost)
-            read.pagesLost = listLost || read.rowsElsewhere > 0;
         if (rootLost[i] != 0 && read.rowsElsewhere == 0)
             read.pagesLost = true;
         // Beyond the end of a cut file, or on a page nothing accounts for.
-        if (!read.treeLost && (unaccounted || copies || image_.Cut()))
+        if (unaccounted || copies || image_.Cut())
             read.pagesLost = true;
     }
 }

@@ -38,10 +38,10 @@ struct TableSalvage {
     // The list of tables gives no entry of its name: its rows are looked for on the pages no
     // tree vouches for.
     bool treeLost = false;
-    // A page that held rows of the table, or may have, could not be read at all (rows may have
-    // been lost there that were never seen), or the list of tables lost the table itself. False
-    // when every page its tree did not vouch for was found elsewhere: an inner page of the tree,
-    // or a leaf whose rows came back.
+    // A page that held rows of the table, or may have, could not be read at all: rows may have
+    // been lost there that were never seen. False when every page its tree did not vouch for (or
+    // every page of the file, for a table the list lost) was found elsewhere: an inner page of
+    // the tree, or a leaf whose rows came back.
     bool pagesLost = false;
     qint64 rowsElsewhere = 0;   // rows given from leaves its tree does not vouch for
 };
@@ -94,9 +94,10 @@ private:
     QList<TableDef> own_;
     pages::Image image_;
     pages::PagesSeen seen_;
-    // Pages a tree pointed to among its inner pages that are no page of a tree: they held no
-    // row.
-    std::vector<bool> lostInner_;
+    // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
+    // tables' own: they held no row of the program's.
+    std::vector<bool> heldNoRows_;
+    bool readingList_ = false;
     QList<SalvagedTable> tables_;
     std::vector<quint32> engineRoots_;
     std::vector<TableSalvage> read_;
@@ -111,8 +112,13 @@ private:
 bool RowReadsWhole(const SalvagedTable &table, const pages::Row &row);
 
 // Whether a row can be a row of `table`: it reads whole, holds Null for the row id, and each
-// value is of the kind its field stores (a text no longer than the field). Every row taken is
-// held to it.
+// value is of the kind its field stores (a text no longer than the field). Every row taken from
+// a page no tree vouches for is held to it.
 bool RowFits(const SalvagedTable &table, const pages::Row &row);
+
+// RowFits but for the texts' lengths: what a tree's page is held to. A text longer than its
+// field, written past the program's rules, is the file's as it stands, not a sign of another
+// table's page.
+bool RowKindsFit(const SalvagedTable &table, const pages::Row &row);
 
 }   // namespace platform::db

@@ -63,9 +63,10 @@ protected:
     void SetUp() override
     {
         Database::Create(path(), {Notes()})->Close();
-        testsupport::WriteRaw(path(), "INSERT INTO notes (body) VALUES ('first');"
-                                      "INSERT INTO notes (body) VALUES (CAST(zeroblob(8000000) AS TEXT));"
-                                      "INSERT INTO notes (body) VALUES ('last');");
+        testsupport::WriteRaw(path(),
+                              "INSERT INTO notes (body) VALUES ('first');"
+                              "INSERT INTO notes (body) VALUES (CAST(zeroblob(8000000) AS TEXT));"
+                              "INSERT INTO notes (body) VALUES ('last');");
         leaf = testsupport::RootPage(path(), QStringLiteral("notes"));
         ASSERT_EQ(testsupport::PageSize(path()), Page);
         QFile f(path());

@@ -119,18 +119,18 @@ protected:
     }
 
     // A damage made on a fresh copy of the sound file, and the rows of each table whose cells it
-    // touched. `told`: the report must say rows may be lost even when every row comes back (the
-    // file lost what vouched for them).
+    // touched. `listLost`: the report says the list of tables lost the lines.
     struct Damage {
         QString what;
         std::function<void()> make;
         QSet<qint64> chartHit, linesHit;
-        bool told = false;
+        bool listLost = false;
     };
 
     // Each damage on a fresh copy: every row it did not touch comes back as it was, a row it
     // touched either comes back as it was or not at all, no row comes back that was not there
-    // (nor a deleted one), and the report counts what came back and says when rows were lost.
+    // (nor a deleted one), and the report counts what came back and says when rows were lost,
+    // and when the list of tables lost a table.
     void repairEach(const QList<Damage> &damages)
     {
         const QString file = path();
@@ -157,10 +157,10 @@ protected:
                 const int t = table == QLatin1String("chart") ? 0 : 1;
                 ASSERT_EQ(report.tables[t].name, table);
                 EXPECT_EQ(report.tables[t].recovered, after.size());
-                const bool told = d.told && table == QLatin1String("lines");
-                EXPECT_EQ(report.tables[t].RowsLost(), told || after.size() < before.size())
+                EXPECT_EQ(report.tables[t].RowsLost(), after.size() < before.size())
                     << report.tables[t].unreadable << " unreadable, pages lost "
                     << report.tables[t].pagesLost;
+                EXPECT_EQ(report.tables[t].listLost, d.listLost && table == QLatin1String("lines"));
             }
             EXPECT_EQ(report.unplaced, 0);
         }
