@@ -632,8 +632,8 @@ IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &en
     if (payload > quint64(maxLocal))
         return IndexCell::Spilled;
     if (start + n + qint64(payload) > limit
-        || !DecodeRecord(base + start + n, qint64(payload), image.MaxValues(), entry) || entry.values.empty()
-        || entry.values.back().type != Value::Integer)
+        || !DecodeRecord(base + start + n, qint64(payload), image.MaxValues(), entry)
+        || entry.values.empty() || entry.values.back().type != Value::Integer)
         return IndexCell::Damaged;
     entry.rowid = entry.values.back().integer;
     return IndexCell::Whole;
