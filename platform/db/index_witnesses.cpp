@@ -418,7 +418,8 @@ QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) con
         WitnessedRow row{rowid, {}, isKept};
         for (size_t e = from; e < to; ++e) {
             const Tree &tree = trees_[entries[e].tree];
-            if (!entryAt(entries[e].page, entries[e].offset, entry))
+            if (!entryAt(entries[e].page, entries[e].offset, entry)
+                || entry.values.size() != tree.fieldAt.size() + 1)
                 continue;
             // Where entries disagree among themselves, the first index's is given.
             for (size_t k = 0; k < tree.fieldAt.size(); ++k) {
