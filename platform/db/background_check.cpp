@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
+#include "platform/db/secure_delete.h"
 
 #include <QCoreApplication>
 #include <sqlite3.h>
@@ -58,7 +59,7 @@ void BackgroundCheck::run()
     bool open = sqlite3_open_v2(path_.toUtf8().constData(), &db,
                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
                 == SQLITE_OK;
-    open = open && RegisterCollation(db) == SQLITE_OK
+    open = open && RegisterCollation(db) == SQLITE_OK && ZeroFreedContent(db) == SQLITE_OK
            && sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                            nullptr)
                   == SQLITE_OK;

@@ -5,6 +5,7 @@
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/file_creation.h"
+#include "platform/db/secure_delete.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"
 #include "platform/system/write_back.h"
@@ -188,6 +189,10 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
     try {
         sqlite3_extended_result_codes(db_, 1);
         RegisterCollation(db_);
+        if (const int rc = ZeroFreedContent(db_); rc != SQLITE_OK)
+            throw DbError(QStringLiteral("cannot open %1: %2")
+                              .arg(path, QString::fromUtf8(sqlite3_errmsg(db_))),
+                          KindOfResult(rc));
         exec(QStringLiteral("PRAGMA cache_size=-32000"));
         // Every committed transaction survives a killed process and a power cut: the rollback
         // journal is synced before the file is written, the file before the commit is marked.

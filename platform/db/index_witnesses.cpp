@@ -1,0 +1,437 @@
+// The damaged file's index entries, read page by page, and what was kept compared with them.
+#include "platform/db/index_witnesses.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform::db {
+namespace {
+
+using pages::Row;
+using pages::Value;
+
+int Rank(Value::Type type)
+{
+    switch (type) {
+    case Value::Null:
+        return 0;
+    case Value::Integer:
+    case Value::Real:
+        return 1;
+    case Value::Text:
+        return 2;
+    case Value::Blob:
+        return 3;
+    }
+    return 0;
+}
+
+double Number(const Value &v)
+{
+    return v.type == Value::Integer ? double(v.integer) : v.real;
+}
+
+int Bytes(const Value &a, const Value &b)
+{
+    if (const int c = std::memcmp(a.bytes, b.bytes, size_t(std::min(a.size, b.size))); c != 0)
+        return c;
+    return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+}
+
+// The engine's order of two values of an index's key.
+int CompareValues(const Value &a, const Value &b, bool collated)
+{
+    if (Rank(a.type) != Rank(b.type))
+        return Rank(a.type) < Rank(b.type) ? -1 : 1;
+    switch (a.type) {
+    case Value::Null:
+        return 0;
+    case Value::Integer:
+    case Value::Real:
+        if (a.type == Value::Integer && b.type == Value::Integer)
+            return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
+        return Number(a) < Number(b) ? -1 : Number(a) > Number(b) ? 1 : 0;
+    case Value::Text:
+        return collated ? CompareText(a.bytes, a.size, b.bytes, b.size) : Bytes(a, b);
+    case Value::Blob:
+        return Bytes(a, b);
+    }
+    return 0;
+}
+
+// A digest of values as stored: a text is its bytes, whatever the key order makes of it, and a
+// number is taken as an integer whenever it is a whole one (a field of reals stores those so).
+class Digest {
+public:
+    void add(const Value &v)
+    {
+        switch (v.type) {
+        case Value::Null:
+            byte(0);
+            break;
+        case Value::Integer:
+            byte(1);
+            word(quint64(v.integer));
+            break;
+        case Value::Real:
+            if (v.real == std::trunc(v.real) && std::fabs(v.real) < 9.0e18) {
+                byte(1);
+                word(quint64(qint64(v.real)));
+            } else {
+                quint64 bits = 0;
+                std::memcpy(&bits, &v.real, sizeof bits);
+                byte(2);
+                word(bits);
+            }
+            break;
+        case Value::Text:
+        case Value::Blob:
+            byte(v.type == Value::Text ? 3 : 4);
+            word(quint64(v.size));
+            for (int i = 0; i < v.size; ++i)
+                byte(uchar(v.bytes[i]));
+            break;
+        }
+    }
+    quint64 value() const { return h_; }
+
+private:
+    void byte(uchar b)
+    {
+        h_ ^= b;
+        h_ *= 0x100000001b3ULL;
+    }
+    void word(quint64 w)
+    {
+        h_ ^= w;
+        h_ *= 0x100000001b3ULL;
+        h_ ^= h_ >> 29;
+    }
+    quint64 h_ = 0xcbf29ce484222325ULL;
+};
+
+QVariant VariantOf(const Value &v)
+{
+    switch (v.type) {
+    case Value::Null:
+        return {};
+    case Value::Integer:
+        return QVariant::fromValue(v.integer);
+    case Value::Real:
+        return v.real;
+    case Value::Text:
+        return QString::fromUtf8(v.bytes, v.size);
+    case Value::Blob:
+        return QByteArray(v.bytes, v.size);
+    }
+    return {};
+}
+
+QString TextOf(const Value &v)
+{
+    return v.type == Value::Text ? QString::fromUtf8(v.bytes, v.size) : QString();
+}
+
+}   // namespace
+
+IndexWitnesses::IndexWitnesses(const QString &nativePath, const QList<TableDef> &own)
+    : image_(nativePath), own_(own), fields_(size_t(own.size())), entries_(size_t(own.size())),
+      seen_(size_t(image_.PageCount()) + 1, false)
+{
+    const QList<QPair<QString, quint32>> listed = listedIndexes();
+    for (int t = 0; t < own.size(); ++t) {
+        const TableDef &table = own[t];
+        for (const IndexDef &index : table.indexes) {
+            Tree tree;
+            tree.table = t;
+            tree.name = index.name;
+            for (const QString &field : index.fields) {
+                const int f = table.FieldIndex(field);
+                if (f < 0)
+                    break;
+                const FieldDef &def = table.fields[f];
+                int at = int(fields_[size_t(t)].indexOf(def.name));
+                if (at < 0) {
+                    at = int(fields_[size_t(t)].size());
+                    fields_[size_t(t)] << def.name;
+                }
+                tree.fieldAt.push_back(at);
+                tree.collated.push_back(def.kind == FieldKind::Text || def.kind == FieldKind::Memo);
+                tree.shape.columns << SalvagedColumn{def.name, def, false};
+            }
+            if (tree.fieldAt.size() != size_t(index.fields.size())
+                || trees_.size() >= std::numeric_limits<quint16>::max())
+                continue;
+            tree.shape.columns << SalvagedColumn{
+                QLatin1String(RowIdColumn), FieldDef(QLatin1String(RowIdColumn), FieldKind::Whole),
+                false};
+            for (const auto &[name, root] : listed) {
+                if (name.compare(index.name, Qt::CaseInsensitive) == 0) {
+                    tree.root = root;
+                    break;
+                }
+            }
+            tree.whole = tree.root != 0;
+            trees_.push_back(std::move(tree));
+        }
+    }
+    for (size_t i = 0; i < trees_.size(); ++i)
+        walk(quint16(i));
+    takeOrphans();
+    for (size_t t = 0; t < entries_.size(); ++t) {
+        std::vector<Entry> &entries = entries_[t];
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            return a.rowid != b.rowid ? a.rowid < b.rowid : a.tree < b.tree;
+        });
+        if (entries.empty())
+            fields_[t].clear();
+    }
+}
+
+// The indexes of the list of tables (the tree of page 1): name and first page. A name met twice
+// is taken where it was met first.
+QList<QPair<QString, quint32>> IndexWitnesses::listedIndexes()
+{
+    QList<QPair<QString, quint32>> listed;
+    pages::PagesSeen seen(seen_.size(), false);
+    std::vector<quint32> pending{1};
+    const pages::RowFits any = [](const Row &) { return true; };
+    const pages::RowSink take = [&listed](const Row &row) {
+        const std::vector<Value> &v = row.values;
+        if (v.size() < 4 || v[0].type != Value::Text || v[1].type != Value::Text
+            || v[3].type != Value::Integer || TextOf(v[0]) != QLatin1String("index")
+            || v[3].integer <= 1 || v[3].integer > std::numeric_limits<quint32>::max())
+            return;
+        listed << QPair<QString, quint32>(TextOf(v[1]), quint32(v[3].integer));
+    };
+    while (!pending.empty()) {
+        const quint32 number = pending.back();
+        pending.pop_back();
+        const std::span<const uchar> page = image_.Page(number);
+        const size_t header = size_t(pages::Image::TreeHeader(number));
+        if (page.size() <= header || seen[number])
+            continue;
+        seen[number] = true;
+        if (page[header] == pages::InteriorTable) {
+            bool sound = true;
+            const std::vector<quint32> children = pages::InteriorChildren(image_, number, sound);
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                if (*it != 0 && *it <= image_.PageCount())
+                    pending.push_back(*it);
+            }
+        } else if (page[header] == pages::LeafTable) {
+            pages::ReadLeaf(image_, number, any, take, seen);
+        }
+    }
+    return listed;
+}
+
+bool IndexWitnesses::entryAt(quint32 page, int offset, Row &entry) const
+{
+    return pages::ReadIndexEntry(image_, page, offset, entry) == pages::IndexCell::Whole;
+}
+
+bool IndexWitnesses::fits(const Tree &tree, const Row &entry) const
+{
+    return entry.values.size() == size_t(tree.shape.columns.size()) && RowFits(tree.shape, entry);
+}
+
+int IndexWitnesses::compareKeys(const Tree &tree, const Row &a, const Row &b) const
+{
+    for (size_t i = 0; i < a.values.size() && i < b.values.size(); ++i) {
+        const bool collated = i < tree.collated.size() && tree.collated[i];
+        if (const int c = CompareValues(a.values[i], b.values[i], collated); c != 0)
+            return c;
+    }
+    return 0;
+}
+
+bool IndexWitnesses::readsAs(const Tree &tree, quint32 number, const pages::IndexPage &page,
+                             const Row *low, const Row *high, std::vector<Entry> &out)
+{
+    out.clear();
+    Row entry, previous;
+    bool any = false;
+    for (const int at : page.cells) {
+        switch (pages::ReadIndexEntry(image_, number, at, entry)) {
+        case pages::IndexCell::Damaged:
+            return false;
+        case pages::IndexCell::Spilled:
+            continue;
+        case pages::IndexCell::Whole:
+            break;
+        }
+        if (!fits(tree, entry) || (any && compareKeys(tree, previous, entry) >= 0)
+            || (!any && low && compareKeys(tree, *low, entry) >= 0))
+            return false;
+        Digest digest;
+        for (size_t k = 0; k + 1 < entry.values.size(); ++k)
+            digest.add(entry.values[k]);
+        out.push_back(
+            {entry.rowid, digest.value(), number, quint16(at), quint16(&tree - trees_.data())});
+        std::swap(previous, entry);
+        any = true;
+    }
+    return !(any && high && compareKeys(tree, previous, *high) >= 0);
+}
+
+void IndexWitnesses::walk(quint16 index)
+{
+    Tree &tree = trees_[index];
+    if (tree.root == 0)
+        return;
+    // A page to read, with the entries of its parent (page and place; page 0 for none) that
+    // bound its own.
+    struct Pending {
+        quint32 number;
+        quint32 lowPage, highPage;
+        int lowAt, highAt;
+    };
+    std::vector<Pending> pending{{tree.root, 0, 0, 0, 0}};
+    std::vector<Entry> read;
+    std::vector<bool> tried(seen_.size(), false);
+    Row low, high;
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const bool hasLow = next.lowPage != 0 && entryAt(next.lowPage, next.lowAt, low);
+        const bool hasHigh = next.highPage != 0 && entryAt(next.highPage, next.highAt, high);
+        // Each page is read once for the tree, however many pointers lead to it: one that did
+        // not vouch for itself where the first led is looked at again among those no tree
+        // reaches.
+        std::optional<pages::IndexPage> page;
+        if (next.number <= image_.PageCount() && !seen_[next.number] && !tried[next.number]) {
+            tried[next.number] = true;
+            page = pages::ReadIndexPage(image_, next.number);
+        }
+        // A page that does not vouch for itself is not read as this index's: it may be another's,
+        // reached by a damaged pointer, or be found again among the pages no tree reaches.
+        if (!page || !page->sound
+            || !readsAs(tree, next.number, *page, hasLow ? &low : nullptr,
+                        hasHigh ? &high : nullptr, read)) {
+            tree.whole = false;
+            continue;
+        }
+        seen_[next.number] = true;
+        std::vector<Entry> &entries = entries_[size_t(tree.table)];
+        entries.insert(entries.end(), read.begin(), read.end());
+        if (page->leaf)
+            continue;
+        const size_t cells = page->cells.size();
+        for (size_t i = cells + 1; i-- > 0;) {
+            Pending child{page->children[i], next.lowPage, next.highPage, next.lowAt, next.highAt};
+            if (i > 0) {
+                child.lowPage = next.number;
+                child.lowAt = page->cells[i - 1];
+            }
+            if (i < cells) {
+                child.highPage = next.number;
+                child.highAt = page->cells[i];
+            }
+            pending.push_back(child);
+        }
+    }
+}
+
+// The index pages no tree reached, each given to the one index whose tree lost pages and whose
+// entries all of its own read as. Pages of the list of free pages are never read.
+void IndexWitnesses::takeOrphans()
+{
+    std::vector<quint16> lost;
+    for (size_t i = 0; i < trees_.size(); ++i) {
+        if (!trees_[i].whole)
+            lost.push_back(quint16(i));
+    }
+    if (lost.empty())
+        return;
+    pages::MarkFreePages(image_, seen_);
+    std::vector<Entry> read, taken;
+    for (quint32 number = 2; number <= image_.PageCount(); ++number) {
+        const std::span<const uchar> bytes = image_.Page(number);
+        if (seen_[number] || bytes.empty()
+            || (bytes[0] != pages::LeafIndex && bytes[0] != pages::InteriorIndex))
+            continue;
+        std::optional<pages::IndexPage> page = pages::ReadIndexPage(image_, number);
+        if (!page)
+            continue;
+        // Its cells that read whole: a damaged one is left out, the others still witness.
+        pages::IndexPage whole = *page;
+        whole.cells.clear();
+        Row entry;
+        for (const int at : page->cells) {
+            if (pages::ReadIndexEntry(image_, number, at, entry) == pages::IndexCell::Whole)
+                whole.cells.push_back(at);
+        }
+        int owners = 0;
+        quint16 owner = 0;
+        for (const quint16 i : lost) {
+            if (readsAs(trees_[i], number, whole, nullptr, nullptr, read) && !read.empty()) {
+                ++owners;
+                owner = i;
+                taken.swap(read);
+            }
+        }
+        if (owners != 1) {
+            ++pagesUnplaced_;
+            continue;
+        }
+        seen_[number] = true;
+        std::vector<Entry> &entries = entries_[size_t(trees_[owner].table)];
+        entries.insert(entries.end(), taken.begin(), taken.end());
+    }
+}
+
+QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) const
+{
+    QList<WitnessedRow> witnessed;
+    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const QStringList &fields = fields_[size_t(table)];
+    Row kept, entry;
+    bool more = !entries.empty() && next(kept);
+    for (size_t from = 0; from < entries.size();) {
+        const qint64 rowid = entries[from].rowid;
+        size_t to = from;
+        while (to < entries.size() && entries[to].rowid == rowid)
+            ++to;
+        while (more && kept.rowid < rowid)
+            more = next(kept);
+        const bool isKept = more && kept.rowid == rowid;
+        bool disagrees = false;
+        for (size_t e = from; e < to && isKept && !disagrees; ++e) {
+            const Tree &tree = trees_[entries[e].tree];
+            Digest digest;
+            for (const int at : tree.fieldAt) {
+                if (size_t(at) < kept.values.size())
+                    digest.add(kept.values[size_t(at)]);
+            }
+            disagrees = digest.value() != entries[e].digest;
+        }
+        if (isKept && !disagrees) {
+            from = to;
+            continue;
+        }
+        WitnessedRow row{rowid, {}, isKept};
+        for (size_t e = from; e < to; ++e) {
+            const Tree &tree = trees_[entries[e].tree];
+            if (!entryAt(entries[e].page, entries[e].offset, entry)
+                || entry.values.size() != tree.fieldAt.size() + 1)
+                continue;
+            // Where entries disagree among themselves, the first index's is given.
+            for (size_t k = 0; k < tree.fieldAt.size(); ++k) {
+                const QString &field = fields[tree.fieldAt[k]];
+                if (!row.fields.contains(field))
+                    row.fields.insert(field, VariantOf(entry.values[k]));
+            }
+        }
+        witnessed << row;
+        from = to;
+    }
+    return witnessed;
+}
+
+}   // namespace platform::db

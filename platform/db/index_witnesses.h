@@ -1,0 +1,83 @@
+// The damaged file's own indexes as witnesses of its rows. An index entry holds the key fields
+// of the row it indexes and its row id, on pages apart from the row's own: where a row was lost,
+// or its record changed by a damage, its entries still tell what it held. They are read page by
+// page as the rows are, each index's tree followed only where its pages read as that index's,
+// and what is kept is then compared with them.
+#pragma once
+
+#include "platform/db/definitions.h"
+#include "platform/db/file_pages.h"
+#include "platform/db/repair.h"
+#include "platform/db/salvage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace platform::db {
+
+class IndexWitnesses {
+public:
+    // Reads the entries of the indexes of `own`, the program's tables, from the file's pages.
+    // Throws DbError when the file cannot be read at all.
+    IndexWitnesses(const QString &nativePath, const QList<TableDef> &own);
+
+    // The fields of the program's table `table` (its position in `own`) that its indexes give,
+    // in the order Compare expects their values; empty when no entry of its indexes was read.
+    const QStringList &Fields(int table) const { return fields_[size_t(table)]; }
+
+    // The next row kept of the table, in row id order, with the values of Fields() as stored;
+    // false after the last. Its texts need only last until the next call.
+    using NextKept = std::function<bool(pages::Row &row)>;
+    // The rows some entry witnesses that were not kept, or that were and disagree with one of
+    // their entries, in row id order.
+    QList<WitnessedRow> Compare(int table, const NextKept &next) const;
+
+    // Index pages that no index's tree reaches whose entries were not taken: they fit no index
+    // whose tree lost pages, or more than one.
+    int PagesUnplaced() const { return pagesUnplaced_; }
+
+private:
+    // One index of the program's, as the file holds it.
+    struct Tree {
+        int table = 0;
+        QString name;
+        quint32 root = 0;             // 0 when the list of tables lost it
+        std::vector<int> fieldAt;     // each key field's position in Fields(table)
+        std::vector<bool> collated;   // each key field's text is in the program's key order
+        SalvagedTable shape;          // its entries as rows: the key fields, then the row id
+        bool whole = true;            // every page its tree points to vouched for itself
+    };
+    // An entry, by where it lies, and a digest of its key values as stored: a kept row is
+    // compared with the digest, and the entry read again from its place only for a row told.
+    struct Entry {
+        qint64 rowid;
+        quint64 digest;
+        quint32 page;
+        quint16 offset;
+        quint16 tree;
+    };
+
+    QList<QPair<QString, quint32>> listedIndexes();
+    void walk(quint16 tree);
+    void takeOrphans();
+    // The entries of page `number` when they all read as entries of `tree` in key order (and
+    // between `low` and `high`, entries of other pages, when given); false otherwise.
+    bool readsAs(const Tree &tree, quint32 number, const pages::IndexPage &page,
+                 const pages::Row *low, const pages::Row *high, std::vector<Entry> &out);
+    bool fits(const Tree &tree, const pages::Row &entry) const;
+    int compareKeys(const Tree &tree, const pages::Row &a, const pages::Row &b) const;
+    bool entryAt(quint32 page, int offset, pages::Row &entry) const;
+
+    pages::Image image_;
+    QList<TableDef> own_;
+    std::vector<Tree> trees_;
+    std::vector<QStringList> fields_;
+    std::vector<std::vector<Entry>> entries_;   // by table
+    pages::PagesSeen seen_;
+    int pagesUnplaced_ = 0;
+};
+
+}   // namespace platform::db

@@ -1,0 +1,362 @@
+// The damaged file's own indexes as witnesses of what the repair kept: a row whose record a damage
+// changed, and rows lost with their page, are told with what the index entries still say of them,
+// also when an index lost pages of its own; a sound file has nothing to tell.
+#include "db_fixture.h"
+#include "platform/db/repair.h"
+#include "support/damaged_files.h"
+
+#include <QFile>
+#include <QSet>
+#include <sqlite3.h>
+
+using namespace dbtest;
+
+namespace {
+
+// A chart and lines with the shape of a dossier's: indexes on their key fields.
+TableDef Chart()
+{
+    return TableDef{QStringLiteral("chart"),
+                    {{QStringLiteral("numcp"), FieldKind::Text, 10},
+                     {QStringLiteral("pcniv"), FieldKind::Text, 1},
+                     {QStringLiteral("label"), FieldKind::Text, 30}},
+                    {{QStringLiteral("chart01"),
+                      {QStringLiteral("numcp"), QStringLiteral("pcniv")},
+                      true,
+                      true}}};
+}
+
+TableDef Lines()
+{
+    return TableDef{QStringLiteral("lines"),
+                    {{QStringLiteral("numex"), FieldKind::Integer},
+                     {QStringLiteral("jocod"), FieldKind::Text, 2},
+                     {QStringLiteral("pinum"), FieldKind::Integer},
+                     {QStringLiteral("ecdat"), FieldKind::Date},
+                     {QStringLiteral("numcp"), FieldKind::Text, 10},
+                     {QStringLiteral("eclib"), FieldKind::Text, 30}},
+                    {{QStringLiteral("lines01"),
+                      {QStringLiteral("numex"), QStringLiteral("jocod"), QStringLiteral("pinum")},
+                      true,
+                      true},
+                     {QStringLiteral("lines02"),
+                      {QStringLiteral("numcp"), QStringLiteral("numex"), QStringLiteral("ecdat")}},
+                     {QStringLiteral("lines03"), {QStringLiteral("numex")}}}};
+}
+
+// The row ids of the entries of the index page `page`, read from its bytes as the file format lays
+// them out: each cell's record ends with its row id.
+QSet<qint64> RowsOnIndexPage(const QString &file, int page)
+{
+    const int size = testsupport::PageSize(file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(page - 1) * size))
+        return {};
+    const QByteArray bytes = f.read(size);
+    auto at = [&bytes](int i) { return uchar(bytes[i]); };
+    auto varint = [&at](int &i) {
+        quint64 v = 0;
+        for (int n = 0; n < 9; ++n, ++i) {
+            v = n == 8 ? (v << 8) | at(i) : (v << 7) | (at(i) & 0x7f);
+            if (n < 8 && !(at(i) & 0x80)) {
+                ++i;
+                break;
+            }
+        }
+        return v;
+    };
+    const bool leaf = at(0) == 10;
+    const int cells = (at(3) << 8) | at(4);
+    QSet<qint64> out;
+    for (int c = 0; c < cells; ++c) {
+        const int pointer = (leaf ? 8 : 12) + 2 * c;
+        int i = ((at(pointer) << 8) | at(pointer + 1)) + (leaf ? 0 : 4);
+        varint(i);
+        const int record = i;
+        const int headerEnd = record + int(varint(i));
+        // The serial types: the last is the row id's, the body's sizes before it skipped.
+        static constexpr int Sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+        int body = headerEnd, type = 0;
+        QList<int> types;
+        while (i < headerEnd)
+            types << int(varint(i));
+        for (int k = 0; k + 1 < types.size(); ++k) {
+            type = types[k];
+            body += type < 10 ? Sizes[type] : (type - 12) / 2;
+        }
+        qint64 rowid = types.last() == 9 ? 1 : (at(body) & 0x80) && types.last() < 8 ? -1 : 0;
+        for (int k = 0; k < Sizes[types.last()]; ++k)
+            rowid = (rowid << 8) | at(body + k);
+        out << rowid;
+    }
+    return out;
+}
+
+// The key fields the indexes give of each row, by row id, as the witnesses tell them.
+using Keys = QMap<qint64, QMap<QString, QVariant>>;
+
+class RepairWitnessTest : public DbTest {
+protected:
+    static constexpr int Accounts = 300;
+    static constexpr int LineCount = 2000;
+    // Piece numbers whose stored form is four bytes, found in a record by their bytes alone.
+    static constexpr qint64 FirstPiece = 20260000;
+
+    void SetUp() override
+    {
+        Database::Create(path(), {Chart(), Lines()})->Close();
+        QByteArray sql = "BEGIN;";
+        for (int n = 1; n <= Accounts; ++n)
+            sql += QStringLiteral("INSERT INTO chart (numcp, pcniv, label) VALUES "
+                                  "('6%1', '%2', 'Compte %1');")
+                       .arg(n, 5, 10, QLatin1Char('0'))
+                       .arg(n % 9 + 1)
+                       .toUtf8();
+        for (int n = 1; n <= LineCount; ++n)
+            sql += QStringLiteral("INSERT INTO lines (numex, jocod, pinum, ecdat, numcp, eclib) "
+                                  "VALUES (%1, '%2', %3, '2026-%4-%5', '6%6', 'Fournitures');")
+                       .arg(1 + n / 1000)
+                       .arg(n % 2 ? QStringLiteral("DP") : QStringLiteral("RC"))
+                       .arg(FirstPiece + n)
+                       .arg(1 + n % 12, 2, 10, QLatin1Char('0'))
+                       .arg(1 + n % 28, 2, 10, QLatin1Char('0'))
+                       .arg(1 + n % Accounts, 5, 10, QLatin1Char('0'))
+                       .toUtf8();
+        sql += "COMMIT;";
+        testsupport::WriteRaw(path(), sql);
+        chart = keys(QStringLiteral("chart"), {QStringLiteral("numcp"), QStringLiteral("pcniv")});
+        lines = keys(QStringLiteral("lines"),
+                     {QStringLiteral("numex"), QStringLiteral("jocod"), QStringLiteral("pinum"),
+                      QStringLiteral("ecdat"), QStringLiteral("numcp")});
+        ASSERT_EQ(lines.size(), LineCount);
+    }
+
+    Keys keys(const QString &table, const QStringList &fields) const
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT tavrid, " + fields.join(',') + " FROM " + table).toUtf8(),
+                           -1, &s, nullptr);
+        Keys out;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QMap<QString, QVariant> row;
+            for (int i = 0; i < fields.size(); ++i) {
+                row.insert(fields[i],
+                           sqlite3_column_type(s, i + 1) == SQLITE_INTEGER
+                               ? QVariant(qint64(sqlite3_column_int64(s, i + 1)))
+                               : QVariant(QString::fromUtf8(
+                                   reinterpret_cast<const char *>(sqlite3_column_text(s, i + 1)))));
+            }
+            out.insert(sqlite3_column_int64(s, 0), row);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    }
+
+    QList<int> leaves(const QString &table) const
+    {
+        QList<int> out;
+        for (const testsupport::TablePage &p : testsupport::PagesOf(path(), table)) {
+            if (p.type == QLatin1String("leaf"))
+                out << p.page;
+        }
+        return out;
+    }
+
+    QSet<qint64> rowsOn(int leaf) const
+    {
+        QSet<qint64> out;
+        for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(path(), leaf))
+            out << c.rowid;
+        return out;
+    }
+
+    RepairReport repair() const
+    {
+        const RepairReport report = RepairDatabase(path(), {Chart(), Lines()});
+        EXPECT_EQ(report.tables.size(), 2);
+        QFile::remove(report.damagedPath);
+        return report;
+    }
+
+    // The rows `table` lists as witnessed, by row id, with whether they were kept.
+    static QMap<qint64, WitnessedRow> witnessed(const RepairedTable &table)
+    {
+        QMap<qint64, WitnessedRow> out;
+        qint64 previous = std::numeric_limits<qint64>::min();
+        for (const WitnessedRow &w : table.witnessed) {
+            EXPECT_GT(w.rowid, previous) << "in row id order, once each";
+            previous = w.rowid;
+            out.insert(w.rowid, w);
+        }
+        return out;
+    }
+
+    Keys chart, lines;
+};
+
+TEST_F(RepairWitnessTest, SoundFileHasNothingWitnessed)
+{
+    const RepairReport report = repair();
+    for (const RepairedTable &t : report.tables) {
+        EXPECT_TRUE(t.witnessed.isEmpty()) << t.name.toStdString();
+        EXPECT_FALSE(t.RowsLost()) << t.name.toStdString();
+    }
+}
+
+// A piece number changed in one line's record only: the line is kept as its record holds it, and
+// told with the number its index entries still give.
+TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
+{
+    const qint64 changed = 1234;
+    const qint64 piece = FirstPiece + changed;
+    auto bytesOf = [](qint64 value) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i)
+            b[3 - i] = char((value >> (8 * i)) & 0xff);
+        return b;
+    };
+    int page = 0;
+    testsupport::LeafCell cell{};
+    for (const int leaf : leaves(QStringLiteral("lines"))) {
+        for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(path(), leaf)) {
+            if (c.rowid == changed) {
+                page = leaf;
+                cell = c;
+            }
+        }
+    }
+    ASSERT_NE(page, 0);
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 start = qint64(page - 1) * testsupport::PageSize(path()) + cell.from;
+        f.seek(start);
+        const QByteArray record = f.read(cell.to - cell.from);
+        const qsizetype at = record.indexOf(bytesOf(piece));
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(record.indexOf(bytesOf(piece), at + 1), -1);
+        f.seek(start + at);
+        f.write(bytesOf(piece + 500000));
+    }
+
+    const RepairReport report = repair();
+    EXPECT_TRUE(report.tables[0].witnessed.isEmpty());
+    const QMap<qint64, WitnessedRow> told = witnessed(report.tables[1]);
+    ASSERT_EQ(told.keys(), QList<qint64>{changed});
+    EXPECT_TRUE(told[changed].kept);
+    EXPECT_EQ(told[changed].fields, lines[changed]);
+    EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")})[changed].value(
+                  QStringLiteral("pinum")),
+              QVariant(piece + 500000));
+}
+
+// Rows lost with a leaf of their table are told, each with the key fields its entries give; when
+// an index lost its root, its entries are still found on its leaves that no tree reaches.
+TEST_F(RepairWitnessTest, LostRowsAreToldWithTheirKeyFields)
+{
+    struct Case {
+        const char *what;
+        QStringList indexRootsLost;
+    };
+    const QByteArray sound = [this] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Case &c :
+         {Case{"the indexes whole", {}}, Case{"the indexes' roots lost",
+                                              {QStringLiteral("lines01"), QStringLiteral("lines02"),
+                                               QStringLiteral("chart01")}}}) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        const int lineLeaf = leaves(QStringLiteral("lines"))[4];
+        const int chartLeaf = leaves(QStringLiteral("chart"))[1];
+        const QSet<qint64> linesLost = rowsOn(lineLeaf), chartLost = rowsOn(chartLeaf);
+        ASSERT_GT(linesLost.size(), 10);
+        ASSERT_GT(chartLost.size(), 10);
+        // The chart's one index loses the entries its root held: the rows they were of are
+        // witnessed no more.
+        QSet<qint64> chartUnwitnessed;
+        for (const QString &index : c.indexRootsLost) {
+            const int root = testsupport::RootPage(path(), index);
+            ASSERT_GT(testsupport::PagesOf(path(), index).size(), 2) << "a root above leaves";
+            if (index == QLatin1String("chart01"))
+                chartUnwitnessed = RowsOnIndexPage(path(), root);
+            testsupport::OverwritePage(path(), root);
+        }
+        testsupport::OverwritePage(path(), lineLeaf);
+        testsupport::OverwritePage(path(), chartLeaf);
+
+        const RepairReport report = repair();
+        for (const auto &[t, before, lost, witnessFields] :
+             {std::tuple{0, chart, chartLost - chartUnwitnessed, QStringList{"numcp", "pcniv"}},
+              std::tuple{1, lines, linesLost,
+                         QStringList{"numex", "jocod", "pinum", "ecdat", "numcp"}}}) {
+            SCOPED_TRACE(report.tables[t].name.toStdString());
+            const QMap<qint64, WitnessedRow> told = witnessed(report.tables[t]);
+            EXPECT_EQ(QSet<qint64>(told.keyBegin(), told.keyEnd()), lost);
+            for (const WitnessedRow &w : told) {
+                EXPECT_FALSE(w.kept) << "row " << w.rowid;
+                // An entry held by a root that was lost is lost with it; another index still
+                // gives the row, with fewer fields.
+                for (const QString &field : w.fields.keys())
+                    EXPECT_EQ(w.fields[field], before[w.rowid][field]) << "row " << w.rowid;
+                if (c.indexRootsLost.isEmpty()) {
+                    QStringList all = witnessFields;
+                    all.sort();
+                    EXPECT_EQ(w.fields.keys(), all) << "row " << w.rowid;
+                }
+            }
+        }
+    }
+}
+
+// A child pointer of an index sent to a leaf of another index whose entries hold as many values
+// (its first, then its right-most, which no key of the page bounds from above): that leaf is not
+// read as the first index's (its entries would belie every row they name), and the child it lost
+// is found among the pages no tree reaches.
+TEST_F(RepairWitnessTest, IndexPageOfAnotherIndexIsNotTakenAsItsOwn)
+{
+    const int root = testsupport::RootPage(path(), QStringLiteral("lines01"));
+    int other = 0;
+    for (const testsupport::TablePage &p :
+         testsupport::PagesOf(path(), QStringLiteral("lines02"))) {
+        if (p.type == QLatin1String("leaf") && other == 0)
+            other = p.page;
+    }
+    ASSERT_NE(other, 0);
+    const QByteArray sound = [this] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const bool rightMost : {false, true}) {
+        SCOPED_TRACE(rightMost ? "right-most child" : "first child");
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            f.write(sound);
+            const qint64 start = qint64(root - 1) * testsupport::PageSize(path());
+            f.seek(start);
+            const QByteArray header = f.read(14);
+            ASSERT_EQ(header[0], char(2)) << "an interior index page";
+            const int cell = (uchar(header[12]) << 8) | uchar(header[13]);
+            f.seek(start + (rightMost ? 8 : cell));
+            const char child[] = {char(other >> 24), char(other >> 16), char(other >> 8),
+                                  char(other)};
+            f.write(child, 4);
+        }
+
+        const RepairReport report = repair();
+        EXPECT_EQ(report.tables[1].recovered, LineCount);
+        EXPECT_TRUE(report.tables[0].witnessed.isEmpty());
+        EXPECT_TRUE(report.tables[1].witnessed.isEmpty())
+            << report.tables[1].witnessed.size() << " lines witnessed";
+    }
+}
+}   // namespace
