@@ -101,6 +101,17 @@ const RowKind RowKinds[] = {
     {"sauv", "chemins de sauvegarde", false},
 };
 
+// A past participle agreed with a kind of row and with a count.
+QString Agreed(const char *stem, bool feminine, qint64 count)
+{
+    QString word = QString::fromUtf8(stem);
+    if (feminine)
+        word += QLatin1Char('e');
+    if (count > 1 && !word.endsWith(QLatin1Char('s')))
+        word += QLatin1Char('s');
+    return word;
+}
+
 // "comptes du plan comptable : 109 repris, 3 relus sur le disque mais illisibles".
 QString KindLine(const platform::db::RepairedTable &t)
 {
@@ -112,32 +123,79 @@ QString KindLine(const platform::db::RepairedTable &t)
             feminine = k.feminine;
         }
     }
-    // A past participle agreed with the kind and with a count.
-    auto agreed = [feminine](const char *stem, qint64 count) {
-        QString word = QString::fromUtf8(stem);
-        if (feminine)
-            word += QLatin1Char('e');
-        if (count > 1 && !word.endsWith(QLatin1Char('s')))
-            word += QLatin1Char('s');
-        return word;
-    };
     QString line = QString::fromUtf8("    %1 : %2 %3")
-                       .arg(words, QString::number(t.recovered), agreed("repris", t.recovered));
+                       .arg(words, QString::number(t.recovered),
+                            Agreed("repris", feminine, t.recovered));
     if (t.unreadable > 0)
         line += QString::fromUtf8(", %1 %2 sur le disque mais illisible%3")
-                    .arg(QString::number(t.unreadable), agreed("relu", t.unreadable),
+                    .arg(QString::number(t.unreadable), Agreed("relu", feminine, t.unreadable),
                          t.unreadable > 1 ? QStringLiteral("s") : QString());
+    if (t.duplicates > 0)
+        line += QString::fromUtf8(", %1 %2 en double sur le disque et %3")
+                    .arg(QString::number(t.duplicates), Agreed("relu", feminine, t.duplicates),
+                         Agreed("écarté", feminine, t.duplicates));
     if (t.pagesLost)
         line += QString::fromUtf8(" ; une partie du fichier qui en contenait n'a pu être relue : "
                                   "d'autres ont pu être %1")
-                    .arg(agreed("perdu", 2));
+                    .arg(Agreed("perdu", feminine, 2));
     return line + QLatin1Char('\n');
+}
+
+// Every row of the table was lost: none kept, though the file shows it held some.
+bool AllLost(const RepairReport &report, const char *table)
+{
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (t.name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
+            return t.recovered == 0 && (t.RowsLost() || !t.witnessed.isEmpty());
+    }
+    return false;
+}
+
+bool NothingKept(const RepairReport &report)
+{
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (t.recovered > 0)
+            return false;
+    }
+    return true;
+}
+
+QString DayText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString MonthText(int month, int year)
+{
+    return QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
 }
 
 }   // namespace
 
+QString YearAsKnown(qint64 numex, const QString &label, int startMonth, int startYear, int endMonth,
+                    int endYear)
+{
+    if (!label.trimmed().isEmpty())
+        return label.trimmed();
+    if (startMonth >= 1 && startMonth <= 12 && endMonth >= 1 && endMonth <= 12 && startYear > 0
+        && endYear > 0)
+        return QString::fromUtf8("%1 à %2").arg(MonthText(startMonth, startYear),
+                                                MonthText(endMonth, endYear));
+    return QString::number(numex);
+}
+
+QString LostYearAsKnown(const LostYear &year)
+{
+    if (!year.first.isValid())
+        return QString::fromUtf8("perdu (n° %1)").arg(year.numex);
+    if (year.first == year.last)
+        return QString::fromUtf8("perdu (écritures du %1)").arg(DayText(year.first));
+    return QString::fromUtf8("perdu (écritures du %1 au %2)")
+        .arg(DayText(year.first), DayText(year.last));
+}
+
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
-                       bool reopened, const QList<PieceToCheck> &pieces)
+                       bool reopened, const DossierFindings &findings)
 {
     QString text = QString::fromUtf8("La base de données %1 était endommagée : elle a été "
                                      "réparée.\nLe fichier endommagé est conservé à côté, sous le "
@@ -150,27 +208,78 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         if (t.RowsLost() && !(totalsRebuilt && t.name == QLatin1String("soldcpt")))
             kinds += KindLine(t);
     }
-    if (report.unplaced > 0)
-        kinds += QString::fromUtf8("    %1 enregistrement%2 relu%2 sur le disque n'a pu être "
-                                   "rattaché à aucune table et a été écarté\n")
-                     .arg(report.unplaced)
-                     .arg(report.unplaced > 1 ? QStringLiteral("s") : QString());
-    if (kinds.isEmpty())
+    if (report.unplaced > 0) {
+        const bool many = report.unplaced > 1;
+        kinds += QString::fromUtf8("    %1 %2 %3 sur le disque %4 pu être %5 à aucune table et "
+                                   "%6 été %7\n")
+                     .arg(QString::number(report.unplaced),
+                          many ? QStringLiteral("enregistrements")
+                               : QStringLiteral("enregistrement"),
+                          Agreed("relu", false, report.unplaced),
+                          many ? QString::fromUtf8("n'ont") : QString::fromUtf8("n'a"),
+                          Agreed("rattaché", false, report.unplaced),
+                          many ? QStringLiteral("ont") : QStringLiteral("a"),
+                          Agreed("écarté", false, report.unplaced));
+    }
+    const bool nothingKept = NothingKept(report);
+    const bool linesLost = AllLost(report, "ecr");
+    const bool chartLost = AllLost(report, "plancpt");
+    if (nothingKept)
+        text += QString::fromUtf8("Rien n'a pu être repris du fichier : toutes ses données sont "
+                                  "perdues.\n");
+    else if (kinds.isEmpty() && findings.IsEmpty())
         text += QString::fromUtf8("Toutes les lignes ont pu être relues.\n");
-    else
-        text += QString::fromUtf8("Des données n'ont pu être toutes relues. Ce qui a été "
+    else if (kinds.isEmpty())
+        text += QString::fromUtf8("Tout ce qui a été relu a été repris, mais ne concorde pas "
+                                  "en tout avec le reste du fichier.\n");
+    if (!kinds.isEmpty())
+        text += QString::fromUtf8("Des données n'ont pas toutes pu être relues. Ce qui a été "
                                   "repris :\n")
                 + kinds;
+    if (linesLost && !nothingKept)
+        text += QString::fromUtf8("Aucune ligne d'écritures n'a pu être reprise : elles sont "
+                                  "toutes perdues.\n");
+    if (chartLost && !nothingKept)
+        text += QString::fromUtf8("Aucun compte du plan comptable n'a pu être repris : ils sont "
+                                  "tous perdus.\n");
+    if (!findings.lostYears.isEmpty()) {
+        text += QString::fromUtf8("Exercices perdus, dont des écritures ont été conservées :\n");
+        for (const LostYear &y : findings.lostYears)
+            text += QString::fromUtf8("    exercice %1\n").arg(LostYearAsKnown(y));
+        text += QString::fromUtf8("Créez-les de nouveau (menu Fichier, « Choix de l'exercice ») "
+                                  "avec leurs dates de début et de fin : leurs écritures et "
+                                  "leurs numéros de pièces leur reviendront.\n");
+    }
+    // The first ones of a list, so that the message stays on the screen.
+    constexpr int Shown = 20;
+    auto others = [](qsizetype count) {
+        return count > Shown ? QString::fromUtf8("    … et %1 autres\n").arg(count - Shown)
+                             : QString();
+    };
+    auto accounts = [&](const char *heading, const QStringList &numbers) {
+        if (numbers.isEmpty())
+            return;
+        text += QString::fromUtf8(heading) + QLatin1Char('\n');
+        for (const QString &n : numbers.first(std::min<qsizetype>(numbers.size(), Shown)))
+            text += QStringLiteral("    ") + n + QLatin1Char('\n');
+        text += others(numbers.size());
+    };
+    accounts("Comptes du plan comptable perdus :", findings.accountsLost);
+    accounts("Comptes du plan comptable qui ne concordent pas avec le reste du fichier :",
+             findings.accountsChanged);
+    const QList<PieceToCheck> &pieces = findings.pieces;
     if (!pieces.isEmpty()) {
-        text += QString::fromUtf8("Pièces qui ont perdu des lignes ou ne sont plus "
-                                  "équilibrées :\n");
-        // The first ones, so that the message stays on the screen.
-        constexpr int Shown = 20;
-        for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown)))
+        text += QString::fromUtf8("Pièces à vérifier (lignes perdues ou qui ne concordent pas "
+                                  "avec le reste du fichier, pièce non équilibrée, compte absent "
+                                  "du plan comptable, date hors de l'exercice) :\n");
+        for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown))) {
+            const auto year = findings.years.constFind(p.numex);
             text += QString::fromUtf8("    journal %1, exercice %2, pièce %3\n")
-                        .arg(p.jocod, QString::number(p.numex), QString::number(p.pinum));
-        if (pieces.size() > Shown)
-            text += QString::fromUtf8("    … et %1 autres\n").arg(pieces.size() - Shown);
+                        .arg(p.jocod,
+                             year != findings.years.cend() ? *year : QString::number(p.numex),
+                             QString::number(p.pinum));
+        }
+        text += others(pieces.size());
     }
     if (!reopened)
         text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
@@ -190,12 +299,16 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                                   "réparation les a relus et peuvent ne pas les suivre : lancez "
                                   "« Recalculer les soldes » (menu Environnement) et, s'il "
                                   "échoue, restaurez votre dernière sauvegarde.\n");
+    if (nothingKept || linesLost || chartLost)
+        return text
+               + QString::fromUtf8("Restaurez votre dernière sauvegarde : le fichier endommagé "
+                                   "reste conservé à côté.");
     if (!pieces.isEmpty())
         return text
                + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs, ou restaurez "
                                    "votre dernière sauvegarde : le fichier endommagé reste "
                                    "conservé à côté.");
-    if (!kinds.isEmpty())
+    if (!kinds.isEmpty() || !findings.IsEmpty())
         return text
                + QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "
                                    "votre dernière sauvegarde : le fichier endommagé reste "

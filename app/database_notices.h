@@ -7,8 +7,12 @@
 #include "platform/db/repair.h"
 #include "platform/system/write_back.h"
 
+#include <QDate>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <tuple>
 
 namespace app {
 
@@ -38,21 +42,58 @@ struct TotalsAfterRepair {
     QString why;
 };
 
-// A piece of the repaired dossier that the user should check against the papers: it lost
-// lines, or its debits and credits no longer agree.
+// A piece of the repaired dossier that the user should check against the papers.
 struct PieceToCheck {
     qint64 numex = 0;
     QString jocod;
     qint64 pinum = 0;
     bool operator==(const PieceToCheck &) const = default;
+    bool operator<(const PieceToCheck &o) const
+    {
+        return std::tie(numex, jocod, pinum) < std::tie(o.numex, o.jocod, o.pinum);
+    }
 };
 
+// A year whose row the repair lost while lines of it were kept: the first and last dates of
+// those lines (invalid when none has a date).
+struct LostYear {
+    qint64 numex = 0;
+    QDate first, last;
+};
+
+// What the repaired dossier's books say that the user must check.
+struct DossierFindings {
+    // In piece order, once each: pieces that lost lines, whose kept lines the file's own
+    // indexes contradict (the piece a line's record gives and the one its index entries give),
+    // that do not balance, or whose lines are on an account missing from the chart, dated
+    // outside their year, or of a year that has no row.
+    QList<PieceToCheck> pieces;
+    // Each year as the user knows it, by its internal number: its label, else its months, else
+    // (a year that lost its row) its lines' dates.
+    QMap<qint64, QString> years;
+    QList<LostYear> lostYears;
+    QStringList accountsLost;      // numbers of accounts the chart's index knows and lost
+    QStringList accountsChanged;   // numbers the index gives of kept accounts that disagree
+    bool IsEmpty() const
+    {
+        return pieces.isEmpty() && lostYears.isEmpty() && accountsLost.isEmpty()
+               && accountsChanged.isEmpty();
+    }
+};
+
+// A year as the user knows it, from what its row holds: its label, else its months ("01/2012 à
+// 12/2012"), else its number.
+QString YearAsKnown(qint64 numex, const QString &label, int startMonth, int startYear, int endMonth,
+                    int endYear);
+// A year that lost its row, by its lines' dates.
+QString LostYearAsKnown(const LostYear &year);
+
 // The repair was made: the damaged file kept beside (its name); for each kind of row that lost
-// some, in the user's words, how many were kept and how many were seen on disk but could not
-// be read; the pieces to check; and what to do.
+// some, in the user's words, how many were kept, how many were seen on disk but could not be
+// read and how many were set aside as doubles; what the books say to check; and what to do.
 QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
                        TotalsAfterRepair totals, bool reopened,
-                       const QList<PieceToCheck> &pieces = {});
+                       const DossierFindings &findings = {});
 // The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
 // refused the repaired file's writes.
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,

@@ -242,17 +242,17 @@ struct RepairedDossier {
     // Why its totals were not rebuilt, in the user's words (empty when no line explains it);
     // none when they were.
     std::optional<QString> notRebuilt;
-    QList<PieceToCheck> pieces;   // the pieces to check against the papers
+    DossierFindings findings;   // what its books say to check against the papers
 };
 
 // The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
 // recalculated in the repaired file before it takes the damaged one's place, and no piece
-// counter goes below what the damaged file's years held: a number that may stand in a FEC file
-// already filed is never given again. A repaired file that does not open, or whose writes the
-// disk refused, stops the repair, with the files as they were. A recalculation that the lines
-// themselves refuse (an amount past the largest, an account longer than its field) leaves the
-// totals and counters as the repair read them, and the repaired file takes its place all the
-// same.
+// counter goes below what the damaged file's years held nor below a piece number a kept line
+// bears: a number that may stand in a FEC file already filed is never given again. A repaired
+// file that does not open, or whose writes the disk refused, stops the repair, with the files
+// as they were. A recalculation that the lines themselves refuse (an amount past the largest,
+// an account longer than its field) leaves the totals as the repair read them, and the repaired
+// file takes its place all the same.
 void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
 {
     try {
@@ -265,18 +265,23 @@ void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
         throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
     }
     try {
-        const QMap<qint64, PieceCounters> counters = ReadPieceCounters();
+        QMap<qint64, PieceCounters> floor = ReadPieceCounters();
         const Recalculation recalculation = RecalculateTotals();
         if (recalculation.fault) {
             CloseSlot(Dossier);
             throw RebuildRefused(QStringLiteral("the totals were not written"),
                                  recalculation.fault);
         }
-        if (recalculation.done)
-            KeepPieceCountersAtLeast(counters);
-        else
+        if (!recalculation.done)
             repaired.notRebuilt = recalculation.why;
-        repaired.pieces = UnbalancedPieces();
+        BooksRead books = ReadBooks();
+        for (auto it = books.highest.cbegin(); it != books.highest.cend(); ++it) {
+            PieceCounters &least = floor[it.key()];
+            least.pinumd = std::max(least.pinumd, it->pinumd);
+            least.pinumr = std::max(least.pinumr, it->pinumr);
+        }
+        KeepPieceCountersAtLeast(floor);
+        repaired.findings = std::move(books.findings);
     } catch (const platform::ProgramEnded &) {
         CloseSlot(Dossier);
         throw;
@@ -503,18 +508,12 @@ bool OpenDossierDatabase()
     if (!report)
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-    // A piece the user left unbalanced is no news of the repair's: pieces are named only when
-    // lines may have been lost.
-    bool linesLost = report->unplaced > 0;
-    for (const platform::db::RepairedTable &t : report->tables)
-        linesLost = linesLost || (t.name == QLatin1String("ecr") && t.RowsLost());
-    if (!linesLost)
-        repaired.pieces.clear();
+    AddWitnessed(*report, repaired.findings);
     platform::MsgBox(RepairedNotice(
         path, *report,
         repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
                             : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-        reopened, repaired.pieces));
+        reopened, repaired.findings));
     return reopened;
 }
 

@@ -6,8 +6,12 @@
 #include "app/lock_wait.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+
+#include <QSet>
+#include <algorithm>
 
 namespace app {
 
@@ -50,39 +54,203 @@ void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
     transaction.Commit();
 }
 
-QList<PieceToCheck> UnbalancedPieces()
+namespace {
+
+// The first and last days of a year's row, as refdata's periods give them; invalid when its
+// months make no period.
+struct Period {
+    QDate first, last;
+};
+
+Period PeriodOfYear(const Recordset &year)
 {
-    QList<PieceToCheck> pieces;
-    Recordset &ecr = *St().RsEcr;
+    const QDate first(int(year.Field(fields::And).toLongLong()),
+                      int(year.Field(fields::moisd).toLongLong()), 1);
+    const QDate endMonth(int(year.Field(fields::anf).toLongLong()),
+                         int(year.Field(fields::moisf).toLongLong()), 1);
+    if (!first.isValid() || !endMonth.isValid())
+        return {};
+    return {first, endMonth.addDays(endMonth.daysInMonth() - 1)};
+}
+
+// The empty date is stored as the first day of the year 100.
+bool IsDate(const QDate &date)
+{
+    return date.isValid() && date.year() > 100;
+}
+
+void Raise(PieceCounters &counters, const QString &jocod, qint64 pinum)
+{
+    qint64 &counter = jocod == QLatin1String("DP") ? counters.pinumd : counters.pinumr;
+    counter = std::max(counter, pinum);
+}
+
+void Widen(LostYear &year, const QDate &date)
+{
+    if (!IsDate(date))
+        return;
+    if (!year.first.isValid() || date < year.first)
+        year.first = date;
+    if (!year.last.isValid() || date > year.last)
+        year.last = date;
+}
+
+void SortPieces(QList<PieceToCheck> &pieces)
+{
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+}
+
+}   // namespace
+
+PieceCounters HighestKeptPieces(qint64 numex)
+{
+    PieceCounters highest;
+    auto ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
+    ecr->SetIndex(QStringLiteral("ecr06"));
+    const auto ofYear = [numex](const Recordset &r) {
+        return r.Field(fields::numex).toLongLong() == numex;
+    };
+    for (Recordset &line : ecr->RowsFrom(QStringLiteral("="), {numex}).While(ofYear))
+        Raise(highest, line.Field(fields::jocod).toString(),
+              line.Field(fields::pinum).toLongLong());
+    return highest;
+}
+
+BooksRead ReadBooks()
+{
+    AppState &s = St();
+    BooksRead read;
+    DossierFindings &found = read.findings;
+
+    QMap<qint64, Period> periods;
+    Recordset &exo = *s.RsExo;
+    exo.SetIndex(QStringLiteral("exo01"));
+    if (exo.RecordCount() > 0) {
+        for (Recordset &year : exo.Rows()) {
+            const qint64 numex = year.Field(fields::numex).toLongLong();
+            periods.insert(numex, PeriodOfYear(year));
+            found.years.insert(numex, YearAsKnown(numex, year.Field(fields::Lib).toString(),
+                                                  int(year.Field(fields::moisd).toLongLong()),
+                                                  int(year.Field(fields::And).toLongLong()),
+                                                  int(year.Field(fields::moisf).toLongLong()),
+                                                  int(year.Field(fields::anf).toLongLong())));
+        }
+    }
+    QSet<QString> accounts;
+    Recordset &chart = *s.RsPlancpt;
+    chart.SetIndex(QStringLiteral("plancpt01"));
+    if (chart.RecordCount() > 0) {
+        for (Recordset &account : chart.Rows())
+            accounts.insert(platform::db::FoldedText(account.Field(fields::numcp).toString()));
+    }
+
+    QMap<qint64, LostYear> lost;
+    Recordset &ecr = *s.RsEcr;
     ecr.SetIndex(QStringLiteral("ecr01"));
     if (ecr.RecordCount() == 0)
-        return pieces;
+        return read;
+    const int numexAt = ecr.FieldIndex(fields::numex), jocodAt = ecr.FieldIndex(fields::jocod),
+              pinumAt = ecr.FieldIndex(fields::pinum), numcpAt = ecr.FieldIndex(fields::numcp),
+              ecdatAt = ecr.FieldIndex(fields::ecdat), ecmonAt = ecr.FieldIndex(fields::ecmon);
     PieceToCheck piece;
     qint64 balance = 0;
-    bool first = true, outOfRange = false;
+    bool first = true, wrong = false;
     auto close = [&] {
-        if (!first && (balance != 0 || outOfRange))
-            pieces << piece;
+        if (!first && (balance != 0 || wrong))
+            found.pieces << piece;
         balance = 0;
-        outOfRange = false;
+        wrong = false;
     };
     for (Recordset &line : ecr.Rows()) {
-        const PieceToCheck here{line.Int(fields::numex), line.Text(fields::jocod),
-                                line.Int(fields::pinum)};
+        const PieceToCheck here{line.FieldAt(numexAt).toLongLong(), line.TextAt(jocodAt),
+                                line.FieldAt(pinumAt).toLongLong()};
         if (!(here == piece))
             close();
         first = false;
         piece = here;
-        const qint64 cents = line.Cents(fields::ecmon);
+        Raise(read.highest[here.numex], here.jocod, here.pinum);
+        const QDate date = line.DateAt(ecdatAt);
+        const auto period = periods.constFind(here.numex);
+        if (period == periods.cend()) {
+            wrong = true;
+            LostYear &year = lost[here.numex];
+            year.numex = here.numex;
+            Widen(year, date);
+        } else if (period->first.isValid() && IsDate(date)
+                   && (date < period->first || date > period->last)) {
+            wrong = true;
+        }
+        if (!accounts.contains(platform::db::FoldedText(line.TextAt(numcpAt))))
+            wrong = true;
+        if (!line.FieldAt(ecmonAt).isValid())
+            continue;
+        // An amount that reads as none, or that no sum can hold, leaves the piece unbalanced.
         try {
+            const qint64 cents = line.CentsAt(ecmonAt);
             balance = IsDebitSide(line.Field(fields::ecsdc)) ? SumCents(balance, cents)
                                                              : DiffCents(balance, cents);
-        } catch (const CentsOverflow &) {
-            outOfRange = true;
+        } catch (const std::exception &) {
+            wrong = true;
         }
     }
     close();
-    return pieces;
+    SortPieces(found.pieces);
+    for (const LostYear &year : lost) {
+        found.lostYears << year;
+        found.years.insert(year.numex, LostYearAsKnown(year));
+    }
+    return read;
+}
+
+void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings)
+{
+    AppState &s = St();
+    // Years the witnesses alone know: named by the dates their entries give.
+    QMap<qint64, LostYear> unknown;
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (t.name.compare(QLatin1String("plancpt"), Qt::CaseInsensitive) == 0) {
+            for (const platform::db::WitnessedRow &w : t.witnessed) {
+                const QString number = w.fields.value(fields::numcp).toString();
+                QStringList &list = w.kept ? findings.accountsChanged : findings.accountsLost;
+                if (!number.isEmpty() && !list.contains(number))
+                    list << number;
+            }
+            continue;
+        }
+        if (t.name.compare(QLatin1String("ecr"), Qt::CaseInsensitive) != 0)
+            continue;
+        std::unique_ptr<Recordset> kept;
+        if (s.DbDossier && s.DossierDbOpen)
+            kept = s.DbDossier->OpenTable(QStringLiteral("ecr"));
+        for (const platform::db::WitnessedRow &w : t.witnessed) {
+            const QVariant numex = w.fields.value(fields::numex);
+            const QVariant jocod = w.fields.value(fields::jocod);
+            const QVariant pinum = w.fields.value(fields::pinum);
+            if (numex.isValid() && jocod.isValid() && pinum.isValid()) {
+                findings.pieces << PieceToCheck{numex.toLongLong(), jocod.toString(),
+                                                pinum.toLongLong()};
+                if (!findings.years.contains(numex.toLongLong())) {
+                    LostYear &year = unknown[numex.toLongLong()];
+                    year.numex = numex.toLongLong();
+                    Widen(year, w.fields.value(fields::ecdat).toDate());
+                }
+            }
+            if (!w.kept || !kept)
+                continue;
+            try {
+                kept->SetBookmark(w.rowid);
+            } catch (const platform::db::DbError &) {
+                continue;
+            }
+            findings.pieces << PieceToCheck{kept->Field(fields::numex).toLongLong(),
+                                            kept->Field(fields::jocod).toString(),
+                                            kept->Field(fields::pinum).toLongLong()};
+        }
+    }
+    for (const LostYear &year : unknown)
+        findings.years.insert(year.numex, LostYearAsKnown(year));
+    SortPieces(findings.pieces);
 }
 
 }   // namespace app

@@ -1,9 +1,11 @@
 // What a repaired dossier still needs before it takes the damaged one's place: its piece
-// counters kept above every number the damaged file held (a number already filed with the tax
-// office is never given again), and the pieces the user should check against the papers.
+// counters kept above every number the damaged file held or a kept line bears (a number already
+// filed with the tax office is never given again), and what its books say the user should check
+// against the papers.
 #pragma once
 
 #include "app/database_notices.h"
+#include "platform/db/repair.h"
 
 #include <QList>
 #include <QMap>
@@ -21,7 +23,23 @@ QMap<qint64, PieceCounters> ReadPieceCounters();
 // when the write fails.
 void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
 
-// The pieces of the open dossier whose debits and credits differ, in piece order.
-QList<PieceToCheck> UnbalancedPieces();
+// The highest piece number of each journal that the open dossier's lines of year `numex` bear
+// (every journal but "DP" counts as "RC", as the counters do).
+PieceCounters HighestKeptPieces(qint64 numex);
+
+// The open dossier's books read once, by their own rules: the pieces that do not balance, whose
+// lines are on an account missing from the chart, dated outside their year or of a year that
+// has no row (that year then lost its row); each year as the user knows it; and the highest
+// piece number its lines bear in each year.
+struct BooksRead {
+    DossierFindings findings;
+    QMap<qint64, PieceCounters> highest;
+};
+BooksRead ReadBooks();
+
+// Adds to `findings` what the damaged file's own indexes witness (`report`): the pieces of the
+// lines lost and of the kept lines that disagree with them (the piece each line's record gives,
+// read in the open dossier, and the one its entries give), and the accounts lost or changed.
+void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings);
 
 }   // namespace app

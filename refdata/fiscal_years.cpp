@@ -4,6 +4,7 @@
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
+#include "app/repaired_dossier.h"
 #include "app/row_write.h"
 #include "app/state.h"
 #include "app/text_helpers.h"
@@ -119,6 +120,44 @@ void DeleteYearRows(Recordset &rs, const QString &index, int numex)
     rs.SetIndex(previous);
 }
 
+// The highest year number the lines bear, 0 when there is none.
+qint64 LastYearOfLines()
+{
+    auto ecr = PrivateCursor(QStringLiteral("ecr"), QStringLiteral("ecr06"));
+    if (ecr->RecordCount() == 0)
+        return 0;
+    ecr->MoveLast();
+    return ecr->Field(fields::numex).toLongLong();
+}
+
+// The number of a year that lost its row (a repaired dossier's) while lines of it were kept,
+// one of which is dated within `period`; 0 when none is. The year created again over that period
+// takes back its lines and their piece numbers.
+qint64 LostYearWithin(const FiscalPeriod &period)
+{
+    auto ecr = PrivateCursor(QStringLiteral("ecr"), QStringLiteral("ecr06"));
+    auto exo = PrivateCursor(QStringLiteral("exo"), QStringLiteral("exo01"));
+    if (ecr->RecordCount() == 0)
+        return 0;
+    // One look at each year the lines bear, from one year to the next by a seek.
+    for (ecr->MoveFirst(); !ecr->Eof();) {
+        const qint64 numex = ecr->Field(fields::numex).toLongLong();
+        exo->Seek(QStringLiteral("="), {numex});
+        if (exo->NoMatch()) {
+            const auto ofYear = [numex](const Recordset &r) {
+                return r.Field(fields::numex).toLongLong() == numex;
+            };
+            for (Recordset &line : ecr->RowsOnward().While(ofYear)) {
+                const QDate d = line.Field(fields::ecdat).toDate();
+                if (d.isValid() && d >= period.first && d <= period.last)
+                    return numex;
+            }
+        }
+        ecr->Seek(QStringLiteral(">"), {numex});
+    }
+    return 0;
+}
+
 }   // namespace
 
 FiscalPeriod PeriodOf(int startMonth, int startYear, int endMonth, int endYear)
@@ -226,16 +265,28 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
     // the list goes on using that row.
     app::WriteRowLeavingItCurrent(*s.DbDossier, exo, [&] {
         if (changedYear == 0) {
-            qint64 numex = 1;
-            if (exo.RecordCount() > 0) {
-                exo.MoveLast();
-                numex = exo.Int(fields::numex) + 1;
+            // A new year is numbered after every year a row or a line bears, unless it takes
+            // back the lines of a year that lost its row: its counters then start at the
+            // highest piece numbers those lines bear, so that none is given twice.
+            qint64 numex = LostYearWithin(
+                PeriodOf(int(BoxValue(input.startMonth)), int(BoxValue(input.startYear)),
+                         int(BoxValue(input.endMonth)), int(BoxValue(input.endYear))));
+            app::PieceCounters counters;
+            if (numex != 0) {
+                counters = app::HighestKeptPieces(numex);
+            } else {
+                numex = LastYearOfLines() + 1;
+                if (exo.RecordCount() > 0) {
+                    exo.MoveLast();
+                    numex = std::max(numex, exo.Int(fields::numex) + 1);
+                }
             }
             app::WaitAddNew(exo);
             exo.SetField(fields::numex, numex);
-            for (const QString &counter :
-                 {fields::nbec, fields::nbpiece, fields::pinumd, fields::pinumr})
-                exo.SetField(counter, 0);
+            exo.SetField(fields::nbec, 0);
+            exo.SetField(fields::nbpiece, 0);
+            exo.SetField(fields::pinumd, counters.pinumd);
+            exo.SetField(fields::pinumr, counters.pinumr);
         } else {
             exo.Seek(QStringLiteral("="), {changedYear});
             app::WaitEdit(exo);

@@ -54,8 +54,10 @@ QStringList CheckFiscalYear(const FiscalYearInput &input, int changedYear);
 // Longest label exo.Lib holds (0: no limit known).
 int FiscalYearLabelSize();
 
-// Writes the year, as one act: a new row (changedYear 0) numbered after the last one, with its
-// counters at 0, or the row of changedYear. RsExo is left on the row written. When the file did
+// Writes the year, as one act: a new row (changedYear 0) numbered after every year a row or a
+// line bears, with its counters at 0, or the row of changedYear. A new year over the dates of
+// lines whose year lost its row (a repaired dossier's) takes back that year's number, its
+// counters at the highest piece numbers those lines bear. RsExo is left on the row written. When the file did
 // not keep it, throws, RsExo left out of any edit and back on the row it was on.
 void SaveFiscalYear(const FiscalYearInput &input, int changedYear);
 

@@ -174,7 +174,7 @@ public:
         if (sqlite3_changes(dst_.db) == 1)
             ++done.recovered;
         else
-            ++done.unreadable;   // its key was another row's
+            ++done.duplicates;
     }
 
 private:

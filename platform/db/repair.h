@@ -26,8 +26,7 @@ struct WitnessedRow {
 struct RepairedTable {
     QString name;
     qint64 recovered = 0;    // rows copied into the repaired file
-    qint64 unreadable = 0;   // rows seen on disk that could not be kept: their cell does not read
-                             // whole, or their key was another row's
+    qint64 unreadable = 0;   // rows seen on disk whose cell does not read whole
     // A page of the table could not be read at all (rows may have been lost there that were
     // never seen), or the file lost the table itself.
     bool pagesLost = false;
@@ -37,7 +36,10 @@ struct RepairedTable {
     // The file's list of tables lost the table (its entry unreadable, or its name damaged): its
     // rows were looked for on the pages no tree vouches for.
     bool listLost = false;
-    bool RowsLost() const { return unreadable > 0 || pagesLost; }
+    // Whole rows set aside because another row kept before them held their row id or their
+    // unique key.
+    qint64 duplicates = 0;
+    bool RowsLost() const { return unreadable > 0 || duplicates > 0 || pagesLost; }
 };
 
 // What a repair did, for the user to be told.

@@ -377,10 +377,14 @@ TEST_F(DatabaseOpen, CutDossierIsRepairedWithItsTotalsAndTheUserIsTold)
     EXPECT_TRUE(told.contains(Base(QStringLiteral("D1/tavcptdb.mdb"))));
     EXPECT_TRUE(told.contains(QStringLiteral("tavcptdb.mdb.damaged")));
     EXPECT_TRUE(told.contains(QString::fromUtf8("    lignes d'écritures : %1 reprises").arg(kept)));
-    // Each piece is of one line here: the first ones named, the count of the others.
-    EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice 1, pièce 20\n    … et "
-                                                "%1 autres\n")
-                                  .arg(kept - 20)));
+    // Each piece is of one line here: every kept one, and those lost that the file's indexes
+    // still witness; the first ones named, the count of the others.
+    const QString others = QString::fromUtf8("    journal DP, exercice 1, pièce 20\n    … et ");
+    ASSERT_TRUE(told.contains(others));
+    const qint64 named =
+        told.mid(told.indexOf(others) + others.size()).section(' ', 0, 0).toLongLong() + 20;
+    EXPECT_GE(named, kept);
+    EXPECT_LE(named, Lines);
     EXPECT_TRUE(told.contains(QString::fromUtf8("recalculés")));
     EXPECT_TRUE(told.contains(QStringLiteral("sauvegarde")));
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".damaged")));

@@ -5,6 +5,7 @@
 #include "app/database_open.h"
 #include "app/recalc.h"
 #include "app/state.h"
+#include "platform/db/damage_mark.h"
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
@@ -49,9 +50,9 @@ protected:
                 p.eclib = QStringLiteral("Pièce %1").arg(n);
                 const qint64 cents = 1000 + 37 * n;
                 p.lines = n % 2 ? QList<testsupport::PieceLine>{{"606100", "D", cents},
-                                                                {"512000", "C", cents}}
-                                : QList<testsupport::PieceLine>{{"512000", "D", cents},
-                                                                {"706000", "C", cents}};
+                                                                {"512100", "C", cents}}
+                                : QList<testsupport::PieceLine>{{"512100", "D", cents},
+                                                                {"706100", "C", cents}};
                 testsupport::AddPiece(p);
             }
         }
@@ -179,19 +180,24 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
         EXPECT_EQ(St().RsPlancpt->RecordCount(), accounts);
         EXPECT_EQ(yearCounters(), counters);
 
-        // The pieces that kept some of their lines but not all are named.
-        QList<app::PieceToCheck> partly;
+        // Every piece that lost a line is named, also one that lost them all (the file's own
+        // indexes witness its lines), its year by its label: the first ones, and the count of
+        // the others.
+        QList<app::PieceToCheck> lost;
         for (auto it = pieceOf.cbegin(); it != pieceOf.cend(); ++it) {
-            const app::PieceToCheck &p = it.value();
-            if (!kept.contains(it.key()) && std::find(kept.cbegin(), kept.cend(), p) != kept.cend()
-                && !partly.contains(p))
-                partly << p;
+            if (!kept.contains(it.key()) && !lost.contains(it.value()))
+                lost << it.value();
         }
-        for (const app::PieceToCheck &p : partly)
+        std::sort(lost.begin(), lost.end());
+        constexpr int Shown = 20;
+        for (const app::PieceToCheck &p : lost.first(std::min<qsizetype>(lost.size(), Shown)))
             EXPECT_TRUE(told.contains(QStringLiteral("    journal %1, exercice %2, pièce %3\n")
                                           .arg(p.jocod)
-                                          .arg(p.numex)
+                                          .arg(2011 + p.numex)
                                           .arg(p.pinum)));
+        if (lost.size() > Shown)
+            EXPECT_TRUE(
+                told.contains(QString::fromUtf8("    … et %1 autres\n").arg(lost.size() - Shown)));
         if (kept.size() == pieceOf.size()) {
             EXPECT_TRUE(told.contains(QString::fromUtf8("Toutes les lignes ont pu être relues.")));
             EXPECT_EQ(testsupport::TotalRows(), totals);
@@ -269,6 +275,247 @@ TEST_F(DossierRepair, ALineWhoseBodyWasOverwrittenIsNotKeptWithOtherValues)
     EXPECT_LT(after.size(), before.size());
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         EXPECT_EQ(it.value(), before.value(it.key())) << "line " << it.key();
+}
+
+}   // namespace
+
+namespace {
+
+// A line's value changed in its record only, by a stray write: its index entries still give
+// the old one. Its piece is named, with the piece the entries give when the piece number
+// changed, their year by its label; the counter may rise to the number the kept line now
+// bears, and never goes down.
+TEST_F(DossierRepair, ALineChangedInItsRecordOnlyHasItsPiecesNamed)
+{
+    constexpr int Year = 2, Piece = 110, Raised = 125;   // both held in one byte of the record
+    qint64 line = 0;
+    for (auto it = pieceOf.cbegin(); it != pieceOf.cend() && line == 0; ++it) {
+        if (it.value() == app::PieceToCheck{Year, QStringLiteral("DP"), Piece})
+            line = it.key();
+    }
+    ASSERT_NE(line, 0);
+    const QByteArray sound = [this] {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Case {
+        const char *what;
+        int column;   // in the record: after the row id, the year, the journal, the piece...
+        QList<int> named;
+        qint64 counter;   // the year's DP counter after the repair
+    };
+    const Case cases[] = {
+        {"its piece number", 3, {Piece, Raised}, Raised},
+        // Still a day of its year: only the indexes can tell.
+        {"the last digit of its date", 6, {Piece}, PiecesPerYear / 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &f : QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files))
+            QFile::remove(Base(QStringLiteral("D1/")) + f);
+        WriteFile(file(), sound);
+        const testsupport::ValuePlace place = testsupport::PlaceOfValue(
+            file(), QStringLiteral("ecr"), line, c.column);
+        ASSERT_GT(place.size, 0);
+        const char was = sound.at(place.offset + place.size - 1);
+        const char now = c.column == 3 ? char(Raised) : was <= '1' ? char(was + 1) : char(was - 1);
+        testsupport::Overwrite(file(), place.offset + place.size - 1, 1, now);
+        ASSERT_TRUE(platform::db::MarkDamaged(file()));
+        messages.clear();
+
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        ASSERT_EQ(messages.size(), 2);
+        const QString &told = messages[1];
+        SCOPED_TRACE(told.toStdString());
+        EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
+        for (const int pinum : c.named)
+            EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice %1, pièce %2\n")
+                                          .arg(2011 + Year)
+                                          .arg(pinum)));
+        EXPECT_EQ(told.count(QStringLiteral("    journal ")), c.named.size());
+        QStringList expected = counters;
+        ASSERT_EQ(counters[Year - 1],
+                  QStringLiteral("%1: DP %2, RC %2").arg(Year).arg(PiecesPerYear / 2));
+        expected[Year - 1] =
+            QStringLiteral("%1: DP %2, RC %3").arg(Year).arg(c.counter).arg(PiecesPerYear / 2);
+        EXPECT_EQ(yearCounters(), expected);
+        app::CloseDossierDatabase();
+    }
+}
+
+// A leaf of the chart lost: the accounts lost are named by their numbers, in the order the
+// chart held them.
+TEST_F(DossierRepair, AccountsLostAreNamedByTheirNumbers)
+{
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    QMap<qint64, QString> numbers;
+    for (Recordset &a : St().RsPlancpt->Rows())
+        numbers.insert(a.Bookmark(), a.Text(QStringLiteral("numcp")));
+    app::CloseDossierDatabase();
+    QList<int> leaves;
+    for (const testsupport::TablePage &p : testsupport::PagesOf(file(), QStringLiteral("plancpt")))
+        if (p.type == QLatin1String("leaf"))
+            leaves << p.page;
+    ASSERT_GE(leaves.size(), 2);
+    QStringList lost;
+    for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(file(), leaves.first()))
+        lost << numbers.value(c.rowid);
+    testsupport::OverwritePage(file(), leaves.first());
+    messages.clear();
+
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    ASSERT_EQ(messages.size(), 2);
+    const QString &told = messages[1];
+    SCOPED_TRACE(told.toStdString());
+    EXPECT_EQ(St().RsPlancpt->RecordCount(), accounts - lost.size());
+    QString listed = QString::fromUtf8("Comptes du plan comptable perdus :\n");
+    for (const QString &n : lost.first(std::min<qsizetype>(lost.size(), 20)))
+        listed += QStringLiteral("    ") + n + QLatin1Char('\n');
+    EXPECT_TRUE(told.contains(listed));
+}
+
+// The page of the years lost: every line is kept, each year is named by its lines' dates and
+// the user is told to create it again.
+TEST_F(DossierRepair, YearsThatLostTheirRowsAreNamedByTheirLinesDates)
+{
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    QMap<qint64, std::pair<QDate, QDate>> spans;
+    for (Recordset &l : St().RsEcr->Rows()) {
+        const QDate d = l.Date(QStringLiteral("ecdat"));
+        auto &[first, last] = spans[l.Int(QStringLiteral("numex"))];
+        first = first.isValid() ? std::min(first, d) : d;
+        last = last.isValid() ? std::max(last, d) : d;
+    }
+    app::CloseDossierDatabase();
+    testsupport::OverwritePage(file(), testsupport::RootPage(file(), "exo"));
+    messages.clear();
+
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    ASSERT_EQ(messages.size(), 2);
+    const QString &told = messages[1];
+    SCOPED_TRACE(told.toStdString());
+    EXPECT_EQ(St().RsEcr->RecordCount(), pieceOf.size());
+    EXPECT_EQ(St().RsExo->RecordCount(), 0);
+    EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
+    EXPECT_TRUE(told.contains(QString::fromUtf8("Créez-les de nouveau")));
+    ASSERT_EQ(spans.size(), 2);
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it) {
+        const QString year = QString::fromUtf8("perdu (écritures du %1 au %2)")
+                                 .arg(it->first.toString(QStringLiteral("dd/MM/yyyy")),
+                                      it->second.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(told.contains(QStringLiteral("    exercice %1\n").arg(year)));
+        if (it.key() == 1)
+            EXPECT_TRUE(told.contains(
+                QString::fromUtf8("    journal DP, exercice %1, pièce 1\n").arg(year)));
+    }
+}
+
+// What the notice says of a report, in the user's words: numbers agreed, rows set aside as
+// doubles told apart from unreadable ones, and a loss of every line or account told plainly.
+TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
+{
+    using platform::db::RepairedTable;
+    using platform::db::RepairReport;
+    auto table = [](const char *name, qint64 recovered, qint64 unreadable = 0,
+                    qint64 duplicates = 0, bool pagesLost = false) {
+        RepairedTable t;
+        t.name = QLatin1String(name);
+        t.recovered = recovered;
+        t.unreadable = unreadable;
+        t.duplicates = duplicates;
+        t.pagesLost = pagesLost;
+        return t;
+    };
+    auto report = [](QList<RepairedTable> tables, qint64 unplaced = 0) {
+        RepairReport r;
+        r.damagedPath = QStringLiteral("/d/tavcptdb.mdb.damaged");
+        r.tables = std::move(tables);
+        r.unplaced = unplaced;
+        return r;
+    };
+    app::DossierFindings piece;
+    piece.pieces << app::PieceToCheck{3, QStringLiteral("RC"), 12};
+    piece.years.insert(3, QStringLiteral("2026"));
+    app::DossierFindings lostYear;
+    lostYear.lostYears << app::LostYear{4, QDate(2024, 3, 5), QDate(2024, 11, 30)};
+    app::DossierFindings lostAccount;
+    lostAccount.accountsLost << QStringLiteral("606300");
+    const char *const AllRead = "Toutes les lignes ont pu être relues.";
+    const char *const Restore = "Restaurez votre dernière sauvegarde";
+    struct Case {
+        const char *what;
+        RepairReport report;
+        app::DossierFindings findings;
+        QList<const char *> said, notSaid;
+    };
+    const Case cases[] = {
+        {"nothing lost",
+         report({table("ecr", 960), table("plancpt", 109)}),
+         {},
+         {AllRead},
+         {Restore, "n'ont pas toutes"}},
+        {"rows of no table",
+         report({table("ecr", 960)}, 15),
+         {},
+         {"Des données n'ont pas toutes pu être relues.",
+          "    15 enregistrements relus sur le disque n'ont pu être rattachés à aucune table et "
+          "ont été écartés\n"},
+         {AllRead}},
+        {"one row of no table",
+         report({table("ecr", 960)}, 1),
+         {},
+         {"    1 enregistrement relu sur le disque n'a pu être rattaché à aucune table et a été "
+          "écarté\n"},
+         {AllRead}},
+        {"doubles set aside",
+         report({table("ecr", 958, 0, 1), table("plancpt", 106, 2, 3)}),
+         {},
+         {"    lignes d'écritures : 958 reprises, 1 relue en double sur le disque et écartée\n",
+          "    comptes du plan comptable : 106 repris, 2 relus sur le disque mais illisibles, 3 "
+          "relus en double sur le disque et écartés\n"},
+         {AllRead, "lignes d'écritures : 958 reprises, 1 relue sur le disque mais illisible"}},
+        {"a piece the books do not vouch for",
+         report({table("ecr", 960)}),
+         piece,
+         {"    journal RC, exercice 2026, pièce 12\n", "Vérifiez ces pièces"},
+         {AllRead}},
+        {"a year lost",
+         report({table("ecr", 960)}),
+         lostYear,
+         {"    exercice perdu (écritures du 05/03/2024 au 30/11/2024)\n"},
+         {AllRead}},
+        {"an account lost",
+         report({table("ecr", 960), table("plancpt", 108)}),
+         lostAccount,
+         {"Comptes du plan comptable perdus :\n    606300\n"},
+         {AllRead}},
+        {"every line lost",
+         report({table("ecr", 0, 0, 0, true), table("plancpt", 109)}),
+         {},
+         {"Aucune ligne d'écritures n'a pu être reprise : elles sont toutes perdues.", Restore},
+         {AllRead}},
+        {"every account lost",
+         report({table("ecr", 960), table("plancpt", 0, 4)}),
+         {},
+         {"Aucun compte du plan comptable n'a pu être repris : ils sont tous perdus.", Restore},
+         {AllRead}},
+        {"nothing kept",
+         report({table("ecr", 0), table("plancpt", 0), table("exo", 0)}),
+         {},
+         {"Rien n'a pu être repris du fichier : toutes ses données sont perdues.", Restore},
+         {AllRead}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString told = app::RepairedNotice(
+            QStringLiteral("/d/tavcptdb.mdb"), c.report,
+            app::TotalsAfterRepair{app::TotalsAfterRepair::Recalculated, {}}, true, c.findings);
+        SCOPED_TRACE(told.toStdString());
+        for (const char *text : c.said)
+            EXPECT_TRUE(told.contains(QString::fromUtf8(text))) << text;
+        for (const char *text : c.notSaid)
+            EXPECT_FALSE(told.contains(QString::fromUtf8(text))) << text;
+    }
 }
 
 }   // namespace

@@ -186,6 +186,30 @@ TEST_F(FiscalYears, DeletingAYearTakesItsRowsWithItAndItsNumberInheritsNothing)
     EXPECT_TRUE(s.RsSoldcpt->NoMatch());
 }
 
+// A repaired dossier may keep lines whose year lost its row. A year created again over their
+// dates takes back their number, and its counters start at the highest piece numbers they
+// bear; any other new year is numbered after every year the lines bear, so that it never
+// takes lines that are not its own.
+TEST_F(FiscalYears, AYearCreatedAgainTakesBackTheLinesOfTheYearThatLostItsRow)
+{
+    AddYear({2, "2025", 1, 2025, 12, 2025});
+    AddLine(1, "DP", 41, QDate(2024, 3, 5));
+    AddLine(1, "DP", 7, QDate(2024, 11, 30));
+    AddLine(1, "RC", 17, QDate(2024, 6, 1));
+    AddLine(3, "DP", 5, QDate(2026, 2, 2));
+    auto &exo = Exo();
+
+    refdata::SaveFiscalYear({QStringLiteral("2027"), "1", "2027", "12", "2027"}, 0);
+    EXPECT_EQ(exo.Int(QStringLiteral("numex")), 4);
+    EXPECT_EQ(exo.Int(QStringLiteral("pinumd")), 0);
+
+    // Its period holds only the last of its lines.
+    refdata::SaveFiscalYear({QStringLiteral("2024"), "11", "2024", "12", "2024"}, 0);
+    EXPECT_EQ(exo.Int(QStringLiteral("numex")), 1);
+    EXPECT_EQ(exo.Int(QStringLiteral("pinumd")), 41);
+    EXPECT_EQ(exo.Int(QStringLiteral("pinumr")), 17);
+}
+
 TEST_F(FiscalYears, EntriesOfAYearAreFoundWithoutMovingRsEcr)
 {
     AddYear({1, "2024", 1, 2024, 12, 2024});

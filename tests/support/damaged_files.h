@@ -197,4 +197,59 @@ inline QList<LeafCell> CellsOfLeaf(const QString &file, int page)
     return out;
 }
 
+// Where a value of a row lies in the file: the bytes of column `column` (from 0, in the order the
+// table declares them) of row `rowid` of `table`, as the file format lays out a record on a
+// leaf; size 0 when the row is on no leaf or its record overflows. Overwriting them changes the
+// row's record and none of its index entries, as a stray write on disk does.
+struct ValuePlace {
+    qint64 offset = 0;
+    int size = 0;
+};
+
+inline ValuePlace PlaceOfValue(const QString &file, const QString &table, qint64 rowid, int column)
+{
+    const int size = PageSize(file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    for (const TablePage &p : PagesOf(file, table)) {
+        if (p.type != QLatin1String("leaf"))
+            continue;
+        for (const LeafCell &c : CellsOfLeaf(file, p.page)) {
+            if (c.rowid != rowid || c.from == 0)
+                continue;
+            f.seek(qint64(p.page - 1) * size);
+            const QByteArray bytes = f.read(size);
+            auto varint = [&bytes](int &i) {
+                quint64 v = 0;
+                for (int n = 0; n < 9; ++n, ++i) {
+                    const uchar b = uchar(bytes[i]);
+                    v = n == 8 ? (v << 8) | b : (v << 7) | (b & 0x7f);
+                    if (n < 8 && !(b & 0x80)) {
+                        ++i;
+                        break;
+                    }
+                }
+                return v;
+            };
+            int i = c.from;
+            varint(i);   // the payload's size
+            varint(i);   // the row id
+            const int record = i;
+            const int headerEnd = record + int(varint(i));
+            int at = headerEnd;
+            for (int k = 0; i < headerEnd; ++k) {
+                const quint64 type = varint(i);
+                static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+                const int length = type < 10 ? fixed[type] : type >= 12 ? int(type - 12) / 2 : 0;
+                if (k == column)
+                    return {qint64(p.page - 1) * size + at, length};
+                at += length;
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
 }   // namespace testsupport
