@@ -4,6 +4,7 @@
 // kept.
 #include "app/database_open.h"
 #include "judged_repair.h"
+#include "platform/db/damage_mark.h"
 #include "support/app_fixture.h"
 
 #include <QDir>
@@ -33,19 +34,29 @@ protected:
         QByteArray bytes = sound.Bytes();
         damage.make(bytes);
         WriteFile(file(), bytes);
+        // As the check made while it was open leaves it: a damage the engine's reading does not
+        // meet (a byte of a record, a name) is found at this opening.
+        platform::db::MarkDamaged(file());
         messages.clear();
         const bool opened = app::OpenDossierDatabase();
         app::CloseDossierDatabase();
-        if (!opened || messages.size() != 2 || messages[0] != QString::fromUtf8(DossierDamaged))
-            return {QStringLiteral("the opening told: ") + messages.join(QStringLiteral(" / "))};
+        QStringList failures;
+        const bool told = messages.size() == 2 && messages[0] == QString::fromUtf8(DossierDamaged);
+        if (!opened || !told)
+            failures << QStringLiteral("the opening %1 and told %2 messages: %3")
+                            .arg(opened ? QStringLiteral("opened the dossier")
+                                        : QStringLiteral("refused the dossier"))
+                            .arg(messages.size())
+                            .arg(messages.join(QStringLiteral(" / ")));
         RepairedRows kept = ReadRepaired(file(), sound);
-        QStringList failures = JudgeNotice(sound, bytes, kept, file(), messages[1]);
+        if (told)
+            failures += JudgeNotice(sound, bytes, kept, file(), messages[1]);
         // The totals are rebuilt and the counters may rise: both are judged by the notice's
         // judge alone.
         kept.rows.remove(QStringLiteral("soldcpt"));
         kept.rows.remove(QStringLiteral("exo"));
         failures += JudgeRows(sound, bytes, damage.altersRows, kept, {});
-        if (!failures.isEmpty())
+        if (!failures.isEmpty() && told)
             failures << QStringLiteral("the notice: ") + messages[1];
         return failures;
     }

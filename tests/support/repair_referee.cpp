@@ -64,9 +64,10 @@ QByteArray QuotedName(const QString &name)
 QMap<qint64, QString> TableRows(const Reading &db, const QString &table, const QStringList &columns,
                                 QString *error)
 {
+    // Qualified, a name the table lacks is an error, never read as a text.
     QByteArray values = "''";
     for (const QString &c : columns)
-        values += "||'|'||quote(" + QuotedName(c) + ')';
+        values += "||'|'||quote(" + QuotedName(table) + '.' + QuotedName(c) + ')';
     QMap<qint64, QString> rows;
     for (const QStringList &r :
          db.Query("SELECT rowid, " + values + " FROM " + QuotedName(table), error))
@@ -483,15 +484,20 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
     static const QRegularExpression line(
         QString::fromUtf8("^    journal (.+), exercice (.+), pièce (\\d+)$"),
         QRegularExpression::MultilineOption);
+    qsizetype after = 0;
     for (auto m = line.globalMatch(notice); m.hasNext();) {
         const QRegularExpressionMatch one = m.next();
         named << QStringList{one.captured(1), one.captured(2), one.captured(3)};
+        after = one.capturedEnd();
         ++total;
     }
+    // The count of those left out follows the list's last line shown.
     static const QRegularExpression more(QString::fromUtf8("^    … et (\\d+) autres$"),
                                          QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch others = more.match(notice);
-    if (others.hasMatch())
+    const QRegularExpressionMatch others = more.match(
+        notice, after + 1, QRegularExpression::NormalMatch,
+        QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!named.isEmpty() && others.hasMatch())
         total += others.captured(1).toLongLong();
     auto isNamed = [&](const SoundPiece &p) {
         const QString label = labels.value(p.numex, QString::number(p.numex));
@@ -548,7 +554,8 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
     }
     int unnamed = 0;
     for (const Required &r : std::as_const(required)) {
-        if (others.hasMatch() || std::any_of(r.any.cbegin(), r.any.cend(), isNamed))
+        if ((!named.isEmpty() && others.hasMatch())
+            || std::any_of(r.any.cbegin(), r.any.cend(), isNamed))
             continue;
         if (++unnamed <= 5)
             failures << QStringLiteral("piece %1 %2 %3 not named (%4)")
