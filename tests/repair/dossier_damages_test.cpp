@@ -3,6 +3,7 @@
 // file itself: every row still whole on disk is kept as it was, no row is brought in from
 // another table, from free space or from nowhere, and the report counts what the file holds.
 #include "judged_repair.h"
+#include "support/damaged_files.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,44 @@ TEST(DossierDamages, DeletedLinesNeverComeBack)
             EXPECT_TRUE(failures.isEmpty()) << Said(failures);
         }
     }
+}
+
+}   // namespace
+
+namespace {
+
+using namespace testsupport;
+
+// A leaf's older self written over another leaf of the lines, their root lost: the rows of the
+// leaf as it is now are kept, and the older ones read later never take their row ids.
+TEST(DossierDamages, AnOlderCopyOfALeafNeverReplacesItsRows)
+{
+    const SoundFile &before = CachedDossier(240);
+    const QList<int> leaves = before.PagesOf(QStringLiteral("ecr"), PageRole::TableLeaf);
+    const int current = leaves[3], older = leaves[10];
+    QStringList ids;
+    for (const SoundCell &c : before.Cells().value(QStringLiteral("ecr"))) {
+        if (c.page == current)
+            ids << QString::number(c.rowid);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("revised.mdb"));
+    PutFileBytes(path, before.Bytes());
+    WriteRaw(path, "UPDATE ecr SET eclib = 'Revue' WHERE rowid IN (" + ids.join(',').toUtf8() + ')');
+    const SoundFile sound(path);
+    for (const QString &id : std::as_const(ids))
+        ASSERT_EQ(sound.CellOf(QStringLiteral("ecr"), id.toLongLong())->page, current);
+    const int size = sound.PageSize();
+    const QByteArray stale = before.Bytes().mid(qint64(current - 1) * size, size);
+    const DamageCase damage{QStringLiteral("an older copy of a leaf, the lines' root lost"),
+                            [&](QByteArray &b) {
+                                b.replace(qint64(older - 1) * size, size, stale);
+                                b.replace(qint64(sound.Root(QStringLiteral("ecr")) - 1) * size,
+                                          size, QByteArray(size, char(0xA5)));
+                            }};
+    const QStringList failures =
+        RepairAndJudgeRows(sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), damage);
+    EXPECT_TRUE(failures.isEmpty()) << Said(failures);
 }
 
 }   // namespace
