@@ -192,19 +192,24 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
             continue;
         const ByteSpan value = cell->values[pinum];
         const int bytes = int(value.to - value.from);
-        // A number never given, of the same size in the record.
-        // A number never given when there is one of that size, else another piece's.
-        const int renumbered = bytes == 2 ? highest + 64 : highest < 127 ? 127 : 94;
-        if (bytes < 1 || bytes > 2 || renumbered >= (1 << (8 * bytes - 1)))
-            continue;
-        cases << DamageCase{QStringLiteral("line %1's piece number 30 changed to %2 in its record")
-                                .arg(it.key())
-                                .arg(renumbered),
-                            [value, bytes, renumbered](QByteArray &b) {
-                                for (int i = 0; i < bytes; ++i)
-                                    b[value.from + i] = char(renumbered >> (8 * (bytes - 1 - i)));
-                            },
-                            true};
+        // A number never given when there is one of that size, and another piece's, whose line
+        // of the same number the changed one then meets on its key.
+        QList<int> numbers{94};
+        if (bytes == 2 || highest < 127)
+            numbers.prepend(bytes == 2 ? highest + 64 : 127);
+        for (const int renumbered : std::as_const(numbers)) {
+            if (bytes < 1 || bytes > 2 || renumbered >= (1 << (8 * bytes - 1)))
+                continue;
+            cases << DamageCase{
+                QStringLiteral("line %1's piece number 30 changed to %2 in its record")
+                    .arg(it.key())
+                    .arg(renumbered),
+                [value, bytes, renumbered](QByteArray &b) {
+                    for (int i = 0; i < bytes; ++i)
+                        b[value.from + i] = char(renumbered >> (8 * (bytes - 1 - i)));
+                },
+                true};
+        }
         break;
     }
 

@@ -84,7 +84,8 @@ TEST(DossierDamages, AnOlderCopyOfALeafNeverReplacesItsRows)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("revised.mdb"));
     PutFileBytes(path, before.Bytes());
-    WriteRaw(path, "UPDATE ecr SET eclib = 'Revue' WHERE rowid IN (" + ids.join(',').toUtf8() + ')');
+    WriteRaw(path,
+             "UPDATE ecr SET eclib = 'Revue' WHERE rowid IN (" + ids.join(',').toUtf8() + ')');
     const SoundFile sound(path);
     for (const QString &id : std::as_const(ids))
         ASSERT_EQ(sound.CellOf(QStringLiteral("ecr"), id.toLongLong())->page, current);
@@ -96,8 +97,8 @@ TEST(DossierDamages, AnOlderCopyOfALeafNeverReplacesItsRows)
                                 b.replace(qint64(sound.Root(QStringLiteral("ecr")) - 1) * size,
                                           size, QByteArray(size, char(0xA5)));
                             }};
-    const QStringList failures =
-        RepairAndJudgeRows(sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), damage);
+    const QStringList failures = RepairAndJudgeRows(
+        sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), damage);
     EXPECT_TRUE(failures.isEmpty()) << Said(failures);
 }
 
