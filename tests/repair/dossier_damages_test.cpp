@@ -103,3 +103,32 @@ TEST(DossierDamages, AnOlderCopyOfALeafNeverReplacesItsRows)
 }
 
 }   // namespace
+
+namespace {
+
+using namespace testsupport;
+
+// The years' page as it was before a year was deleted, written over a leaf of the lines: the
+// years' tree is whole, and the year it no longer holds does not come back from that copy.
+TEST(DossierDamages, AnOlderCopyOfTheYearsNeverBringsBackAYear)
+{
+    const SoundFile &before = CachedDossier(240);
+    const int size = before.PageSize();
+    const int years = before.Root(QStringLiteral("exo"));
+    const QByteArray stale = before.Bytes().mid(qint64(years - 1) * size, size);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one-year.mdb"));
+    PutFileBytes(path, before.Bytes());
+    WriteRaw(path, "DELETE FROM exo WHERE numex = 2");
+    const SoundFile sound(path);
+    ASSERT_EQ(sound.Root(QStringLiteral("exo")), years);
+    const int leaf = sound.PagesOf(QStringLiteral("ecr"), PageRole::TableLeaf)[5];
+    const DamageCase damage{
+        QStringLiteral("an older copy of the years over a leaf of the lines"),
+        [&](QByteArray &b) { b.replace(qint64(leaf - 1) * size, size, stale); }};
+    const QStringList failures = RepairAndJudgeRows(
+        sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), damage);
+    EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+}
+
+}   // namespace
