@@ -75,36 +75,39 @@ qint64 BodySize(quint64 type)
     return qint64((type - 12) / 2);
 }
 
-// Decodes the record of a payload into row.values. False when its header and body do not agree
-// to the byte, or a text is not UTF-8 (every text the program writes is: a byte that is not was
-// damaged).
-bool DecodeRecord(const uchar *payload, qint64 size, Row &row)
+// Decodes the record of a payload into row.values, if it holds no more than maxValues values.
+// False when its header and body do not agree to the byte, or a text is not UTF-8 (every text
+// the program writes is: a byte that is not was damaged). The header is read twice rather than
+// held, so that a record's memory never grows with a header the file made long.
+bool DecodeRecord(const uchar *payload, qint64 size, int maxValues, Row &row)
 {
     const uchar *end = payload + size;
     quint64 headerSize = 0;
     const int first = Varint(payload, end, headerSize);
     if (first == 0 || headerSize < quint64(first) || headerSize > quint64(size))
         return false;
-    std::vector<quint64> types;
+    const uchar *headerEnd = payload + headerSize;
     qint64 body = 0;
-    for (const uchar *p = payload + first; p < payload + headerSize;) {
+    int count = 0;
+    for (const uchar *p = payload + first; p < headerEnd;) {
         quint64 type = 0;
-        const int n = Varint(p, payload + headerSize, type);
-        if (n == 0)
+        const int n = Varint(p, headerEnd, type);
+        if (n == 0 || ++count > maxValues)
             return false;
         const qint64 length = BodySize(type);
         if (length < 0 || length > size)
             return false;
         body += length;
-        types.push_back(type);
         p += n;
     }
     if (qint64(headerSize) + body != size)
         return false;
     row.values.clear();
-    row.values.reserve(types.size());
-    const uchar *at = payload + headerSize;
-    for (const quint64 type : types) {
+    row.values.reserve(size_t(count));
+    const uchar *at = headerEnd;
+    for (const uchar *p = payload + first; p < headerEnd;) {
+        quint64 type = 0;
+        p += Varint(p, headerEnd, type);
         Value v;
         const qint64 length = BodySize(type);
         if (type == 0) {
@@ -138,9 +141,12 @@ bool DecodeRecord(const uchar *payload, qint64 size, Row &row)
 }
 
 // Reads the cell of a table leaf at `offset`, within the page's first `limit` bytes: its row
-// id and record, following its overflow chain. `end` receives where the cell ends in the page.
-bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int limit, Row &row,
-              QByteArray &spill, int &end, std::vector<quint32> &overflowPages)
+// id and record, following its overflow chain through pages not seen yet. `end` receives where
+// the cell ends in the page. A payload larger than the file's pages could hold is refused before
+// any memory is taken for it.
+bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int limit,
+              const PagesSeen &seen, Row &row, QByteArray &spill, int &end,
+              std::vector<quint32> &overflowPages)
 {
     overflowPages.clear();
     const uchar *base = page.data();
@@ -168,17 +174,20 @@ bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int l
     end = int(cellEnd);
     row.rowid = qint64(rowid);
     if (local == size)
-        return DecodeRecord(base + start, size, row);
+        return DecodeRecord(base + start, size, image.MaxValues(), row);
 
+    const qint64 chunkSize = usable - 4;
+    if ((size - local + chunkSize - 1) / chunkSize > qint64(image.PageCount()))
+        return false;
     spill.resize(size);
     std::memcpy(spill.data(), base + start, size_t(local));
     qint64 copied = local;
     quint32 next = U32(base + start + local);
-    for (quint32 hops = 0; copied < size; ++hops) {
-        if (next < 2 || next > image.PageCount() || hops > image.PageCount())
+    while (copied < size) {
+        if (next < 2 || next > image.PageCount() || seen[next] || !image.WalkOverflow(next))
             return false;
         const std::span<const uchar> overflow = image.Page(next);
-        const qint64 chunk = std::min(size - copied, usable - 4);
+        const qint64 chunk = std::min(size - copied, chunkSize);
         if (qint64(overflow.size()) < 4 + chunk)
             return false;
         std::memcpy(spill.data() + copied, overflow.data() + 4, size_t(chunk));
@@ -186,7 +195,8 @@ bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int l
         copied += chunk;
         next = U32(overflow.data());
     }
-    return DecodeRecord(reinterpret_cast<const uchar *>(spill.constData()), size, row);
+    return DecodeRecord(reinterpret_cast<const uchar *>(spill.constData()), size, image.MaxValues(),
+                        row);
 }
 
 struct Span {
@@ -210,21 +220,37 @@ Image::Image(const QString &nativePath) : file_(std::make_unique<QFile>(nativePa
     }
     if (size_ >= 100) {
         const int declared = U16(data_ + 16) == 1 ? 65536 : U16(data_ + 16);
-        const bool sizeSound = declared >= 512 && (declared & (declared - 1)) == 0;
-        if (sizeSound)
-            pageSize_ = declared;
-        const int reserved = sizeSound ? data_[20] : 0;
-        headerSound_ = sizeSound && std::memcmp(data_, "SQLite format 3", 16) == 0
-                       && pageSize_ - reserved >= 480;
-        usable_ = headerSound_ ? pageSize_ - reserved : pageSize_;
-        if (headerSound_)
-            freeHead_ = U32(data_ + 32);
+        if (declared >= 512 && (declared & (declared - 1)) == 0)
+            declared_ = declared;
+        reserved_ = data_[20];
     }
+    ReadAs(declared_ > 0 ? declared_ : ProgramPageSize);
+}
+
+void Image::ReadAs(int pageSize)
+{
+    pageSize_ = pageSize;
+    headerSound_ = size_ >= 100 && pageSize == declared_
+                   && std::memcmp(data_, "SQLite format 3", 16) == 0 && pageSize - reserved_ >= 480;
+    usable_ = headerSound_ ? pageSize - reserved_ : pageSize;
+    freeHead_ = headerSound_ ? U32(data_ + 32) : 0;
     pageCount_ = quint32((size_ + pageSize_ - 1) / pageSize_);
     cut_ = size_ % pageSize_ != 0 || (headerSound_ && U32(data_ + 28) > pageCount_);
+    walks_.assign(size_t(pageCount_) + 1, 0);
 }
 
 Image::~Image() = default;
+
+bool Image::WalkOverflow(quint32 number) const
+{
+    // A chain is walked when its row is read, and again at most when the row is looked for
+    // once more (in the cell area of a damaged leaf, or as a leaf no tree reaches).
+    constexpr quint8 MostWalks = 4;
+    if (walks_[number] >= MostWalks)
+        return false;
+    ++walks_[number];
+    return true;
+}
 
 std::span<const uchar> Image::Page(quint32 number) const
 {
@@ -261,21 +287,47 @@ bool MarkFreePages(const Image &image, PagesSeen &seen)
     return true;
 }
 
-std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &sound)
+void MarkFreeLooking(const Image &image, PagesSeen &seen)
 {
-    std::vector<quint32> children;
+    const quint32 perTrunk = quint32(image.Usable() / 4 - 2);
+    const quint32 count = image.PageCount();
+    for (quint32 number = 2; number <= count; ++number) {
+        const std::span<const uchar> page = image.Page(number);
+        if (seen[number] || page.size() < 8)
+            continue;
+        const quint32 next = U32(page.data());
+        const quint32 leaves = U32(page.data() + 4);
+        if (next == number || next == 1 || next > count || leaves == 0 || leaves > perTrunk
+            || page.size() < 8 + 4 * size_t(leaves))
+            continue;
+        bool trunk = true;
+        for (quint32 i = 0; i < leaves && trunk; ++i) {
+            const quint32 leaf = U32(page.data() + 8 + 4 * i);
+            trunk = leaf >= 2 && leaf <= count && leaf != number;
+        }
+        if (!trunk)
+            continue;
+        seen[number] = true;
+        for (quint32 i = 0; i < leaves; ++i)
+            seen[U32(page.data() + 8 + 4 * i)] = true;
+    }
+}
+
+Interior ReadInterior(const Image &image, quint32 number)
+{
+    Interior interior;
     const std::span<const uchar> page = image.Page(number);
     const int header = Image::TreeHeader(number);
     const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
     if (limit < header + 12) {
-        sound = false;
-        return children;
+        interior.sound = false;
+        return interior;
     }
     const uchar *base = page.data();
     int cells = U16(base + header + 3);
     const int pointers = header + 12;
     if (cells > (limit - pointers) / 2) {
-        sound = false;
+        interior.sound = false;
         cells = (limit - pointers) / 2;
     }
     const int firstCell = pointers + 2 * cells;
@@ -283,19 +335,54 @@ std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &
         const int at = U16(base + pointers + 2 * i);
         quint64 key = 0;
         if (at < firstCell || at + 4 >= limit || Varint(base + at + 4, base + limit, key) == 0) {
-            sound = false;
+            interior.sound = false;
             continue;
         }
-        children.push_back(U32(base + at));
+        interior.children.push_back(U32(base + at));
+        interior.keys.push_back(qint64(key));
     }
-    children.push_back(U32(base + header + 8));
-    return children;
+    interior.children.push_back(U32(base + header + 8));
+    return interior;
 }
 
-LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const RowSink &sink,
-                  PagesSeen &seen)
+std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &sound)
 {
-    LeafRead read;
+    Interior interior = ReadInterior(image, number);
+    sound = sound && interior.sound;
+    return std::move(interior.children);
+}
+
+namespace {
+
+// The longest run of cells whose row ids ascend, in the order of the page's pointers: the others
+// break the order a leaf keeps, and are not taken as they stand.
+template <typename Cell>
+std::vector<bool> Ascending(const std::vector<Cell> &cells)
+{
+    std::vector<int> tails, before(cells.size(), -1);
+    for (int k = 0; k < int(cells.size()); ++k) {
+        const auto at = std::lower_bound(
+            tails.begin(), tails.end(), cells[size_t(k)].rowid,
+            [&cells](int t, qint64 rowid) { return cells[size_t(t)].rowid < rowid; });
+        if (at != tails.begin())
+            before[size_t(k)] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(k);
+        else
+            *at = k;
+    }
+    std::vector<bool> kept(cells.size(), false);
+    for (int k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[size_t(k)])
+        kept[size_t(k)] = true;
+    return kept;
+}
+
+}   // namespace
+
+LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
+                      const PagesSeen &seen)
+{
+    LeafRows read;
     const std::span<const uchar> page = image.Page(number);
     const int header = Image::TreeHeader(number);
     const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
@@ -304,129 +391,192 @@ LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const
     const uchar *base = page.data();
     const int pointers = header + 8;
     const int declared = U16(base + header + 3);
-    const int cells = std::min(declared, (limit - pointers) / 2);
-    const int firstCell = pointers + 2 * cells;
+    // Each cell takes its pointer and at least four bytes of the cell area: a count beyond what
+    // the page holds is damaged, and its pointers are read only while they stay sound.
+    const bool countSound = pointers + 6 * declared <= limit;
+    const int count = countSound ? declared : (limit - pointers) / 2;
 
-    // The cells the page points to. A pointer that leads to no whole cell, or to a cell another
-    // pointer already gave, is lost.
-    struct Found {
-        int index;
-        qint64 rowid;
-        Span span;
+    // What each byte of the cell area is already known to be: coverEnd[b] is the end of the
+    // cell or free block covering b, 0 for none.
+    std::vector<int> coverEnd(size_t(limit) + 1, 0);
+    auto cover = [&coverEnd](const Span &s) {
+        for (int b = s.from; b < s.to; ++b)
+            coverEnd[size_t(b)] = s.to;
     };
-    std::vector<Found> found;
-    std::vector<int> lost;
-    Row row;
-    QByteArray spill;
-    std::vector<quint32> overflow;
-    auto give = [&] {
-        for (quint32 page : overflow)
-            seen[page] = true;
-        sink(row);
-    };
-    for (int i = 0; i < cells; ++i) {
-        const int at = U16(base + pointers + 2 * i);
-        int end = 0;
-        const bool again = std::any_of(found.begin(), found.end(),
-                                       [at](const Found &f) { return f.span.from == at; });
-        if (at < firstCell || at >= limit || again
-            || !ReadCell(image, page, at, limit, row, spill, end, overflow)) {
-            lost.push_back(i);
-            continue;
-        }
-        found.push_back({i, row.rowid, {at, end}});
-        give();
-    }
-    read.rows = int(found.size());
-    read.unreadable = int(lost.size()) + (declared - cells);
-    if (lost.empty())
-        return read;
-
-    // The cell area: from its start as the header gives it, when that agrees with the cells
-    // found; else from the first cell found.
-    int areaStart = U16(base + header + 5) == 0 ? 65536 : U16(base + header + 5);
-    int firstFound = limit;
-    for (const Found &f : found)
-        firstFound = std::min(firstFound, f.span.from);
-    if (areaStart < firstCell || areaStart > firstFound)
-        areaStart = firstFound;
-
-    std::vector<Span> taken;
-    for (const Found &f : found)
-        taken.push_back(f.span);
+    std::vector<Span> free;
     // The free blocks, as long as their chain reads sound: a deleted row lies there.
-    int previous = 0;
     for (int block = U16(base + header + 1), hops = 0; block != 0 && hops < limit; ++hops) {
-        if (block < areaStart || block <= previous || block + 4 > limit)
+        if (block < pointers + 2 * (countSound ? count : 0) || block + 4 > limit
+            || (!free.empty() && block < free.back().to))
             break;
         const int blockSize = U16(base + block + 2);
         if (blockSize < 4 || block + blockSize > limit)
             break;
-        taken.push_back({block, block + blockSize});
-        previous = block;
+        free.push_back({block, block + blockSize});
+        cover(free.back());
         block = U16(base + block);
     }
-    std::sort(taken.begin(), taken.end(),
-              [](const Span &x, const Span &y) { return x.from < y.from; });
+
+    // The cells the page points to. A pointer that leads to no whole cell, into a free block, or
+    // to a cell another pointer already gave, is lost.
+    struct Found {
+        int index;
+        qint64 rowid;
+        Span span;
+        Row row;
+        std::vector<quint32> overflow;
+    };
+    std::vector<Found> found;
+    Row row;
+    QByteArray spill;
+    std::vector<quint32> overflow;
+    int end = 0;
+    int reached = count;
+    for (int i = 0; i < count; ++i) {
+        const int at = U16(base + pointers + 2 * i);
+        const int floor = pointers + 2 * (countSound ? count : i + 1);
+        if (at < floor || at >= limit || coverEnd[size_t(at)] != 0
+            || !ReadCell(image, page, at, limit, seen, row, spill, end, overflow)) {
+            if (!countSound) {
+                reached = i;
+                break;
+            }
+            continue;
+        }
+        coverEnd[size_t(at)] = -1;   // a cell starts here: a second pointer to it is lost
+        if (!overflow.empty()) {
+            read.spills.push_back(std::move(spill));
+            spill = QByteArray();
+        }
+        found.push_back({i, row.rowid, {at, end}, std::move(row), overflow});
+        row = Row();
+    }
+    const std::vector<bool> ascending = Ascending(found);
+    std::vector<Found> kept;
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (ascending[k])
+            kept.push_back(std::move(found[k]));
+        else
+            coverEnd[size_t(found[k].span.from)] = 0;
+    }
+    for (const Found &f : kept)
+        cover(f.span);
+
+    // The cell area: from its start as the header gives it, when that agrees with the cells
+    // found; else from the first cell found.
+    const int pointerEnd = pointers + 2 * reached;
+    int firstFound = limit;
+    for (const Found &f : kept)
+        firstFound = std::min(firstFound, f.span.from);
+    const int declaredStart = U16(base + header + 5) == 0 ? 65536 : U16(base + header + 5);
+    const bool startSound = declaredStart >= pointerEnd && declaredStart <= firstFound;
+    const int areaStart = startSound ? declaredStart : firstFound;
+    // Bytes of the area that are neither a cell found, a free block nor a fragment the engine
+    // leaves: cells that no pointer reaches lie there.
+    const int fragments = base[header + 7];
+    auto uncovered = [&](int from) {
+        int bytes = 0;
+        for (int b = from; b < limit; ++b)
+            bytes += coverEnd[size_t(b)] == 0;
+        return std::max(0, bytes - fragments);
+    };
 
     // Where each run of lost pointers stood: between the row ids of the cells found around it,
-    // and how many cells it held.
+    // and how many cells it held. Cells past the last pointer read (a count made too small, or
+    // one that cannot be) have row ids above every cell found.
     struct Gap {
         qint64 above, below;
         int room;
     };
     std::vector<Gap> gaps;
-    for (size_t k = 0; k < lost.size();) {
-        size_t j = k;
-        while (j + 1 < lost.size() && lost[j + 1] == lost[j] + 1)
-            ++j;
-        qint64 above = std::numeric_limits<qint64>::min(),
-               below = std::numeric_limits<qint64>::max();
-        for (const Found &f : found) {
-            if (f.index < lost[k])
-                above = std::max(above, f.rowid);
-            else if (f.index > lost[j])
-                below = std::min(below, f.rowid);
+    const qint64 lowest = std::numeric_limits<qint64>::min();
+    const qint64 highest = std::numeric_limits<qint64>::max();
+    for (size_t k = 0, i = 0; int(i) < reached;) {
+        while (k < kept.size() && kept[k].index < int(i))
+            ++k;
+        if (k < kept.size() && kept[k].index == int(i)) {
+            ++i;
+            continue;
         }
-        gaps.push_back({above, below, int(j - k + 1)});
-        k = j + 1;
+        const int runEnd = k < kept.size() ? kept[k].index : reached;
+        gaps.push_back({k > 0 ? kept[k - 1].rowid : lowest,
+                        k < kept.size() ? kept[k].rowid : highest, runEnd - int(i)});
+        i = size_t(runEnd);
+    }
+    const int lostPointers = reached - int(kept.size());
+    const int beyond = uncovered(areaStart) / 4;
+    const bool trailing = !countSound || (lostPointers == 0 && beyond > 0);
+    if (trailing) {
+        const int room = countSound ? beyond : std::numeric_limits<int>::max() / 2;
+        if (!gaps.empty() && gaps.back().below == highest)
+            gaps.back().room += room;
+        else
+            gaps.push_back({kept.empty() ? lowest : kept.back().rowid, highest, room});
     }
 
-    auto overlaps = [&taken](int from, int to) {
-        for (const Span &s : taken) {
-            if (s.from < to && from < s.to)
-                return true;
+    std::vector<Found> recovered;
+    if (!gaps.empty() && areaStart < limit) {
+        // nextCovered[b]: the first byte from b on that is known already.
+        std::vector<int> nextCovered(size_t(limit) + 1, limit);
+        for (int b = limit - 1; b >= 0; --b)
+            nextCovered[size_t(b)] = coverEnd[size_t(b)] != 0 ? b : nextCovered[size_t(b) + 1];
+        for (int at = areaStart; at + 4 <= limit;) {
+            if (coverEnd[size_t(at)] > 0) {
+                at = coverEnd[size_t(at)];
+                continue;
+            }
+            if (!ReadCell(image, page, at, limit, seen, row, spill, end, overflow)
+                || end > nextCovered[size_t(at)] || !fits(row)) {
+                ++at;
+                continue;
+            }
+            auto gap = std::upper_bound(gaps.begin(), gaps.end(), row.rowid,
+                                        [](qint64 rowid, const Gap &g) { return rowid < g.below; });
+            if (gap == gaps.end() || row.rowid <= gap->above || gap->room <= 0) {
+                ++at;
+                continue;
+            }
+            --gap->room;
+            if (!overflow.empty()) {
+                read.spills.push_back(std::move(spill));
+                spill = QByteArray();
+            }
+            recovered.push_back({-1, row.rowid, {at, end}, std::move(row), overflow});
+            row = Row();
+            at = end;
         }
-        return false;
-    };
-    for (int at = areaStart; at + 4 <= limit;) {
-        auto inside = std::find_if(taken.begin(), taken.end(),
-                                   [at](const Span &s) { return s.from <= at && at < s.to; });
-        if (inside != taken.end()) {
-            at = inside->to;
-            continue;
-        }
-        int end = 0;
-        if (!ReadCell(image, page, at, limit, row, spill, end, overflow) || overlaps(at, end)
-            || !fits(row)) {
-            ++at;
-            continue;
-        }
-        auto gap = std::find_if(gaps.begin(), gaps.end(), [&row](const Gap &g) {
-            return g.room > 0 && row.rowid > g.above && row.rowid < g.below;
-        });
-        if (gap == gaps.end()) {
-            ++at;
-            continue;
-        }
-        --gap->room;
-        taken.push_back({at, end});
-        give();
-        ++read.rows;
-        --read.unreadable;
-        at = end;
+    }
+    for (const Found &f : recovered)
+        cover(f.span);
+    // The cells seen that gave no row: the pointers lost, where the page has room for them.
+    const int lostCells = !countSound ? std::numeric_limits<int>::max()
+                                      : lostPointers + (trailing ? beyond : 0);
+    read.unreadable = std::max(0, std::min(lostCells - int(recovered.size()),
+                                           uncovered(startSound ? areaStart : pointerEnd) / 4));
+
+    for (Found &f : recovered)
+        kept.push_back(std::move(f));
+    std::sort(kept.begin(), kept.end(),
+              [](const Found &x, const Found &y) { return x.rowid < y.rowid; });
+    read.rows.reserve(kept.size());
+    read.overflow.reserve(kept.size());
+    for (Found &f : kept) {
+        read.rows.push_back(std::move(f.row));
+        read.overflow.push_back(std::move(f.overflow));
     }
     return read;
+}
+
+LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const RowSink &sink,
+                  PagesSeen &seen)
+{
+    const LeafRows rows = ReadLeafRows(image, number, fits, seen);
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        for (const quint32 page : rows.overflow[i])
+            seen[page] = true;
+        sink(rows.rows[i]);
+    }
+    return {int(rows.rows.size()), rows.unreadable};
 }
 
 std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number)
@@ -482,8 +632,8 @@ IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &en
     if (payload > quint64(maxLocal))
         return IndexCell::Spilled;
     if (start + n + qint64(payload) > limit
-        || !DecodeRecord(base + start + n, qint64(payload), entry) || entry.values.empty()
-        || entry.values.back().type != Value::Integer)
+        || !DecodeRecord(base + start + n, qint64(payload), image.MaxValues(), entry)
+        || entry.values.empty() || entry.values.back().type != Value::Integer)
         return IndexCell::Damaged;
     entry.rowid = entry.values.back().integer;
     return IndexCell::Whole;

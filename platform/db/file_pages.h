@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,9 +52,14 @@ public:
     Image(const Image &) = delete;
     Image &operator=(const Image &) = delete;
 
-    // False when the header does not name a page size: the program's is taken then, and the
-    // list of free pages is unknown.
+    // False when the header does not read as the engine's with the page size used: the list of
+    // free pages is unknown then.
     bool HeaderSound() const { return headerSound_; }
+    // The page size the header gives, 0 when it gives none; the file is read at the program's
+    // until ReadAs says otherwise.
+    int DeclaredPageSize() const { return declared_; }
+    // Reads the file as pages of `pageSize` bytes from now on.
+    void ReadAs(int pageSize);
     int PageSize() const { return pageSize_; }
     int Usable() const { return usable_; }
     quint32 PageCount() const { return pageCount_; }
@@ -67,12 +73,24 @@ public:
     // The file ends before its last page does, or before the page count its header gives.
     bool Cut() const { return cut_; }
 
+    // The most values a record is read with: a longer one is no row of the program's (and its
+    // header is not decoded further).
+    int MaxValues() const { return maxValues_; }
+    void LimitValues(int count) { maxValues_ = count; }
+    // Counts one more walk of an overflow chain through `number`: false once the page was walked
+    // too often, so that a file whose cells share their chains is read in time linear in its size.
+    bool WalkOverflow(quint32 number) const;
+
 private:
     std::unique_ptr<QFile> file_;
     const uchar *data_ = nullptr;
     qint64 size_ = 0;
     QByteArray small_;   // a file too small to map
     bool headerSound_ = false;
+    int declared_ = 0;
+    int reserved_ = 0;
+    int maxValues_ = 2000;
+    mutable std::vector<quint8> walks_;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;
@@ -87,6 +105,11 @@ using PagesSeen = std::vector<bool>;
 // pages unreadable): pages it may hold are then unknown.
 bool MarkFreePages(const Image &image, PagesSeen &seen);
 
+// Where the list of free pages cannot be followed from the header: marks every page not seen yet
+// that reads as a trunk page of that list (the pages it names, all within the file), and the
+// pages it names. A deleted row left on a free page is thus never read as a row.
+void MarkFreeLooking(const Image &image, PagesSeen &seen);
+
 // What one leaf gave.
 struct LeafRead {
     int rows = 0;         // rows given to the sink
@@ -98,18 +121,43 @@ struct LeafRead {
 using RowFits = std::function<bool(const Row &)>;
 using RowSink = std::function<void(const Row &)>;
 
+// The rows of one leaf, held for the caller to judge before it takes them: the values of a row
+// whose record overflowed point into `spills`.
+struct LeafRows {
+    std::vector<Row> rows;                        // in row id order
+    std::vector<std::vector<quint32>> overflow;   // the overflow pages of each row
+    std::deque<QByteArray> spills;
+    int unreadable = 0;   // cells the page holds that gave no row, never more than it can hold
+};
+
+// Reads the cells of a table leaf as ReadLeaf does, without marking anything or giving a row.
+LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
+                      const PagesSeen &seen);
+
 // Reads the cells of a table leaf: each cell its page points to and that reads whole (its row
-// and any overflow chain) goes to `sink`, in the page's order. In a leaf whose pointers are
-// damaged, the cells they no longer reach are looked for in the page's cell area, between the
-// cells still reached and outside its free blocks; one is taken only when `fits` accepts it and
-// its row id lies where a lost pointer stood. Free space is never read as rows.
-// The overflow pages of the rows given are marked in `seen`.
+// and any overflow chain through pages not seen yet) goes to `sink`, in the page's order. The
+// pointers are read while they stay sound when the page's count of cells cannot be; the cells
+// whose row ids break the ascending order of the others are not taken as they stand. In a leaf
+// whose pointers are damaged, the cells they no longer reach are looked for in the page's cell
+// area, between the cells still reached and outside its free blocks; one is taken only when
+// `fits` accepts it and its row id lies where a lost pointer stood. Free space is never read as
+// rows. The overflow pages of the rows given are marked in `seen`.
 LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const RowSink &sink,
                   PagesSeen &seen);
 
 // The children of an interior table page, left to right; `sound` turns false when a pointer of
 // the page is unreadable (the children it led to are then missing from the list).
 std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &sound);
+
+// An interior table page: its children left to right and the key after each child but the
+// right-most one (the highest row id under that child). `sound` is false when its count of
+// cells or one of its pointers does not read: the children are then not all there.
+struct Interior {
+    std::vector<quint32> children;
+    std::vector<qint64> keys;
+    bool sound = true;
+};
+Interior ReadInterior(const Image &image, quint32 number);
 
 // An index page: its cells, each an entry of the index (its key values, then the row id of the
 // row it indexes), in the page's order; on an interior page, the child left of each cell, then

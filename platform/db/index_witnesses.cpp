@@ -5,6 +5,7 @@
 #include "platform/db/values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -63,15 +64,56 @@ int CompareValues(const Value &a, const Value &b, bool collated)
     return 0;
 }
 
-// Two values as stored: a text is the same bytes, whatever the key order makes of it.
-bool SameStored(const Value &a, const Value &b)
-{
-    if (Rank(a.type) != Rank(b.type))
-        return false;
-    if (a.type == Value::Text || a.type == Value::Blob)
-        return a.type == b.type && Bytes(a, b) == 0;
-    return CompareValues(a, b, false) == 0;
-}
+// A digest of values as stored: a text is its bytes, whatever the key order makes of it, and a
+// number is taken as an integer whenever it is a whole one (a field of reals stores those so).
+class Digest {
+public:
+    void add(const Value &v)
+    {
+        switch (v.type) {
+        case Value::Null:
+            byte(0);
+            break;
+        case Value::Integer:
+            byte(1);
+            word(quint64(v.integer));
+            break;
+        case Value::Real:
+            if (v.real == std::trunc(v.real) && std::fabs(v.real) < 9.0e18) {
+                byte(1);
+                word(quint64(qint64(v.real)));
+            } else {
+                quint64 bits = 0;
+                std::memcpy(&bits, &v.real, sizeof bits);
+                byte(2);
+                word(bits);
+            }
+            break;
+        case Value::Text:
+        case Value::Blob:
+            byte(v.type == Value::Text ? 3 : 4);
+            word(quint64(v.size));
+            for (int i = 0; i < v.size; ++i)
+                byte(uchar(v.bytes[i]));
+            break;
+        }
+    }
+    quint64 value() const { return h_; }
+
+private:
+    void byte(uchar b)
+    {
+        h_ ^= b;
+        h_ *= 0x100000001b3ULL;
+    }
+    void word(quint64 w)
+    {
+        h_ ^= w;
+        h_ *= 0x100000001b3ULL;
+        h_ ^= h_ >> 29;
+    }
+    quint64 h_ = 0xcbf29ce484222325ULL;
+};
 
 QVariant VariantOf(const Value &v)
 {
@@ -227,7 +269,11 @@ bool IndexWitnesses::readsAs(const Tree &tree, quint32 number, const pages::Inde
         if (!fits(tree, entry) || (any && compareKeys(tree, previous, entry) >= 0)
             || (!any && low && compareKeys(tree, *low, entry) >= 0))
             return false;
-        out.push_back({entry.rowid, number, quint16(at), quint16(&tree - trees_.data())});
+        Digest digest;
+        for (size_t k = 0; k + 1 < entry.values.size(); ++k)
+            digest.add(entry.values[k]);
+        out.push_back(
+            {entry.rowid, digest.value(), number, quint16(at), quint16(&tree - trees_.data())});
         std::swap(previous, entry);
         any = true;
     }
@@ -358,14 +404,12 @@ QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) con
         bool disagrees = false;
         for (size_t e = from; e < to && isKept && !disagrees; ++e) {
             const Tree &tree = trees_[entries[e].tree];
-            if (!entryAt(entries[e].page, entries[e].offset, entry))
-                continue;
-            for (size_t k = 0; k < tree.fieldAt.size(); ++k) {
-                const size_t at = size_t(tree.fieldAt[k]);
-                disagrees = disagrees
-                            || (at < kept.values.size()
-                                && !SameStored(kept.values[at], entry.values[k]));
+            Digest digest;
+            for (const int at : tree.fieldAt) {
+                if (size_t(at) < kept.values.size())
+                    digest.add(kept.values[size_t(at)]);
             }
+            disagrees = digest.value() != entries[e].digest;
         }
         if (isKept && !disagrees) {
             from = to;
@@ -374,7 +418,8 @@ QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) con
         WitnessedRow row{rowid, {}, isKept};
         for (size_t e = from; e < to; ++e) {
             const Tree &tree = trees_[entries[e].tree];
-            if (!entryAt(entries[e].page, entries[e].offset, entry))
+            if (!entryAt(entries[e].page, entries[e].offset, entry)
+                || entry.values.size() != tree.fieldAt.size() + 1)
                 continue;
             // Where entries disagree among themselves, the first index's is given.
             for (size_t k = 0; k < tree.fieldAt.size(); ++k) {

@@ -50,9 +50,11 @@ private:
         SalvagedTable shape;          // its entries as rows: the key fields, then the row id
         bool whole = true;            // every page its tree points to vouched for itself
     };
-    // An entry, by where it lies: it is read again from there for the comparison.
+    // An entry, by where it lies, and a digest of its key values as stored: a kept row is
+    // compared with the digest, and the entry read again from its place only for a row told.
     struct Entry {
         qint64 rowid;
+        quint64 digest;
         quint32 page;
         quint16 offset;
         quint16 tree;

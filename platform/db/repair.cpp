@@ -20,7 +20,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sqlite3.h>
 #include <system_error>
@@ -97,49 +99,6 @@ struct Stmt {
     }
     sqlite3_stmt *s;
 };
-
-template <typename T>
-int indexOfName(const QList<T> &list, const QString &name)
-{
-    for (int i = 0; i < list.size(); ++i) {
-        if (list[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-// The repaired file's tables: the program's own, each with any further field the damaged file
-// gave it (and a text field as wide as the file had it), then the tables only the file has.
-QList<TableDef> freshTables(const QList<TableDef> &own, const QList<SalvagedTable> &source)
-{
-    auto fieldsOf = [](const SalvagedTable &t) {
-        QList<FieldDef> fields;
-        for (const SalvagedColumn &c : t.columns) {
-            if (c.field && !c.rowid && c.name != QLatin1String(RowIdColumn))
-                fields << *c.field;
-        }
-        return fields;
-    };
-    QList<TableDef> fresh = own;
-    for (TableDef &t : fresh) {
-        const int s = indexOfName(source, t.name);
-        if (s < 0)
-            continue;
-        for (const FieldDef &f : fieldsOf(source[s])) {
-            const int i = t.FieldIndex(f.name);
-            if (i < 0)
-                t.fields << f;
-            else if (t.fields[i].kind == FieldKind::Text && f.kind == FieldKind::Text
-                     && t.fields[i].size > 0 && (f.size == 0 || f.size > t.fields[i].size))
-                t.fields[i].size = f.size;
-        }
-    }
-    for (const SalvagedTable &s : source) {
-        if (s.copied && indexOfName(own, s.name) < 0 && !fieldsOf(s).isEmpty())
-            fresh << TableDef{s.name, fieldsOf(s), {}};
-    }
-    return fresh;
-}
 
 void bind(sqlite3_stmt *s, int at, const pages::Value &v)
 {
@@ -268,12 +227,12 @@ pages::Value storedValue(sqlite3_stmt *s, int column)
 // The rows kept in the fresh file, read back in row id order, against the entries the damaged
 // file's own indexes still hold. The entries only witness: a file whose indexes cannot be read
 // at all just has none.
-void compareWithIndexes(const QString &nativePath, const QList<TableDef> &own, Handle &dst,
-                        RepairReport &report)
+void compareWithIndexes(std::future<std::unique_ptr<IndexWitnesses>> &read,
+                        const QList<TableDef> &own, Handle &dst, RepairReport &report)
 {
-    std::optional<IndexWitnesses> witnesses;
+    std::unique_ptr<IndexWitnesses> witnesses;
     try {
-        witnesses.emplace(nativePath, own);
+        witnesses = read.get();
     } catch (const DbError &) {
         return;
     } catch (const std::bad_alloc &) {
@@ -317,9 +276,18 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         salvage.emplace(nativePath, own);
     } catch (const DbError &e) {
         throw RepairFailure(RepairStep::NothingRecovered, QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc &) {
+        throw RepairFailure(RepairStep::Rebuild,
+                            QStringLiteral("%1: not enough memory to read it").arg(nativePath));
     }
+    // The file's index entries are read while its rows are copied: neither waits on the other.
+    std::future<std::unique_ptr<IndexWitnesses>> witnesses = std::async(
+        std::launch::async,
+        [&nativePath, &own] { return std::make_unique<IndexWitnesses>(nativePath, own); });
+    // Only the program's tables are kept, as the program declares them: rows of tables only the
+    // file declares are set aside with the rows that fit no table.
     const QList<SalvagedTable> &source = salvage->Tables();
-    const QList<TableDef> tables = freshTables(own, source);
+    const QList<TableDef> &tables = own;
     try {
         Database::Create(freshPath, tables)->Close();
     } catch (const DbError &e) {
@@ -328,7 +296,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 
     RepairReport report;
     for (const TableDef &t : tables)
-        report.tables << RepairedTable{t.name, 0, 0, indexOfName(source, t.name) < 0, {}};
+        report.tables << RepairedTable{t.name, 0, 0, false, {}, false};
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
     // Held as the program holds its files: the journal stays open between its uses, and so
     // keeps the system's cause of a sync it failed (a full disk, say) for the message.
@@ -338,34 +306,29 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
                              KindOfFailure(dst.db, rc));
     // The fresh table each table of the file fills, made when its first row comes.
     std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
-    std::vector<int> targets(size_t(source.size()), -1);
-    for (int s = 0; s < source.size(); ++s) {
-        if (source[s].copied)
-            targets[size_t(s)] = indexOfName(tables, source[s].name);
+    try {
+        salvage->ReadRows([&](int s, const pages::Row &row, bool fromTree) {
+            std::unique_ptr<TableFill> &fill = fills[size_t(s)];
+            if (!fill)
+                fill = std::make_unique<TableFill>(dst, source[s], tables[s]);
+            fill->add(row, fromTree, report.tables[s]);
+        });
+    } catch (const std::bad_alloc &) {
+        throw RepairFailure(RepairStep::Rebuild,
+                            QStringLiteral("%1: not enough memory to read it").arg(nativePath));
     }
-    salvage->ReadRows([&](int s, const pages::Row &row, bool fromTree) {
-        const int target = targets[size_t(s)];
-        if (target < 0)
-            return;
-        std::unique_ptr<TableFill> &fill = fills[size_t(s)];
-        if (!fill)
-            fill = std::make_unique<TableFill>(dst, source[s], tables[target]);
-        fill->add(row, fromTree, report.tables[target]);
-    });
 
     qint64 total = 0;
     bool unreadable = !salvage->HeaderSound() || salvage->ListDamaged();
     for (int s = 0; s < source.size(); ++s) {
-        const int target = targets[size_t(s)];
         const TableSalvage &read = salvage->Read()[size_t(s)];
-        // A table the sound list of tables does not hold is no damage: the file lacks it.
-        if (!read.treeWhole && source[s].root != 0)
+        // A table that a sound list of tables does not hold is no damage: the file lacks it.
+        if (read.pagesLost || (!read.treeWhole && !read.treeLost))
             unreadable = true;
-        if (target < 0)
-            continue;
-        RepairedTable &done = report.tables[target];
+        RepairedTable &done = report.tables[s];
         done.unreadable += read.cellsUnreadable;
         done.pagesLost = done.pagesLost || read.pagesLost;
+        done.listLost = read.treeLost && salvage->ListDamaged();
     }
     for (const RepairedTable &done : report.tables)
         total += done.recovered;
@@ -376,7 +339,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
     fills.clear();
-    compareWithIndexes(nativePath, own, dst, report);
+    compareWithIndexes(witnesses, own, dst, report);
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));

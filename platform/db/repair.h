@@ -33,6 +33,9 @@ struct RepairedTable {
     // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
     // an entry still witnesses, in row id order.
     QList<WitnessedRow> witnessed;
+    // The file's list of tables lost the table (its entry unreadable, or its name damaged): its
+    // rows were looked for on the pages no tree vouches for.
+    bool listLost = false;
     // Whole rows set aside because another row kept before them held their row id or their
     // unique key.
     qint64 duplicates = 0;
@@ -74,11 +77,12 @@ enum class RepairMove { Start, DamagedAside, JournalsAside, InPlace, FolderSynce
 std::function<void(RepairMove)> &RepairMoveWatch();
 
 // Repairs the file at nativePath. `tables` is the program's own structure for that file: only
-// those CREATE TABLE and CREATE INDEX statements are run (a table or field the file holds beyond
-// them is kept, declared as the program declares its fields). Every row whose cell reads whole
-// is copied with its row id, whether its table's tree still reaches it or not: a row on a leaf
-// that no tree reaches goes to the one table of the program's whose tree lost pages and whose
-// fields it fits; where a row id is read twice, the tree's row is kept. Pages on the free list and
+// those CREATE TABLE and CREATE INDEX statements are run, and its tables are read as the
+// program declares them (a table or field only the file declares is not kept; nothing the file
+// declares is run). Every row whose cell reads whole is copied with its row id, whether its
+// table's tree vouches for its page or not: a row on a leaf that no tree vouches for goes to
+// the one table of the program's whose tree did not vouch for all it points to and whose fields
+// it fits; where a row id is read twice, the tree's row is kept. Pages on the free list and
 // free space inside a page are never read as rows, and nothing beyond the end of the file is.
 // A file whose header or list of tables is damaged is read with the program's page size and
 // tables. The damaged file, as it was, and its journals go beside it as "<name>.damaged" (or

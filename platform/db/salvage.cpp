@@ -1,12 +1,11 @@
 // Reading the rows of a damaged file page by page.
 #include "platform/db/salvage.h"
 
-#include "platform/db/collation.h"
 #include "platform/db/values.h"
 
 #include <QDate>
 #include <algorithm>
-#include <sqlite3.h>
+#include <limits>
 
 namespace platform::db {
 namespace {
@@ -26,81 +25,6 @@ int CodePoints(const Value &v)
         count += (uchar(v.bytes[i]) & 0xc0) != 0x80;
     return count;
 }
-
-// A scratch database in memory, where the declarations of the file's tables are read back into
-// their columns. Nothing the file declares is ever run against the file, nor against the
-// repaired one.
-class Declarations {
-public:
-    Declarations()
-    {
-        if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            RegisterCollation(db_);
-    }
-    ~Declarations() { sqlite3_close_v2(db_); }
-    Declarations(const Declarations &) = delete;
-    Declarations &operator=(const Declarations &) = delete;
-
-    // The columns of the table `name` as `sql`, its CREATE TABLE statement, declares them; none
-    // when the statement is anything else or does not read.
-    std::optional<QList<SalvagedColumn>> Columns(const QString &name, const QString &sql)
-    {
-        if (!db_ || !sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
-            return std::nullopt;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt *create = nullptr;
-        const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &create, &tail);
-        const bool single = rc == SQLITE_OK && create && QByteArray(tail).trimmed().isEmpty();
-        const bool made = single && sqlite3_step(create) == SQLITE_DONE;
-        sqlite3_finalize(create);
-        if (!made)
-            return std::nullopt;
-
-        sqlite3_stmt *info = nullptr;
-        if (sqlite3_prepare_v2(db_,
-                               "SELECT name, type, dflt_value, pk FROM pragma_table_info(?) "
-                               "ORDER BY cid",
-                               -1, &info, nullptr)
-            != SQLITE_OK) {
-            sqlite3_finalize(info);
-            return std::nullopt;
-        }
-        const QByteArray table = name.toUtf8();
-        sqlite3_bind_text(info, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-        QList<SalvagedColumn> columns;
-        int keys = 0;
-        auto column = [info](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, i)));
-        };
-        while (sqlite3_step(info) == SQLITE_ROW) {
-            SalvagedColumn c;
-            c.name = column(0);
-            const QString type = column(1);
-            if (sqlite3_column_int(info, 3) > 0) {
-                ++keys;
-                c.rowid = type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-            }
-            try {
-                if (!c.rowid)
-                    c.field = FieldFromDeclared(c.name, type, column(2));
-            } catch (const DbError &) {
-                // A kind the program does not know: its values are read, not kept.
-            }
-            columns << c;
-        }
-        sqlite3_finalize(info);
-        // Only a key of one INTEGER column is the row id itself.
-        if (keys != 1) {
-            for (SalvagedColumn &c : columns)
-                c.rowid = false;
-        }
-        return columns;
-    }
-
-private:
-    sqlite3 *db_ = nullptr;
-};
 
 // The columns of a table of the program's as its files store it: the row id, then its fields.
 QList<SalvagedColumn> OwnColumns(const TableDef &table)
@@ -129,7 +53,9 @@ bool RowReadsWhole(const SalvagedTable &table, const Row &row)
     return true;
 }
 
-bool RowFits(const SalvagedTable &table, const Row &row)
+namespace {
+
+bool FitsFields(const SalvagedTable &table, const Row &row, bool sizes)
 {
     if (!RowReadsWhole(table, row))
         return false;
@@ -147,7 +73,7 @@ bool RowFits(const SalvagedTable &table, const Row &row)
         switch (c.field->kind) {
         case FieldKind::Text:
             if (v.type != Value::Text
-                || CodePoints(v) > (c.field->size > 0 ? c.field->size : DefaultTextSize))
+                || (sizes && CodePoints(v) > (c.field->size > 0 ? c.field->size : DefaultTextSize)))
                 return false;
             break;
         case FieldKind::Memo:
@@ -158,9 +84,13 @@ bool RowFits(const SalvagedTable &table, const Row &row)
             if (v.type != Value::Text)
                 return false;
             break;
+        case FieldKind::Num2:
+            // Other programs write amounts as reals.
+            if (v.type != Value::Integer && v.type != Value::Real)
+                return false;
+            break;
         case FieldKind::Integer:
         case FieldKind::Whole:
-        case FieldKind::Num2:
         case FieldKind::Bool:
             if (v.type != Value::Integer)
                 return false;
@@ -174,138 +104,244 @@ bool RowFits(const SalvagedTable &table, const Row &row)
     return true;
 }
 
-Salvage::Salvage(const QString &nativePath, const QList<TableDef> &own)
-    : image_(nativePath), seen_(size_t(image_.PageCount()) + 1, false)
-{
-    // The list of tables is the tree of page 1: type, name, table, first page, statement.
-    struct Entry {
-        QString name, sql;
-        quint32 root;
-    };
-    QList<Entry> entries;
-    TableSalvage list;
-    const bool whole = walkTree(1, -1, list, [&entries](int, const Row &row, bool) {
-        const std::vector<Value> &v = row.values;
-        if (v.size() < 5 || v[0].type != Value::Text || v[1].type != Value::Text
-            || v[3].type != Value::Integer || TextOf(v[0]) != QLatin1String("table"))
-            return;
-        entries << Entry{TextOf(v[1]), TextOf(v[4]), quint32(v[3].integer)};
-    });
-    listDamaged_ = !whole || list.cellsUnreadable > 0;
+}   // namespace
 
-    Declarations declarations;
-    for (const Entry &e : entries) {
-        bool again = false;
-        for (const SalvagedTable &t : tables_)
-            again = again || t.name.compare(e.name, Qt::CaseInsensitive) == 0;
-        if (again)
-            continue;
-        SalvagedTable table{e.name, {}, e.root, !e.name.startsWith(QLatin1String("sqlite_"))};
-        if (const auto columns = declarations.Columns(e.name, e.sql)) {
-            table.columns = *columns;
-        } else {
-            for (const TableDef &t : own) {
-                if (t.name.compare(e.name, Qt::CaseInsensitive) == 0)
-                    table.columns = OwnColumns(t);
-            }
-        }
-        tables_ << table;
-    }
-    for (const TableDef &t : own) {
-        bool listed = false;
-        for (const SalvagedTable &s : tables_)
-            listed = listed || s.name.compare(t.name, Qt::CaseInsensitive) == 0;
-        if (!listed)
-            tables_ << SalvagedTable{t.name, OwnColumns(t), 0, true};
-    }
+bool RowFits(const SalvagedTable &table, const Row &row)
+{
+    return FitsFields(table, row, true);
 }
 
-bool Salvage::walkTree(quint32 root, int table, TableSalvage &read, const Sink &sink,
-                       bool *rootLost)
+bool RowKindsFit(const SalvagedTable &table, const Row &row)
 {
-    const SalvagedTable *own = table < 0 ? nullptr : &tables_[table];
-    const pages::RowFits fits = [own](const Row &row) { return !own || RowFits(*own, row); };
-    const pages::RowSink give = [&](const Row &row) {
-        if (own && !RowReadsWhole(*own, row))
-            ++read.cellsUnreadable;
-        else
-            sink(table, row, true);
+    return FitsFields(table, row, false);
+}
+
+Salvage::Salvage(const QString &nativePath, const QList<TableDef> &own)
+    : own_(own), image_(nativePath)
+{
+    // The engine's own tables have up to six columns.
+    int widest = 6;
+    for (const TableDef &t : own) {
+        tables_ << SalvagedTable{t.name, OwnColumns(t), 0};
+        widest = std::max(widest, int(t.fields.size()) + 1);
+    }
+    image_.LimitValues(widest);
+    // Every file the program makes has its pages: another size the header gives is taken only
+    // when the file reads better at it.
+    const int declared = image_.DeclaredPageSize();
+    if (declared != 0 && declared != pages::ProgramPageSize) {
+        const int atDeclared = rootsThatRead();
+        image_.ReadAs(pages::ProgramPageSize);
+        if (atDeclared > rootsThatRead())
+            image_.ReadAs(declared);
+    }
+    readList();
+}
+
+void Salvage::readList()
+{
+    seen_.assign(size_t(image_.PageCount()) + 1, false);
+    heldNoRows_.assign(seen_.size(), false);
+    engineRoots_.clear();
+    strangers_ = false;
+    for (SalvagedTable &t : tables_)
+        t.root = 0;
+    // The list of tables is the tree of page 1: type, name, table, first page, statement.
+    const auto isEntry = [](const Row &row) {
+        const std::vector<Value> &v = row.values;
+        return v.size() == 5 && v[0].type == Value::Text && v[1].type == Value::Text
+               && v[2].type == Value::Text && v[3].type == Value::Integer
+               && (v[4].type == Value::Text || v[4].type == Value::Null);
     };
-    // A page to read, and whether one of its siblings is an inner page of the tree (so that it
-    // was one too, and held no rows, should it not read).
-    struct Pending {
+    TableSalvage list;
+    readingList_ = true;
+    const bool whole = walkTree(
+        1, isEntry, list,
+        [this](const Row &row) {
+            const std::vector<Value> &v = row.values;
+            if (TextOf(v[0]) != QLatin1String("table"))
+                return;
+            const QString name = TextOf(v[1]);
+            // A first page beyond the file is the tree's loss, not the list's.
+            const quint32 root = v[3].integer > 0 && v[3].integer <= 0xffffffffLL
+                                     ? quint32(v[3].integer)
+                                     : 0;
+            for (SalvagedTable &t : tables_) {
+                if (t.name.compare(name, Qt::CaseInsensitive) == 0 && t.root == 0) {
+                    t.root = root;
+                    return;
+                }
+            }
+            if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                engineRoots_.push_back(root);
+            else
+                strangers_ = true;   // not trusted: its root is placed as any page
+        },
+        nullptr, nullptr);
+    readingList_ = false;
+    listDamaged_ = !whole || list.cellsUnreadable > 0;
+}
+
+int Salvage::rootsThatRead()
+{
+    readList();
+    int count = 0;
+    for (const SalvagedTable &t : tables_) {
+        const std::span<const uchar> page = image_.Page(t.root);
+        if (page.empty())
+            continue;
+        if (page[0] == pages::InteriorTable) {
+            const pages::Interior interior = pages::ReadInterior(image_, t.root);
+            count += interior.sound && interior.children.size() > 1;
+        } else if (page[0] == pages::LeafTable) {
+            const pages::LeafRows leaf = pages::ReadLeafRows(
+                image_, t.root, [](const Row &) { return false; }, seen_);
+            count += leaf.unreadable == 0
+                     && std::all_of(leaf.rows.begin(), leaf.rows.end(),
+                                    [&t](const Row &row) { return RowFits(t, row); });
+        }
+    }
+    return count;
+}
+
+bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
+                       std::vector<Range> *vouched, quint32 *rootLost)
+{
+    // A page to read: the row ids it may hold, and whether one of its siblings is an inner page
+    // of the tree (so that it was one too, and held no rows, should it be no page at all).
+    struct Slot {
         quint32 number;
+        Range range;
         bool inner;
     };
+    const quint32 count = image_.PageCount();
     bool whole = true;
-    std::vector<Pending> pending{{root, false}};
+    std::vector<Slot> pending{
+        {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false}};
     while (!pending.empty()) {
-        const Pending next = pending.back();
+        const Slot slot = pending.back();
         pending.pop_back();
-        const quint32 number = next.number;
+        const quint32 number = slot.number;
+        const Range range = slot.range;
         const std::span<const uchar> page = image_.Page(number);
-        const int header = pages::Image::TreeHeader(number);
-        const uchar type = int(page.size()) >= header + 8 ? page[size_t(header)] : 0;
-        if (number == 0 || number > image_.PageCount() || seen_[number]
-            || (type != pages::InteriorTable && type != pages::LeafTable)) {
+        const size_t header = size_t(pages::Image::TreeHeader(number));
+        const uchar type = page.size() >= header + 8 ? page[header] : 0;
+        // A page that is not taken is left to be placed by the shape of its rows, as any page no
+        // tree vouches for; one that is no page of a tree at all held rows that are lost, unless
+        // it was an inner page.
+        auto refuse = [&] {
             whole = false;
+            const bool treePage = type == pages::InteriorTable || type == pages::LeafTable
+                                  || type == pages::InteriorIndex || type == pages::LeafIndex;
+            if (number == 0 || number > count || seen_[number] || treePage)
+                return;
             if (number == root && rootLost)
-                *rootLost = true;
-            else if (!next.inner)
-                read.pagesLost = true;
-            if (number != 0 && number <= image_.PageCount())
-                seen_[number] = true;
+                *rootLost = root;
+            else if (slot.inner || readingList_)
+                heldNoRows_[number] = true;
+        };
+        if (number == 0 || number > count || seen_[number]) {
+            refuse();
             continue;
         }
-        seen_[number] = true;
         if (type == pages::InteriorTable) {
-            bool sound = true;
-            const std::vector<quint32> children = pages::InteriorChildren(image_, number, sound);
-            if (!sound) {
-                whole = false;
-                read.pagesLost = true;
+            const pages::Interior interior = pages::ReadInterior(image_, number);
+            bool keysSound = interior.sound;
+            qint64 previous = range.above;
+            for (const qint64 key : interior.keys) {
+                keysSound = keysSound && key > previous && key <= range.upTo;
+                previous = key;
             }
+            if (!keysSound) {
+                refuse();
+                continue;
+            }
+            seen_[number] = true;
             bool inner = false;
-            for (const quint32 child : children) {
+            for (const quint32 child : interior.children) {
                 const std::span<const uchar> c = image_.Page(child);
-                inner = inner
-                        || (c.size() > size_t(pages::Image::TreeHeader(child))
-                            && c[size_t(pages::Image::TreeHeader(child))] == pages::InteriorTable);
+                const size_t at = size_t(pages::Image::TreeHeader(child));
+                inner = inner || (c.size() > at && c[at] == pages::InteriorTable);
             }
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                pending.push_back({*it, inner});
+            for (size_t i = interior.children.size(); i-- > 0;) {
+                const Range under{i == 0 ? range.above : interior.keys[i - 1],
+                                  i < interior.keys.size() ? interior.keys[i] : range.upTo};
+                pending.push_back({interior.children[i], under, inner});
+            }
+        } else if (type == pages::LeafTable) {
+            auto within = [&range](const Row &row) {
+                return row.rowid > range.above && row.rowid <= range.upTo;
+            };
+            const pages::LeafRows leaf = pages::ReadLeafRows(
+                image_, number, [&](const Row &row) { return within(row) && fits(row); }, seen_);
+            if (!std::all_of(leaf.rows.begin(), leaf.rows.end(),
+                             [&](const Row &row) { return within(row) && fits(row); })) {
+                refuse();
+                continue;
+            }
+            seen_[number] = true;
+            for (size_t i = 0; i < leaf.rows.size(); ++i) {
+                for (const quint32 overflow : leaf.overflow[i])
+                    seen_[overflow] = true;
+                give(leaf.rows[i]);
+            }
+            read.cellsUnreadable += leaf.unreadable;
+            if (vouched)
+                vouched->push_back(range);
         } else {
-            read.cellsUnreadable += pages::ReadLeaf(image_, number, fits, give, seen_).unreadable;
+            refuse();
         }
     }
     return whole;
 }
 
+bool Salvage::vouchedFor(int t, qint64 rowid) const
+{
+    const std::vector<Range> &ranges = vouched_[size_t(t)];
+    auto after = std::lower_bound(ranges.begin(), ranges.end(), rowid,
+                                  [](const Range &r, qint64 id) { return r.above < id; });
+    return after != ranges.begin() && rowid <= (after - 1)->upTo;
+}
+
 void Salvage::ReadRows(const Sink &sink)
 {
     read_.assign(size_t(tables_.size()), {});
+    vouched_.assign(size_t(tables_.size()), {});
+    std::vector<quint32> rootLost(size_t(tables_.size()), 0);
     std::vector<int> candidates;
-    std::vector<bool> rootLost(size_t(tables_.size()), false);
     for (int i = 0; i < tables_.size(); ++i) {
         const SalvagedTable &t = tables_[i];
         TableSalvage &read = read_[size_t(i)];
-        bool lost = false;
-        read.treeWhole = t.root != 0 && walkTree(t.root, i, read, sink, &lost);
-        // A table the list lost has its root among the pages no tree reaches: read there when
-        // it is a leaf, or counted among the pages nothing accounts for.
-        rootLost[size_t(i)] = lost;
-        if (!read.treeWhole && t.copied && !t.columns.isEmpty())
+        if (t.root == 0) {
+            read.treeWhole = false;
+            read.treeLost = true;
+        } else {
+            read.treeWhole = walkTree(
+                t.root, [&t](const Row &row) { return RowKindsFit(t, row); }, read,
+                [&sink, i](const Row &row) { sink(i, row, true); }, &vouched_[size_t(i)],
+                &rootLost[size_t(i)]);
+        }
+        std::sort(vouched_[size_t(i)].begin(), vouched_[size_t(i)].end(),
+                  [](const Range &x, const Range &y) { return x.above < y.above; });
+        if (!read.treeWhole)
             candidates.push_back(i);
     }
-    pages::MarkFreePages(image_, seen_);
+    // The engine's own tables are read for their pages to be known, never kept.
+    for (const quint32 root : engineRoots_) {
+        TableSalvage ignored;
+        walkTree(
+            root, [](const Row &) { return true; }, ignored, [](const Row &) {}, nullptr, nullptr);
+    }
+    const pages::PagesSeen ofTrees = seen_;
+    if (!pages::MarkFreePages(image_, seen_))
+        pages::MarkFreeLooking(image_, seen_);
 
-    // The table a row of a leaf no tree reaches belongs to, among `among`: the one it fits, or
-    // among several, the one whose every column it fills; -1 when that leaves none or more than
-    // one.
+    // Among `among`, the table a row fits alone, or among several, the one whose every column
+    // it fills; -1 when that leaves none or more than one.
     auto owner = [this](const Row &row, const std::vector<int> &among) {
         int fit = -1, exact = -1, fits = 0, exacts = 0;
         for (int i : among) {
-            if (!RowFits(tables_[i], row))
+            if (!RowFits(tables_[i], row) || vouchedFor(i, row.rowid))
                 continue;
             fit = i;
             ++fits;
@@ -316,73 +352,116 @@ void Salvage::ReadRows(const Sink &sink)
         }
         return fits == 1 ? fit : exacts == 1 ? exact : -1;
     };
+    // A row that a tree it fits already vouched for its row id: a copy of a row kept, or of one
+    // deleted since.
+    auto copied = [this](const Row &row) {
+        for (int i = 0; i < tables_.size(); ++i) {
+            if (vouchedFor(i, row.rowid) && RowFits(tables_[i], row))
+                return true;
+        }
+        return false;
+    };
+    // The rows of the list of tables are its own, never set aside.
+    auto listEntry = [](const Row &row) {
+        return row.values.size() == 5 && row.values[0].type == Value::Text
+               && row.values[1].type == Value::Text && row.values[3].type == Value::Integer;
+    };
     // The page that holds the engine's lock bytes is never part of a tree.
     const quint64 lockPage = 0x40000000ULL / quint64(image_.PageSize()) + 1;
-    auto unseen = [&](quint32 number) { return !seen_[number] && number != lockPage; };
-    for (quint32 number = 2; number <= image_.PageCount() && !candidates.empty(); ++number) {
+    const quint32 count = image_.PageCount();
+    // A leaf whose every row a tree already vouched for is a copy: what its page held is lost.
+    bool copies = false;
+    for (quint32 number = 2; number <= count; ++number) {
         const std::span<const uchar> page = image_.Page(number);
-        if (!unseen(number) || page.size() < 8 || page[0] != pages::LeafTable)
+        if (seen_[number] || number == lockPage || page.size() < 8 || page[0] != pages::LeafTable)
             continue;
         seen_[number] = true;
+        const pages::LeafRows leaf = pages::ReadLeafRows(
+            image_, number, [&](const Row &row) { return owner(row, candidates) >= 0; }, seen_);
         // A leaf holds the rows of one table: the tables every row of the page fits tell it,
-        // where one row alone may fit several.
+        // where one row alone may fit several. A row that fits none has no say.
         std::vector<int> common = candidates, filled = candidates;
-        pages::ReadLeaf(
-            image_, number, [&](const Row &row) { return owner(row, candidates) >= 0; },
-            [&](const Row &row) {
-                std::erase_if(common, [&](int i) { return !RowFits(tables_[i], row); });
-                std::erase_if(filled, [&](int i) {
-                    return row.values.size() != size_t(tables_[i].columns.size());
-                });
-            },
-            seen_);
-        std::erase_if(filled, [&](int i) {
-            return std::find(common.begin(), common.end(), i) == common.end();
-        });
-        const int pageOwner = common.size() == 1   ? common.front()
+        bool said = false;
+        for (const Row &row : leaf.rows) {
+            const bool fitsOne = std::any_of(candidates.begin(), candidates.end(),
+                                             [&](int i) { return RowFits(tables_[i], row); });
+            if (!fitsOne)
+                continue;
+            said = true;
+            std::erase_if(common, [&](int i) { return !RowFits(tables_[i], row); });
+            std::erase_if(filled, [&](int i) {
+                return !RowFits(tables_[i], row)
+                       || row.values.size() != size_t(tables_[i].columns.size());
+            });
+        }
+        const int pageOwner = !said                ? -1
+                              : common.size() == 1 ? common.front()
                               : filled.size() == 1 ? filled.front()
                                                    : -1;
-        auto ownerOf = [&](const Row &row) {
-            return pageOwner >= 0 ? pageOwner : owner(row, candidates);
-        };
-        const pages::LeafRead leaf = pages::ReadLeaf(
-            image_, number,
-            [&](const Row &row) {
-                return pageOwner >= 0 ? RowFits(tables_[pageOwner], row) : ownerOf(row) >= 0;
-            },
-            [&](const Row &row) {
-                const int table = ownerOf(row);
-                if (table < 0) {
-                    ++unplaced_;
-                } else {
-                    ++read_[size_t(table)].rowsElsewhere;
-                    sink(table, row, false);
-                }
-            },
-            seen_);
-        unplaced_ += leaf.unreadable;
+        int given = 0, held = 0;
+        for (size_t k = 0; k < leaf.rows.size(); ++k) {
+            const Row &row = leaf.rows[k];
+            for (const quint32 overflow : leaf.overflow[k])
+                seen_[overflow] = true;
+            const int table = pageOwner < 0                      ? owner(row, candidates)
+                              : RowFits(tables_[pageOwner], row) ? pageOwner
+                                                                 : -1;
+            if ((table >= 0 && vouchedFor(table, row.rowid)) || (table < 0 && copied(row))) {
+                ++held;
+            } else if (table >= 0) {
+                ++given;
+                ++read_[size_t(table)].rowsElsewhere;
+                sink(table, row, false);
+            } else if (pageOwner >= 0) {
+                ++read_[size_t(pageOwner)].cellsUnreadable;
+            } else if (!listEntry(row)) {
+                ++unplaced_;
+            }
+        }
+        if (pageOwner >= 0)
+            read_[size_t(pageOwner)].cellsUnreadable += leaf.unreadable;
+        else
+            unplaced_ += leaf.unreadable;
+        copies = copies || (given == 0 && held > 0);
     }
 
-    // Pages that are nothing the file's structure accounts for: neither a page of a tree, an
-    // overflow page of a row read, a free page, nor an index page. A tree that lost pages may
-    // have lost leaves among them.
-    bool unaccounted = false;
-    for (quint32 number = 2; number <= image_.PageCount() && !unaccounted; ++number) {
-        const std::span<const uchar> page = image_.Page(number);
-        unaccounted = unseen(number)
-                      && (page.empty()
-                          || (page[0] != pages::InteriorIndex && page[0] != pages::LeafIndex
-                              && page[0] != pages::InteriorTable));
+    // A root that is no page of a tree was an inner page when leaves under it were found.
+    for (size_t i = 0; i < read_.size(); ++i) {
+        if (rootLost[i] != 0 && read_[i].rowsElsewhere > 0)
+            heldNoRows_[rootLost[i]] = true;
     }
+    // Pages that are nothing the file's structure accounts for: neither a page of a tree, an
+    // overflow page of a row read, a free page, an index page, an inner page of a tree nor a
+    // leaf placed. An inner page whose every child a tree vouched for is a copy. A tree that
+    // lost pages may have lost leaves among them.
+    bool unaccounted = false;
+    for (quint32 number = 2; number <= count && !unaccounted; ++number) {
+        const std::span<const uchar> page = image_.Page(number);
+        if (seen_[number] || heldNoRows_[number] || number == lockPage)
+            continue;
+        const uchar type = page.empty() ? 0 : page[0];
+        if (type == pages::InteriorIndex || type == pages::LeafIndex)
+            continue;
+        if (type == pages::InteriorTable) {
+            const pages::Interior interior = pages::ReadInterior(image_, number);
+            const bool copy = std::all_of(
+                interior.children.begin(), interior.children.end(),
+                [&](quint32 c) { return c >= 2 && c <= count && ofTrees[c]; });
+            if (!copy)
+                continue;
+        }
+        unaccounted = true;
+    }
+    // A table the list lost lost no row when every page of the file is accounted for: its
+    // leaves were among those placed.
     for (size_t i = 0; i < read_.size(); ++i) {
         TableSalvage &read = read_[i];
         if (read.treeWhole)
             continue;
-        // A root that does not read was an inner page when leaves under it were found.
-        if (rootLost[i] && read.rowsElsewhere == 0)
+        if (rootLost[i] != 0 && read.rowsElsewhere == 0)
             read.pagesLost = true;
         // Beyond the end of a cut file, or on a page nothing accounts for.
-        if (unaccounted || image_.Cut())
+        if (unaccounted || copies || image_.Cut())
             read.pagesLost = true;
     }
 }

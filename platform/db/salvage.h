@@ -1,7 +1,7 @@
-// What the repair reads of a damaged file, page by page: its list of tables (or, where the list
-// lost a table of the program's, the program's own declaration of it), then the rows of each
-// table, first those its tree still reaches, then those of the table leaves that no tree reaches
-// any more, each given to the one table whose fields its record fits.
+// What the repair reads of a damaged file, page by page: the roots its list of tables gives the
+// program's tables (each read with the program's own declaration, whatever the file declares),
+// then the rows of each table its tree vouches for, then those of the table leaves that no tree
+// vouches for, each given to the one damaged table whose fields its rows fit.
 #pragma once
 
 #include "platform/db/definitions.h"
@@ -19,71 +19,106 @@ namespace platform::db {
 // order.
 struct SalvagedColumn {
     QString name;
-    std::optional<FieldDef> field;   // none for a kind the program cannot read
+    std::optional<FieldDef> field;   // none for the row id
     bool rowid = false;              // the row id itself: the record holds Null there
 };
 
 struct SalvagedTable {
     QString name;
     QList<SalvagedColumn> columns;
-    quint32 root = 0;     // its tree's first page; 0 when the list of tables lost it
-    bool copied = true;   // false for the engine's own tables (sqlite_...), read but not kept
+    quint32 root = 0;   // its tree's first page; 0 when the list of tables gives it none
 };
 
 // What was read of one table.
 struct TableSalvage {
     qint64 cellsUnreadable = 0;   // cells of its pages that gave no row
-    bool treeWhole = true;        // its tree reached every page it points to
+    // Its tree vouched for every page it points to: each was a page of the right kind, of row
+    // ids within its parent's keys, of rows that fit the table's fields, reached once.
+    bool treeWhole = true;
+    // The list of tables gives no entry of its name: its rows are looked for on the pages no
+    // tree vouches for.
+    bool treeLost = false;
     // A page that held rows of the table, or may have, could not be read at all: rows may have
-    // been lost there that were never seen. False when every page its tree lost was one of the
-    // tree's inner pages and every leaf under them was found.
+    // been lost there that were never seen. False when every page its tree did not vouch for (or
+    // every page of the file, for a table the list lost) was found elsewhere: an inner page of
+    // the tree, or a leaf whose rows came back.
     bool pagesLost = false;
-    qint64 rowsElsewhere = 0;   // rows given from leaves its tree no longer reaches
+    qint64 rowsElsewhere = 0;   // rows given from leaves its tree does not vouch for
 };
 
 class Salvage {
 public:
-    // Reads the file's list of tables. `own` is the program's structure for the file. Throws
-    // DbError when the file cannot be read at all.
+    // Reads the file's list of tables, at the page size the file reads at. `own` is the
+    // program's structure for the file: its tables, the only ones read. Throws DbError when the
+    // file cannot be read at all.
     Salvage(const QString &nativePath, const QList<TableDef> &own);
 
+    // The program's tables, in the order of `own`.
     const QList<SalvagedTable> &Tables() const { return tables_; }
 
     // Gives every row read to `sink`, with the position of its table in Tables(): each table's
-    // tree first, then the leaves no tree reaches. A row of such a leaf goes to the table whose
-    // tree did not reach all its pages and whose fields it fits (`fromTree` false); one that
-    // fits none, or more than one, is counted in Unplaced().
+    // tree first, then the table leaves no tree vouches for. A row of such a leaf goes to a
+    // table whose tree did not vouch for all it points to, whose fields the leaf's rows fit, and
+    // whose tree holds no leaf for its row id (`fromTree` false); one that fits none, or more
+    // than one, is counted in Unplaced().
     using Sink = std::function<void(int table, const pages::Row &row, bool fromTree)>;
     void ReadRows(const Sink &sink);
 
     const std::vector<TableSalvage> &Read() const { return read_; }
     qint64 Unplaced() const { return unplaced_; }
-    // The list of tables itself was damaged: a table of the program's may have lost its entry.
-    bool ListDamaged() const { return listDamaged_; }
+    // The list of tables itself was damaged, or holds a table that is not the program's: a
+    // table of the program's may have lost its entry.
+    bool ListDamaged() const { return listDamaged_ || strangers_; }
     bool HeaderSound() const { return image_.HeaderSound(); }
 
 private:
-    // Walks the tree at `root`; rows go to `sink` (or are counted unreadable when they do not fit
-    // `table`). False when a page it points to could not be read as a page of a table's tree.
-    // `rootLost` turns true when the root page itself could not be read.
-    bool walkTree(quint32 root, int table, TableSalvage &read, const Sink &sink,
-                  bool *rootLost = nullptr);
+    // Row ids a page of a tree may hold: above `above`, up to `upTo`.
+    struct Range {
+        qint64 above, upTo;
+    };
+    using Fits = std::function<bool(const pages::Row &)>;
+    using Give = std::function<void(const pages::Row &)>;
 
+    // The roots the list of tables gives the program's tables, and the engine's own tables.
+    void readList();
+    // How many of the program's tables the list gives a root that reads as the table's page.
+    int rootsThatRead();
+    // Walks the tree at `root`, taking a page only where the tree vouches for it: its rows go to
+    // `give`, the ranges of its leaves to `vouched`. False when a page it points to was not
+    // taken. `rootLost` receives the root when it is no page of a tree at all.
+    bool walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
+                  std::vector<Range> *vouched, quint32 *rootLost);
+    // Whether the tree of table `t` took a leaf for `rowid`.
+    bool vouchedFor(int t, qint64 rowid) const;
+
+    QList<TableDef> own_;
     pages::Image image_;
     pages::PagesSeen seen_;
+    // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
+    // tables' own: they held no row of the program's.
+    std::vector<bool> heldNoRows_;
+    bool readingList_ = false;
     QList<SalvagedTable> tables_;
+    std::vector<quint32> engineRoots_;
     std::vector<TableSalvage> read_;
+    std::vector<std::vector<Range>> vouched_;
     qint64 unplaced_ = 0;
     bool listDamaged_ = false;
+    bool strangers_ = false;
 };
 
 // Whether a record's values read as a row of `table` at all: no more values than its columns,
-// and a date that reads as one in each date field. Every row read is held to it.
+// and a date that reads as one in each date field.
 bool RowReadsWhole(const SalvagedTable &table, const pages::Row &row);
 
-// Whether a row found where no tree points can be a row of `table`: it reads whole, holds Null
-// for the row id, and each value is of the kind its field stores (a text no longer than the
-// field).
+// Whether a row can be a row of `table`: it reads whole, holds Null for the row id, and each
+// value is of the kind its field stores (a text no longer than the field). Every row taken from
+// a page no tree vouches for is held to it.
 bool RowFits(const SalvagedTable &table, const pages::Row &row);
+
+// RowFits but for the texts' lengths: what a tree's page is held to. A text longer than its
+// field, written past the program's rules, is the file's as it stands, not a sign of another
+// table's page.
+bool RowKindsFit(const SalvagedTable &table, const pages::Row &row);
 
 }   // namespace platform::db

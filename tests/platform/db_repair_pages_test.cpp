@@ -69,7 +69,9 @@ protected:
                        .toUtf8();
         sql += "COMMIT; DELETE FROM lines WHERE tavrid BETWEEN 1200 AND 1299 OR "
                "(tavrid BETWEEN 300 AND 400 AND tavrid % 7 = 0);"
-               "DELETE FROM chart WHERE tavrid BETWEEN 100 AND 119;";
+               "DELETE FROM chart WHERE tavrid BETWEEN 100 AND 119;"
+               // Whole leaves freed: the free pages keep their deleted rows.
+               "DELETE FROM lines WHERE tavrid BETWEEN 2001 AND 2400;";
         testsupport::WriteRaw(path(), sql);
         chart = read(QStringLiteral("chart"));
         lines = read(QStringLiteral("lines"));
@@ -118,19 +120,121 @@ protected:
         return out;
     }
 
+    // A damage made on a fresh copy of the sound file, and the rows of each table whose cells it
+    // touched. `listLost`: the report says the list of tables lost the lines.
+    struct Damage {
+        QString what;
+        std::function<void()> make;
+        QSet<qint64> chartHit, linesHit;
+        bool listLost = false;
+    };
+
+    // Each damage on a fresh copy: every row it did not touch comes back as it was, a row it
+    // touched either comes back as it was or not at all, no row comes back that was not there
+    // (nor a deleted one), and the report counts what came back and says when rows were lost,
+    // and when the list of tables lost a table.
+    void repairEach(const QList<Damage> &damages)
+    {
+        const QString file = path();
+        const QByteArray sound = bytes();
+        for (const Damage &d : damages) {
+            SCOPED_TRACE(d.what.toStdString());
+            write(sound);
+            d.make();
+            const RepairReport report = RepairDatabase(file, {Chart(), Lines()});
+            QFile::remove(report.damagedPath);
+
+            for (const auto &[table, before, hit] :
+                 {std::tuple{QStringLiteral("chart"), chart, d.chartHit},
+                  std::tuple{QStringLiteral("lines"), lines, d.linesHit}}) {
+                SCOPED_TRACE(table.toStdString());
+                const Rows after = read(table);
+                for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                    if (!hit.contains(it.key())) {
+                        EXPECT_EQ(after.value(it.key()), it.value()) << "row " << it.key();
+                    }
+                }
+                for (auto it = after.cbegin(); it != after.cend(); ++it)
+                    EXPECT_EQ(before.value(it.key()), it.value()) << "row " << it.key();
+                const int t = table == QLatin1String("chart") ? 0 : 1;
+                ASSERT_EQ(report.tables[t].name, table);
+                EXPECT_EQ(report.tables[t].recovered, after.size());
+                EXPECT_EQ(report.tables[t].RowsLost(), after.size() < before.size())
+                    << report.tables[t].unreadable << " unreadable, pages lost "
+                    << report.tables[t].pagesLost;
+                EXPECT_EQ(report.tables[t].listLost, d.listLost && table == QLatin1String("lines"));
+            }
+            EXPECT_EQ(report.unplaced, 0);
+        }
+        write(sound);
+    }
+
+    QByteArray bytes() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void write(const QByteArray &content) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+    // Puts `content` at `offset` of the file.
+    void put(qint64 offset, const QByteArray &content) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(offset));
+        f.write(content);
+    }
+
     Rows chart, lines;
 };
+
+quint32 Be32(const QByteArray &b, qint64 at)
+{
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16)
+           | (quint32(uchar(b[at + 2])) << 8) | quint32(uchar(b[at + 3]));
+}
+
+int Be16(const QByteArray &b, qint64 at)
+{
+    return (uchar(b[at]) << 8) | uchar(b[at + 1]);
+}
+
+QByteArray AsBe32(quint32 v)
+{
+    const char b[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+QByteArray AsBe16(int v)
+{
+    const char b[] = {char(v >> 8), char(v)};
+    return QByteArray(b, 2);
+}
+
+// Where the child pointers of the interior table page `page` lie in the file, the right-most
+// one last, read from its bytes as the file format lays them out.
+QList<qint64> ChildPointers(const QByteArray &file, int pageSize, int page)
+{
+    const qint64 base = qint64(page - 1) * pageSize;
+    const qint64 header = base + (page == 1 ? 100 : 0);
+    QList<qint64> out;
+    for (int i = 0; i < Be16(file, header + 3); ++i)
+        out << base + Be16(file, header + 12 + 2 * i);
+    out << header + 8;
+    return out;
+}
 
 // Each damage on a fresh copy: every row it did not touch comes back as it was, a row it touched
 // either comes back as it was or not at all, no row comes back that was not there, and the
 // report counts what came back.
 TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
 {
-    struct Damage {
-        QString what;
-        std::function<void()> make;
-        QSet<qint64> chartHit, linesHit;
-    };
     const int page = testsupport::PageSize(path());
     const QString file = path();
     const QList<int> lineLeaves = pages(QStringLiteral("lines"), "leaf");
@@ -178,7 +282,7 @@ TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
     std::mt19937 draw(20261216);
     const int count = int(QFileInfo(file).size() / page);
     QList<int> drawn;
-    Damage random{"three random pages", {}, {}, {}};
+    Damage random{"three random pages", {}, {}, {}, false};
     for (int i = 0; i < 3; ++i) {
         const int p = 2 + int(draw() % quint32(count - 1));
         drawn << p;
@@ -193,43 +297,156 @@ TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
     };
     damages << random;
 
-    const QByteArray sound = [&] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    for (const Damage &d : damages) {
-        SCOPED_TRACE(d.what.toStdString());
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(sound);
-        }
-        d.make();
-        const RepairReport report = RepairDatabase(file, {Chart(), Lines()});
-        QFile::remove(report.damagedPath);
+    repairEach(damages);
+}
 
-        for (const auto &[table, before, hit] :
-             {std::tuple{QStringLiteral("chart"), chart, d.chartHit},
-              std::tuple{QStringLiteral("lines"), lines, d.linesHit}}) {
-            SCOPED_TRACE(table.toStdString());
-            const Rows after = read(table);
-            for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                if (!hit.contains(it.key())) {
-                    EXPECT_EQ(after.value(it.key()), it.value()) << "row " << it.key();
-                }
-            }
-            for (auto it = after.cbegin(); it != after.cend(); ++it)
-                EXPECT_EQ(before.value(it.key()), it.value()) << "row " << it.key();
-            const int t = table == QLatin1String("chart") ? 0 : 1;
-            ASSERT_EQ(report.tables[t].name, table);
-            EXPECT_EQ(report.tables[t].recovered, after.size());
-            EXPECT_EQ(report.tables[t].unreadable > 0 || report.tables[t].pagesLost,
-                      after.size() < before.size())
-                << report.tables[t].unreadable << " unreadable, pages lost "
-                << report.tables[t].pagesLost;
-        }
-        EXPECT_EQ(report.unplaced, 0);
+// Damages that make the file say something untrue of itself: a child pointer sent elsewhere, a
+// leaf written over another, a name or a count changed, the page size, a header lost over free
+// pages that still hold deleted rows. A tree is followed only where it vouches for its pages,
+// so that every row whole on disk comes back to its own table, and no deleted row does.
+TEST_F(DamagedPages, WhatTheFileSaysOfItselfIsCheckedAgainstItsPages)
+{
+    const QString file = path();
+    const QByteArray sound = bytes();
+    const int size = testsupport::PageSize(file);
+    const int linesRoot = testsupport::RootPage(file, QStringLiteral("lines"));
+    const int chartRoot = testsupport::RootPage(file, QStringLiteral("chart"));
+    const QList<int> lineLeaves = pages(QStringLiteral("lines"), "leaf");
+    const QList<int> chartLeaves = pages(QStringLiteral("chart"), "leaf");
+    const QList<qint64> linesChildren = ChildPointers(sound, size, linesRoot);
+    const QList<qint64> chartChildren = ChildPointers(sound, size, chartRoot);
+    ASSERT_GE(linesChildren.size(), 20);
+    ASSERT_GE(chartChildren.size(), 4);
+    // A leaf that lost rows to the deletions: its free blocks and the tail of its pointers hold
+    // what they were.
+    int holed = 0;
+    for (int l : lineLeaves) {
+        if (hitOn(l).contains(301) || hitOn(l).contains(302))
+            holed = l;
     }
+    ASSERT_NE(holed, 0);
+
+    QList<Damage> damages;
+    // One bit of child pointers, always the same ones, right-most pointers among them.
+    std::mt19937 draw(51);
+    for (const auto &[children, name] :
+         {std::pair{linesChildren, "lines"}, std::pair{chartChildren, "chart"}}) {
+        QList<qint64> flipped{children.last()};
+        for (int i = 0; i < 7; ++i)
+            flipped << children[qsizetype(draw() % quint32(children.size()))];
+        for (const qint64 at : flipped) {
+            const int bit = int(draw() % 32);
+            damages << Damage{QStringLiteral("bit %1 of a child pointer of the %2 at %3")
+                                  .arg(bit)
+                                  .arg(QLatin1String(name))
+                                  .arg(at),
+                              [this, at, bit, sound] {
+                                  const quint32 child = Be32(sound, at) ^ (1u << (31 - bit));
+                                  put(at, AsBe32(child));
+                              },
+                              {},
+                              {},
+                              false};
+        }
+    }
+    auto sendTo = [this](qint64 at, int page) {
+        return [this, at, page] { put(at, AsBe32(page)); };
+    };
+    damages << Damage{"a child of the lines sent to a leaf of the chart",
+                      sendTo(linesChildren[5], chartLeaves[2]),
+                      {},
+                      {},
+                      false}
+            << Damage{"the right-most child of the chart sent to a leaf of the lines",
+                      sendTo(chartChildren.last(), lineLeaves[4]),
+                      {},
+                      {},
+                      false}
+            << Damage{"a child of the lines sent to another of its leaves",
+                      sendTo(linesChildren[3], lineLeaves[10]),
+                      {},
+                      {},
+                      false}
+            << Damage{"a child of the lines sent to its own root",
+                      sendTo(linesChildren[7], linesRoot),
+                      {},
+                      {},
+                      false};
+
+    auto copyOver = [this, size, sound](int from, int to) {
+        return [this, size, sound, from, to] {
+            put(qint64(to - 1) * size, sound.mid(qint64(from - 1) * size, size));
+        };
+    };
+    QSet<qint64> overwritten;
+    for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(file, lineLeaves[6]))
+        overwritten << c.rowid;
+    damages << Damage{"a leaf of the lines over another",
+                      copyOver(lineLeaves[2], lineLeaves[6]),
+                      {},
+                      overwritten,
+                      false}
+            << Damage{"a leaf of the chart over a leaf of the lines",
+                      copyOver(chartLeaves[1], lineLeaves[6]),
+                      {},
+                      overwritten,
+                      false};
+
+    // The list of tables: the lines' name, and a column's name in the chart's statement.
+    const QByteArray first = sound.left(size);
+    const qint64 name = first.indexOf("tablelineslines");
+    const qint64 column = first.indexOf("label");
+    ASSERT_GT(name, 0);
+    ASSERT_GT(column, 0);
+    damages << Damage{"a byte of the lines' name in the list of tables",
+                      [this, name] { put(name + 9, "r"); },
+                      {},
+                      {},
+                      true}
+            << Damage{"a byte of a column's name in the chart's statement",
+                      [this, column] { put(column + 2, "c"); },
+                      {},
+                      {},
+                      false};
+
+    // The count of cells of a leaf: beyond what the page holds, one less, two more where the
+    // pointers past the count still lead to deleted rows.
+    auto count = [this, size, sound](int leaf, int change) {
+        return [this, size, sound, leaf, change] {
+            const qint64 at = qint64(leaf - 1) * size + 3;
+            const int cells = Be16(sound, at) + change;
+            put(at, AsBe16(cells));
+        };
+    };
+    damages << Damage{"a leaf's count of cells beyond its page",
+                      count(lineLeaves[8], 0x4000),
+                      {},
+                      {},
+                      false}
+            << Damage{"a leaf's count of cells one less", count(lineLeaves[8], -1), {}, {}, false}
+            << Damage{"a holed leaf's count of cells two more", count(holed, 2), {}, {}, false};
+
+    // The page size the header gives, at each other power of two.
+    for (const int declared : {512, 1024, 2048, 8192, 16384, 32768, 65536}) {
+        const int field = declared == 65536 ? 1 : declared;
+        damages << Damage{QStringLiteral("a page size of %1").arg(declared),
+                          [this, field] { put(16, AsBe16(field)); },
+                          {},
+                          {},
+                          false};
+    }
+    // The header no longer the engine's while the free pages hold deleted rows, and the lines'
+    // root lost: the free pages are not read as rows.
+    damages << Damage{"the header's magic and the lines' root",
+                      [file, linesRoot] {
+                          testsupport::Overwrite(file, 0, 16);
+                          testsupport::OverwritePage(file, linesRoot);
+                      },
+                      {},
+                      {},
+                      false};
+
+    repairEach(damages);
 }
 
 }   // namespace

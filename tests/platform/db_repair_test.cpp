@@ -160,46 +160,50 @@ TEST_F(RepairTest, SoundFileKeepsEveryRowAndBookmark)
     EXPECT_EQ(db->Table(QStringLiteral("t")), SampleTable());
 }
 
-// What the damaged file declares is never run: its trigger, its view and its own indexes stay
-// behind; the program's tables and indexes are made as the program makes them, and a table or
-// field only the file has keeps its rows.
+// What the damaged file declares is never run, nor kept: its trigger, its view, its own indexes
+// and its own tables stay behind (a statement that would never end is not run either); the
+// program's tables and indexes are made as the program makes them, and a row of a table only the
+// file has is told as set aside.
 TEST_F(RepairTest, OnlyTheProgramsOwnStatementsAreRun)
 {
     {
         TableDef t = SampleTable();
-        t.fields << FieldDef{QStringLiteral("extra"), FieldKind::Text, 20};
         t.indexes = {IndexDef{QStringLiteral("theirs"), {QStringLiteral("m")}}};
         TableDef other{QStringLiteral("notes"), {{QStringLiteral("x"), FieldKind::Integer}}, {}};
         auto db = Database::Create(path(), {t, other});
         auto rs = db->OpenTable(QStringLiteral("t"));
         rs->AddNew();
         rs->SetField(QStringLiteral("n"), 7);
-        rs->SetField(QStringLiteral("extra"), QStringLiteral("kept"));
         rs->Update();
         auto notes = db->OpenTable(QStringLiteral("notes"));
         notes->AddNew();
         notes->SetField(QStringLiteral("x"), 42);
         notes->Update();
     }
-    sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TABLE log (what TEXT(20));"
-                           "CREATE TRIGGER spy AFTER INSERT ON t BEGIN "
-                           "INSERT INTO log VALUES ('copied'); END;"
-                           "CREATE VIEW v AS SELECT * FROM t;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    testsupport::WriteRaw(path(),
+                          "CREATE TABLE log (what TEXT(20));"
+                          "CREATE TRIGGER spy AFTER INSERT ON t BEGIN "
+                          "INSERT INTO log VALUES ('copied'); END;"
+                          "CREATE VIEW v AS SELECT * FROM t;"
+                          "CREATE TABLE endless AS WITH RECURSIVE c(x) AS "
+                          "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c LIMIT 3;"
+                          "PRAGMA writable_schema=ON;"
+                          "UPDATE sqlite_master SET sql = replace(sql, ' LIMIT 3', '') "
+                          "WHERE name = 'endless';");
 
     const RepairReport report = RepairDatabase(path(), {SampleTable()});
-    EXPECT_FALSE(report.RowsLost());
+    ASSERT_EQ(report.tables.size(), 1);
+    EXPECT_FALSE(report.tables[0].RowsLost());
+    EXPECT_EQ(report.tables[0].recovered, 1);
+    // The note and the three rows of the endless table.
+    EXPECT_EQ(report.unplaced, 4);
 
+    sqlite3 *raw = nullptr;
     ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &raw), SQLITE_OK);
     sqlite3_stmt *s = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw,
                                  "SELECT type || ' ' || name FROM sqlite_master "
-                                 "WHERE type IN ('trigger', 'view', 'index') ORDER BY 1",
+                                 "WHERE name NOT LIKE 'sqlite%' ORDER BY 1",
                                  -1, &s, nullptr),
               SQLITE_OK);
     QStringList objects;
@@ -207,15 +211,11 @@ TEST_F(RepairTest, OnlyTheProgramsOwnStatementsAreRun)
         objects << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     sqlite3_close(raw);
-    EXPECT_EQ(objects, (QStringList{"index ix", "index pk"}));
+    EXPECT_EQ(objects, (QStringList{"index ix", "index pk", "table t"}));
 
     auto db = Database::Open(path());
-    EXPECT_EQ(db->Table(QStringLiteral("t")).indexes, SampleTable().indexes);
-    auto rs = db->OpenTable(QStringLiteral("t"));
-    EXPECT_EQ(rs->Text(QStringLiteral("extra")), QStringLiteral("kept"));
-    EXPECT_EQ(db->OpenTable(QStringLiteral("notes"))->Int(QStringLiteral("x")), 42);
-    // The log table is the file's too: kept, and empty, as no trigger ran.
-    EXPECT_EQ(db->OpenTable(QStringLiteral("log"))->RecordCount(), 0);
+    EXPECT_EQ(db->Table(QStringLiteral("t")), SampleTable());
+    EXPECT_EQ(db->OpenTable(QStringLiteral("t"))->Int(QStringLiteral("n")), 7);
 }
 
 // A step that fails stops the repair: the damaged file, its journals and the folder are as they

@@ -1,0 +1,185 @@
+// Repair of files made to harm it: sizes and counts far beyond what the file holds, statements
+// that never end, lists of thousands of tables. Each is repaired or refused, told, within a
+// memory the file's own size bounds.
+#include "db_fixture.h"
+#include "platform/db/repair.h"
+#include "support/damaged_files.h"
+
+#include <QFile>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace dbtest;
+
+namespace {
+
+TableDef Notes()
+{
+    return TableDef{QStringLiteral("notes"), {{QStringLiteral("body"), FieldKind::Memo}}, {}};
+}
+
+// Runs `run` with the address space of the process limited to what it maps now and `room`
+// bytes more, so that an allocation a file's declared size asks for fails instead of passing
+// unseen. The address sanitizer maps far more than any limit: it runs unlimited there.
+void WithinMemory(qint64 room, const std::function<void()> &run)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    (void)room;
+    run();
+#else
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const qint64 mapped = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    rlimit tight{rlim_t(mapped + room), old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    try {
+        run();
+    } catch (...) {
+        setrlimit(RLIMIT_AS, &old);
+        throw;
+    }
+    setrlimit(RLIMIT_AS, &old);
+#endif
+}
+
+QByteArray Varint(quint64 v)
+{
+    QByteArray out;
+    out.prepend(char(v & 0x7f));
+    for (v >>= 7; v != 0; v >>= 7)
+        out.prepend(char(0x80 | (v & 0x7f)));
+    return out;
+}
+
+class HostileFile : public DbTest {
+protected:
+    static constexpr int Page = 4096;
+
+    // Notes "first", eight megabytes of zeros (a chain of about two thousand overflow pages),
+    // and "last", on the table's one leaf.
+    void SetUp() override
+    {
+        Database::Create(path(), {Notes()})->Close();
+        testsupport::WriteRaw(path(),
+                              "INSERT INTO notes (body) VALUES ('first');"
+                              "INSERT INTO notes (body) VALUES (CAST(zeroblob(8000000) AS TEXT));"
+                              "INSERT INTO notes (body) VALUES ('last');");
+        leaf = testsupport::RootPage(path(), QStringLiteral("notes"));
+        ASSERT_EQ(testsupport::PageSize(path()), Page);
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sound = f.readAll();
+        ASSERT_EQ(uchar(sound[at(4)]), 3);   // three cells
+        // The long row's cell: its pointer, and where its payload size, its record and its
+        // overflow pointer lie.
+        const int cell = (uchar(sound[at(10)]) << 8) | uchar(sound[at(11)]);
+        bigCell = at(cell);
+        payload = 0;
+        qint64 i = bigCell;
+        for (; uchar(sound[i]) & 0x80; ++i)
+            payload = (payload << 7) | (uchar(sound[i]) & 0x7f);
+        payload = (payload << 7) | uchar(sound[i++]);
+        ASSERT_EQ(uchar(sound[i]), 2);   // its row id
+        record = i + 1;
+        local = 489;   // the least a cell keeps on its page at this size: its local part here
+        firstOverflow = sound.mid(record + local, 4);
+    }
+
+    qint64 at(int offset) const { return qint64(leaf - 1) * Page + offset; }
+
+    void put(qint64 offset, const QByteArray &content) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(offset));
+        f.write(content);
+    }
+
+    int leaf = 0;
+    QByteArray sound;
+    qint64 bigCell = 0, record = 0, payload = 0, local = 0;
+    QByteArray firstOverflow;
+};
+
+// A payload declared far larger than its chain (the cell the pointer left is found again whole),
+// and a record header as long as its eight megabytes (the row is not kept): the repair never
+// takes more memory than the file is large.
+TEST_F(HostileFile, DeclaredSizesNeverTakeMoreMemoryThanTheFileHolds)
+{
+    ASSERT_GT(payload, 8000000);
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        qint64 kept;
+    };
+    const Case cases[] = {
+        {"a payload of two gigabytes",
+         [this] {
+             // A payload whose cell keeps the least on its page, leading to the real chain.
+             const qint64 claimed = 2147482088;
+             put(at(1000),
+                 Varint(claimed) + Varint(2) + QByteArray(int(local), 'x') + firstOverflow);
+             put(at(10), QByteArray("\x03\xe8", 2));
+         },
+         3},
+        {"a record header as long as its payload",
+         [this] {
+             QByteArray header = Varint(quint64(payload)).rightJustified(4, char(0x80));
+             header[3] = char(header[3] & 0x7f);
+             put(record, header + QByteArray(int(local) - 4, '\0'));
+         },
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        c.make();
+        WithinMemory(256LL << 20, [this, &c] {
+            try {
+                const RepairReport report = RepairDatabase(path(), {Notes()});
+                ASSERT_EQ(report.tables.size(), 1);
+                EXPECT_EQ(report.tables[0].recovered, c.kept);
+                EXPECT_EQ(report.RowsLost(), c.kept < 3);
+                QFile::remove(report.damagedPath);
+            } catch (const RepairFailure &failure) {
+                ADD_FAILURE() << "refused: " << failure.what();
+            }
+        });
+        auto db = Database::Open(path());
+        auto rs = db->OpenTable(QStringLiteral("notes"));
+        QStringList bodies;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            bodies << rs->Text(QStringLiteral("body")).left(5);
+        EXPECT_EQ(bodies.first(), QStringLiteral("first"));
+        EXPECT_EQ(bodies.last(), QStringLiteral("last"));
+        EXPECT_EQ(bodies.size(), c.kept);
+    }
+}
+
+// A list of thousands of tables the program does not have: their pages are looked at once each,
+// their rows set aside, and the program's own table comes back whole.
+TEST_F(HostileFile, AListOfThousandsOfTablesIsReadOnce)
+{
+    QByteArray sql = "BEGIN;";
+    for (int i = 0; i < 3000; ++i)
+        sql += "CREATE TABLE stranger" + QByteArray::number(i) + " (a INTEGER);"
+               + "INSERT INTO stranger" + QByteArray::number(i) + " VALUES (1);";
+    sql += "COMMIT;";
+    testsupport::WriteRaw(path(), sql);
+    WithinMemory(256LL << 20, [this] {
+        const RepairReport report = RepairDatabase(path(), {Notes()});
+        ASSERT_EQ(report.tables.size(), 1);
+        EXPECT_EQ(report.tables[0].recovered, 3);
+        EXPECT_FALSE(report.tables[0].RowsLost());
+        EXPECT_EQ(report.unplaced, 3000);
+    });
+}
+
+}   // namespace
