@@ -293,8 +293,11 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
             read.cellsUnreadable += leaf.unreadable;
             // The row ids the leaf spans, not all its slot allows: a leaf reached through a
             // pointer sent astray may be allowed far more than it holds.
-            if (vouched && !leaf.rows.empty())
-                vouched->push_back({leaf.rows.front().rowid - 1, leaf.rows.back().rowid});
+            if (vouched && !leaf.rows.empty()) {
+                const qint64 first = leaf.rows.front().rowid;
+                vouched->push_back({first == std::numeric_limits<qint64>::min() ? first : first - 1,
+                                    leaf.rows.back().rowid});
+            }
         } else {
             refuse();
         }

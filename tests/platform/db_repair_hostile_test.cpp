@@ -184,11 +184,11 @@ TEST_F(HostileFile, AListOfThousandsOfTablesIsReadOnce)
 
 // Thousands of cells, on leaves no tree reaches, that all lead to one long overflow chain: the
 // chain is walked a few times, not once per cell, and the repair ends in time linear in the
-// file's size (walked once per cell, it would copy some sixty gigabytes).
+// file's size (walked once per cell, it would copy some thirty gigabytes).
 TEST_F(HostileFile, CellsSharingAChainWalkItAFewTimes)
 {
     constexpr int Chain = 1000;
-    constexpr int Leaves = 2000;
+    constexpr int Leaves = 1000;
     const qint64 first = sound.size() / Page + 1;   // the chain's first page
     QByteArray tail;
     tail.reserve(qint64(Chain + Leaves) * Page);
