@@ -69,7 +69,9 @@ protected:
                        .toUtf8();
         sql += "COMMIT; DELETE FROM lines WHERE tavrid BETWEEN 1200 AND 1299 OR "
                "(tavrid BETWEEN 300 AND 400 AND tavrid % 7 = 0);"
-               "DELETE FROM chart WHERE tavrid BETWEEN 100 AND 119;";
+               "DELETE FROM chart WHERE tavrid BETWEEN 100 AND 119;"
+               // Whole leaves freed: the free pages keep their deleted rows.
+               "DELETE FROM lines WHERE tavrid BETWEEN 2001 AND 2400;";
         testsupport::WriteRaw(path(), sql);
         chart = read(QStringLiteral("chart"));
         lines = read(QStringLiteral("lines"));
