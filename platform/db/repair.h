@@ -28,8 +28,8 @@ struct RepairedTable {
     qint64 recovered = 0;    // rows copied into the repaired file
     qint64 unreadable = 0;   // rows seen on disk that could not be kept: their cell does not read
                              // whole, or their key was another row's
-    // A page of the table could not be read at all (rows may have been lost there that were
-    // never seen), or the file lost the table itself.
+    // A page of the table could not be read at all: rows may have been lost there that were
+    // never seen.
     bool pagesLost = false;
     // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
     // an entry still witnesses, in row id order.
@@ -73,9 +73,9 @@ struct RepairFailure : DbError {
 // table's tree vouches for its page or not: a row on a leaf that no tree vouches for goes to
 // the one table of the program's whose tree did not vouch for all it points to and whose fields
 // it fits; where a row id is read twice, the tree's row is kept. Pages on the free list and
-// free space inside a page are never read as rows, and nothing beyond the end of the file is.
-// A file whose header or list of tables is damaged is read with the program's page size and
-// tables. The damaged file and its journals go beside it as "<name>.damaged" (or ".damaged.N"),
+// free space inside a page are never read as rows (nor, when the header is unreadable, a page
+// that reads as one of the list of free pages), and nothing beyond the end of the file is. The
+// file is read with the program's page size unless it reads better at the one its header gives. The damaged file and its journals go beside it as "<name>.damaged" (or ".damaged.N"),
 // and the folder is synced once the repaired file is in its place.
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails.
 // `finish`, when given, completes the repaired file (closed, at the native path it is given)

@@ -213,11 +213,14 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
         quint32 number;
         Range range;
         bool inner;
+        int depth;
     };
     const quint32 count = image_.PageCount();
     bool whole = true;
+    // Every leaf of a tree lies at the same depth: the first one taken tells it.
+    int leafDepth = -1;
     std::vector<Slot> pending{
-        {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false}};
+        {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false, 0}};
     while (!pending.empty()) {
         const Slot slot = pending.back();
         pending.pop_back();
@@ -246,7 +249,7 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
         }
         if (type == pages::InteriorTable) {
             const pages::Interior interior = pages::ReadInterior(image_, number);
-            bool keysSound = interior.sound;
+            bool keysSound = interior.sound && (leafDepth < 0 || slot.depth < leafDepth);
             qint64 previous = range.above;
             for (const qint64 key : interior.keys) {
                 keysSound = keysSound && key > previous && key <= range.upTo;
@@ -266,7 +269,7 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
             for (size_t i = interior.children.size(); i-- > 0;) {
                 const Range under{i == 0 ? range.above : interior.keys[i - 1],
                                   i < interior.keys.size() ? interior.keys[i] : range.upTo};
-                pending.push_back({interior.children[i], under, inner});
+                pending.push_back({interior.children[i], under, inner, slot.depth + 1});
             }
         } else if (type == pages::LeafTable) {
             auto within = [&range](const Row &row) {
@@ -274,11 +277,13 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
             };
             const pages::LeafRows leaf = pages::ReadLeafRows(
                 image_, number, [&](const Row &row) { return within(row) && fits(row); }, seen_);
-            if (!std::all_of(leaf.rows.begin(), leaf.rows.end(),
-                             [&](const Row &row) { return within(row) && fits(row); })) {
+            if ((leafDepth >= 0 && slot.depth != leafDepth)
+                || !std::all_of(leaf.rows.begin(), leaf.rows.end(),
+                                [&](const Row &row) { return within(row) && fits(row); })) {
                 refuse();
                 continue;
             }
+            leafDepth = slot.depth;
             seen_[number] = true;
             for (size_t i = 0; i < leaf.rows.size(); ++i) {
                 for (const quint32 overflow : leaf.overflow[i])
@@ -286,8 +291,10 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
                 give(leaf.rows[i]);
             }
             read.cellsUnreadable += leaf.unreadable;
-            if (vouched)
-                vouched->push_back(range);
+            // The row ids the leaf spans, not all its slot allows: a leaf reached through a
+            // pointer sent astray may be allowed far more than it holds.
+            if (vouched && !leaf.rows.empty())
+                vouched->push_back({leaf.rows.front().rowid - 1, leaf.rows.back().rowid});
         } else {
             refuse();
         }

@@ -83,9 +83,10 @@ private:
     void readList();
     // How many of the program's tables the list gives a root that reads as the table's page.
     int rootsThatRead();
-    // Walks the tree at `root`, taking a page only where the tree vouches for it: its rows go to
-    // `give`, the ranges of its leaves to `vouched`. False when a page it points to was not
-    // taken. `rootLost` receives the root when it is no page of a tree at all.
+    // Walks the tree at `root`, taking a page only where the tree vouches for it (leaves all at
+    // one depth): its rows go to `give`, the row ids each leaf spans to `vouched`. False when a
+    // page it points to was not taken. `rootLost` receives the root when it is no page of a
+    // tree at all.
     bool walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
                   std::vector<Range> *vouched, quint32 *rootLost);
     // Whether the tree of table `t` took a leaf for `rowid`.

@@ -182,4 +182,46 @@ TEST_F(HostileFile, AListOfThousandsOfTablesIsReadOnce)
     });
 }
 
+// Thousands of cells, on leaves no tree reaches, that all lead to one long overflow chain: the
+// chain is walked a few times, not once per cell, and the repair ends in time linear in the
+// file's size (walked once per cell, it would copy some sixty gigabytes).
+TEST_F(HostileFile, CellsSharingAChainWalkItAFewTimes)
+{
+    constexpr int Chain = 1000;
+    constexpr int Leaves = 2000;
+    const qint64 first = sound.size() / Page + 1;   // the chain's first page
+    QByteArray tail;
+    tail.reserve(qint64(Chain + Leaves) * Page);
+    for (int i = 0; i < Chain; ++i) {
+        QByteArray page(Page, '\0');
+        const quint32 next = i + 1 < Chain ? quint32(first + i + 1) : 0;
+        page.replace(0, 4,
+                     QByteArray::fromHex(QByteArray::number(next, 16).rightJustified(8, '0')));
+        tail += page;
+    }
+    // A cell whose payload needs the whole chain, and keeps the least on its page.
+    const QByteArray chainStart = QByteArray::fromHex(
+        QByteArray::number(quint32(first), 16).rightJustified(8, '0'));
+    const QByteArray cell = Varint(489 + qint64(Chain) * (Page - 4)) + Varint(1)
+                            + QByteArray(489, '\0') + chainStart;
+    for (int i = 0; i < Leaves; ++i) {
+        // A leaf of one cell whose pointer is lost: its whole area is looked through.
+        QByteArray page = QByteArray::fromHex("0d00000001000a000000") + QByteArray(Page - 10, '\0');
+        for (int at = 10; at + cell.size() <= Page; at += int(cell.size()))
+            page.replace(at, cell.size(), cell);
+        tail += page;
+    }
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(tail);
+    }
+    WithinMemory(256LL << 20, [this] {
+        const RepairReport report = RepairDatabase(path(), {Notes()});
+        ASSERT_EQ(report.tables.size(), 1);
+        EXPECT_EQ(report.tables[0].recovered, 3);
+        EXPECT_FALSE(report.tables[0].RowsLost());
+    });
+}
+
 }   // namespace

@@ -10,12 +10,14 @@
 #include <QSet>
 #include <random>
 #include <sqlite3.h>
+#include <string_view>
 
 using namespace dbtest;
 
 namespace {
 
-// Two tables deep enough to have inner pages, as a dossier's chart and lines are.
+// Two tables deep enough to have inner pages, as a dossier's chart and lines are: the lines'
+// tree has three levels.
 TableDef Chart()
 {
     return TableDef{QStringLiteral("chart"),
@@ -65,7 +67,7 @@ protected:
                        .arg(1 + n / 1000)
                        .arg(n)
                        .arg(n * 101)
-                       .arg(n == LongLine ? QString(10000, QLatin1Char('m')) : QStringLiteral("m"))
+                       .arg(QString(n == LongLine ? 10000 : 900, QLatin1Char('m')))
                        .toUtf8();
         sql += "COMMIT; DELETE FROM lines WHERE tavrid BETWEEN 1200 AND 1299 OR "
                "(tavrid BETWEEN 300 AND 400 AND tavrid % 7 = 0);"
@@ -313,9 +315,16 @@ TEST_F(DamagedPages, WhatTheFileSaysOfItselfIsCheckedAgainstItsPages)
     const int chartRoot = testsupport::RootPage(file, QStringLiteral("chart"));
     const QList<int> lineLeaves = pages(QStringLiteral("lines"), "leaf");
     const QList<int> chartLeaves = pages(QStringLiteral("chart"), "leaf");
-    const QList<qint64> linesChildren = ChildPointers(sound, size, linesRoot);
+    // The root's pointers, then those of the inner pages under it.
+    QList<qint64> linesChildren = ChildPointers(sound, size, linesRoot);
+    const QList<qint64> rootChildren = linesChildren;
+    for (const int inner : pages(QStringLiteral("lines"), "internal")) {
+        if (inner != linesRoot)
+            linesChildren += ChildPointers(sound, size, inner);
+    }
     const QList<qint64> chartChildren = ChildPointers(sound, size, chartRoot);
-    ASSERT_GE(linesChildren.size(), 20);
+    ASSERT_GE(rootChildren.size(), 2);
+    ASSERT_GE(linesChildren.size(), 400);
     ASSERT_GE(chartChildren.size(), 4);
     // A leaf that lost rows to the deletions: its free blocks and the tail of its pointers hold
     // what they were.
@@ -331,8 +340,10 @@ TEST_F(DamagedPages, WhatTheFileSaysOfItselfIsCheckedAgainstItsPages)
     std::mt19937 draw(51);
     for (const auto &[children, name] :
          {std::pair{linesChildren, "lines"}, std::pair{chartChildren, "chart"}}) {
-        QList<qint64> flipped{children.last()};
-        for (int i = 0; i < 7; ++i)
+        QList<qint64> flipped{children.last(), children.first()};
+        if (std::string_view(name) == "lines")
+            flipped << rootChildren.last();
+        for (int i = 0; i < 10; ++i)
             flipped << children[qsizetype(draw() % quint32(children.size()))];
         for (const qint64 at : flipped) {
             const int bit = int(draw() % 32);
