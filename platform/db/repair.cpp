@@ -281,9 +281,16 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
                             QStringLiteral("%1: not enough memory to read it").arg(nativePath));
     }
     // The file's index entries are read while its rows are copied: neither waits on the other.
-    std::future<std::unique_ptr<IndexWitnesses>> witnesses = std::async(
-        std::launch::async,
-        [&nativePath, &own] { return std::make_unique<IndexWitnesses>(nativePath, own); });
+    // Without a thread to spare, they are read once the rows are.
+    const auto readEntries = [&nativePath, &own] {
+        return std::make_unique<IndexWitnesses>(nativePath, own);
+    };
+    std::future<std::unique_ptr<IndexWitnesses>> witnesses;
+    try {
+        witnesses = std::async(std::launch::async, readEntries);
+    } catch (const std::system_error &) {
+        witnesses = std::async(std::launch::deferred, readEntries);
+    }
     // Only the program's tables are kept, as the program declares them: rows of tables only the
     // file declares are set aside with the rows that fit no table.
     const QList<SalvagedTable> &source = salvage->Tables();

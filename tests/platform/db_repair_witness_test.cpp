@@ -318,10 +318,10 @@ TEST_F(RepairWitnessTest, LostRowsAreToldWithTheirKeyFields)
 }
 
 // A child pointer of an index sent to a leaf of another index whose entries hold as many values
-// (its first, then its right-most, which no key of the page bounds from above): that leaf is not
-// read as the first index's (its entries would belie every row they name), and the child it lost
-// is found among the pages no tree reaches.
-TEST_F(RepairWitnessTest, IndexPageOfAnotherIndexIsNotTakenAsItsOwn)
+// (its first, then its right-most, which no key of the page bounds from above), or back to the
+// index's own root: that page is not read as the child (a leaf of the other index would belie
+// every row it names), and the child it lost is found among the pages no tree reaches.
+TEST_F(RepairWitnessTest, ChildPointerSentElsewhereIsNotFollowed)
 {
     const int root = testsupport::RootPage(path(), QStringLiteral("lines01"));
     int other = 0;
@@ -335,8 +335,15 @@ TEST_F(RepairWitnessTest, IndexPageOfAnotherIndexIsNotTakenAsItsOwn)
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    for (const bool rightMost : {false, true}) {
-        SCOPED_TRACE(rightMost ? "right-most child" : "first child");
+    struct Case {
+        const char *what;
+        bool rightMost;
+        int to;
+    };
+    for (const Case &c : {Case{"first child to another index's leaf", false, other},
+                          Case{"right-most child to another index's leaf", true, other},
+                          Case{"first child to its own root", false, root}}) {
+        SCOPED_TRACE(c.what);
         {
             QFile f(path());
             ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
@@ -346,9 +353,8 @@ TEST_F(RepairWitnessTest, IndexPageOfAnotherIndexIsNotTakenAsItsOwn)
             const QByteArray header = f.read(14);
             ASSERT_EQ(header[0], char(2)) << "an interior index page";
             const int cell = (uchar(header[12]) << 8) | uchar(header[13]);
-            f.seek(start + (rightMost ? 8 : cell));
-            const char child[] = {char(other >> 24), char(other >> 16), char(other >> 8),
-                                  char(other)};
+            f.seek(start + (c.rightMost ? 8 : cell));
+            const char child[] = {char(c.to >> 24), char(c.to >> 16), char(c.to >> 8), char(c.to)};
             f.write(child, 4);
         }
 
