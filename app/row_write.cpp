@@ -30,8 +30,14 @@ void WriteRowLeavingItCurrent(platform::db::Database &db, platform::db::Recordse
             rs.SetBookmark(rs.LastModified());
         });
     } catch (...) {
-        if (before)
-            rs.SetBookmark(*before);
+        // The write's own failure is the one the user is told: a cursor that cannot stand on its
+        // row again (the file unreadable by now, say) stays where it is, its error dropped.
+        if (before) {
+            try {
+                rs.SetBookmark(*before);
+            } catch (...) {
+            }
+        }
         throw;
     }
 }

@@ -22,7 +22,7 @@ void WriteRow(platform::db::Database &db, platform::db::Recordset &rs,
 // WriteRow for a row added or changed that the caller goes on from: `rs` is left on the row
 // written, read within the act, so that nothing is read once the file has kept it (a read that
 // failed then would tell a kept row as refused). When it fails, `rs` is put back on the row it
-// stood on.
+// stood on, when it can be; either way the write's own error goes on.
 void WriteRowLeavingItCurrent(platform::db::Database &db, platform::db::Recordset &rs,
                               const std::function<void()> &write);
 

@@ -280,12 +280,16 @@ bool Fimportr::SaveLayout()
     if (!kept)
         return false;
     LayoutChanged = false;
+    // A later refusal is a new one: "Annuler" keeps the window open on it again.
+    CloseRefused = false;
     return true;
 }
 
 void Fimportr::LayoutBoxChange()
 {
     LayoutChanged = true;
+    // What is typed now was never refused: "Annuler" keeps the window open if its save is.
+    CloseRefused = false;
     if (ImportStep == 1)
         Command2->SetEnabled(true);
 }

@@ -59,7 +59,8 @@ public:
     // Window state.
     QString ImportFilePath;
     bool LayoutChanged = false;
-    // The layout's save at the last "Annuler" was refused: the next one leaves, saved or not.
+    // The layout's save at the last "Annuler" was refused and nothing was typed or saved since:
+    // the next one leaves, saved or not.
     bool CloseRefused = false;
     int ImportStep = 0;   // 0 no check yet, 1 the last check found blocking faults, 2 it passed
     bool LoadFinished = false;

@@ -13,12 +13,23 @@ openbox_pid=$!
 trap 'kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
 # The manager is running once it has claimed the screen, however long a loaded machine makes it
 # take; one that ends first fails the session, rather than leave the tests without a manager.
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    if ! kill -0 "$openbox_pid" 2>/dev/null; then
-        echo "openbox ended before it managed the screen" >&2
-        exit 1
-    fi
-    sleep 0.1
+wait_for_openbox() {
+    until "$@"; do
+        if ! kill -0 "$openbox_pid" 2>/dev/null; then
+            echo "openbox ended before it managed the screen" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+wait_for_openbox eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+# It claims the screen before it has looked at the windows already there: a window the tests map
+# meanwhile is taken in that look, and may be left unmanaged (never framed nor focused). It is
+# ready once its event loop answers a request: the number of desktops, changed and changed back.
+wait_for_openbox eval 'desktops="$(xdotool get_num_desktops 2>/dev/null)"'
+for wanted in $((desktops + 1)) "$desktops"; do
+    xdotool set_num_desktops "$wanted"
+    wait_for_openbox eval '[ "$(xdotool get_num_desktops 2>/dev/null)" = "$wanted" ]'
 done
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?

@@ -229,6 +229,8 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     exo.Update();
 
     testsupport::Act recalculation = Frame(QStringLiteral("recalculating the totals"));
+    recalculation.refusals = testsupport::RefusalWith(QStringLiteral(
+        "Le recalcul n'a pu s'effectuer: les soldes et les compteurs sont restés inchangés"));
     recalculation.run = [] {
         app::Csold w;
         w.Show(platform::Form::Modeless);
@@ -236,6 +238,8 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     };
 
     testsupport::Act deletion = Frame(QStringLiteral("deleting a dossier"));
+    deletion.refusals = testsupport::RefusalWith(QStringLiteral("Suppression impossible"),
+                                                 QStringLiteral(" !"));
     deletion.run = [this] {
         app::frmdos &w = OpenDossierList();
         w.List1->SetListIndex(1);
@@ -246,6 +250,8 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     deletion.screenAgrees = [this] { DossierListAgrees(); };
 
     testsupport::Act addition = Frame(QStringLiteral("adding a dossier"));
+    addition.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                 QStringLiteral(" !"));
     addition.run = [this] {
         TypeNewDossier(QStringLiteral("D3"), QStringLiteral("CABINET PETIT"));
         Press(OpenDossierList().Command3);
@@ -269,6 +275,11 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     testsupport::Act repair = OpeningOf(QStringLiteral("repairing a dossier as it opens"),
                                         QStringLiteral("D9"));
     repair.dossierFile.clear();   // the books of the damaged file cannot be read
+    repair.refusals = testsupport::RefusalWith(
+        QStringLiteral("La réparation de la base de données %1 n'a pu aboutir : la base réparée "
+                       "n'a pu être écrite")
+            .arg(damaged),
+        QStringLiteral(".\nLes fichiers sont restés en l'état."));
     // The repaired books are sound.
     repair.screenAgrees = [damaged] {
         if (!St().DossierDbOpen)
@@ -281,6 +292,8 @@ TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
     // form is salted afresh each time, has its own test with the login's.)
     std::shared_ptr<app::Frs> identityWindow;
     testsupport::Act identity = Frame(QStringLiteral("saving the identity"));
+    identity.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                 QStringLiteral(" !"));
     identity.run = [&identityWindow] {
         identityWindow = std::make_shared<app::Frs>();
         identityWindow->Show(platform::Form::Modeless);
@@ -313,6 +326,8 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
         Press(w.Command1);
     };
     backup.goesOnWhenRefused = true;
+    backup.refusals = testsupport::RefusalWith(
+        QStringLiteral("Le chemin de sauvegarde n'a pu être enregistré"));
     backup.screenAgrees = [] {
         EXPECT_TRUE(St().ControlDbOpen && St().DossierDbOpen);
         EXPECT_TRUE(QFile::exists(platform::NativePath(QStringLiteral("c:\\sauv\\tavctl.mdb"))));
@@ -340,6 +355,10 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
     if (!registered)
         app::RegisterWindow(app::windows::Mnorme, app::ShowMnorme);
     testsupport::Act upgrade = Frame(QStringLiteral("upgrading a dossier's structure"));
+    upgrade.refusals = testsupport::RefusalWith(
+        QStringLiteral("La mise à niveau de la base de données %1 n'a pu s'effectuer").arg(target),
+        QStringLiteral(": la base est restée inchangée, la mise à niveau sera reprise au "
+                       "prochain démarrage."));
     upgrade.run = [this, target, templateFile] {
         ui->onShow(QStringLiteral("Mnorme"), [](QWidget *widget) {
             auto &w = *qobject_cast<app::Mnorme *>(widget);
@@ -360,9 +379,17 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
         EXPECT_EQ(ui->messageTexts().mid(seen).contains(QStringLiteral("mise à niveau Ok")), kept);
     };
 
+    // An opening the disk refuses tells that nothing was changed.
+    const QString nothingChanged = QStringLiteral(
+        ".\nRien n'y a été modifié : libérez de la place sur le disque ou "
+        "vérifiez-le, puis recommencez.");
     // Run after those two: its files are theirs with the dossier's identity row deleted.
     testsupport::Act dossierOpening = OpeningOf(
         QStringLiteral("opening a dossier, which adds its identity row"), QStringLiteral("D1"));
+    dossierOpening.refusals = testsupport::RefusalWith(
+        QStringLiteral("La base de données %1 n'a pu être ouverte")
+            .arg(Base(QStringLiteral("D1/tavcptdb.mdb"))),
+        nothingChanged);
     dossierOpening.screenAgrees = [] {
         if (St().DossierDbOpen) {
             ASSERT_EQ(St().RsEntete->RecordCount(), 1);
@@ -374,6 +401,10 @@ TEST_F(CoreActs, StartUpAndBackupActsAreWholeOrNotAtAll)
     testsupport::Act controlOpening = Frame(
         QStringLiteral("opening the control database, which adds the backup row"));
     controlOpening.dossierFile.clear();
+    controlOpening.refusals = testsupport::RefusalWith(
+        QStringLiteral("La base de données %1 n'a pu être ouverte")
+            .arg(Base(QStringLiteral("tavctl.mdb"))),
+        nothingChanged);
     controlOpening.sameOpening = false;   // its act is the opening itself
     controlOpening.open = [] {};
     controlOpening.run = [] { app::OpenControlDatabase(); };

@@ -161,9 +161,9 @@ TEST(HelpPages, TheSummaryLeadsToEveryWindowsSectionAndEveryLinkHolds)
 {
     const QDir folder(app::HelpFolder());
     const QStringList pages = {
-        QStringLiteral("sommaire.htm"), QStringLiteral("saisie-ecritures.htm"),
-        QStringLiteral("piece-modele.htm"), QStringLiteral("plan-comptable.htm"),
-        QStringLiteral("exercice-comptable.htm")};
+        QStringLiteral("sommaire.htm"),           QStringLiteral("saisie-ecritures.htm"),
+        QStringLiteral("piece-modele.htm"),       QStringLiteral("plan-comptable.htm"),
+        QStringLiteral("exercice-comptable.htm"), QStringLiteral("reparer-restaurer.htm")};
     QHash<QString, QString> texts;
     for (const QString &page : pages) {
         QFile f(folder.filePath(page));
@@ -193,6 +193,12 @@ TEST(HelpPages, TheSummaryLeadsToEveryWindowsSectionAndEveryLinkHolds)
                 summaryLinks << target + QLatin1Char('#') + match.captured(2);
         }
     }
+
+    // The page that says how to recover is reached from the summary's list and from the backup's
+    // section.
+    EXPECT_TRUE(summaryLinks.contains(QStringLiteral("reparer-restaurer.htm#")));
+    EXPECT_TRUE(texts[pages[0]].contains(
+        QStringLiteral("href=\"reparer-restaurer.htm#sauvegarde-incomplete\"")));
 
     // Every window, those the menus open and the dialogs other windows open, has a section the
     // summary links to.

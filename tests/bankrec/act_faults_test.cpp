@@ -264,6 +264,16 @@ TEST_F(BankActs, EachActIsWholeOrNotAtAll)
         testsupport::Press(l.Command5);
     }));
 
+    // Every refusal is a refused save, told as the workspace and its dialogs tell it, but the
+    // deletions'.
+    for (testsupport::Act &act : acts) {
+        act.refusals = act.name.startsWith(QLatin1String("deleting"))
+                               || act.name == QLatin1String("an account taken off")
+                           ? testsupport::RefusalWith(QStringLiteral("Suppression impossible"),
+                                                      QStringLiteral(" !"))
+                           : testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                      QStringLiteral(" !"));
+    }
     for (const testsupport::Act &act : acts)
         testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
 }
@@ -328,9 +338,15 @@ TEST_F(BankActs, NewPieceLinesAreMarkedTogetherOrNotAtAll)
         const std::string context = "position " + std::to_string(position);
         EXPECT_TRUE(failed) << context;
         const int marked = markedLines();
-        const bool told = ui->messageTexts().mid(shown).join(QLatin1Char('\n')).contains(cause);
+        const QStringList told = ui->messageTexts().mid(shown);
         EXPECT_TRUE(marked == 0 || marked == 2) << context;
-        EXPECT_EQ(told, marked == 0) << context;
+        if (marked == 0) {
+            EXPECT_EQ(told,
+                      QStringList{QStringLiteral("Enregistrement impossible : %1 !").arg(cause)})
+                << context;
+        } else {
+            EXPECT_FALSE(told.join(QLatin1Char('\n')).contains(cause)) << context;
+        }
         (marked == 0 ? before : after) += 1;
         bankrectest::ExpectSameAsRebuild(w.Ws, *w.Mg, context);
     }

@@ -177,6 +177,8 @@ protected:
                        true});
 
         testsupport::Act deletion = Frame(QStringLiteral("deleting the last piece"));
+        deletion.refusals = testsupport::RefusalWith(QStringLiteral("Suppression impossible"),
+                                                     QStringLiteral(" !"));
         deletion.run = [this] {
             Fsais &w = OpenMonthList();
             w.Mg->SetRow(w.Mg->Rows() - 3);
@@ -209,6 +211,8 @@ protected:
             w.Command5->click();
         };
         testsupport::Act newPiece = Frame(QStringLiteral("saving a new piece"));
+        newPiece.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                     QStringLiteral(" !"));
         newPiece.run = [typeNewPiece] { typeNewPiece(QStringLiteral("20")); };
         newPiece.next = [this, typeNewPiece] {
             typeNewPiece(QStringLiteral("21"));
@@ -229,6 +233,7 @@ protected:
             w.Command5->click();
         };
         testsupport::Act changed = Frame(QStringLiteral("saving a changed draft piece"));
+        changed.refusals = newPiece.refusals;
         changed.run = [changeDraft] {
             changeDraft(QStringLiteral("2335.90"), QStringLiteral("2100.00"));
         };
@@ -246,6 +251,8 @@ protected:
         // The validated receipt: only its label changes, on each of its three lines.
         testsupport::Act header = Frame(QStringLiteral("rewriting a validated piece's header"),
                                         QStringLiteral("RC"));
+        header.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                   QStringLiteral(" !"));
         const auto addToLabel = [this](const QString &words) {
             Secr &w = OpenVoucherEntry(1);
             testsupport::TypeOn(w.Text4, words);
@@ -271,10 +278,15 @@ protected:
             EXPECT_EQ(form->isVisible(), drafts);
             EXPECT_EQ(app::St().DialogResult, !drafts);
         };
+        const QStringList validationRefused = testsupport::RefusalWith(
+            QStringLiteral("Arrêté impossible : aucune écriture n'a été validée"),
+            QStringLiteral(" !"));
         testsupport::Act allMonths = Frame(QStringLiteral("validating the drafts of all months"));
+        allMonths.refusals = validationRefused;
         allMonths.run = [this] { Validate(std::make_unique<entry::Farreteg>()); };
         allMonths.screenAgrees = [validationAgrees] { validationAgrees(3); };
         testsupport::Act oneMonth = Frame(QStringLiteral("validating the drafts of one month"));
+        oneMonth.refusals = validationRefused;
         oneMonth.run = [this] { Validate(std::make_unique<entry::Farrete>()); };
         oneMonth.screenAgrees = [validationAgrees] { validationAgrees(3); };
 

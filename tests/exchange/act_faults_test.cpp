@@ -95,6 +95,8 @@ TEST_F(ExchangeActs, TheLayoutRowIsWholeOrNotAtAll)
     St().RsFic->MoveFirst();
     St().RsFic->Delete();
     testsupport::Act opening = Frame(QStringLiteral("adding the layout row at opening"));
+    opening.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                QStringLiteral(" !"));
     opening.run = [this] { OpenReceipts(); };
     opening.screenAgrees = [this] { LayoutShownIsHeld(); };
     opening.next = [this] {
@@ -108,6 +110,8 @@ TEST_F(ExchangeActs, TheLayoutRowIsWholeOrNotAtAll)
     // A dossier with its row: a changed layout kept as the window closes.
     exchange::AddLayoutRow();
     testsupport::Act saving = Frame(QStringLiteral("saving the layout at closing"));
+    saving.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                               QStringLiteral(" !"));
     saving.run = [this] { SaveLayoutThroughTheWindow(QStringLiteral("12")); };
     // A refused layout keeps the window open on what was typed.
     saving.screenAgrees = [this] {
@@ -167,6 +171,11 @@ TEST_F(ExchangeActs, EachActIsWholeOrNotAtAll)
             testsupport::Press(w.Command2);
     };
     testsupport::Act receipts = Frame(QStringLiteral("importing receipts"));
+    // The layout saved before the check, then the lines imported.
+    receipts.refusals =
+        testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"), QStringLiteral(" !"))
+        + testsupport::RefusalWith(QStringLiteral("Les écritures n'ont pas pu être enregistrées"),
+                                   QStringLiteral(".\nAucune écriture n'a été importée."));
     receipts.run = [this, file, import] { import(OpenReceipts(), file); };
     receipts.next = [this, second, import] {
         import(*static_cast<exchange::Fimportr *>(form.get()), second);
@@ -184,6 +193,9 @@ TEST_F(ExchangeActs, EachActIsWholeOrNotAtAll)
     const QString fec = QStringLiteral("123456789FEC20121231.csv");
     const QString rme = QStringLiteral("123456789RME20121231.txt");
     testsupport::Act stamp = Frame(QStringLiteral("writing the FEC and marking the year"));
+    stamp.refusals = testsupport::RefusalWith(
+        QStringLiteral("Le FEC n'a pas été mis en place : l'exercice n'a pas pu être marqué dans "
+                       "le fichier du dossier"));
     stamp.run = [this, fec, rme] {
         St().FecFiscalYear = 1;
         St().FecFileName = fec;

@@ -365,6 +365,44 @@ TEST_F(ReceiptsWindow, ARefusedLayoutStaysTypedAndIsSavedAtTheClose)
     }
 }
 
+// Once a refused layout has kept the window open, the user types again (after a check on the
+// layout saved meanwhile, or not): a new refusal keeps it open once more, what was typed in the
+// boxes, rather than leave at once without it; the layout is saved at the close once there is
+// room.
+TEST_F(ReceiptsWindow, ALaterRefusalKeepsTheWindowOpenAgain)
+{
+    const QString file = WriteFile("bad.csv", FileBytes({Line("1", "1", "51200000", "10", ""),
+                                                         Line("1", "2", "99999999", "", "10")}));
+    const QString refused = QString::fromUtf8("Enregistrement impossible : disque plein !");
+    exchange::AddLayoutRow();
+    for (const bool checkedBetween : {false, true}) {
+        SCOPED_TRACE(checkedBetween ? "the layout saved by a check between" : "typed again");
+        std::optional<testsupport::ScopedWriteFailure> full;
+        Open([&](exchange::Fimportr &w) {
+            testsupport::WaitUntil([&w] { return w.Timer1->Interval() == 0; });
+            w.Text[23]->SetText(file);
+            w.Text[7]->SetText("12");
+            full.emplace(testsupport::WriteFailure::DiskFull);
+            testsupport::Press(w.Command1);
+            ASSERT_TRUE(w.isVisible());
+            if (checkedBetween) {
+                full.reset();
+                testsupport::Press(w.Command2);   // "Lancer": the layout saved, the file checked
+                ASSERT_EQ(w.ImportStep, 1);
+                testsupport::Press(w.Command4);   // back to the boxes
+                full.emplace(testsupport::WriteFailure::DiskFull);
+            }
+            w.Text[7]->SetText("13");
+            testsupport::Press(w.Command1);
+            EXPECT_TRUE(w.isVisible()) << "the second refusal left at once";
+            EXPECT_EQ(w.Text[7]->Text(), QLatin1String("13"));
+            full.reset();
+        });
+        EXPECT_EQ(messages.count(refused), 2);
+        EXPECT_EQ(exchange::ReadLayoutRow()->label, 13);
+    }
+}
+
 // A dossier found damaged while the window is open (its database reopened after the check, and
 // the check made at the opening finding it damaged) refuses the import as it refuses every write:
 // the user reads the refusal once, as it comes, and nothing is imported.

@@ -155,6 +155,8 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
     }
 
     testsupport::Act deletion = Frame(QStringLiteral("deleting a fiscal year"));
+    deletion.refusals = testsupport::RefusalWith(QStringLiteral("Suppression impossible"),
+                                                 QStringLiteral(" !"));
     deletion.run = [this] {
         Lexo &w = OpenList(1);
         ASSERT_TRUE(w.Command5->Enabled());
@@ -172,6 +174,8 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
     // A closed year after the last, through "Nouveau"; then the year after it.
     TypeInYearDialog();
     testsupport::Act creation = Frame(QStringLiteral("creating a fiscal year"));
+    creation.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                 QStringLiteral(" !"));
     creation.run = [this] {
         typed = QStringLiteral("2026");
         testsupport::Press(OpenList(2).Command3);
@@ -188,6 +192,7 @@ TEST_F(YearActs, EachActIsWholeOrNotAtAll)
 
     // The label of the second year in the list, through "Modifier"; then again.
     testsupport::Act change = Frame(QStringLiteral("changing a fiscal year"));
+    change.refusals = creation.refusals;
     change.run = [this] {
         typed = QStringLiteral("EXO 2024");
         testsupport::Press(OpenList(2).Command4);

@@ -43,11 +43,17 @@ protected:
                                     {QStringLiteral("512100"), QStringLiteral("C"), 1000}}});
     }
 
-    // The act's frame: both databases closed and opened again on the dossier D1.
+    // The act's frame: both databases closed and opened again on the dossier D1; its refusal
+    // told as the list tells a refused deletion, or as a dialog or list a refused save.
     testsupport::Act Frame(const QString &name)
     {
         testsupport::Act act = testsupport::ActOn(
             name, Base(), Base(QStringLiteral("D1/tavcptdb.mdb")), messages);
+        act.refusals = name.startsWith(QLatin1String("deleting"))
+                           ? testsupport::RefusalWith(QStringLiteral("Suppression impossible"),
+                                                      QStringLiteral(" !"))
+                           : testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                      QStringLiteral(" !"));
         act.close = [this] {
             chart.reset();
             models.reset();

@@ -5,7 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
-#include "platform/system/write_back.h"
 #include "support/failing_sync.h"
 
 #include <QCryptographicHash>
@@ -119,14 +118,12 @@ bool FillDisk(const QString &path, int freeKiB)
 
 namespace {
 
-// The disk's cause of a refused write as the user reads it, " : disque plein" or " : erreur
-// d'écriture", in the words the program writes it with.
+// The disk's cause of a refused write as the user reads it, written out here rather than taken
+// from the program, which could word it otherwise.
 QString CauseText(DiskFault fault)
 {
-    return platform::WithWriteCause(QString(),
-                                    fault == DiskFault::Full ? platform::WriteFault::DiskFull
-                                                             : platform::WriteFault::WriteError,
-                                    QLatin1String(""));
+    return fault == DiskFault::Full ? QStringLiteral(" : disque plein")
+                                    : QStringLiteral(" : erreur d'écriture");
 }
 
 // Whether the message names a disk's cause, either of them.
@@ -433,6 +430,8 @@ void ExpectRefusalTold(const Act &act, const Baseline &base, const QStringList &
     EXPECT_TRUE(refusal->contains(cause))
         << "the refusal names another cause than \"" << cause.toStdString()
         << "\": " << refusal->toStdString();
+    EXPECT_TRUE(act.refusals.contains(*refusal))
+        << "the refusal is told otherwise than the test writes it: " << refusal->toStdString();
     const int at = int(refusal - messages.begin());
     QStringList expected = base.runMessages.mid(0, at);
     expected << *refusal;
@@ -514,6 +513,12 @@ Act ActOn(const QString &name, const QString &folder, const QString &dossierFile
     act.messages = [&messages] { return messages; };
     act.clearMessages = [&messages] { messages.clear(); };
     return act;
+}
+
+QStringList RefusalWith(const QString &message, const QString &end)
+{
+    return {message + CauseText(DiskFault::Full) + end,
+            message + CauseText(DiskFault::IoError) + end};
 }
 
 ActFaultsTried TryEveryPosition(const Act &act, int most)

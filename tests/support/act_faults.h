@@ -53,6 +53,9 @@ struct Act {
     // False for an act that cannot run twice in one opening by nature (it opens the databases
     // itself): its runs are judged, then the databases closed, nothing more tried.
     bool sameOpening = true;
+    // Every text the act's refusal may be told with, the window's own words and the disk's cause
+    // written out in full by the test (RefusalWith): a refusal told in any other words fails.
+    QStringList refusals;
     // True for an act that goes on past a refused write (the backup makes its copies whether or
     // not its folder could be remembered): after the refusal it tells the rest of what a run
     // with no fault tells. Any other act's refusal is the last thing it tells.
@@ -64,6 +67,10 @@ struct Act {
 // caller's.
 Act ActOn(const QString &name, const QString &folder, const QString &dossierFile,
           QStringList &messages);
+
+// `message` told with each of the disk's causes, as the user reads it: "<message> : disque plein"
+// and "<message> : erreur d'écriture", then `end`.
+QStringList RefusalWith(const QString &message, const QString &end = QStringLiteral("."));
 
 // What the act did: the number of positions of its run as it is, and how many of the runs with
 // a refused position left the state of before and of after.

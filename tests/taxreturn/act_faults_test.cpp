@@ -97,11 +97,19 @@ TEST_F(TaxLineActs, EachActIsWholeOrNotAtAll)
         testsupport::ConfirmOrCancel(*d, d->Command1, d->Command2);
     });
 
+    // The refusals as the list's dialog and the list tell them.
+    const QStringList saved = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                       QStringLiteral(" !"));
+    const QStringList deleted = testsupport::RefusalWith(QStringLiteral("Suppression impossible"),
+                                                         QStringLiteral(" !"));
+
     testsupport::Act add = Frame(QStringLiteral("adding a 2035-A line"));
     add.run = [this] { Press(OpenList().Command3); };
+    add.refusals = saved;
 
     testsupport::Act change = Frame(QStringLiteral("changing a 2035-A line"));
     change.run = [this] { Press(OpenList(QStringLiteral("7 ")).Command4); };
+    change.refusals = saved;
     change.next = [this] {
         Press(OpenList(QStringLiteral("12 ")).Command4);
         ListAgrees();
@@ -109,6 +117,7 @@ TEST_F(TaxLineActs, EachActIsWholeOrNotAtAll)
 
     testsupport::Act deletion = Frame(QStringLiteral("deleting a 2035-A line"));
     deletion.run = [this] { Press(OpenList(QStringLiteral("12 ")).Command5); };
+    deletion.refusals = deleted;
 
     testsupport::TryEachAct({&add, &change, &deletion});
 }
