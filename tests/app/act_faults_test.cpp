@@ -435,6 +435,10 @@ TEST_F(CoreActs, ARefusalToldWithoutTheDisksCauseIsAFault)
         testsupport::Act act = Frame(QStringLiteral("saving the backup folder"));
         act.dossierFile.clear();
         act.sameOpening = false;
+        // Both wordings are the test's own: only the missing cause is left to judge.
+        act.refusals = testsupport::RefusalWith(
+            QString::fromUtf8("Le dossier n'a pu être enregistré"));
+        act.refusals << QString::fromUtf8("Le dossier n'a pu être enregistré.");
         act.run = [withCause] {
             try {
                 platform::db::Transaction transaction(*St().DbControl);
