@@ -9,9 +9,12 @@
 #include "platform/system/hooks.h"
 #include "platform/system/write_back.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform::db {
 namespace {
@@ -337,10 +340,30 @@ void Connection::close()
     pool_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (copySource_ >= 0) {
+        ::close(copySource_);
+        copySource_ = -1;
+    }
     writable_ = false;
     depth = 0;
     ended_.reset();
     tables_.clear();
+}
+
+bool Connection::copyFile(const QString &to, std::optional<platform::WriteFault> &fault)
+{
+    handle();
+    if (depth > 0 || !sqlite3_get_autocommit(db_))
+        throw DbError(QStringLiteral("database %1 copied inside a transaction").arg(path_));
+    // A read first: a journal that a failed commit left is played back now, so that the file
+    // holds whole transactions only; when it cannot be, the read throws why.
+    Statement read = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    read.step();
+    read.release();
+    if (copySource_ < 0)
+        copySource_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    fault.reset();
+    return copySource_ >= 0 && platform::CopyToDisk(copySource_, to, fault);
 }
 
 Statement Connection::prepare(const QString &sql)

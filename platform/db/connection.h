@@ -5,6 +5,7 @@
 
 #include "platform/db/background_check.h"
 #include "platform/db/definitions.h"
+#include "platform/system/write_back.h"
 
 #include <QHash>
 #include <QString>
@@ -102,6 +103,13 @@ public:
     void attach(CursorImpl *cursor);
     void detach(CursorImpl *cursor);
 
+    // Copies the file to `to` (platform::CopyToDisk) under this connection's lock, which keeps
+    // any other process from writing it meanwhile. Throws DbError while a transaction is open
+    // (the file holds only what was committed whole), and when a journal left by a failed
+    // commit cannot be played back first. The descriptor the copy reads is kept until
+    // the connection closes, as closing it would let go of the connection's lock.
+    bool copyFile(const QString &to, std::optional<platform::WriteFault> &fault);
+
     // Table definitions read from the file, kept until the structure changes.
     const TableDef &table(const QString &name);
     QStringList tableNames();
@@ -141,6 +149,7 @@ private:
     QHash<QString, TableDef> tables_;   // key: lower-case name
     std::unique_ptr<BackgroundCheck> check_;
     bool writable_ = false;   // the exclusive lock is held, no damage found
+    int copySource_ = -1;     // the file opened by copyFile, closed after the connection
     struct Ended {
         DbErrorKind kind;
         QString why;

@@ -102,6 +102,11 @@ void Database::WaitForCheck()
     conn_->waitForCheck();
 }
 
+bool Database::CopyFile(const QString &to, std::optional<platform::WriteFault> &fault)
+{
+    return conn_->copyFile(to, fault);
+}
+
 void Database::OnWriteRefused(WriteRefused tell)
 {
     conn_->writeRefused = std::move(tell);
