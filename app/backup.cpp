@@ -64,6 +64,12 @@ QString RepairedAtItsReopening()
     return QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde");
 }
 
+// The program's opening `db` when it holds the file `path`, else null.
+platform::db::Database *HeldOpen(platform::db::Database *db, const QString &path)
+{
+    return db && QFileInfo(db->Path()) == QFileInfo(path) ? db : nullptr;
+}
+
 // A database to copy, and what the user is told of it.
 struct Source {
     QString path;       // native
@@ -141,7 +147,7 @@ QStringList CopyDossiers(const QString &folder)
                             open ? RepairedAtItsReopening()
                                  : QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, "
                                                      "avant la prochaine sauvegarde"),
-                            open && s.DossierDbOpen ? s.DbDossier.get() : nullptr};
+                            open && s.DossierDbOpen ? HeldOpen(s.DbDossier.get(), path) : nullptr};
         platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
         if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
                                              QLatin1String(DossierDbFile), outcome);
@@ -230,9 +236,9 @@ void BackupDatabases(const QString &folder)
     QStringList failures;
     const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
     // Shown only once the control database is open again: a damaged one was repaired there.
-    const Source source{control,
-                        QString::fromUtf8("la base de données ") + platform::ShownPath(control),
-                        RepairedAtItsReopening(), s.ControlDbOpen ? s.DbControl.get() : nullptr};
+    const Source source{
+        control, QString::fromUtf8("la base de données ") + platform::ShownPath(control),
+        RepairedAtItsReopening(), s.ControlDbOpen ? HeldOpen(s.DbControl.get(), control) : nullptr};
     platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
     if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), outcome);
         !failure.isEmpty())

@@ -69,8 +69,8 @@ class Connection {
 public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
-    // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, and
-    // no worker, for a file that is checked and closed again.
+    // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, with
+    // no worker and a small cache, for a file that is checked and closed again.
     Connection(const QString &path, bool create, DamageFound checkLater = {},
                bool quickAlone = false);
     ~Connection();
@@ -106,7 +106,8 @@ public:
     // Copies the file to `to` (platform::CopyToDisk) under this connection's lock, which keeps
     // any other process from writing it meanwhile. Throws DbError while a transaction is open
     // (the file holds only what was committed whole), and when a journal left by a failed
-    // commit cannot be played back first. The descriptor the copy reads is kept until
+    // commit cannot be played back first. Waits for the full check that the opening left to a
+    // worker: a file it finds damaged is thrown as such (kind Damaged). The descriptor the copy reads is kept until
     // the connection closes, as closing it would let go of the connection's lock.
     bool copyFile(const QString &to, std::optional<platform::WriteFault> &fault);
 

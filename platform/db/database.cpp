@@ -92,11 +92,6 @@ std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode,
         new Database(std::make_shared<Connection>(nativePath, false, std::move(checkLater))));
 }
 
-void Database::Check(const QString &nativePath)
-{
-    const Connection checked(nativePath, false, {}, true);
-}
-
 void Database::WaitForCheck()
 {
     conn_->waitForCheck();

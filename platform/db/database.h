@@ -36,10 +36,6 @@ public:
     // reaches the file.
     static std::unique_ptr<Database> Open(const QString &nativePath, OpenMode mode,
                                           DamageFound checkLater);
-    // The check that the opening of a large file waits for, alone, with the file closed again:
-    // the quick check (the full one on a file marked damaged). Throws DbError as Open does, of
-    // kind Damaged when the check finds the file damaged. For a file about to be copied.
-    static void Check(const QString &nativePath);
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);
