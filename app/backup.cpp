@@ -234,25 +234,26 @@ void BackupDatabases(const QString &folder)
     const QString native = Native(folder);
 
     QStringList failures;
+    // The control database, small as it is, is copied closed and opened again afresh, its list
+    // of dossiers then read from the file: a damaged one is repaired, and one whose last write
+    // the disk refused reads again what the file holds, or tells why it cannot. A dossier
+    // template still to serve upgrades every dossier at that opening: the open dossier is then
+    // closed for it.
+    if (s.DossierDbOpen
+        && QFileInfo::exists(Native(s.BaseFolder + QLatin1String(DossierTemplateFile))))
+        CloseDossierDatabase();
+    CloseControlDatabase();
     const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
     // Shown only once the control database is open again: a damaged one was repaired there.
-    const Source source{
-        control, QString::fromUtf8("la base de données ") + platform::ShownPath(control),
-        RepairedAtItsReopening(), s.ControlDbOpen ? HeldOpen(s.DbControl.get(), control) : nullptr};
+    const Source source{control,
+                        QString::fromUtf8("la base de données ") + platform::ShownPath(control),
+                        RepairedAtItsReopening()};
     platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
     if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), outcome);
         !failure.isEmpty())
         failures << failure;
-    // Not copied, it is opened again, afresh: a damaged one is repaired, and one whose last
-    // write the disk refused reads again what the file holds, or tells why it cannot, before
-    // its list of dossiers is walked.
-    if (outcome != platform::db::CopyOutcome::Copied && source.open) {
-        if (s.DossierDbOpen)
-            CloseDossierDatabase();
-        CloseControlDatabase();
-    }
 
-    if (!s.ControlDbOpen && !OpenControlDatabase()) {
+    if (!OpenControlDatabase()) {
         platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
                          + platform::ShownPath(s.BaseFolder + QStringLiteral("tavcptl.mdb"))
                          + QString::fromUtf8(" ne peut s'effectuer normalement! "
