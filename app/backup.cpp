@@ -8,6 +8,7 @@
 #include "app/schema.h"
 #include "app/state.h"
 #include "platform/db/database.h"
+#include "platform/db/database_copy.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
@@ -30,20 +31,30 @@ QString Native(const QString &path)
 
 QString CopyFailure(const QString &from, std::optional<platform::WriteFault> fault)
 {
-    return platform::WithWriteCause(QString::fromUtf8("la copie de ") + platform::ShownPath(from)
-                                        + QString::fromUtf8(" n'a pu s'effectuer"),
-                                    fault, QLatin1String("!"))
+    const QString failed = QString::fromUtf8("la copie de ") + platform::ShownPath(from)
+                           + QString::fromUtf8(" n'a pu s'effectuer");
+    // Every failure but a write's is the disk that could not read a file.
+    return (fault ? platform::WithWriteCause(failed, fault, QLatin1String("!"))
+                  : platform::WithReadCause(failed, QLatin1String("!")))
            + QString::fromUtf8(" => sauvegarde incomplète");
 }
 
-// A database that the check finds damaged is not copied: the earlier backup's copy may be its
-// only sound one. `database` names it, `whatToDo` says how it is repaired.
-QString DamagedNotCopied(const QString &database, const QString &whatToDo)
+// What the backup folder keeps of a database that was not copied: the earlier backup's copy,
+// when there is one, may be its only sound one.
+QString EarlierCopy(const QString &copy)
 {
-    return database
-           + QString::fromUtf8(" est endommagée : elle n'a pas été copiée, la copie de la "
-                               "sauvegarde précédente est conservée. ")
-           + whatToDo + QString::fromUtf8(" => sauvegarde incomplète");
+    return QFileInfo::exists(copy)
+               ? QString::fromUtf8("la copie de la sauvegarde précédente est conservée")
+               : QString::fromUtf8("la sauvegarde n'en contient aucune copie");
+}
+
+// A database that was not copied: `database` names it, `why` says why, `whatToDo` how to mend
+// it; `copy` is its copy in the backup folder.
+QString NotCopied(const QString &database, const QString &why, const QString &copy,
+                  const QString &whatToDo)
+{
+    return database + why + QString::fromUtf8(" : elle n'a pas été copiée, ") + EarlierCopy(copy)
+           + QString::fromUtf8(". ") + whatToDo + QString::fromUtf8(" => sauvegarde incomplète");
 }
 
 // What to do about a damaged database that the backup opens again, and so repairs, before it
@@ -53,29 +64,55 @@ QString RepairedAtItsReopening()
     return QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde");
 }
 
-// Copies the database `from` into the folder `folder` (made when missing) under the name `name`,
-// once the check that its opening makes has found it sound; the failure's message, empty when
-// it went well. A damaged database is not copied: `damaged` is then the message.
-QString CopyInto(const QString &from, const QString &folder, const QString &name,
-                 const QString &damaged)
+// The program's opening `db` when it holds the file `path`, else null.
+platform::db::Database *HeldOpen(platform::db::Database *db, const QString &path)
 {
-    std::optional<platform::WriteFault> fault;
-    try {
-        platform::db::Database::Check(from);
-    } catch (const platform::db::DbError &e) {
-        if (e.kind == platform::db::DbErrorKind::Damaged)
-            return damaged;
-        return CopyFailure(from, platform::db::WriteFaultOf(e));
-    }
-    platform::WriteFault made = platform::WriteFault::WriteError;
-    if (!platform::MakeFolder(folder, made))
-        fault = made;
-    else if (platform::CopyReplacing(from, QDir(folder).filePath(name), fault))
-        return QString();
-    return CopyFailure(from, fault);
+    return db && QFileInfo(db->Path()) == QFileInfo(path) ? db : nullptr;
 }
 
-// Copies the database of every listed dossier that has one; returns the failures.
+// A database to copy, and what the user is told of it.
+struct Source {
+    QString path;       // native
+    QString database;   // how the messages name it
+    QString whenDamaged;
+    platform::db::Database *open = nullptr;   // the program's opening of it, if it holds it
+};
+
+// Copies the database `source` into the folder `folder` (made when missing) under the name
+// `name`. The failure's message, empty when it went well; `outcome` says how it went.
+QString CopyInto(const Source &source, const QString &folder, const QString &name,
+                 platform::db::CopyOutcome &outcome)
+{
+    outcome = platform::db::CopyOutcome::Failed;
+    platform::WriteFault made = platform::WriteFault::WriteError;
+    if (!platform::MakeFolderSynced(folder, made))
+        return CopyFailure(source.path, made);
+    const QString copy = QDir(folder).filePath(name);
+    const platform::db::DatabaseCopy done = platform::db::CopyDatabase(source.path, copy,
+                                                                       source.open);
+    outcome = done.outcome;
+    switch (done.outcome) {
+    case platform::db::CopyOutcome::Copied:
+        return QString();
+    case platform::db::CopyOutcome::Damaged:
+        return NotCopied(source.database, QString::fromUtf8(" est endommagée"), copy,
+                         source.whenDamaged);
+    case platform::db::CopyOutcome::Held:
+        return NotCopied(source.database,
+                         QString::fromUtf8(" est utilisée par un autre programme qui y écrit "
+                                           "(une autre copie du logiciel, l'interpréteur "
+                                           "sqlite3...)"),
+                         copy,
+                         QString::fromUtf8("Fermez ce programme, puis refaites la "
+                                           "sauvegarde"));
+    case platform::db::CopyOutcome::Failed:
+        break;
+    }
+    return CopyFailure(source.path, done.fault);
+}
+
+// Copies the database of every listed dossier; returns the failures. The open dossier found
+// damaged is closed, so that its reopening repairs it.
 QStringList CopyDossiers(const QString &folder)
 {
     AppState &s = St();
@@ -91,24 +128,33 @@ QStringList CopyDossiers(const QString &folder)
                             + QString::fromUtf8(" => sauvegarde incomplète");
             continue;
         }
-        const QString source = Native(s.BaseFolder + code + QLatin1Char('\\')
-                                      + QLatin1String(DossierDbFile));
-        if (!QFileInfo::exists(source))
+        const QString path = Native(s.BaseFolder + code + QLatin1Char('\\')
+                                    + QLatin1String(DossierDbFile));
+        const QString database = QString::fromUtf8("la base de données du dossier %1 (%2)")
+                                     .arg(code, platform::ShownPath(path));
+        if (!QFileInfo::exists(path)) {
+            failures << database
+                            + QString::fromUtf8(" est introuvable : ce dossier n'a pas été "
+                                                "sauvegardé => sauvegarde incomplète");
             continue;
-        // The open dossier is opened again once the copies are made, which repairs it; the
-        // failures are shown only once it is.
+        }
+        // The open dossier is copied under the program's own lock; found damaged, it is opened
+        // again once the copies are made, which repairs it, and the failures are shown only
+        // once it is.
         const bool open = s.DossierFolder != s.BaseFolder
                           && code.compare(s.DossierCode, Qt::CaseInsensitive) == 0;
-        const QString damaged = DamagedNotCopied(
-            QString::fromUtf8("la base de données du dossier %1 (%2)")
-                .arg(code, platform::ShownPath(source)),
-            open ? RepairedAtItsReopening()
-                 : QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, avant la prochaine "
-                                     "sauvegarde"));
+        const Source source{path, database,
+                            open ? RepairedAtItsReopening()
+                                 : QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, "
+                                                     "avant la prochaine sauvegarde"),
+                            open && s.DossierDbOpen ? HeldOpen(s.DbDossier.get(), path) : nullptr};
+        platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
         if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
-                                             QLatin1String(DossierDbFile), damaged);
+                                             QLatin1String(DossierDbFile), outcome);
             !failure.isEmpty())
             failures << failure;
+        if (outcome == platform::db::CopyOutcome::Damaged && source.open)
+            CloseDossierDatabase();
     }
     return failures;
 }
@@ -186,17 +232,24 @@ void BackupDatabases(const QString &folder)
 {
     AppState &s = St();
     const QString native = Native(folder);
-    if (s.DossierDbOpen)
-        CloseDossierDatabase();
-    CloseControlDatabase();
 
     QStringList failures;
+    // The control database, small as it is, is copied closed and opened again afresh, its list
+    // of dossiers then read from the file: a damaged one is repaired, and one whose last write
+    // the disk refused reads again what the file holds, or tells why it cannot. A dossier
+    // template still to serve upgrades every dossier at that opening: the open dossier is then
+    // closed for it.
+    if (s.DossierDbOpen
+        && QFileInfo::exists(Native(s.BaseFolder + QLatin1String(DossierTemplateFile))))
+        CloseDossierDatabase();
+    CloseControlDatabase();
     const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
     // Shown only once the control database is open again: a damaged one was repaired there.
-    const QString damaged = DamagedNotCopied(QString::fromUtf8("la base de données ")
-                                                 + platform::ShownPath(control),
-                                             RepairedAtItsReopening());
-    if (const QString failure = CopyInto(control, native, QLatin1String(ControlDbFile), damaged);
+    const Source source{control,
+                        QString::fromUtf8("la base de données ") + platform::ShownPath(control),
+                        RepairedAtItsReopening()};
+    platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
+    if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), outcome);
         !failure.isEmpty())
         failures << failure;
 
@@ -214,11 +267,13 @@ void BackupDatabases(const QString &folder)
         s.RsDossier->SetIndex(QStringLiteral("dossier01"));
         s.RsDossier->Seek(QStringLiteral("="), {s.DossierCode});
         // A dossier whose row has gone cannot be reopened either.
-        if (s.RsDossier->NoMatch() || !OpenDossierDatabase()) {
+        if (s.RsDossier->NoMatch() || (!s.DossierDbOpen && !OpenDossierDatabase())) {
             platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
                              + platform::ShownPath(s.DossierFolder + QStringLiteral("tavcptdb.mdb"))
                              + QString::fromUtf8(" ne peut s'effectuer normalement! "
                                                  "=> fermeture de l'exercice"));
+            if (s.DossierDbOpen)
+                CloseDossierDatabase();
             s.CloseAfterBackup = true;
             s.FiscalYearOpen = false;
             s.DossierCode.clear();

@@ -10,9 +10,12 @@
 #include "platform/system/hooks.h"
 #include "platform/system/write_back.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform::db {
 namespace {
@@ -203,7 +206,12 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
             throw DbError(QStringLiteral("cannot open %1: %2")
                               .arg(path, QString::fromUtf8(sqlite3_errmsg(db_))),
                           KindOfResult(rc));
-        exec(QStringLiteral("PRAGMA cache_size=-32000"));
+        // A file checked and closed again has each page read once: the engine's small cache
+        // does, and spares the memory a large one takes from the system anew at each check
+        // (three times the quick check's own time for a big file, while the program's own
+        // connection holds its cache).
+        exec(quickAlone ? QStringLiteral("PRAGMA cache_size=-2000")
+                        : QStringLiteral("PRAGMA cache_size=-32000"));
         // Every committed transaction survives a killed process and a power cut: the rollback
         // journal is synced before the file is written, the file before the commit is marked.
         // Under the exclusive lock the journal is kept and its header zeroed (and synced) at
@@ -352,10 +360,34 @@ void Connection::close()
     pool_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (copySource_ >= 0) {
+        ::close(copySource_);
+        copySource_ = -1;
+    }
     writable_ = false;
     depth = 0;
     ended_.reset();
     tables_.clear();
+}
+
+bool Connection::copyFile(const QString &to, std::optional<platform::WriteFault> &fault)
+{
+    handle();
+    if (depth > 0 || !sqlite3_get_autocommit(db_))
+        throw DbError(QStringLiteral("database %1 copied inside a transaction").arg(path_));
+    // A file that its full check found damaged is so whatever its copy's quick check finds.
+    if (check_ && check_->Wait())
+        throw DbError(QStringLiteral("database %1 found damaged while open").arg(path_),
+                      DbErrorKind::Damaged);
+    // A read first: a journal that a failed commit left is played back now, so that the file
+    // holds whole transactions only; when it cannot be, the read throws why.
+    Statement read = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    read.step();
+    read.release();
+    if (copySource_ < 0)
+        copySource_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    fault.reset();
+    return copySource_ >= 0 && platform::CopyToDisk(copySource_, to, fault);
 }
 
 Statement Connection::prepare(const QString &sql)

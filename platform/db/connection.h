@@ -5,6 +5,7 @@
 
 #include "platform/db/background_check.h"
 #include "platform/db/definitions.h"
+#include "platform/system/write_back.h"
 
 #include <QHash>
 #include <QString>
@@ -68,8 +69,8 @@ class Connection {
 public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
-    // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, and
-    // no worker, for a file that is checked and closed again.
+    // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, with
+    // no worker and a small cache, for a file that is checked and closed again.
     Connection(const QString &path, bool create, DamageFound checkLater = {},
                bool quickAlone = false);
     ~Connection();
@@ -101,6 +102,14 @@ public:
 
     void attach(CursorImpl *cursor);
     void detach(CursorImpl *cursor);
+
+    // Copies the file to `to` (platform::CopyToDisk) under this connection's lock, which keeps
+    // any other process from writing it meanwhile. Throws DbError while a transaction is open
+    // (the file holds only what was committed whole), and when a journal left by a failed
+    // commit cannot be played back first. Waits for the full check that the opening left to a
+    // worker: a file it finds damaged is thrown as such (kind Damaged). The descriptor the copy reads is kept until
+    // the connection closes, as closing it would let go of the connection's lock.
+    bool copyFile(const QString &to, std::optional<platform::WriteFault> &fault);
 
     // Table definitions read from the file, kept until the structure changes.
     const TableDef &table(const QString &name);
@@ -141,6 +150,7 @@ private:
     QHash<QString, TableDef> tables_;   // key: lower-case name
     std::unique_ptr<BackgroundCheck> check_;
     bool writable_ = false;   // the exclusive lock is held, no damage found
+    int copySource_ = -1;     // the file opened by copyFile, closed after the connection
     struct Ended {
         DbErrorKind kind;
         QString why;

@@ -92,14 +92,14 @@ std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode,
         new Database(std::make_shared<Connection>(nativePath, false, std::move(checkLater))));
 }
 
-void Database::Check(const QString &nativePath)
-{
-    const Connection checked(nativePath, false, {}, true);
-}
-
 void Database::WaitForCheck()
 {
     conn_->waitForCheck();
+}
+
+bool Database::CopyFile(const QString &to, std::optional<platform::WriteFault> &fault)
+{
+    return conn_->copyFile(to, fault);
 }
 
 void Database::OnWriteRefused(WriteRefused tell)

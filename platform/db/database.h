@@ -36,10 +36,6 @@ public:
     // reaches the file.
     static std::unique_ptr<Database> Open(const QString &nativePath, OpenMode mode,
                                           DamageFound checkLater);
-    // The check that the opening of a large file waits for, alone, with the file closed again:
-    // the quick check (the full one on a file marked damaged). Throws DbError as Open does, of
-    // kind Damaged when the check finds the file damaged. For a file about to be copied.
-    static void Check(const QString &nativePath);
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);
@@ -54,6 +50,10 @@ public:
     bool IsOpen() const;
     // Waits for the full check that the opening left to a worker, if it still runs.
     void WaitForCheck();
+    // Copies the file to `to` under this opening's own lock, with no transaction open (see
+    // CopyDatabase, platform/db/database_copy.h): false when it failed, `fault` saying why as
+    // platform::CopyToDisk does.
+    bool CopyFile(const QString &to, std::optional<platform::WriteFault> &fault);
     // Who is told of a write refused (the refusal is then thrown, kind Damaged or Busy).
     void OnWriteRefused(WriteRefused tell);
     QString Path() const;

@@ -3,14 +3,17 @@
 
 #include "platform/system/hooks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -77,18 +80,19 @@ bool SyncFolder(const QString &nativePath, WriteFault &fault)
 
 namespace {
 
-// The copy through the program's memory, where the kernel cannot copy between the two files.
-// False when it failed, `fault` saying why when the disk explains it (none when `in` could not
-// be read).
-bool CopyThroughBuffer(int in, int out, std::optional<WriteFault> &fault)
+// The copy through the program's memory, where the kernel cannot copy between the two files;
+// `in` is read from `offset` on, whatever its own position. False when it failed, `fault` saying
+// why when the disk explains it (none when `in` could not be read).
+bool CopyThroughBuffer(int in, off_t offset, int out, std::optional<WriteFault> &fault)
 {
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        const ssize_t read = ::read(in, buffer.data(), buffer.size());
+        const ssize_t read = ::pread(in, buffer.data(), buffer.size(), offset);
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
             return read == 0;
+        offset += read;
         for (ssize_t put = 0; put < read;) {
             const ssize_t written = ::write(out, buffer.data() + put, size_t(read - put));
             if (written < 0 && errno == EINTR)
@@ -103,27 +107,41 @@ bool CopyThroughBuffer(int in, int out, std::optional<WriteFault> &fault)
     }
 }
 
-// Copies the `size` bytes of `in` to `out` in the kernel, never through the program's memory.
-// A write that the disk takes only in part goes on from there: the next one tells why it
-// stopped.
+// Whether the byte of `in` at `offset` can be read: a kernel copy that failed says not whether
+// its read or its write did.
+bool Readable(int in, off_t offset)
+{
+    char byte = 0;
+    ssize_t read = 0;
+    do {
+        read = ::pread(in, &byte, 1, offset);
+    } while (read < 0 && errno == EINTR);
+    return read >= 0;
+}
+
+// Copies the `size` bytes of `in`, from its start whatever its own position, to `out` in the
+// kernel, never through the program's memory. A write that the disk takes only in part goes on
+// from there: the next one tells why it stopped.
 bool CopyInKernel(int in, int out, qint64 size, std::optional<WriteFault> &fault)
 {
     // The most one call copies (the kernel's own limit is a little under 2 GB).
     constexpr qint64 MostPerCall = qint64(1) << 30;
-    for (qint64 done = 0; done < size;) {
-        const ssize_t copied = ::sendfile(out, in, nullptr,
-                                          size_t(std::min(size - done, MostPerCall)));
+    off_t offset = 0;
+    while (offset < size) {
+        const ssize_t copied = ::sendfile(out, in, &offset,
+                                          size_t(std::min(size - offset, MostPerCall)));
         if (copied < 0 && errno == EINTR)
             continue;
-        if (copied < 0 && done == 0 && (errno == EINVAL || errno == ENOSYS))
-            return CopyThroughBuffer(in, out, fault);
+        if (copied < 0 && offset == 0 && (errno == EINVAL || errno == ENOSYS))
+            return CopyThroughBuffer(in, 0, out, fault);
         if (copied == 0)
             return false;   // the file was shorter than it said: it could not be read whole
         if (copied < 0) {
-            fault = WriteFaultOf(errno);
+            const int error = errno;
+            if (Readable(in, offset))
+                fault = WriteFaultOf(error);
             return false;
         }
-        done += copied;
     }
     return true;
 }
@@ -136,6 +154,15 @@ bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
+    return CopyToDisk(source.handle(), to, fault);
+}
+
+bool CopyToDisk(int source, const QString &to, std::optional<WriteFault> &fault)
+{
+    fault.reset();
+    struct stat status {};
+    if (::fstat(source, &status) != 0)
+        return false;
     QFile copy(to);
     errno = 0;
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -143,7 +170,7 @@ bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault
         fault = WriteFaultOf(errno != 0 ? errno : EIO);
         return false;
     }
-    if (!CopyInKernel(source.handle(), copy.handle(), source.size(), fault))
+    if (!CopyInKernel(source, copy.handle(), status.st_size, fault))
         return false;
     WriteFault synced = WriteFault::WriteError;
     if (!SyncToDisk(copy, synced)) {
@@ -153,14 +180,14 @@ bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault
     return true;
 }
 
-bool CopyReplacing(const QString &from, const QString &to, std::optional<WriteFault> &fault)
+QString PartialCopyOf(const QString &to)
 {
-    const QString partial = to + QStringLiteral(".partiel");
-    QFile::remove(partial);
-    if (!CopyToDisk(from, partial, fault)) {
-        QFile::remove(partial);
-        return false;
-    }
+    return to + QStringLiteral(".partiel");
+}
+
+bool PutCopyInPlace(const QString &to, std::optional<WriteFault> &fault)
+{
+    const QString partial = PartialCopyOf(to);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(partial).toStdString(),
                             QFile::encodeName(to).toStdString(), error);
@@ -177,6 +204,17 @@ bool CopyReplacing(const QString &from, const QString &to, std::optional<WriteFa
     return true;
 }
 
+bool CopyReplacing(const QString &from, const QString &to, std::optional<WriteFault> &fault)
+{
+    const QString partial = PartialCopyOf(to);
+    QFile::remove(partial);
+    if (!CopyToDisk(from, partial, fault)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return PutCopyInPlace(to, fault);
+}
+
 bool MakeFolder(const QString &nativePath, WriteFault &fault)
 {
     std::error_code error;
@@ -188,14 +226,43 @@ bool MakeFolder(const QString &nativePath, WriteFault &fault)
     return true;
 }
 
+bool MakeFolderSynced(const QString &nativePath, WriteFault &fault)
+{
+    // The folders to make, the highest first, each synced in its parent once it is made.
+    QStringList missing;
+    for (QString above = QDir::cleanPath(QFileInfo(nativePath).absoluteFilePath());
+         !QFileInfo::exists(above) && !missing.contains(above);
+         above = QFileInfo(above).absolutePath())
+        missing.prepend(above);
+    if (!MakeFolder(nativePath, fault))
+        return false;
+    for (const QString &made : missing) {
+        if (!SyncFolder(QFileInfo(made).absolutePath(), fault))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString WithCause(const QString &message, const char *cause, QLatin1String end)
+{
+    return message + QString::fromUtf8(cause) + end;
+}
+
+}   // namespace
+
 QString WithWriteCause(const QString &message, std::optional<WriteFault> fault, QLatin1String end)
 {
     if (!fault)
         return message + end;
-    return message
-           + (*fault == WriteFault::DiskFull ? QStringLiteral(" : disque plein")
-                                             : QStringLiteral(" : erreur d'écriture"))
-           + end;
+    return WithCause(
+        message, *fault == WriteFault::DiskFull ? " : disque plein" : " : erreur d'écriture", end);
+}
+
+QString WithReadCause(const QString &message, QLatin1String end)
+{
+    return WithCause(message, " : erreur de lecture", end);
 }
 
 }   // namespace platform

@@ -1,7 +1,7 @@
 // Files written in bulk: the system is asked to start writing what a file holds to the disk
 // while the program goes on, so that the sync that makes the file safe finds little left to do;
 // that sync, whose failure is a failed write; the sync of a folder, which makes the renames done
-// in it safe; and the cause of a failed write as the user is told.
+// in it safe; and the cause of a failed write, or read, as the user is told.
 #pragma once
 
 #include <QString>
@@ -36,24 +36,40 @@ bool SyncFolder(const QString &nativePath, WriteFault &fault);
 
 // Copies the file `from` to `to` (created, or emptied first) and waits until the copy is on the
 // disk. The kernel copies it, never through the program's memory. False when it failed: `fault`
-// then says why when the disk explains it (none when `from` could not be read). The caller
-// removes a copy left partial.
+// then says why when the disk explains it, none when `from` could not be read (a read failure).
+// The caller removes a copy left partial.
 bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault> &fault);
+// The same from the file the caller holds open as `source`, read from its start whatever its
+// position, which is left as it was. For a file whose lock the caller holds: closing a file
+// lets go of every lock the process holds on it, so the caller closes `source` only once its
+// lock is given up.
+bool CopyToDisk(int source, const QString &to, std::optional<WriteFault> &fault);
 
-// Copies `from` to `to` through a copy beside it ("<to>.partiel", CopyToDisk), which takes the
-// name `to` only once whole and on the disk, and waits until its folder holds it: `to` is the
-// earlier file (or none) or the whole copy, never a part of it. False when it failed, `fault`
-// saying why when the disk explains it; no partial copy is left.
+// The copy that becomes `to` once whole: "<to>.partiel" beside it.
+QString PartialCopyOf(const QString &to);
+// Gives the whole copy PartialCopyOf(to) the name `to`, and waits until its folder holds it.
+// False when it failed, `fault` saying why; no partial copy is then left.
+bool PutCopyInPlace(const QString &to, std::optional<WriteFault> &fault);
+
+// Copies `from` to `to` through a copy beside it (PartialCopyOf, CopyToDisk), which takes the
+// name `to` only once whole and on the disk (PutCopyInPlace): `to` is the earlier file (or none)
+// or the whole copy, never a part of it. False when it failed, `fault` saying why as CopyToDisk
+// does; no partial copy is left.
 bool CopyReplacing(const QString &from, const QString &to, std::optional<WriteFault> &fault);
 
 // Makes the folder `nativePath` and the missing ones above it (true when it exists already).
 // False when it could not be made, `fault` saying why.
 bool MakeFolder(const QString &nativePath, WriteFault &fault);
+// The same, and each folder made is synced in its parent, so that what is then written in it
+// cannot be lost with it.
+bool MakeFolderSynced(const QString &nativePath, WriteFault &fault);
 
 // Every message of a failed write, as the user is told it: `message` (without its final mark),
 // then its cause when it is known, " : disque plein" or " : erreur d'écriture", then `end`
 // ("." or " !"). Without a cause the message keeps its own words.
 QString WithWriteCause(const QString &message, std::optional<WriteFault> fault,
                        QLatin1String end = QLatin1String("."));
+// The same for a file the disk could not read: `message`, " : erreur de lecture", then `end`.
+QString WithReadCause(const QString &message, QLatin1String end = QLatin1String("."));
 
 }   // namespace platform

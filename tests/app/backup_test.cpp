@@ -11,6 +11,7 @@
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
 #include "support/failing_sync.h"
+#include "support/other_process_writer.h"
 #include "support/suite_run.h"
 
 #include <QDirIterator>
@@ -30,14 +31,13 @@ protected:
         {
             auto db = Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
             auto rs = db->OpenTable(QStringLiteral("dossier"));
-            for (const char *code : {"B2", "A1", "C3"}) {
+            for (const char *code : {"B2", "A1"}) {
                 rs->AddNew();
                 rs->SetField(QStringLiteral("code"), QLatin1String(code));
                 rs->SetField(QStringLiteral("Lib"), QLatin1String(code));
                 rs->Update();
             }
         }
-        // C3 has no database.
         for (const char *code : {"A1", "B2"}) {
             QDir().mkpath(Base(QLatin1String(code)));
             Database::Create(Base(QLatin1String(code) + QStringLiteral("/tavcptdb.mdb")),
@@ -82,7 +82,6 @@ TEST_F(Backup, CopiesEveryDatabaseAndOpensThemAgain)
         EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("tavctl.mdb"))));
         EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("A1/tavcptdb.mdb"))));
         EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("B2/tavcptdb.mdb"))));
-        EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("C3"))));
         EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("tavcptdb.mdb"))));
         ExpectReopenedOnA1();
         // The text is kept as typed.
@@ -93,7 +92,7 @@ TEST_F(Backup, CopiesEveryDatabaseAndOpensThemAgain)
     auto copy = Database::Open(Saved(QStringLiteral("tavctl.mdb")));
     auto sauv = copy->OpenTable(QStringLiteral("sauv"));
     EXPECT_EQ(sauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv"));
-    EXPECT_EQ(copy->OpenTable(QStringLiteral("dossier"))->RecordCount(), 3);
+    EXPECT_EQ(copy->OpenTable(QStringLiteral("dossier"))->RecordCount(), 2);
     EXPECT_TRUE(
         Database::Open(Saved(QStringLiteral("A1/tavcptdb.mdb")))->HasTable(QStringLiteral("ecr")));
 }
@@ -233,6 +232,18 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
              + Base(QStringLiteral("A1/tavcptdb.mdb")) + QLatin1Char(')') + notCopied
              + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
                                  "=> sauvegarde incomplète")},
+        // Held open by the program, it is copied under the program's own lock, then closed and
+        // opened again, which repairs it.
+        {"the open dossier cut short while the program holds it", "A1/tavcptdb.mdb",
+         [&] {
+             const QString a1 = Base(QStringLiteral("A1/tavcptdb.mdb"));
+             ASSERT_TRUE(St().DossierDbOpen);
+             testsupport::CutFile(a1, QFileInfo(a1).size() - testsupport::PageSize(a1));
+         },
+         QString::fromUtf8("la base de données du dossier A1 (")
+             + Base(QStringLiteral("A1/tavcptdb.mdb")) + QLatin1Char(')') + notCopied
+             + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
+                                 "=> sauvegarde incomplète")},
         {"the control database cut short", "tavctl.mdb",
          [&] {
              // Closed first, as the backup closes it: its reopening then repairs it. Its last
@@ -314,6 +325,187 @@ TEST_F(Backup, OnANearlyFullDiskEachCopyIsToldAsAFullDisk)
     QDirIterator partial(Saved(), {QStringLiteral("*.partiel")}, QDir::Files,
                          QDirIterator::Subdirectories);
     EXPECT_FALSE(partial.hasNext());
+}
+
+// A database that is not copied into a folder holding no earlier copy of it is told so, never
+// as kept.
+TEST_F(Backup, ADatabaseNotCopiedWithNoEarlierCopyIsToldSo)
+{
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    testsupport::CutFile(b2, 3 * testsupport::PageSize(b2));
+    messages.clear();
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    EXPECT_EQ(messages,
+              QStringList{QString::fromUtf8("la base de données du dossier B2 (") + b2
+                          + QString::fromUtf8(") est endommagée : elle n'a pas été copiée, la "
+                                              "sauvegarde n'en contient aucune copie. Ouvrez ce "
+                                              "dossier, ce qui la réparera, avant la prochaine "
+                                              "sauvegarde => sauvegarde incomplète")});
+    EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("B2/tavcptdb.mdb"))));
+    EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("A1/tavcptdb.mdb"))));
+    ExpectReopenedOnA1();
+}
+
+// A listed dossier whose database is missing is not called backed up.
+TEST_F(Backup, ADossierWithoutItsDatabaseIsToldNotBackedUp)
+{
+    St().RsDossier->AddNew();
+    St().RsDossier->SetField(QStringLiteral("code"), QStringLiteral("C3"));
+    St().RsDossier->Update();
+    messages.clear();
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("la base de données du dossier C3 (")
+                                    + Base(QStringLiteral("C3/tavcptdb.mdb"))
+                                    + QString::fromUtf8(") est introuvable : ce dossier n'a pas "
+                                                        "été sauvegardé => sauvegarde "
+                                                        "incomplète")});
+    EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("C3"))));
+    EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("A1/tavcptdb.mdb"))));
+    EXPECT_TRUE(QFile::exists(Saved(QStringLiteral("B2/tavcptdb.mdb"))));
+    ExpectReopenedOnA1();
+}
+
+// Another process writes a dossier while it is backed up: a transaction whose pages reached the
+// file holds the file, which is then told as held and not copied, the earlier copy kept; one
+// whose pages are still in the writer's memory lets the backup copy the file as last committed.
+// Never is a copy of a file in the middle of a write told "sauvegarde OK".
+TEST_F(Backup, ADossierAnotherProcessWritesIsCopiedWholeOrToldHeld)
+{
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    const QString copy = Saved(QStringLiteral("B2/tavcptdb.mdb"));
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    auto read = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray committed = read(b2);
+    for (const bool spill : {true, false}) {
+        SCOPED_TRACE(spill ? "pages in the file" : "pages in the writer's memory");
+        const QByteArray earlier = read(copy);
+        {
+            testsupport::OtherProcessWriter writer(b2, spill);
+            if (!writer.writing())
+                SKIP_OR_FAIL("the sqlite3 shell cannot write the dossier");
+            // The spilled pages made the file grow beyond what was committed.
+            ASSERT_EQ(QFileInfo(b2).size() > committed.size(), spill);
+            messages.clear();
+            app::BackupDatabases(QStringLiteral("c:\\sauv"));
+        }
+        ExpectReopenedOnA1();
+        if (spill) {
+            EXPECT_EQ(messages,
+                      QStringList{QString::fromUtf8("la base de données du dossier B2 (") + b2
+                                  + QString::fromUtf8(
+                                      ") est utilisée par un autre programme qui y écrit (une "
+                                      "autre copie du logiciel, l'interpréteur sqlite3...) : "
+                                      "elle n'a pas été copiée, la copie de la sauvegarde "
+                                      "précédente est conservée. Fermez ce programme, puis "
+                                      "refaites la sauvegarde => sauvegarde incomplète")});
+            EXPECT_EQ(read(copy), earlier);
+        } else {
+            EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
+            EXPECT_EQ(read(copy), committed);
+        }
+        EXPECT_TRUE(
+            QDir(Saved(QStringLiteral("B2"))).entryList({QStringLiteral("*.partiel")}).isEmpty());
+    }
+    // The writer has rolled back: the dossier is as committed, and copied again.
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
+    EXPECT_EQ(read(copy), read(b2));
+}
+
+// A second opening of the program holds a dossier while it writes a piece: the dossier is told
+// as held, and its earlier copy stays.
+TEST_F(Backup, ADossierASecondOpeningOfTheProgramWritesIsToldHeld)
+{
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    QFile copy(Saved(QStringLiteral("B2/tavcptdb.mdb")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray earlier = copy.readAll();
+    copy.close();
+    {
+        auto second = Database::Open(b2);
+        platform::db::Transaction piece(*second);
+        auto lines = second->OpenTable(QStringLiteral("ecr"));
+        for (int line = 1; line <= 3; ++line) {
+            lines->AddNew();
+            lines->SetField(QStringLiteral("brnum"), line);
+            lines->SetField(QStringLiteral("numcp"), QStringLiteral("512000"));
+            lines->SetField(QStringLiteral("eclib"), QStringLiteral("pièce en cours"));
+            lines->Update();
+        }
+        messages.clear();
+        app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    }
+    ExpectReopenedOnA1();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("la base de données du dossier B2 (") + b2
+                                       + QString::fromUtf8(") est utilisée par un autre "
+                                                           "programme qui y écrit")))
+        << messages[0].toStdString();
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), earlier);
+}
+
+// A database the disk cannot read is told as a read failure, not as a failed write.
+TEST_F(Backup, ADatabaseTheDiskCannotReadIsToldAsARead)
+{
+    testsupport::InstallFailingSync();
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    // Every reading of the file reads its tables' declarations first.
+    testsupport::WriteRaw(b2, "CREATE TABLE illisible_b2(x)");
+    {
+        testsupport::ScopedReadFailure unreadable("illisible_b2");
+        messages.clear();
+        ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    }
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("la copie de ") + b2
+                                    + QString::fromUtf8(" n'a pu s'effectuer : erreur de "
+                                                        "lecture! => sauvegarde incomplète")});
+    EXPECT_FALSE(QFileInfo::exists(Saved(QStringLiteral("B2/tavcptdb.mdb"))));
+    ExpectReopenedOnA1();
+}
+
+// A folder the backup makes is synced in its parent once made, before anything is copied into
+// it; the disk refusing that sync is told with its cause.
+TEST_F(Backup, AFolderItMakesIsSyncedInItsParent)
+{
+    QDir().mkpath(Saved(QStringLiteral("neuf")));
+    const auto systemSync = platform::hooks().syncFile;
+    QStringList synced;
+    int refused = 0;
+    platform::hooks().syncFile = [&](int fd) {
+        synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).canonicalFilePath();
+        if (synced.size() == refused) {
+            errno = ENOSPC;
+            return false;
+        }
+        return systemSync(fd);
+    };
+    const QString neuf = QFileInfo(Saved(QStringLiteral("neuf"))).canonicalFilePath();
+    auto in = [&neuf](const char *file) { return neuf + QLatin1Char('/') + QLatin1String(file); };
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv\\neuf")));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
+    EXPECT_EQ(synced,
+              QStringList({in("tavctl.mdb.partiel"), neuf, neuf, in("A1/tavcptdb.mdb.partiel"),
+                           in("A1"), neuf, in("B2/tavcptdb.mdb.partiel"), in("B2")}));
+
+    // The sync of B2's folder in its parent refused.
+    ASSERT_TRUE(QDir(Saved(QStringLiteral("neuf/B2"))).removeRecursively());
+    synced.clear();
+    refused = 5;
+    messages.clear();
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv\\neuf")));
+    platform::hooks().syncFile = systemSync;
+    EXPECT_EQ(synced.value(4), neuf);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("la copie de ")
+                                    + Base(QStringLiteral("B2/tavcptdb.mdb"))
+                                    + QString::fromUtf8(" n'a pu s'effectuer : disque plein! => "
+                                                        "sauvegarde incomplète")});
+    ExpectReopenedOnA1();
 }
 
 TEST_F(Backup, DossierThatCannotBeReopenedClosesTheYear)

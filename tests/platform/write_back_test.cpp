@@ -4,7 +4,9 @@
 #include "platform/system/hooks.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -107,4 +109,36 @@ TEST(CopyToDisk, CopiesWholeOrSaysWhyNot)
         EXPECT_FALSE(platform::CopyToDisk(from, QStringLiteral("/dev/full"), fault));
         EXPECT_EQ(fault, WriteFault::DiskFull);
     }
+
+    // From a file held open: read from its start, its own position left where it was.
+    QFile held(from);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ASSERT_TRUE(held.seek(1000));
+    const QString again = dir.filePath(QStringLiteral("again"));
+    ASSERT_TRUE(platform::CopyToDisk(held.handle(), again, fault));
+    EXPECT_EQ(held.read(5), bytes.mid(1000, 5));
+    QFile copied(again);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copied.readAll() == bytes);
+}
+
+// Each folder made is synced in its parent, the highest first; one that exists is not made.
+TEST(MakeFolderSynced, SyncsEachFolderMadeInItsParent)
+{
+    QTemporaryDir dir;
+    const QString top = QFileInfo(dir.path()).canonicalFilePath();
+    const auto systemSync = platform::hooks().syncFile;
+    QStringList synced;
+    platform::hooks().syncFile = [&](int fd) {
+        synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).canonicalFilePath();
+        return systemSync(fd);
+    };
+    platform::WriteFault fault = platform::WriteFault::WriteError;
+    EXPECT_TRUE(platform::MakeFolderSynced(top + QStringLiteral("/a/b/c"), fault));
+    EXPECT_EQ(synced, QStringList({top, top + QStringLiteral("/a"), top + QStringLiteral("/a/b")}));
+    synced.clear();
+    EXPECT_TRUE(platform::MakeFolderSynced(top + QStringLiteral("/a/b"), fault));
+    EXPECT_TRUE(synced.isEmpty());
+    platform::hooks().syncFile = systemSync;
+    EXPECT_TRUE(QFileInfo(top + QStringLiteral("/a/b/c")).isDir());
 }

@@ -1,0 +1,126 @@
+// The backup of a big-year dossier (bench/big_year.h), at 100,000 and at 1,000,000 lines unless
+// sizes are given, against what it cannot do without: one quick check of the dossier file by the
+// engine and one kernel copy of it to the disk, timed in turn with the backup in the same run.
+// The backup is measured with the dossier open in the program (copied under the program's own
+// lock) and closed (copied under a read transaction); it also copies the control database.
+// Each figure is the median of five runs, the files being in the system's cache.
+// Usage: bench_backup [lines...]
+#include "app/backup.h"
+#include "app/database_open.h"
+#include "app/schema.h"
+#include "app/state.h"
+#include "bench/measure.h"
+#include "bench/session.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
+#include "platform/system/write_back.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Runs = 5;
+// The backup costs no more than one check and one copy of each database, and a little.
+constexpr double Goal = 1.2;
+
+// The engine's quick check of the file on its own connection, as an opening runs it, then a
+// kernel copy of it to `copy` on the disk: the time in milliseconds.
+double CheckAndCopyMs(const QString &file, const QString &copy)
+{
+    const auto start = bench::Clock::now();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    platform::db::RegisterCollation(db);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    if (sqlite3_step(s) != SQLITE_ROW
+        || qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "ok") != 0)
+        std::fprintf(stderr, "quick check: not ok\n");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    std::optional<platform::WriteFault> fault;
+    if (!platform::CopyToDisk(file, copy, fault))
+        std::fprintf(stderr, "copy failed\n");
+    return bench::MsSince(start);
+}
+
+// The control database of the base folder, listing the big year's dossier.
+void WriteControlDatabase()
+{
+    const QString path = platform::NativePath(QStringLiteral("c:\\Tavrin-cpt\\tavctl.mdb"));
+    QFile::remove(path);
+    auto db = platform::db::Database::Create(path, app::ControlSchema());
+    auto dossiers = db->OpenTable(QStringLiteral("dossier"));
+    dossiers->AddNew();
+    dossiers->SetField(QStringLiteral("code"), QStringLiteral("BY"));
+    dossiers->SetField(QStringLiteral("Lib"), QStringLiteral("big year"));
+    dossiers->Update();
+}
+
+void Measure(int lines)
+{
+    bench::BigYear year;
+    year.lines = lines;
+    bench::BigYearSession session(year);
+    WriteControlDatabase();
+    const QString folder = session.Folder() + QStringLiteral("/sauv");
+    QDir().mkpath(folder);
+    const QString reference = session.Folder() + QStringLiteral("/reference.mdb");
+    QString told;
+    platform::hooks().messageBox = [&told](const QString &text, platform::MsgButtons,
+                                           const QString &) {
+        told = text;
+        return platform::MsgAnswer::OK;
+    };
+    std::printf("dossier of %d lines, %.1f MB\n", year.lines,
+                double(QFileInfo(session.DossierFile()).size()) / (1024 * 1024));
+    for (const bool open : {true, false}) {
+        if (!session.Open() || !app::OpenControlDatabase()) {
+            std::fprintf(stderr, "cannot open the databases\n");
+            std::exit(1);
+        }
+        if (!open) {
+            app::CloseDossierDatabase();
+            app::St().DossierFolder = app::St().BaseFolder;
+            app::St().DossierCode.clear();
+        }
+        const bench::Interleaved backup = bench::InterleavedMs(
+            Runs, [&] { app::BackupDatabases(folder); },
+            [&] { return CheckAndCopyMs(session.DossierFile(), reference); });
+        const double ratio = backup.medianMs / backup.referenceMedianMs;
+        std::printf("quick check and kernel copy                %8.1f ms\n",
+                    backup.referenceMedianMs);
+        std::printf("backup, the dossier %-6s                %8.1f ms  %.2f x (goal <= %.1f): "
+                    "%s%s\n",
+                    open ? "open" : "closed", backup.medianMs, ratio, Goal,
+                    ratio <= Goal ? "met" : "NOT MET",
+                    told == QLatin1String("sauvegarde OK") ? "" : "  BACKUP FAILED");
+        session.Close();
+    }
+}
+
+}   // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QList<int> sizes{100000, 1000000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes << QByteArray(argv[i]).toInt();
+    }
+    for (int lines : sizes)
+        Measure(lines);
+    return 0;
+}

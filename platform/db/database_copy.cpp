@@ -1,0 +1,131 @@
+// A database file copied whole and checked.
+#include "platform/db/database_copy.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/connection.h"
+#include "platform/db/damage_mark.h"
+#include "platform/db/database.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace platform::db {
+namespace {
+
+// How long the copy waits for another process's write (a commit, a short transaction) to end.
+constexpr int WriterWaitMs = 2000;
+
+DatabaseCopy Failure(std::optional<WriteFault> fault)
+{
+    return {CopyOutcome::Failed, fault};
+}
+
+// The outcome of an error of the engine at the copy's read transaction or its check.
+DatabaseCopy OutcomeOf(DbErrorKind kind)
+{
+    switch (kind) {
+    case DbErrorKind::Busy:
+        return {CopyOutcome::Held, std::nullopt};
+    case DbErrorKind::Damaged:
+        return {CopyOutcome::Damaged, std::nullopt};
+    case DbErrorKind::DiskFull:
+        return Failure(WriteFault::DiskFull);
+    case DbErrorKind::IoError:
+        return Failure(WriteFault::WriteError);
+    default:
+        // A page the disk could not read.
+        return Failure(std::nullopt);
+    }
+}
+
+// A read transaction on a closed database file, held until the object goes: no other process
+// can write the file meanwhile. A journal left by a write that never ended is played back first,
+// as any opening does. The file the copy reads is opened once the transaction holds its lock and
+// closed after the transaction let go of it: closing a file lets go of every lock the process
+// holds on it, another connection's too.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const QString &path)
+    {
+        int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            RegisterCollation(db_);
+            sqlite3_busy_timeout(db_, WriterWaitMs);
+            rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                              nullptr);
+        }
+        if (rc != SQLITE_OK) {
+            outcome_ = OutcomeOf(KindOfFailure(db_, rc));
+            return;
+        }
+        source_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (source_ < 0)
+            outcome_ = Failure(std::nullopt);
+    }
+    ~ReadTransaction()
+    {
+        sqlite3_close_v2(db_);
+        if (source_ >= 0)
+            ::close(source_);
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+    // The failure that kept the transaction from starting, if one did.
+    const std::optional<DatabaseCopy> &Refused() const { return outcome_; }
+    int Source() const { return source_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    int source_ = -1;
+    std::optional<DatabaseCopy> outcome_;
+};
+
+// The partial copy made from `from` gets its check, then its name: the outcome.
+DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
+{
+    const QString partial = PartialCopyOf(to);
+    try {
+        const Connection checked(partial, false, {}, !IsMarkedDamaged(from));
+    } catch (const DbError &e) {
+        QFile::remove(partial);
+        return OutcomeOf(e.kind);
+    }
+    DatabaseCopy done{CopyOutcome::Copied, std::nullopt};
+    if (!PutCopyInPlace(to, done.fault))
+        done.outcome = CopyOutcome::Failed;
+    return done;
+}
+
+}   // namespace
+
+DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open)
+{
+    const QString partial = PartialCopyOf(to);
+    QFile::remove(partial);
+    std::optional<WriteFault> fault;
+    bool copied = false;
+    if (open) {
+        try {
+            copied = open->CopyFile(partial, fault);
+        } catch (const DbError &e) {
+            return OutcomeOf(e.kind);
+        }
+    } else {
+        const ReadTransaction reading(from);
+        if (reading.Refused())
+            return *reading.Refused();
+        copied = CopyToDisk(reading.Source(), partial, fault);
+    }
+    if (!copied) {
+        QFile::remove(partial);
+        return Failure(fault);
+    }
+    return CheckedInPlace(from, to);
+}
+
+}   // namespace platform::db

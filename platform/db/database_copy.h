@@ -1,0 +1,38 @@
+// A database file copied as one whole and proved sound: no other process can write the file
+// while it is copied (the copy is taken under a read transaction, or under the lock of the
+// opening that holds it), and the copy itself gets the check an opening makes before it takes
+// its name. A copy taken so that checks sound proves its source was; one that does not proves
+// its source damaged, and replaces nothing.
+#pragma once
+
+#include "platform/system/write_back.h"
+
+#include <QString>
+#include <optional>
+
+namespace platform::db {
+
+class Database;
+
+enum class CopyOutcome {
+    Copied,    // the copy is sound and has the name `to`, on the disk
+    Damaged,   // the copy's check found it damaged, and so its source: `to` is as it was
+    Held,      // another process writes the file (it holds the file's lock): nothing copied
+    Failed,    // the copy failed: `to` is as it was
+};
+
+struct DatabaseCopy {
+    CopyOutcome outcome = CopyOutcome::Failed;
+    // For Failed: the disk's cause of a failed write; none when the disk could not read a file.
+    std::optional<WriteFault> fault;
+};
+
+// Copies the database file `from` to `to` through PartialCopyOf(to): the quick check, or the
+// full one when `from` is marked damaged (platform/db/damage_mark.h), as its opening would.
+// With `open`, the opening of `from` that this process holds, the copy is taken under its lock
+// (no transaction may be open on it), once a journal that a failed commit left is played back;
+// otherwise under a read transaction of its own, which waits
+// a few seconds for another process's write to end before the file counts as held.
+DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open = nullptr);
+
+}   // namespace platform::db
