@@ -114,13 +114,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    QList<int> sizes{100000, 1000000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i)
-            sizes << QByteArray(argv[i]).toInt();
-    }
-    for (int lines : sizes)
+    for (int lines : bench::LineCountsFromArgs(argc, argv))
         Measure(lines);
     return 0;
 }

@@ -129,13 +129,7 @@ void Measure(int lines)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> sizes{100000, 1000000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i)
-            sizes << QByteArray(argv[i]).toInt();
-    }
-    for (int lines : sizes)
+    for (int lines : bench::LineCountsFromArgs(argc, argv))
         Measure(lines);
     return 0;
 }

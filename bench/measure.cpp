@@ -4,6 +4,7 @@
 #include "bench/big_year.h"
 #include "platform/db/collation.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
@@ -11,6 +12,16 @@
 #include <cstdlib>
 
 namespace bench {
+
+QList<int> LineCountsFromArgs(int argc, char **argv)
+{
+    if (argc <= 1)
+        return {100000, 1000000};
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QByteArray(argv[i]).toInt();
+    return sizes;
+}
 
 double BestMs(int runs, const std::function<void()> &work)
 {

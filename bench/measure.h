@@ -3,12 +3,17 @@
 // sqlite3 shell with the program's text collation loaded.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
 
 namespace bench {
+
+// The dossier sizes, in lines, a benchmark measures: those its command line gives, else 100,000
+// and 1,000,000.
+QList<int> LineCountsFromArgs(int argc, char **argv);
 
 // Best of `runs` runs of `work`, in milliseconds.
 double BestMs(int runs, const std::function<void()> &work);

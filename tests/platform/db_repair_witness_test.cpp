@@ -48,23 +48,11 @@ TableDef Lines()
 // them out: each cell's record ends with its row id.
 QSet<qint64> RowsOnIndexPage(const QString &file, int page)
 {
-    const int size = testsupport::PageSize(file);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(page - 1) * size))
+    const QByteArray bytes = testsupport::PageBytes(file, page);
+    if (bytes.size() < testsupport::PageSize(file))
         return {};
-    const QByteArray bytes = f.read(size);
     auto at = [&bytes](int i) { return uchar(bytes[i]); };
-    auto varint = [&at](int &i) {
-        quint64 v = 0;
-        for (int n = 0; n < 9; ++n, ++i) {
-            v = n == 8 ? (v << 8) | at(i) : (v << 7) | (at(i) & 0x7f);
-            if (n < 8 && !(at(i) & 0x80)) {
-                ++i;
-                break;
-            }
-        }
-        return v;
-    };
+    auto varint = [&bytes](int &i) { return testsupport::Varint(bytes, i); };
     const bool leaf = at(0) == 10;
     const int cells = (at(3) << 8) | at(4);
     QSet<qint64> out;

@@ -114,6 +114,32 @@ inline void OverwritePage(const QString &file, int page)
     Overwrite(file, qint64(page - 1) * size, size);
 }
 
+// The bytes of page `page` (from 1) as the file holds them; fewer than a page, or none, where the
+// file ends.
+inline QByteArray PageBytes(const QString &file, int page)
+{
+    const int size = PageSize(file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(page - 1) * size))
+        return {};
+    return f.read(size);
+}
+
+// The variable-length number of the file format at `i` in `bytes`; `i` moves past it.
+inline quint64 Varint(const QByteArray &bytes, int &i)
+{
+    quint64 v = 0;
+    for (int n = 0; n < 9; ++n, ++i) {
+        const uchar b = uchar(bytes[i]);
+        v = n == 8 ? (v << 8) | b : (v << 7) | (b & 0x7f);
+        if (n < 8 && !(b & 0x80)) {
+            ++i;
+            break;
+        }
+    }
+    return v;
+}
+
 // A page of a table's tree as the engine reports it: "internal", "leaf" or "overflow".
 struct TablePage {
     int page;
@@ -165,22 +191,9 @@ struct LeafCell {
 inline QList<LeafCell> CellsOfLeaf(const QString &file, int page)
 {
     const int size = PageSize(file);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(page - 1) * size))
-        return {};
-    const QByteArray bytes = f.read(size);
+    const QByteArray bytes = PageBytes(file, page);
     auto at = [&bytes](int i) { return uchar(bytes[i]); };
-    auto varint = [&at](int &i) {
-        quint64 v = 0;
-        for (int n = 0; n < 9; ++n, ++i) {
-            v = n == 8 ? (v << 8) | at(i) : (v << 7) | (at(i) & 0x7f);
-            if (n < 8 && !(at(i) & 0x80)) {
-                ++i;
-                break;
-            }
-        }
-        return v;
-    };
+    auto varint = [&bytes](int &i) { return Varint(bytes, i); };
     const int header = page == 1 ? 100 : 0;
     if (bytes.size() < size || at(header) != 13)
         return {};
@@ -209,29 +222,14 @@ struct ValuePlace {
 inline ValuePlace PlaceOfValue(const QString &file, const QString &table, qint64 rowid, int column)
 {
     const int size = PageSize(file);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
     for (const TablePage &p : PagesOf(file, table)) {
         if (p.type != QLatin1String("leaf"))
             continue;
         for (const LeafCell &c : CellsOfLeaf(file, p.page)) {
             if (c.rowid != rowid || c.from == 0)
                 continue;
-            f.seek(qint64(p.page - 1) * size);
-            const QByteArray bytes = f.read(size);
-            auto varint = [&bytes](int &i) {
-                quint64 v = 0;
-                for (int n = 0; n < 9; ++n, ++i) {
-                    const uchar b = uchar(bytes[i]);
-                    v = n == 8 ? (v << 8) | b : (v << 7) | (b & 0x7f);
-                    if (n < 8 && !(b & 0x80)) {
-                        ++i;
-                        break;
-                    }
-                }
-                return v;
-            };
+            const QByteArray bytes = PageBytes(file, p.page);
+            auto varint = [&bytes](int &i) { return Varint(bytes, i); };
             int i = c.from;
             varint(i);   // the payload's size
             varint(i);   // the row id
