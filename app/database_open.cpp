@@ -2,6 +2,7 @@
 #include "app/database_open.h"
 
 #include "app/database_notices.h"
+#include "app/declared_layout.h"
 #include "app/dossier_code.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
@@ -205,6 +206,7 @@ void OpenControlTables()
 {
     AppState &s = St();
     OpenSlot(Control, ControlPath());
+    CheckDeclaredFields(*s.DbControl, ControlSchema());
     AddOnlyRowWhenEmpty(*s.DbControl, *s.RsSauv,
                         [&s] { s.RsSauv->SetField(fields::chemin, QString("")); });
 }
@@ -214,6 +216,8 @@ void OpenDossierTablesAt(const QString &path)
 {
     AppState &s = St();
     OpenSlot(Dossier, path);
+    // A damaged field name is met by no check of the engine's: the file reads as sound.
+    CheckDeclaredFields(*s.DbDossier, DossierSchema());
     Recordset &entete = *s.RsEntete;
     AddOnlyRowWhenEmpty(*s.DbDossier, entete, [&entete] {
         entete.SetField(fields::enr, 1);

@@ -7,6 +7,7 @@
 // re-created from the template afterwards anyway.
 #include "app/upgrade.h"
 
+#include "app/declared_layout.h"
 #include "app/fields.h"
 #include "app/schema.h"
 #include "app/state.h"
@@ -35,7 +36,7 @@ using platform::db::TableDef;
 
 // The template field list holds at most this many fields; further ones are ignored.
 constexpr int MaxTemplateFields = 1001;
-const QString TempField = QStringLiteral("XXAJ");
+const QString TempField = WideningField();
 const QString PaymentTable = QStringLiteral("Moyenpaiement");
 
 bool IsSystemTable(const QString &name)

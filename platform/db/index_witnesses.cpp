@@ -386,6 +386,30 @@ void IndexWitnesses::takeOrphans()
     }
 }
 
+bool IndexWitnesses::agreesWith(const Entry &entry, const Row &row) const
+{
+    Digest digest;
+    for (const int at : trees_[entry.tree].fieldAt) {
+        if (size_t(at) < row.values.size())
+            digest.add(row.values[size_t(at)]);
+    }
+    return digest.value() == entry.digest;
+}
+
+bool IndexWitnesses::Agrees(int table, const Row &row) const
+{
+    const std::vector<Entry> &entries = entries_[size_t(table)];
+    auto it = std::lower_bound(entries.begin(), entries.end(), row.rowid,
+                               [](const Entry &e, qint64 rowid) { return e.rowid < rowid; });
+    if (it == entries.end() || it->rowid != row.rowid)
+        return false;
+    for (; it != entries.end() && it->rowid == row.rowid; ++it) {
+        if (!agreesWith(*it, row))
+            return false;
+    }
+    return true;
+}
+
 QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) const
 {
     QList<WitnessedRow> witnessed;
@@ -402,15 +426,8 @@ QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) con
             more = next(kept);
         const bool isKept = more && kept.rowid == rowid;
         bool disagrees = false;
-        for (size_t e = from; e < to && isKept && !disagrees; ++e) {
-            const Tree &tree = trees_[entries[e].tree];
-            Digest digest;
-            for (const int at : tree.fieldAt) {
-                if (size_t(at) < kept.values.size())
-                    digest.add(kept.values[size_t(at)]);
-            }
-            disagrees = digest.value() != entries[e].digest;
-        }
+        for (size_t e = from; e < to && isKept && !disagrees; ++e)
+            disagrees = !agreesWith(entries[e], kept);
         if (isKept && !disagrees) {
             from = to;
             continue;

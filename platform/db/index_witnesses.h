@@ -34,6 +34,9 @@ public:
     // The rows some entry witnesses that were not kept, or that were and disagree with one of
     // their entries, in row id order.
     QList<WitnessedRow> Compare(int table, const NextKept &next) const;
+    // True when some entry witnesses the row (its values those of Fields()) and every entry of
+    // its row id agrees with it.
+    bool Agrees(int table, const pages::Row &row) const;
 
     // Index pages that no index's tree reaches whose entries were not taken: they fit no index
     // whose tree lost pages, or more than one.
@@ -70,6 +73,7 @@ private:
     bool fits(const Tree &tree, const pages::Row &entry) const;
     int compareKeys(const Tree &tree, const pages::Row &a, const pages::Row &b) const;
     bool entryAt(quint32 page, int offset, pages::Row &entry) const;
+    bool agreesWith(const Entry &entry, const pages::Row &row) const;
 
     pages::Image image_;
     QList<TableDef> own_;

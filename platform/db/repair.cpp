@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -121,6 +123,14 @@ void bind(sqlite3_stmt *s, int at, const pages::Value &v)
     }
 }
 
+// A whole row refused for a unique key that a row written before it holds: kept aside, so that
+// the witnesses may give the key back to it (giveKeysToWitnessed).
+struct HeldRow {
+    qint64 rowid = 0;
+    std::vector<pages::Value> values;   // of the insert's fields, in their order
+    std::vector<QByteArray> bytes;      // what its texts and blobs point to
+};
+
 // Writes the rows of one table of the damaged file into its table of the repaired file, with
 // their row ids.
 class TableFill {
@@ -138,7 +148,8 @@ public:
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Quoted(target.name), rowId)));
         QStringList columns{rowId}, marks{QStringLiteral("?")};
         for (int i : kept_) {
-            columns << Quoted(target.fields[target.FieldIndex(source.columns[i].name)].name);
+            names_ << target.fields[target.FieldIndex(source.columns[i].name)].name;
+            columns << Quoted(names_.last());
             marks << QStringLiteral("?");
         }
         insert_.take(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
@@ -153,15 +164,8 @@ public:
     // gave.
     void add(const pages::Row &row, bool fromTree, RepairedTable &done)
     {
-        if (!fromTree) {
-            sqlite3_reset(has_.s);
-            sqlite3_bind_int64(has_.s, 1, row.rowid);
-            const int rc = sqlite3_step(has_.s);
-            if (rc == SQLITE_ROW)
-                return;
-            if (rc != SQLITE_DONE)
-                fail(rc);
-        }
+        if (!fromTree && taken(row.rowid))
+            return;
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, row.rowid);
         int at = 2;
@@ -174,13 +178,144 @@ public:
         }
         if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
             fail(rc);
-        if (sqlite3_changes(dst_.db) == 1)
+        if (sqlite3_changes(dst_.db) == 1) {
             ++done.recovered;
-        else
-            ++done.duplicates;
+            return;
+        }
+        ++done.duplicates;
+        if (!taken(row.rowid))
+            held_.push_back(hold(row));
+    }
+
+    // The rows set aside for their key.
+    std::vector<HeldRow> &Held() { return held_; }
+
+    // The held row's values of `fields` (a field the insert does not write is Null).
+    pages::Row ValuesOf(const HeldRow &held, const QStringList &fields) const
+    {
+        pages::Row row;
+        row.rowid = held.rowid;
+        for (const QString &f : fields) {
+            const qsizetype at = names_.indexOf(f);
+            row.values.push_back(at < 0 ? pages::Value{} : held.values[size_t(at)]);
+        }
+        return row;
+    }
+
+    // The rows kept that hold one of the held row's unique keys.
+    QList<qint64> Holders(const HeldRow &held)
+    {
+        QList<qint64> holders;
+        for (const IndexDef &index : target_.indexes) {
+            if (!index.unique && !index.primary)
+                continue;
+            QStringList terms;
+            QList<qsizetype> at;
+            for (const QString &f : index.fields) {
+                at << names_.indexOf(target_.fields.value(target_.FieldIndex(f)).name);
+                terms << QStringLiteral("%1 IS ?").arg(Quoted(f));
+            }
+            if (at.contains(-1))
+                continue;
+            Stmt find(
+                dst_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                 .arg(Quoted(QLatin1String(RowIdColumn)), Quoted(target_.name),
+                                      terms.join(QStringLiteral(" AND ")))));
+            if (!find.s)
+                fail(sqlite3_errcode(dst_.db));
+            for (int k = 0; k < at.size(); ++k)
+                bind(find.s, k + 1, held.values[size_t(at[k])]);
+            int rc;
+            while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
+                const qint64 rowid = sqlite3_column_int64(find.s, 0);
+                if (!holders.contains(rowid))
+                    holders << rowid;
+            }
+            if (rc != SQLITE_DONE)
+                fail(rc);
+        }
+        return holders;
+    }
+
+    // The held row takes the place of the rows `holders`, which go; false, with nothing
+    // changed, when it still meets a key.
+    bool Replace(const QList<qint64> &holders, const HeldRow &held)
+    {
+        if (const int rc = dst_.exec(QStringLiteral("SAVEPOINT keyswap")); rc != SQLITE_OK)
+            fail(rc);
+        Stmt remove(
+            dst_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                             .arg(Quoted(target_.name), Quoted(QLatin1String(RowIdColumn)))));
+        if (!remove.s)
+            fail(sqlite3_errcode(dst_.db));
+        for (const qint64 rowid : holders) {
+            sqlite3_reset(remove.s);
+            sqlite3_bind_int64(remove.s, 1, rowid);
+            if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
+                fail(rc);
+        }
+        sqlite3_reset(insert_.s);
+        sqlite3_bind_int64(insert_.s, 1, held.rowid);
+        for (size_t i = 0; i < held.values.size(); ++i)
+            bind(insert_.s, int(i) + 2, held.values[i]);
+        if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
+            fail(rc);
+        const bool done = sqlite3_changes(dst_.db) == 1;
+        if (!done)
+            dst_.exec(QStringLiteral("ROLLBACK TO keyswap"));
+        if (const int rc = dst_.exec(QStringLiteral("RELEASE keyswap")); rc != SQLITE_OK)
+            fail(rc);
+        return done;
     }
 
 private:
+    // A row of that id is kept already.
+    bool taken(qint64 rowid)
+    {
+        sqlite3_reset(has_.s);
+        sqlite3_bind_int64(has_.s, 1, rowid);
+        const int rc = sqlite3_step(has_.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(rc);
+        return rc == SQLITE_ROW;
+    }
+
+    // The row's values as the insert wrote them, held in memory of their own.
+    HeldRow hold(const pages::Row &row) const
+    {
+        HeldRow held;
+        held.rowid = row.rowid;
+        held.bytes.reserve(size_t(kept_.size()));
+        for (int i : kept_) {
+            pages::Value v;
+            QByteArray bytes;
+            if (size_t(i) < row.values.size()) {
+                v = row.values[size_t(i)];
+                if (v.type == pages::Value::Text || v.type == pages::Value::Blob)
+                    bytes = QByteArray(v.bytes, v.size);
+            } else {
+                const QVariant &d = source_.columns[i].field->defaultValue;
+                if (d.typeId() == QMetaType::LongLong) {
+                    v.type = pages::Value::Integer;
+                    v.integer = d.toLongLong();
+                } else if (d.typeId() == QMetaType::Double) {
+                    v.type = pages::Value::Real;
+                    v.real = d.toDouble();
+                } else if (d.typeId() == QMetaType::QString) {
+                    v.type = pages::Value::Text;
+                    bytes = d.toString().toUtf8();
+                }
+            }
+            if (v.type == pages::Value::Text || v.type == pages::Value::Blob) {
+                held.bytes.push_back(bytes);
+                v.bytes = held.bytes.back().constData();
+                v.size = int(held.bytes.back().size());
+            }
+            held.values.push_back(v);
+        }
+        return held;
+    }
+
     [[noreturn]] void fail(int rc)
     {
         throw RebuildFailure(QStringLiteral("cannot copy a row of %1: %2")
@@ -191,7 +326,9 @@ private:
     Handle &dst_;
     const SalvagedTable &source_;
     const TableDef &target_;
-    QList<int> kept_;   // the source columns written, in the order of the insert's values
+    QList<int> kept_;     // the source columns written, in the order of the insert's values
+    QStringList names_;   // their fields in the fresh file, in the same order
+    std::vector<HeldRow> held_;
     Stmt has_{nullptr};
     Stmt insert_{nullptr};
 };
@@ -224,46 +361,87 @@ pages::Value storedValue(sqlite3_stmt *s, int column)
     return v;
 }
 
-// The rows kept in the fresh file, read back in row id order, against the entries the damaged
-// file's own indexes still hold. The entries only witness: a file whose indexes cannot be read
-// at all just has none.
-void compareWithIndexes(std::future<std::unique_ptr<IndexWitnesses>> &read,
-                        const QList<TableDef> &own, Handle &dst, RepairReport &report)
+// The rows kept of the table `t` in the fresh file, read back in row id order, against the
+// entries the damaged file's own indexes still hold.
+void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
+                  RepairReport &report)
 {
-    std::unique_ptr<IndexWitnesses> witnesses;
-    try {
-        witnesses = read.get();
-    } catch (const DbError &) {
+    const QStringList &fields = witnesses.Fields(t);
+    if (fields.isEmpty())
         return;
-    } catch (const std::bad_alloc &) {
-        return;
-    }
-    for (int t = 0; t < own.size(); ++t) {
-        const QStringList &fields = witnesses->Fields(t);
-        if (fields.isEmpty())
-            continue;
-        QStringList columns{Quoted(QLatin1String(RowIdColumn))};
-        for (const QString &f : fields)
-            columns << Quoted(f);
-        Stmt kept(dst.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                  .arg(columns.join(QStringLiteral(", ")), Quoted(own[t].name),
-                                       Quoted(QLatin1String(RowIdColumn)))));
-        if (!kept.s)
+    QStringList columns{Quoted(QLatin1String(RowIdColumn))};
+    for (const QString &f : fields)
+        columns << Quoted(f);
+    Stmt kept(dst.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(columns.join(QStringLiteral(", ")), Quoted(own[t].name),
+                                   Quoted(QLatin1String(RowIdColumn)))));
+    if (!kept.s)
+        throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
+    report.tables[t].witnessed = witnesses.Compare(t, [&](pages::Row &row) {
+        const int rc = sqlite3_step(kept.s);
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
             throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
-                                 KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
-        report.tables[t].witnessed = witnesses->Compare(t, [&](pages::Row &row) {
-            const int rc = sqlite3_step(kept.s);
-            if (rc == SQLITE_DONE)
-                return false;
-            if (rc != SQLITE_ROW)
-                throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
-                                     KindOfFailure(dst.db, rc));
-            row.rowid = sqlite3_column_int64(kept.s, 0);
-            row.values.resize(size_t(fields.size()));
-            for (int i = 0; i < fields.size(); ++i)
-                row.values[size_t(i)] = storedValue(kept.s, i + 1);
-            return true;
-        });
+                                 KindOfFailure(dst.db, rc));
+        row.rowid = sqlite3_column_int64(kept.s, 0);
+        row.values.resize(size_t(fields.size()));
+        for (int i = 0; i < fields.size(); ++i)
+            row.values[size_t(i)] = storedValue(kept.s, i + 1);
+        return true;
+    });
+}
+
+// The entries the damaged file's indexes hold; none when they cannot be read at all (they only
+// witness).
+std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexWitnesses>> &read)
+{
+    try {
+        return read.get();
+    } catch (const DbError &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return nullptr;
+}
+
+// Which of two rows that met on a unique key came first is no sign of which is the file's: a
+// kept row its entries deny gives its key to a row set aside that its own entries vouch for
+// (a damaged record, met first, would otherwise push out the sound row whose key it took). The
+// row that gives way is set aside in its turn, and its entries name it as lost.
+void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> &own,
+                         std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
+                         RepairReport &report)
+{
+    for (int t = 0; t < own.size(); ++t) {
+        TableFill *fill = fills[size_t(t)].get();
+        RepairedTable &done = report.tables[t];
+        if (!fill || fill->Held().empty() || done.witnessed.isEmpty())
+            continue;
+        QSet<qint64> denied;
+        for (const WitnessedRow &w : std::as_const(done.witnessed)) {
+            if (w.kept)
+                denied.insert(w.rowid);
+        }
+        bool swapped = false;
+        for (const HeldRow &held : fill->Held()) {
+            if (denied.isEmpty())
+                break;
+            if (!witnesses.Agrees(t, fill->ValuesOf(held, witnesses.Fields(t))))
+                continue;
+            const QList<qint64> holders = fill->Holders(held);
+            const bool allDenied = std::all_of(holders.cbegin(), holders.cend(),
+                                               [&](qint64 id) { return denied.contains(id); });
+            if (holders.isEmpty() || !allDenied || !fill->Replace(holders, held))
+                continue;
+            for (const qint64 id : holders)
+                denied.remove(id);
+            done.recovered += 1 - holders.size();
+            done.duplicates += holders.size() - 1;
+            swapped = true;
+        }
+        if (swapped)
+            compareTable(witnesses, t, own, dst, report);
     }
 }
 
@@ -345,8 +523,12 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (total == 0 && unreadable)
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
+    if (const std::unique_ptr<IndexWitnesses> entries = readWitnesses(witnesses)) {
+        for (int t = 0; t < own.size(); ++t)
+            compareTable(*entries, t, own, dst, report);
+        giveKeysToWitnessed(*entries, own, fills, dst, report);
+    }
     fills.clear();
-    compareWithIndexes(witnesses, own, dst, report);
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));

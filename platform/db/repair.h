@@ -36,8 +36,8 @@ struct RepairedTable {
     // The file's list of tables lost the table (its entry unreadable, or its name damaged): its
     // rows were looked for on the pages no tree vouches for.
     bool listLost = false;
-    // Whole rows set aside because another row kept before them held their row id or their
-    // unique key.
+    // Whole rows set aside because another row kept held their row id or their unique key (of
+    // two rows on one key, the one the file's index entries vouch for is kept).
     qint64 duplicates = 0;
     bool RowsLost() const { return unreadable > 0 || duplicates > 0 || pagesLost; }
 };
@@ -82,7 +82,8 @@ std::function<void(RepairMove)> &RepairMoveWatch();
 // declares is run). Every row whose cell reads whole is copied with its row id, whether its
 // table's tree vouches for its page or not: a row on a leaf that no tree vouches for goes to
 // the one table of the program's whose tree did not vouch for all it points to and whose fields
-// it fits; where a row id is read twice, the tree's row is kept. Pages on the free list and
+// it fits; where a row id is read twice, the tree's row is kept; where two rows meet on a unique
+// key, the one that agrees with the file's index entries is kept, whichever came first. Pages on the free list and
 // free space inside a page are never read as rows (nor, when the header is unreadable, a page
 // that reads as one of the list of free pages), and nothing beyond the end of the file is. The
 // file is read with the program's page size unless it reads better at the one its header gives.

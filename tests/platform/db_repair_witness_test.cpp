@@ -169,6 +169,40 @@ protected:
         return report;
     }
 
+    // Writes `to` over the piece number of line `rowid` in its record, its entries left as they
+    // were.
+    void changePiece(qint64 rowid, qint64 to) const
+    {
+        auto bytesOf = [](qint64 value) {
+            QByteArray b(4, 0);
+            for (int i = 0; i < 4; ++i)
+                b[3 - i] = char((value >> (8 * i)) & 0xff);
+            return b;
+        };
+        int page = 0;
+        testsupport::LeafCell cell{};
+        for (const int leaf : leaves(QStringLiteral("lines"))) {
+            for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(path(), leaf)) {
+                if (c.rowid == rowid) {
+                    page = leaf;
+                    cell = c;
+                }
+            }
+        }
+        ASSERT_NE(page, 0);
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 start = qint64(page - 1) * testsupport::PageSize(path()) + cell.from;
+        f.seek(start);
+        const QByteArray record = f.read(cell.to - cell.from);
+        const QByteArray was = bytesOf(lines[rowid].value(QStringLiteral("pinum")).toLongLong());
+        const qsizetype at = record.indexOf(was);
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(record.indexOf(was, at + 1), -1);
+        f.seek(start + at);
+        f.write(bytesOf(to));
+    }
+
     // The rows `table` lists as witnessed, by row id, with whether they were kept.
     static QMap<qint64, WitnessedRow> witnessed(const RepairedTable &table)
     {
@@ -200,35 +234,7 @@ TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
 {
     const qint64 changed = 1234;
     const qint64 piece = FirstPiece + changed;
-    auto bytesOf = [](qint64 value) {
-        QByteArray b(4, 0);
-        for (int i = 0; i < 4; ++i)
-            b[3 - i] = char((value >> (8 * i)) & 0xff);
-        return b;
-    };
-    int page = 0;
-    testsupport::LeafCell cell{};
-    for (const int leaf : leaves(QStringLiteral("lines"))) {
-        for (const testsupport::LeafCell &c : testsupport::CellsOfLeaf(path(), leaf)) {
-            if (c.rowid == changed) {
-                page = leaf;
-                cell = c;
-            }
-        }
-    }
-    ASSERT_NE(page, 0);
-    {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 start = qint64(page - 1) * testsupport::PageSize(path()) + cell.from;
-        f.seek(start);
-        const QByteArray record = f.read(cell.to - cell.from);
-        const qsizetype at = record.indexOf(bytesOf(piece));
-        ASSERT_GE(at, 0);
-        ASSERT_EQ(record.indexOf(bytesOf(piece), at + 1), -1);
-        f.seek(start + at);
-        f.write(bytesOf(piece + 500000));
-    }
+    ASSERT_NO_FATAL_FAILURE(changePiece(changed, piece + 500000));
 
     const RepairReport report = repair();
     EXPECT_TRUE(report.tables[0].witnessed.isEmpty());
@@ -239,6 +245,45 @@ TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
     EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")})[changed].value(
                   QStringLiteral("pinum")),
               QVariant(piece + 500000));
+}
+
+// A piece number changed in one line's record to that of another line of its year and journal:
+// the two meet on their unique key. Whichever comes first, the line its entries vouch for is kept
+// and the changed one set aside, told with the number its entries give; the counts hold.
+TEST_F(RepairWitnessTest, OfTwoRowsOnOneKeyTheWitnessedOneIsKept)
+{
+    const QByteArray sound = [this] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Case {
+        const char *what;
+        qint64 changed, genuine;
+    };
+    for (const Case &c :
+         {Case{"the changed line first", 1235, 1237}, Case{"the changed line last", 1237, 1235}}) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        const qint64 taken = lines[c.genuine].value(QStringLiteral("pinum")).toLongLong();
+        ASSERT_NO_FATAL_FAILURE(changePiece(c.changed, taken));
+
+        const RepairReport report = repair();
+        const RepairedTable &done = report.tables[1];
+        EXPECT_EQ(done.recovered, LineCount - 1);
+        EXPECT_EQ(done.duplicates, 1);
+        const QMap<qint64, WitnessedRow> told = witnessed(done);
+        ASSERT_EQ(told.keys(), QList<qint64>{c.changed});
+        EXPECT_FALSE(told[c.changed].kept);
+        EXPECT_EQ(told[c.changed].fields, lines[c.changed]);
+        const Keys kept = keys(QStringLiteral("lines"), {QStringLiteral("pinum")});
+        EXPECT_EQ(kept.size(), LineCount - 1);
+        EXPECT_FALSE(kept.contains(c.changed));
+        EXPECT_EQ(kept[c.genuine].value(QStringLiteral("pinum")), QVariant(taken));
+    }
 }
 
 // Rows lost with a leaf of their table are told, each with the key fields its entries give; when
