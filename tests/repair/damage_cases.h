@@ -109,15 +109,6 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
     // A child pointer of the lines sent elsewhere: to a leaf of the chart, to a page under it.
     const int root = sound.Root(ecr);
     const SoundPage &top = sound.Pages()[root];
-    // A low bit of the root's right-most pointer leads to a nearby page, often one inside the
-    // subtree it lost, which then vouches for itself.
-    for (int bit = 0; bit < 4; ++bit) {
-        cases << DamageCase{
-            QStringLiteral("bit %1 of the right-most child pointer of the lines' root").arg(bit),
-            [at = top.pointerAt.last(), bit](QByteArray &b) {
-                PutU32(b, at, U32(b, at) ^ (1u << bit));
-            }};
-    }
     cases << DamageCase{
         QStringLiteral("the lines' first child pointer sent to a leaf of the chart"),
         [at = top.pointerAt[0], leaf = chartLeaves[0]](QByteArray &b) {
@@ -130,6 +121,13 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
                             [at = top.pointerAt[0], leaf = under[under.size() / 2]](QByteArray &b) {
                                 PutU32(b, at, quint32(leaf));
                             }};
+    }
+    // An inner page of the lines written over their root: the tree it now holds vouches for
+    // itself, and the leaves of the other inner pages are reached by no tree.
+    if (sound.Pages()[top.children[1]].role == PageRole::TableInterior) {
+        cases << DamageCase{
+            QStringLiteral("an inner page of the lines copied over their root"),
+            [size, from = top.children[1], root](QByteArray &b) { CopyPage(b, size, from, root); }};
     }
     // A pointer sent to its neighbour's page, which is then reached twice.
     const int inner = top.children[top.children.size() / 2];
