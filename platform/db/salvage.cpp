@@ -143,6 +143,7 @@ void Salvage::readList()
 {
     seen_.assign(size_t(image_.PageCount()) + 1, false);
     heldNoRows_.assign(seen_.size(), false);
+    refusedPages_.assign(seen_.size(), false);
     engineRoots_.clear();
     strangers_ = false;
     for (SalvagedTable &t : tables_)
@@ -277,6 +278,8 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
             whole = false;
             if (refused)
                 refused->push_back(range);
+            if (number != 0 && number <= count)
+                refusedPages_[number] = true;
             const bool treePage = type == pages::InteriorTable || type == pages::LeafTable
                                   || type == pages::InteriorIndex || type == pages::LeafIndex;
             if (number == 0 || number > count || seen_[number] || treePage)
@@ -363,6 +366,7 @@ void Salvage::ReadRows(const Sink &sink)
 {
     read_.assign(size_t(tables_.size()), {});
     vouched_.assign(size_t(tables_.size()), {});
+    refusedPages_.assign(seen_.size(), false);
     std::vector<quint32> rootLost(size_t(tables_.size()), 0);
     // The row ids each page a tree refused could hold, and the row ids found off the trees.
     std::vector<std::vector<Range>> refused(size_t(tables_.size()));
@@ -380,10 +384,7 @@ void Salvage::ReadRows(const Sink &sink)
                 [&sink, i](const Row &row) { sink(i, row, true); }, &vouched_[size_t(i)],
                 &rootLost[size_t(i)], &refused[size_t(i)]);
         }
-        // A tree that is one leaf has no other leaf to lose.
-        const std::span<const uchar> rootPage = image_.Page(t.root);
-        if (!read.treeWhole || rootPage.empty() || rootPage[0] != pages::LeafTable)
-            all.push_back(i);
+        all.push_back(i);
         std::sort(vouched_[size_t(i)].begin(), vouched_[size_t(i)].end(),
                   [](const Range &x, const Range &y) { return x.above < y.above; });
         if (!read.treeWhole)
@@ -404,7 +405,11 @@ void Salvage::ReadRows(const Sink &sink)
     const bool freeKnown = pages::MarkFreePages(image_, seen_);
     if (!freeKnown)
         pages::MarkFreeLooking(image_, seen_);
-    const std::vector<int> &takers = freeKnown ? all : candidates;
+    // A page a tree pointed to but refused holds another page's bytes, perhaps an older copy
+    // of rows deleted since: only a table whose tree is not whole takes its rows.
+    auto takersOf = [&](quint32 number) -> const std::vector<int> & {
+        return freeKnown && !refusedPages_[number] ? all : candidates;
+    };
 
     // Among `among`, the table a row fits alone, or among several, the one whose every column
     // it fills; -1 when that leaves none or more than one.
@@ -424,7 +429,7 @@ void Salvage::ReadRows(const Sink &sink)
     };
     // Among every table that may take it, or, when that leaves several, those whose tree is
     // not whole.
-    auto ownerOf = [&](const Row &row) {
+    auto ownerOf = [&](const Row &row, const std::vector<int> &takers) {
         const int found = owner(row, takers);
         return found >= 0 || &takers == &candidates ? found : owner(row, candidates);
     };
@@ -461,8 +466,9 @@ void Salvage::ReadRows(const Sink &sink)
         if (seen_[number] || number == lockPage || page.size() < 8 || page[0] != pages::LeafTable)
             continue;
         seen_[number] = true;
+        const std::vector<int> &takers = takersOf(number);
         const pages::LeafRows leaf = pages::ReadLeafRows(
-            image_, number, [&](const Row &row) { return ownerOf(row) >= 0; }, seen_);
+            image_, number, [&](const Row &row) { return ownerOf(row, takers) >= 0; }, seen_);
         // A leaf holds the rows of one table: the tables every row of the page fits tell it,
         // where one row alone may fit several. A row that fits none has no say.
         auto ownerOfPage = [&](const std::vector<int> &among) {
@@ -493,7 +499,7 @@ void Salvage::ReadRows(const Sink &sink)
             const Row &row = leaf.rows[k];
             for (const quint32 overflow : leaf.overflow[k])
                 seen_[overflow] = true;
-            const int table = pageOwner < 0                      ? ownerOf(row)
+            const int table = pageOwner < 0                      ? ownerOf(row, takers)
                               : RowFits(tables_[pageOwner], row) ? pageOwner
                                                                  : -1;
             if ((table >= 0 && (vouchedFor(table, row.rowid) || foundElsewhere(table, row.rowid)))

@@ -105,6 +105,8 @@ private:
     // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
     // tables' own: they held no row of the program's.
     std::vector<bool> heldNoRows_;
+    // Pages a tree pointed to and did not take.
+    std::vector<bool> refusedPages_;
     bool readingList_ = false;
     QList<SalvagedTable> tables_;
     std::vector<quint32> engineRoots_;
