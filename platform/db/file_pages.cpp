@@ -234,6 +234,7 @@ void Image::ReadAs(int pageSize)
                    && std::memcmp(data_, "SQLite format 3", 16) == 0 && pageSize - reserved_ >= 480;
     usable_ = headerSound_ ? pageSize - reserved_ : pageSize;
     freeHead_ = headerSound_ ? U32(data_ + 32) : 0;
+    freeCount_ = headerSound_ ? U32(data_ + 36) : 0;
     pageCount_ = quint32((size_ + pageSize_ - 1) / pageSize_);
     cut_ = size_ % pageSize_ != 0 || (headerSound_ && U32(data_ + 28) > pageCount_);
     walks_.assign(size_t(pageCount_) + 1, 0);
@@ -266,6 +267,7 @@ bool MarkFreePages(const Image &image, PagesSeen &seen)
         return false;
     const quint32 perTrunk = quint32(image.Usable() / 4 - 2);
     quint32 trunk = image.FreeListHead();
+    quint64 marked = 0;
     for (quint32 hops = 0; trunk != 0; ++hops) {
         if (trunk > image.PageCount() || seen[trunk] || hops > image.PageCount())
             return false;
@@ -276,15 +278,19 @@ bool MarkFreePages(const Image &image, PagesSeen &seen)
         if (leaves > perTrunk || page.size() < 8 + 4 * size_t(leaves))
             return false;
         seen[trunk] = true;
+        ++marked;
         for (quint32 i = 0; i < leaves; ++i) {
             const quint32 leaf = U32(page.data() + 8 + 4 * i);
-            if (leaf == 0 || leaf > image.PageCount())
+            // A page named twice, or one a tree holds, is a pointer of the list gone astray:
+            // the free page it named is then unknown.
+            if (leaf == 0 || leaf > image.PageCount() || seen[leaf])
                 return false;
             seen[leaf] = true;
+            ++marked;
         }
         trunk = U32(page.data());
     }
-    return true;
+    return marked == image.FreeCount();
 }
 
 void MarkFreeLooking(const Image &image, PagesSeen &seen)

@@ -70,6 +70,8 @@ public:
     static int TreeHeader(quint32 number) { return number == 1 ? 100 : 0; }
 
     quint32 FreeListHead() const { return freeHead_; }
+    // How many free pages the header says the list holds.
+    quint32 FreeCount() const { return freeCount_; }
     // The file ends before its last page does, or before the page count its header gives.
     bool Cut() const { return cut_; }
 
@@ -95,6 +97,7 @@ private:
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;
     quint32 freeHead_ = 0;
+    quint32 freeCount_ = 0;
     bool cut_ = false;
 };
 
@@ -102,7 +105,8 @@ private:
 using PagesSeen = std::vector<bool>;
 
 // Marks the pages of the free list. False when the list is broken (its head or one of its trunk
-// pages unreadable): pages it may hold are then unknown.
+// pages unreadable, a page named twice or already seen, a count other than the header's): pages
+// it may hold are then unknown.
 bool MarkFreePages(const Image &image, PagesSeen &seen);
 
 // Where the list of free pages cannot be followed from the header: marks every page not seen yet

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace platform::db {
 namespace {
@@ -142,6 +143,7 @@ void Salvage::readList()
 {
     seen_.assign(size_t(image_.PageCount()) + 1, false);
     heldNoRows_.assign(seen_.size(), false);
+    refusedPages_.assign(seen_.size(), false);
     engineRoots_.clear();
     strangers_ = false;
     for (SalvagedTable &t : tables_)
@@ -204,8 +206,47 @@ int Salvage::rootsThatRead()
     return count;
 }
 
+int Salvage::leafDepth(quint32 root) const
+{
+    // The depth of the leaf each child of the root leads down to by its left-most pointers: the
+    // one most of them give, so that one child sent astray does not settle it for the others.
+    const std::span<const uchar> page = image_.Page(root);
+    const size_t header = size_t(pages::Image::TreeHeader(root));
+    if (page.size() < header + 8 || page[header] != pages::InteriorTable)
+        return -1;
+    const pages::Interior top = pages::ReadInterior(image_, root);
+    std::vector<int> depths;
+    for (quint32 child : top.children) {
+        for (int depth = 1; depth <= 64 && child != root; ++depth) {
+            const std::span<const uchar> c = image_.Page(child);
+            const size_t at = size_t(pages::Image::TreeHeader(child));
+            if (c.size() < at + 8)
+                break;
+            if (c[at] == pages::LeafTable) {
+                depths.push_back(depth);
+                break;
+            }
+            if (c[at] != pages::InteriorTable)
+                break;
+            const pages::Interior inner = pages::ReadInterior(image_, child);
+            if (inner.children.empty())
+                break;
+            child = inner.children.front();
+        }
+    }
+    int best = -1, bestCount = 0;
+    for (const int d : depths) {
+        const int n = int(std::count(depths.begin(), depths.end(), d));
+        if (n > bestCount || (n == bestCount && d > best)) {
+            best = d;
+            bestCount = n;
+        }
+    }
+    return best;
+}
+
 bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
-                       std::vector<Range> *vouched, quint32 *rootLost)
+                       std::vector<Range> *vouched, quint32 *rootLost, std::vector<Range> *refused)
 {
     // A page to read: the row ids it may hold, and whether one of its siblings is an inner page
     // of the tree (so that it was one too, and held no rows, should it be no page at all).
@@ -217,8 +258,9 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
     };
     const quint32 count = image_.PageCount();
     bool whole = true;
-    // Every leaf of a tree lies at the same depth: the first one taken tells it.
-    int leafDepth = -1;
+    // Every leaf of a tree lies at the same depth: the one most of the root's children agree on,
+    // or else the first leaf taken.
+    int leafDepth = this->leafDepth(root);
     std::vector<Slot> pending{
         {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false, 0}};
     while (!pending.empty()) {
@@ -234,6 +276,10 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
         // it was an inner page.
         auto refuse = [&] {
             whole = false;
+            if (refused)
+                refused->push_back(range);
+            if (number != 0 && number <= count)
+                refusedPages_[number] = true;
             const bool treePage = type == pages::InteriorTable || type == pages::LeafTable
                                   || type == pages::InteriorIndex || type == pages::LeafIndex;
             if (number == 0 || number > count || seen_[number] || treePage)
@@ -277,7 +323,10 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
             };
             const pages::LeafRows leaf = pages::ReadLeafRows(
                 image_, number, [&](const Row &row) { return within(row) && fits(row); }, seen_);
-            if ((leafDepth >= 0 && slot.depth != leafDepth)
+            // The engine leaves no leaf empty but a root: an empty one under an inner page is
+            // a copy of another table's empty root, or a page wiped.
+            const bool empty = leaf.rows.empty() && leaf.unreadable == 0 && number != root;
+            if ((leafDepth >= 0 && slot.depth != leafDepth) || empty
                 || !std::all_of(leaf.rows.begin(), leaf.rows.end(),
                                 [&](const Row &row) { return within(row) && fits(row); })) {
                 refuse();
@@ -317,8 +366,12 @@ void Salvage::ReadRows(const Sink &sink)
 {
     read_.assign(size_t(tables_.size()), {});
     vouched_.assign(size_t(tables_.size()), {});
+    refusedPages_.assign(seen_.size(), false);
     std::vector<quint32> rootLost(size_t(tables_.size()), 0);
-    std::vector<int> candidates;
+    // The row ids each page a tree refused could hold, and the row ids found off the trees.
+    std::vector<std::vector<Range>> refused(size_t(tables_.size()));
+    std::vector<std::vector<qint64>> elsewhere(size_t(tables_.size()));
+    std::vector<int> candidates, all;
     for (int i = 0; i < tables_.size(); ++i) {
         const SalvagedTable &t = tables_[i];
         TableSalvage &read = read_[size_t(i)];
@@ -329,8 +382,9 @@ void Salvage::ReadRows(const Sink &sink)
             read.treeWhole = walkTree(
                 t.root, [&t](const Row &row) { return RowKindsFit(t, row); }, read,
                 [&sink, i](const Row &row) { sink(i, row, true); }, &vouched_[size_t(i)],
-                &rootLost[size_t(i)]);
+                &rootLost[size_t(i)], &refused[size_t(i)]);
         }
+        all.push_back(i);
         std::sort(vouched_[size_t(i)].begin(), vouched_[size_t(i)].end(),
                   [](const Range &x, const Range &y) { return x.above < y.above; });
         if (!read.treeWhole)
@@ -343,8 +397,19 @@ void Salvage::ReadRows(const Sink &sink)
             root, [](const Row &) { return true; }, ignored, [](const Row &) {}, nullptr, nullptr);
     }
     const pages::PagesSeen ofTrees = seen_;
-    if (!pages::MarkFreePages(image_, seen_))
+    // With the list of free pages whole, every page is a tree's, an overflow page, a free page
+    // or the lock bytes': a table leaf no tree reached is a lost leaf of a table, whole trees
+    // included (a pointer sent to another page of its own subtree leaves the tree vouching for
+    // itself). Otherwise such a leaf may be a deleted one, and only the tables whose tree is
+    // not whole take rows from it.
+    const bool freeKnown = pages::MarkFreePages(image_, seen_);
+    if (!freeKnown)
         pages::MarkFreeLooking(image_, seen_);
+    // A page a tree pointed to but refused holds another page's bytes, perhaps an older copy
+    // of rows deleted since: only a table whose tree is not whole takes its rows.
+    auto takersOf = [&](quint32 number) -> const std::vector<int> & {
+        return freeKnown && !refusedPages_[number] ? all : candidates;
+    };
 
     // Among `among`, the table a row fits alone, or among several, the one whose every column
     // it fills; -1 when that leaves none or more than one.
@@ -361,6 +426,12 @@ void Salvage::ReadRows(const Sink &sink)
             }
         }
         return fits == 1 ? fit : exacts == 1 ? exact : -1;
+    };
+    // Among every table that may take it, or, when that leaves several, those whose tree is
+    // not whole.
+    auto ownerOf = [&](const Row &row, const std::vector<int> &takers) {
+        const int found = owner(row, takers);
+        return found >= 0 || &takers == &candidates ? found : owner(row, candidates);
     };
     // A row that a tree it fits already vouched for its row id: a copy of a row kept, or of one
     // deleted since.
@@ -379,6 +450,15 @@ void Salvage::ReadRows(const Sink &sink)
     // The page that holds the engine's lock bytes is never part of a tree.
     const quint64 lockPage = 0x40000000ULL / quint64(image_.PageSize()) + 1;
     const quint32 count = image_.PageCount();
+    // The row ids each leaf placed spans, by table: a leaf whose rows another leaf off the
+    // trees already gave is a copy too.
+    std::vector<std::multimap<qint64, qint64>> spans(size_t(tables_.size()));
+    std::vector<size_t> spanned(size_t(tables_.size()), 0);   // the ids of `elsewhere` in spans
+    auto foundElsewhere = [&spans](int t, qint64 rowid) {
+        const std::multimap<qint64, qint64> &m = spans[size_t(t)];
+        auto after = m.lower_bound(rowid);
+        return after != m.begin() && rowid <= std::prev(after)->second;
+    };
     // A leaf whose every row a tree already vouched for is a copy: what its page held is lost.
     bool copies = false;
     for (quint32 number = 2; number <= count; ++number) {
@@ -386,41 +466,49 @@ void Salvage::ReadRows(const Sink &sink)
         if (seen_[number] || number == lockPage || page.size() < 8 || page[0] != pages::LeafTable)
             continue;
         seen_[number] = true;
+        const std::vector<int> &takers = takersOf(number);
         const pages::LeafRows leaf = pages::ReadLeafRows(
-            image_, number, [&](const Row &row) { return owner(row, candidates) >= 0; }, seen_);
+            image_, number, [&](const Row &row) { return ownerOf(row, takers) >= 0; }, seen_);
         // A leaf holds the rows of one table: the tables every row of the page fits tell it,
         // where one row alone may fit several. A row that fits none has no say.
-        std::vector<int> common = candidates, filled = candidates;
-        bool said = false;
-        for (const Row &row : leaf.rows) {
-            const bool fitsOne = std::any_of(candidates.begin(), candidates.end(),
-                                             [&](int i) { return RowFits(tables_[i], row); });
-            if (!fitsOne)
-                continue;
-            said = true;
-            std::erase_if(common, [&](int i) { return !RowFits(tables_[i], row); });
-            std::erase_if(filled, [&](int i) {
-                return !RowFits(tables_[i], row)
-                       || row.values.size() != size_t(tables_[i].columns.size());
-            });
-        }
-        const int pageOwner = !said                ? -1
-                              : common.size() == 1 ? common.front()
-                              : filled.size() == 1 ? filled.front()
-                                                   : -1;
+        auto ownerOfPage = [&](const std::vector<int> &among) {
+            std::vector<int> common = among, filled = among;
+            bool said = false;
+            for (const Row &row : leaf.rows) {
+                const bool fitsOne = std::any_of(among.begin(), among.end(),
+                                                 [&](int i) { return RowFits(tables_[i], row); });
+                if (!fitsOne)
+                    continue;
+                said = true;
+                std::erase_if(common, [&](int i) { return !RowFits(tables_[i], row); });
+                std::erase_if(filled, [&](int i) {
+                    return !RowFits(tables_[i], row)
+                           || row.values.size() != size_t(tables_[i].columns.size());
+                });
+            }
+            return !said                ? -1
+                   : common.size() == 1 ? common.front()
+                   : filled.size() == 1 ? filled.front()
+                                        : -1;
+        };
+        int pageOwner = ownerOfPage(takers);
+        if (pageOwner < 0 && &takers != &candidates)
+            pageOwner = ownerOfPage(candidates);
         int given = 0, held = 0;
         for (size_t k = 0; k < leaf.rows.size(); ++k) {
             const Row &row = leaf.rows[k];
             for (const quint32 overflow : leaf.overflow[k])
                 seen_[overflow] = true;
-            const int table = pageOwner < 0                      ? owner(row, candidates)
+            const int table = pageOwner < 0                      ? ownerOf(row, takers)
                               : RowFits(tables_[pageOwner], row) ? pageOwner
                                                                  : -1;
-            if ((table >= 0 && vouchedFor(table, row.rowid)) || (table < 0 && copied(row))) {
+            if ((table >= 0 && (vouchedFor(table, row.rowid) || foundElsewhere(table, row.rowid)))
+                || (table < 0 && copied(row))) {
                 ++held;
             } else if (table >= 0) {
                 ++given;
                 ++read_[size_t(table)].rowsElsewhere;
+                elsewhere[size_t(table)].push_back(row.rowid);
                 sink(table, row, false);
             } else if (pageOwner >= 0) {
                 ++read_[size_t(pageOwner)].cellsUnreadable;
@@ -433,6 +521,15 @@ void Salvage::ReadRows(const Sink &sink)
         else
             unplaced_ += leaf.unreadable;
         copies = copies || (given == 0 && held > 0);
+        for (int t = 0; t < tables_.size(); ++t) {
+            const std::vector<qint64> &ids = elsewhere[size_t(t)];
+            if (ids.size() > spanned[size_t(t)]) {
+                const qint64 first = ids[spanned[size_t(t)]];
+                spans[size_t(t)].emplace(
+                    first == std::numeric_limits<qint64>::min() ? first : first - 1, ids.back());
+                spanned[size_t(t)] = ids.size();
+            }
+        }
     }
 
     // A root that is no page of a tree was an inner page when leaves under it were found.
@@ -466,8 +563,19 @@ void Salvage::ReadRows(const Sink &sink)
     // leaves were among those placed.
     for (size_t i = 0; i < read_.size(); ++i) {
         TableSalvage &read = read_[i];
+        // A tree that left leaves of its own to be found off it did not reach all it held.
+        if (read.rowsElsewhere > 0)
+            read.treeWhole = false;
         if (read.treeWhole)
             continue;
+        // A page the tree refused whose rows were found nowhere else: they were lost with it.
+        std::vector<qint64> &ids = elsewhere[i];
+        std::sort(ids.begin(), ids.end());
+        for (const Range &r : refused[i]) {
+            auto first = std::upper_bound(ids.begin(), ids.end(), r.above);
+            if (first == ids.end() || *first > r.upTo)
+                read.pagesLost = true;
+        }
         if (rootLost[i] != 0 && read.rowsElsewhere == 0)
             read.pagesLost = true;
         // Beyond the end of a cut file, or on a page nothing accounts for.

@@ -41,7 +41,8 @@ struct TableSalvage {
     // A page that held rows of the table, or may have, could not be read at all: rows may have
     // been lost there that were never seen. False when every page its tree did not vouch for (or
     // every page of the file, for a table the list lost) was found elsewhere: an inner page of
-    // the tree, or a leaf whose rows came back.
+    // the tree, or a leaf whose rows came back. True when rows of the row ids a page it refused
+    // could hold were found nowhere, or a leaf off the trees is a copy of rows found already.
     bool pagesLost = false;
     qint64 rowsElsewhere = 0;   // rows given from leaves its tree does not vouch for
 };
@@ -58,9 +59,10 @@ public:
 
     // Gives every row read to `sink`, with the position of its table in Tables(): each table's
     // tree first, then the table leaves no tree vouches for. A row of such a leaf goes to a
-    // table whose tree did not vouch for all it points to, whose fields the leaf's rows fit, and
-    // whose tree holds no leaf for its row id (`fromTree` false); one that fits none, or more
-    // than one, is counted in Unplaced().
+    // table whose fields the leaf's rows fit, and whose tree holds no leaf for its row id
+    // (`fromTree` false): any table of more than one leaf when the list of free pages is whole
+    // (that table's tree then counts as not whole), only one whose tree did not vouch for all
+    // it points to otherwise; one that fits none, or more than one, is counted in Unplaced().
     using Sink = std::function<void(int table, const pages::Row &row, bool fromTree)>;
     void ReadRows(const Sink &sink);
 
@@ -87,8 +89,13 @@ private:
     // one depth): its rows go to `give`, the row ids each leaf spans to `vouched`. False when a
     // page it points to was not taken. `rootLost` receives the root when it is no page of a
     // tree at all.
+    // The row ids each page refused could hold go to `refused`.
     bool walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
-                  std::vector<Range> *vouched, quint32 *rootLost);
+                  std::vector<Range> *vouched, quint32 *rootLost,
+                  std::vector<Range> *refused = nullptr);
+    // The depth the leaves of the tree at `root` lie at, as its root's children tell it; -1
+    // when they do not.
+    int leafDepth(quint32 root) const;
     // Whether the tree of table `t` took a leaf for `rowid`.
     bool vouchedFor(int t, qint64 rowid) const;
 
@@ -98,6 +105,8 @@ private:
     // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
     // tables' own: they held no row of the program's.
     std::vector<bool> heldNoRows_;
+    // Pages a tree pointed to and did not take.
+    std::vector<bool> refusedPages_;
     bool readingList_ = false;
     QList<SalvagedTable> tables_;
     std::vector<quint32> engineRoots_;

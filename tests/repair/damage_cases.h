@@ -122,6 +122,11 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
                                 PutU32(b, at, quint32(leaf));
                             }};
     }
+    // A page under the lines' root written over it: the tree it now holds vouches for itself,
+    // and the leaves under the root's other children are reached by no tree.
+    cases << DamageCase{
+        QStringLiteral("a page under the lines' root copied over it"),
+        [size, from = top.children[1], root](QByteArray &b) { CopyPage(b, size, from, root); }};
     // A pointer sent to its neighbour's page, which is then reached twice.
     const int inner = top.children[top.children.size() / 2];
     const SoundPage &mid = sound.Pages()[inner].role == PageRole::TableInterior
