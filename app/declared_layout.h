@@ -20,8 +20,7 @@ namespace app {
 QString WideningField();
 
 // True when `declared` lacks a field of `own` and declares a field `own` does not know.
-bool HasDamagedFieldName(const platform::db::TableDef &declared,
-                         const platform::db::TableDef &own);
+bool HasDamagedFieldName(const platform::db::TableDef &declared, const platform::db::TableDef &own);
 
 // Throws DbError (kind Damaged) when a table of `own` that the file holds has a damaged field name.
 void CheckDeclaredFields(const platform::db::Database &db,

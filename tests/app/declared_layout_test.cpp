@@ -20,8 +20,8 @@ TableDef Chart(const QStringList &names)
 
 TEST(DeclaredLayout, OnlyARenamedFieldIsDamage)
 {
-    const TableDef own = Chart({QStringLiteral("numcp"), QStringLiteral("pclib"),
-                                QStringLiteral("pcniv")});
+    const TableDef own = Chart(
+        {QStringLiteral("numcp"), QStringLiteral("pclib"), QStringLiteral("pcniv")});
     struct Case {
         const char *what;
         QStringList declared;
