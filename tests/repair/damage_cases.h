@@ -98,11 +98,9 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
         const int bit = int(draw() % 16);
         cases << DamageCase{
             QStringLiteral("bit %1 of child pointer %2%3 of %4's inner page %5")
-                .arg(bit)
-                .arg(p.slot)
-                .arg(p.rightMost ? QStringLiteral(" (right-most)") : QString())
-                .arg(p.table)
-                .arg(p.page),
+                .arg(QString::number(bit), QString::number(p.slot),
+                     p.rightMost ? QStringLiteral(" (right-most)") : QString(), p.table,
+                     QString::number(p.page)),
             [p, bit](QByteArray &b) { PutU32(b, p.at, U32(b, p.at) ^ (1u << bit)); }};
     }
 

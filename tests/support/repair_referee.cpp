@@ -108,7 +108,10 @@ SoundFile::SoundFile(const QString &path) : path_(path), bytes_(FileBytes(path))
     QSet<int> seen;
     walk(QStringLiteral("sqlite_schema"), 1, seen);
     // The list of tables read, each tree it declares is walked in turn.
-    for (auto &[named, cell] : schema_) {
+    for (auto &entry : schema_) {
+        // Named bindings, not a structured one: the Qt checker's compiler cannot capture those.
+        auto &named = entry.first;
+        auto &cell = entry.second;
         auto text = [this, &cell](int v) {
             const ByteSpan s = cell.values.value(v);
             return QString::fromUtf8(bytes_.mid(s.from, s.to - s.from));
@@ -559,10 +562,8 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
             continue;
         if (++unnamed <= 5)
             failures << QStringLiteral("piece %1 %2 %3 not named (%4)")
-                            .arg(labels.value(r.any[0].numex))
-                            .arg(r.any[0].jocod)
-                            .arg(r.any[0].pinum)
-                            .arg(r.why);
+                            .arg(labels.value(r.any[0].numex), r.any[0].jocod,
+                                 QString::number(r.any[0].pinum), r.why);
     }
     if (unnamed > 5)
         failures << QStringLiteral("… %1 requirements unnamed in all").arg(unnamed);
