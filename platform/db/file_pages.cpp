@@ -21,6 +21,18 @@ quint32 U32(const uchar *p)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
+// The cell count of a page whose header starts at `header` and whose pointers start at
+// `pointers`, no more than its pointer array can hold below `limit`; `sound` turns false when the
+// count declared was more.
+int BoundedCellCount(const uchar *base, int header, int pointers, int limit, bool &sound)
+{
+    const int cells = U16(base + header + 3);
+    if (cells <= (limit - pointers) / 2)
+        return cells;
+    sound = false;
+    return (limit - pointers) / 2;
+}
+
 // The engine's variable-length integer at p, read no further than end: its length in bytes, 0
 // when it runs past end.
 int Varint(const uchar *p, const uchar *end, quint64 &value)
@@ -330,12 +342,8 @@ Interior ReadInterior(const Image &image, quint32 number)
         return interior;
     }
     const uchar *base = page.data();
-    int cells = U16(base + header + 3);
     const int pointers = header + 12;
-    if (cells > (limit - pointers) / 2) {
-        interior.sound = false;
-        cells = (limit - pointers) / 2;
-    }
+    const int cells = BoundedCellCount(base, header, pointers, limit, interior.sound);
     const int firstCell = pointers + 2 * cells;
     for (int i = 0; i < cells; ++i) {
         const int at = U16(base + pointers + 2 * i);
@@ -598,11 +606,7 @@ std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number)
     if (!read.leaf && base[header] != InteriorIndex)
         return std::nullopt;
     const int pointers = header + (read.leaf ? 8 : 12);
-    int cells = U16(base + header + 3);
-    if (cells > (limit - pointers) / 2) {
-        read.sound = false;
-        cells = (limit - pointers) / 2;
-    }
+    const int cells = BoundedCellCount(base, header, pointers, limit, read.sound);
     const int firstCell = pointers + 2 * cells;
     for (int i = 0; i < cells; ++i) {
         const int at = U16(base + pointers + 2 * i);

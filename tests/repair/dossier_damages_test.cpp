@@ -63,12 +63,6 @@ TEST(DossierDamages, DeletedLinesNeverComeBack)
     }
 }
 
-}   // namespace
-
-namespace {
-
-using namespace testsupport;
-
 // A leaf's older self written over another leaf of the lines, their root lost: the rows of the
 // leaf as it is now are kept, and the older ones read later never take their row ids.
 TEST(DossierDamages, AnOlderCopyOfALeafNeverReplacesItsRows)
@@ -101,12 +95,6 @@ TEST(DossierDamages, AnOlderCopyOfALeafNeverReplacesItsRows)
         sound, folder.filePath(QStringLiteral("tavcptdb.mdb")), damage);
     EXPECT_TRUE(failures.isEmpty()) << Said(failures);
 }
-
-}   // namespace
-
-namespace {
-
-using namespace testsupport;
 
 // The years' page as it was before a year was deleted, written over a leaf of the lines: the
 // years' tree is whole, and the year it no longer holds does not come back from that copy.
