@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -138,6 +139,22 @@ inline quint64 Varint(const QByteArray &bytes, int &i)
         }
     }
     return v;
+}
+
+// What `select` gives of the file: the text of its second column, by the row id its first gives.
+inline QMap<qint64, QString> RowTexts(const QString &file, const QByteArray &select)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, select.constData(), -1, &s, nullptr);
+    QMap<qint64, QString> rows;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.insert(sqlite3_column_int64(s, 0),
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
 }
 
 // A page of a table's tree as the engine reports it: "internal", "leaf" or "overflow".
