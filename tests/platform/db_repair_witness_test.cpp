@@ -4,6 +4,7 @@
 #include "db_fixture.h"
 #include "platform/db/repair.h"
 #include "support/damaged_files.h"
+#include "support/engine_leaving_deleted.h"
 
 #include <QFile>
 #include <QSet>
@@ -247,6 +248,38 @@ TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
               QVariant(piece + 500000));
 }
 
+// An account number changed in one account's record only, the chart's one index whole: its one
+// entry contradicts it, and it is told, kept, with the number the entry gives; whether it is one
+// of the first accounts or the last.
+TEST_F(RepairWitnessTest, ARowItsOnlyIndexContradictsIsTold)
+{
+    const QByteArray sound = [this] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const qint64 changed : {qint64(2), qint64(Accounts / 2), qint64(Accounts)}) {
+        SCOPED_TRACE(changed);
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        // The record's columns: the row id's place first, then the fields as declared.
+        const testsupport::ValuePlace numcp = testsupport::PlaceOfValue(
+            path(), QStringLiteral("chart"), changed, 1);
+        ASSERT_EQ(numcp.size, 6);
+        testsupport::Overwrite(path(), numcp.offset + 5, 1, 'X');
+
+        const RepairReport report = repair();
+        EXPECT_EQ(report.tables[0].recovered, Accounts);
+        EXPECT_TRUE(report.tables[1].witnessed.isEmpty());
+        const QMap<qint64, WitnessedRow> told = witnessed(report.tables[0]);
+        ASSERT_EQ(told.keys(), QList<qint64>{changed});
+        EXPECT_TRUE(told[changed].kept);
+        EXPECT_EQ(told[changed].fields, chart[changed]);
+    }
+}
+
 // A piece number changed in one line's record to that of another line of its year and journal:
 // the two meet on their unique key. Whichever comes first, the line its entries vouch for is kept
 // and the changed one set aside, told with the number its entries give; the counts hold.
@@ -284,6 +317,25 @@ TEST_F(RepairWitnessTest, OfTwoRowsOnOneKeyTheWitnessedOneIsKept)
         EXPECT_FALSE(kept.contains(c.changed));
         EXPECT_EQ(kept[c.genuine].value(QStringLiteral("pinum")), QVariant(taken));
     }
+}
+
+// The line that gives its key to the one its entries vouch for is deleted from the repaired file
+// by the repair itself: its bytes are gone from the disk, even with an engine built to leave them.
+TEST_F(RepairWitnessTest, TheLineThatGivesWayLeavesNoBytesBehind)
+{
+    const qint64 changed = 1235, genuine = 1237;
+    testsupport::WriteRaw(path(), "UPDATE lines SET eclib = 'Ecartee' WHERE tavrid = "
+                                      + QByteArray::number(changed));
+    ASSERT_NO_FATAL_FAILURE(
+        changePiece(changed, lines[genuine].value(QStringLiteral("pinum")).toLongLong()));
+
+    testsupport::EngineLeavingDeletedContent engine;
+    const RepairReport report = repair();
+    ASSERT_EQ(report.tables[1].duplicates, 1);
+    EXPECT_FALSE(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}).contains(changed));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("Ecartee"));
 }
 
 // Rows lost with a leaf of their table are told, each with the key fields its entries give; when

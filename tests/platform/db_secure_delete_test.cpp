@@ -1,6 +1,7 @@
 // What the program deletes is gone from its files: deleted rows and freed pages are zeroed on
 // disk, even with an engine built to leave them.
 #include "db_fixture.h"
+#include "support/engine_leaving_deleted.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -9,32 +10,11 @@ using namespace dbtest;
 
 namespace {
 
-// Every connection opened while it lives starts with deleted content left on disk, as the
-// engine's default build does.
-int LeaveDeletedContent(sqlite3 *db, char **, const void *)
-{
-    return sqlite3_exec(db, "PRAGMA secure_delete=OFF", nullptr, nullptr, nullptr);
-}
-
-class EngineLeavingDeletedContent {
-public:
-    EngineLeavingDeletedContent()
-    {
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&LeaveDeletedContent));
-    }
-    ~EngineLeavingDeletedContent()
-    {
-        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&LeaveDeletedContent));
-    }
-    EngineLeavingDeletedContent(const EngineLeavingDeletedContent &) = delete;
-    EngineLeavingDeletedContent &operator=(const EngineLeavingDeletedContent &) = delete;
-};
-
 using SecureDeleteTest = DbTest;
 
 TEST_F(SecureDeleteTest, DeletedRowsAndFreedPagesAreZeroedOnDisk)
 {
-    EngineLeavingDeletedContent engine;
+    testsupport::EngineLeavingDeletedContent engine;
     {
         // The premise: a connection the program did not set keeps deleted content.
         sqlite3 *plain = nullptr;
