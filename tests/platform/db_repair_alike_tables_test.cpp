@@ -14,9 +14,9 @@ namespace {
 
 TableDef Alike(const QString &name)
 {
-    return TableDef{name,
-                    {{QStringLiteral("numex"), FieldKind::Integer},
-                     {QStringLiteral("memo"), FieldKind::Memo}}};
+    return TableDef{
+        name,
+        {{QStringLiteral("numex"), FieldKind::Integer}, {QStringLiteral("memo"), FieldKind::Memo}}};
 }
 
 QList<TableDef> Tables()
@@ -28,8 +28,8 @@ QList<TableDef> Tables()
 // Each row of `table`, by row id: its values as SQL quotes them.
 QMap<qint64, QString> Rows(const QString &file, const QString &table)
 {
-    return testsupport::RowTexts(file, "SELECT tavrid, quote(numex) || quote(memo) FROM "
-                                           + table.toUtf8());
+    return testsupport::SelectedRows(file, "SELECT tavrid, quote(numex) || quote(memo) FROM "
+                                               + table.toUtf8());
 }
 
 using AlikeTables = DbTest;
@@ -70,8 +70,8 @@ TEST_F(AlikeTables, AChildPointerSentToAnotherTablesInnerPageIsNotFollowed)
     f.close();
     const qint64 base = qint64(root - 1) * size;
     ASSERT_EQ(soundBytes[base], char(5)) << "an interior table page";
-    const qint64 firstCell =
-        base + ((uchar(soundBytes[base + 12]) << 8) | uchar(soundBytes[base + 13]));
+    const qint64 firstCell = base
+                             + ((uchar(soundBytes[base + 12]) << 8) | uchar(soundBytes[base + 13]));
 
     struct Case {
         const char *what;

@@ -22,7 +22,8 @@ TableDef Lines()
 // Each row of the table, by row id: its values as SQL quotes them.
 QMap<qint64, QString> Rows(const QString &file)
 {
-    return testsupport::RowTexts(file, "SELECT tavrid, quote(numex) || quote(label) FROM lines");
+    return testsupport::SelectedRows(file,
+                                     "SELECT tavrid, quote(numex) || quote(label) FROM lines");
 }
 
 QByteArray Label(qint64 n)
@@ -67,7 +68,7 @@ TEST_F(LostCells, SoughtOnlyWhereAndAsManyAsPointersWereLost)
 
     struct Case {
         const char *what;
-        qint64 lost;         // the row whose pointer is lost
+        qint64 lost;        // the row whose pointer is lost
         bool cellWritten;   // its cell written over as well: the row may be lost with it
     };
     // Just above the deleted lines, the pointer lost leaves room for one row that two could

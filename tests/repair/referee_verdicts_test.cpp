@@ -34,7 +34,7 @@ QString PieceLine(const QString &path, qint64 rowid)
 {
     return Column(path, "SELECT printf('    journal %s, exercice %s, pièce %d', e.jocod, x.Lib, "
                         "e.pinum) FROM ecr e JOIN exo x ON x.numex = e.numex WHERE e.rowid = "
-                        + QByteArray::number(rowid))
+                            + QByteArray::number(rowid))
         .value(0);
 }
 
@@ -90,39 +90,45 @@ TEST(RefereeVerdicts, EveryWrongRepairIsReportedAndASoundOneIsNot)
 
     struct Case {
         const char *what;
-        bool damage;          // the damage above, or none
-        QByteArray sql;       // what the repair made of the sound file
-        QStringList named;    // the pieces the notice names; none: every line read
-        QStringList reports;  // what the referee must say; nothing for a sound repair
+        bool damage;           // the damage above, or none
+        QByteArray sql;        // what the repair made of the sound file
+        QStringList named;     // the pieces the notice names; none: every line read
+        QStringList reports;   // what the referee must say; nothing for a sound repair
     };
     const QByteArray w = QByteArray::number(whole);
     const Case cases[] = {
         {"sound: the piece's lines lost and named", true, dropLost, {lost}, {}},
         {"sound: nothing damaged, every line read", false, "", {}, {}},
-        {"a whole row dropped and another added so the count holds", true,
+        {"a whole row dropped and another added so the count holds",
+         true,
          dropLost + "UPDATE ecr SET rowid = (SELECT max(rowid) + 1 FROM ecr) WHERE rowid = " + w,
          {lost, other},
          {"rows whole on disk not kept", "not the sound file's"}},
-        {"a whole row changed", true,
+        {"a whole row changed",
+         true,
          dropLost + "UPDATE ecr SET eclib = 'Pièce revue' WHERE rowid = " + w,
          {lost, other},
          {"rows whole on disk kept with other values"}},
-        {"a row invented", true,
+        {"a row invented",
+         true,
          dropLost + "CREATE TEMP TABLE copied AS SELECT * FROM ecr WHERE rowid = " + w
              + "; UPDATE copied SET tavrid = NULL, pinum = 9999; INSERT INTO ecr SELECT * FROM "
                "copied",
          {lost, other},
          {"not the sound file's"}},
-        {"a damaged row kept as it never read", true,
+        {"a damaged row kept as it never read",
+         true,
          "DELETE FROM ecr WHERE rowid = " + QByteArray::number(hit + 1)
-             + "; UPDATE ecr SET eclib = 'Pièce revue' WHERE rowid = "
-             + QByteArray::number(hit),
+             + "; UPDATE ecr SET eclib = 'Pièce revue' WHERE rowid = " + QByteArray::number(hit),
          {lost},
          {"not the sound file's"}},
-        {"the notice names another piece than the one that lost its lines", true, dropLost,
+        {"the notice names another piece than the one that lost its lines",
+         true,
+         dropLost,
          {other},
          {QString::fromUtf8("not named (line %1 lost").arg(hit)}},
-        {"every line told read while pieces are dated outside their year", false,
+        {"every line told read while pieces are dated outside their year",
+         false,
          "UPDATE exo SET moisf = 6 WHERE numex = 1",
          {},
          {QString::fromUtf8("\"Toutes les lignes ont pu être relues\" told, yet")}},

@@ -142,7 +142,7 @@ inline quint64 Varint(const QByteArray &bytes, int &i)
 }
 
 // What `select` gives of the file: the text of its second column, by the row id its first gives.
-inline QMap<qint64, QString> RowTexts(const QString &file, const QByteArray &select)
+inline QMap<qint64, QString> SelectedRows(const QString &file, const QByteArray &select)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
