@@ -4,6 +4,7 @@
 #include "db_fixture.h"
 #include "platform/db/repair.h"
 #include "support/damaged_files.h"
+#include "support/repair_referee.h"
 
 #include <QFile>
 #include <QMap>
@@ -60,10 +61,7 @@ TEST_F(LostCells, SoughtOnlyWhereAndAsManyAsPointersWereLost)
     const QMap<qint64, QString> sound = Rows(path());
     ASSERT_EQ(sound.size(), 398);
     const QList<testsupport::LeafCell> cells = testsupport::CellsOfLeaf(path(), leaf);
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray soundBytes = f.readAll();
-    f.close();
+    const QByteArray soundBytes = testsupport::FileBytes(path());
     const qint64 base = qint64(leaf - 1) * testsupport::PageSize(path());
 
     struct Case {
@@ -87,10 +85,7 @@ TEST_F(LostCells, SoughtOnlyWhereAndAsManyAsPointersWereLost)
                 bytes.replace(base + cells[i].from, cells[i].to - cells[i].from,
                               QByteArray(cells[i].to - cells[i].from, char(0xA5)));
         }
-        QFile damaged(path());
-        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write(bytes);
-        damaged.close();
+        testsupport::PutFileBytes(path(), bytes);
 
         const RepairReport report = RepairDatabase(path(), {Lines()});
         QFile::remove(report.damagedPath);
