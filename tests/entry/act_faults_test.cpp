@@ -293,6 +293,39 @@ protected:
         return {deletion, newPiece, changed, header, allMonths, oneMonth};
     }
 
+    // A validated receipt that lost its last line, and its completion in its window: its credit
+    // set. Its books do not balance before the act, so only the files' states are judged. Once
+    // kept the piece balances and is locked: no other act of its kind follows.
+    testsupport::Act CompletionAct()
+    {
+        AddPiece(Piece{QStringLiteral("RC"),
+                       2,
+                       3,
+                       10,
+                       {{QStringLiteral("512"), 'D', 50000}, {QStringLiteral("706"), 'C', 30000}},
+                       true});
+        testsupport::Act mend = Frame(QStringLiteral("completing a validated piece"),
+                                      QStringLiteral("RC"));
+        mend.dossierFile.clear();
+        mend.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                 QStringLiteral(" !"));
+        mend.run = [this] {
+            Secr &w = OpenVoucherEntry(2);
+            testsupport::TypeOn(w.Text3[1], QStringLiteral("500.00"));
+            w.Command5->click();
+        };
+        mend.screenAgrees = [this] {
+            const bool kept = StoredLines(2).contains(QStringLiteral("2 706 C 50000"));
+            auto *w = static_cast<Secr *>(form.get());
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->isVisible(), !kept);
+            EXPECT_EQ(app::St().DialogResult, kept);
+            if (!kept)
+                EXPECT_EQ(w->Text3[1]->Text(), QStringLiteral("500.00"));
+        };
+        return mend;
+    }
+
     std::unique_ptr<Fsais> window;
     std::unique_ptr<platform::Form> form;
 };
@@ -301,6 +334,12 @@ TEST_F(EntryActs, EachActIsWholeOrNotAtAll)
 {
     for (const testsupport::Act &act : PiecesAndActs())
         testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
+}
+
+TEST_F(EntryActs, CompletingAValidatedPieceIsWholeOrNotAtAll)
+{
+    const testsupport::Act act = CompletionAct();
+    testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
 }
 
 // The same acts on a real disk with a few kilobytes left, run by the suite's short-disk entry
