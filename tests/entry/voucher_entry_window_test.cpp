@@ -291,7 +291,6 @@ TEST_F(VoucherEntryWindow, ValidatedPieceThatDoesNotBalanceIsCompletedAndValidat
 {
     AddStoredPiece("DP", 9, {{1, "606100", "D", 5000, true}, {2, "512100", "C", 3000, true}});
     SeekLine("DP", 9, 1);
-    const qint64 line1 = app::St().RsEcr->Bookmark();
     auto &s = app::St();
     s.AddMode = false;
     {
@@ -326,7 +325,10 @@ TEST_F(VoucherEntryWindow, ValidatedPieceThatDoesNotBalanceIsCompletedAndValidat
         EXPECT_TRUE(s.RsEcr->Bool(QStringLiteral("bval"))) << brnum;
         EXPECT_EQ(s.RsEcr->Date(QStringLiteral("datval")), QDate(2024, 4, 2)) << brnum;
         EXPECT_EQ(s.RsEcr->Int(QStringLiteral("ecday")), 10) << brnum;
-        EXPECT_EQ(s.RsEcr->Bookmark() == line1, brnum == 1) << brnum;
+        // Line 1 keeps its row, and its day of entry into the program.
+        EXPECT_EQ(s.RsEcr->Date(QStringLiteral("opdat")),
+                  brnum == 1 ? QDate(2024, 3, 10) : QDate(2024, 4, 2))
+            << brnum;
     }
     EXPECT_EQ(AccountTotals("512100"), (Totals{0, 5000}));
     EXPECT_EQ(AccountTotals("606100"), (Totals{5000, 0}));
