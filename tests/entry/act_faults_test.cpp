@@ -326,6 +326,15 @@ protected:
         return mend;
     }
 
+    // The room left on the small disk, in KiB, for each trial.
+    static QList<int> ShortDiskLevels()
+    {
+        QList<int> levels;
+        for (int kib = 12; kib <= 56; kib += 4)
+            levels << kib;
+        return levels;
+    }
+
     std::unique_ptr<Fsais> window;
     std::unique_ptr<platform::Form> form;
 };
@@ -348,11 +357,16 @@ TEST_F(EntryActs, OnANearlyFullDiskEachActIsWholeOrNotAtAll)
 {
     if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
         SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
-    QList<int> levels;
-    for (int kib = 12; kib <= 56; kib += 4)
-        levels << kib;
     for (const testsupport::Act &act : PiecesAndActs())
-        testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, levels));
+        testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, ShortDiskLevels()));
+}
+
+TEST_F(EntryActs, OnANearlyFullDiskCompletingAValidatedPieceIsWholeOrNotAtAll)
+{
+    if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
+        SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
+    const testsupport::Act act = CompletionAct();
+    testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, ShortDiskLevels()));
 }
 
 }   // namespace
