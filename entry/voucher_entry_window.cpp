@@ -453,7 +453,7 @@ void Secr::LoadPiece()
         setTabIndex(Combo1, 3);
         Text6->SetEnabled(false);
     } else {
-        // A piece being completed keeps the day it was validated on.
+        // A validated piece being completed keeps its day: its month may be closed already.
         Text6->SetEnabled(!Mending);
         setTabIndex(Text6, 0);
         setTabIndex(Text4, 1);
