@@ -305,9 +305,11 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                                    "reste conservé à côté.");
     if (!pieces.isEmpty())
         return text
-               + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs, ou restaurez "
-                                   "votre dernière sauvegarde : le fichier endommagé reste "
-                                   "conservé à côté.");
+               + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
+                                   "celle qui n'est plus équilibrée en modification depuis la "
+                                   "saisie de son mois (menu Saisie, « modifier ») et "
+                                   "complétez-la. Ou restaurez votre dernière sauvegarde : le "
+                                   "fichier endommagé reste conservé à côté.");
     if (!kinds.isEmpty() || !findings.IsEmpty())
         return text
                + QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "

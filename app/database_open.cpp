@@ -250,9 +250,10 @@ struct RepairedDossier {
 };
 
 // The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
-// recalculated in the repaired file before it takes the damaged one's place, and no piece
-// counter goes below what the damaged file's years held nor below a piece number a kept line
-// bears: a number that may stand in a FEC file already filed is never given again. A repaired
+// recalculated in the repaired file before it takes the damaged one's place; the recalculation
+// lowers no piece counter below what the damaged file's years held, and none stays below a piece
+// number a kept line bears: a number that may stand in a FEC file already filed is never given
+// again. A repaired
 // file that does not open, or whose writes the disk refused, stops the repair, with the files
 // as they were. A recalculation that the lines themselves refuse (an amount past the largest,
 // an account longer than its field) leaves the totals as the repair read them, and the repaired
@@ -269,7 +270,6 @@ void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
         throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
     }
     try {
-        QMap<qint64, PieceCounters> floor = ReadPieceCounters();
         const Recalculation recalculation = RecalculateTotals();
         if (recalculation.fault) {
             CloseSlot(Dossier);
@@ -279,12 +279,7 @@ void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
         if (!recalculation.done)
             repaired.notRebuilt = recalculation.why;
         BooksRead books = ReadBooks();
-        for (auto it = books.highest.cbegin(); it != books.highest.cend(); ++it) {
-            PieceCounters &least = floor[it.key()];
-            least.pinumd = std::max(least.pinumd, it->pinumd);
-            least.pinumr = std::max(least.pinumr, it->pinumr);
-        }
-        KeepPieceCountersAtLeast(floor);
+        KeepPieceCountersAtLeast(books.highest);
         repaired.findings = std::move(books.findings);
     } catch (const platform::ProgramEnded &) {
         CloseSlot(Dossier);

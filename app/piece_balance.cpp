@@ -119,8 +119,10 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
     if (pieces.size() == 1)
         return refused
                + QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses crédits "
-                                   "diffèrent.\nCorrigez-la d'abord, ou restaurez votre "
-                                   "dernière sauvegarde.")
+                                   "diffèrent.\nOuvrez-la en modification depuis la saisie "
+                                   "de son mois (menu Saisie, « modifier ») et complétez-la "
+                                   "jusqu'à ce que ses débits égalent ses crédits, ou restaurez "
+                                   "votre dernière sauvegarde.")
                      .arg(name(pieces.first()));
     QString text = refused
                    + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
@@ -132,7 +134,10 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
     if (pieces.size() > Shown)
         text += QString::fromUtf8("    … et %1 autres\n").arg(pieces.size() - Shown);
     return text
-           + QString::fromUtf8("Corrigez-les d'abord, ou restaurez votre dernière sauvegarde.");
+           + QString::fromUtf8("Ouvrez chacune en modification depuis la saisie de son mois "
+                               "(menu Saisie, « modifier ») et complétez-la jusqu'à ce que ses "
+                               "débits égalent ses crédits, ou restaurez votre dernière "
+                               "sauvegarde.");
 }
 
 }   // namespace app

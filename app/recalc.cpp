@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace app {
@@ -144,8 +145,10 @@ void ReadLines(Recordset &ecr, Replay &replay, const std::function<void()> &adva
     }
 }
 
-// Every year gets its counters, 0 when it has no line with an amount; lines of a year that has
-// no row count nowhere.
+// Every year gets its counts, 0 when it has no line with an amount; lines of a year that has no
+// row count nowhere. A piece counter only ever rises: the number it holds may stand on a voucher
+// or in a FEC file already filed though its lines are gone (a repair that lost the last pieces of
+// a year keeps its counters there), and it is never given to another piece.
 void WriteCounters(Recordset &exo, const Replay &replay)
 {
     exo.SetIndex(QStringLiteral("exo01"));
@@ -158,8 +161,8 @@ void WriteCounters(Recordset &exo, const Replay &replay)
         WaitEdit(year);
         year.SetField(fields::nbec, c.nbec);
         year.SetField(fields::nbpiece, c.nbpiece);
-        year.SetField(fields::pinumd, c.pinumd);
-        year.SetField(fields::pinumr, c.pinumr);
+        year.SetField(fields::pinumd, std::max(year.Int(fields::pinumd), c.pinumd));
+        year.SetField(fields::pinumr, std::max(year.Int(fields::pinumr), c.pinumr));
         year.Update();
     }
 }

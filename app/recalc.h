@@ -1,6 +1,7 @@
 // Recalculation of totals: rebuilds, from the entry lines alone, the account totals (soldcpt) of
-// every fiscal year of the open dossier and the counters nbec, nbpiece, pinumd, pinumr of every
-// year (exo), in one transaction: it is all rebuilt or nothing changes.
+// every fiscal year of the open dossier and the counts nbec, nbpiece of every year (exo); the
+// piece counters pinumd, pinumr rise to the highest number the lines bear and never go below
+// what the year holds. In one transaction: it is all rebuilt or nothing changes.
 #pragma once
 
 #include "platform/system/write_back.h"

@@ -17,19 +17,6 @@ namespace app {
 
 using platform::db::Recordset;
 
-QMap<qint64, PieceCounters> ReadPieceCounters()
-{
-    QMap<qint64, PieceCounters> counters;
-    Recordset &exo = *St().RsExo;
-    exo.SetIndex(QStringLiteral("exo01"));
-    if (exo.RecordCount() == 0)
-        return counters;
-    for (Recordset &year : exo.Rows())
-        counters.insert(year.Int(fields::numex),
-                        PieceCounters{year.Int(fields::pinumd), year.Int(fields::pinumr)});
-    return counters;
-}
-
 void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
 {
     AppState &s = St();

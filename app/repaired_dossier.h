@@ -12,12 +12,11 @@
 
 namespace app {
 
-// The last piece number of each journal of each year, as the open dossier's year rows hold them.
+// The last piece number of each journal of a year.
 struct PieceCounters {
     qint64 pinumd = 0;   // journal "DP"
     qint64 pinumr = 0;   // journal "RC"
 };
-QMap<qint64, PieceCounters> ReadPieceCounters();
 
 // Raises, in one act, each year's counters of the open dossier that fell below `floor`. Throws
 // when the write fails.

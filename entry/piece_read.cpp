@@ -4,6 +4,7 @@
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "entry/piece_write.h"
 #include "platform/db/recordset.h"
@@ -30,8 +31,10 @@ StoredPiece ReadPiece(int number)
     StoredPiece piece;
     platform::db::Recordset &ecr = app::Rs(app::St().RsEcr);
     QVariantList shared;
+    app::PieceBalances balances(ecr);
     for (qint64 row : PieceLineRows(number)) {
         ecr.SetBookmark(row);
+        balances.Add(ecr);
         StoredLine line;
         line.brnum = int(ecr.Field(fields::brnum).toLongLong());
         line.account = ecr.Field(fields::numcp).toString();
@@ -49,6 +52,7 @@ StoredPiece ReadPiece(int number)
             piece.irregular = true;
         piece.lines << line;
     }
+    piece.balanced = balances.Unbalanced().isEmpty();
     return piece;
 }
 

@@ -24,6 +24,11 @@ struct StoredPiece {
     // amount is not above zero (lines of the receipts import). Such a piece is changed in its
     // header only, so that saving it keeps every line.
     bool irregular = false;
+    bool balanced = true;   // its debits equal its credits
+
+    // A validated piece that does not balance: it cannot be closed nor filed, so its accounts
+    // and amounts may be completed, which the six places do when they show it whole.
+    bool mendable() const { return validated && !balanced && !irregular; }
 };
 
 // Every line of (CurrentFiscalYear, JournalCode, number), walked on index ecr01, which RsEcr

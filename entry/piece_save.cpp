@@ -2,12 +2,15 @@
 #include "entry/piece_save.h"
 
 #include "app/bank_flags.h"
+#include "app/ecr_fields.h"
+#include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
 #include "app/state.h"
 #include "app/totals.h"
+#include "entry/piece_read.h"
 #include "entry/piece_write.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -18,9 +21,11 @@ namespace entry {
 using platform::db::DbError;
 using platform::db::Recordset;
 
-qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
+namespace {
+
+// The line each place writes; refused when they do not balance or write nothing.
+std::array<PlaceLine, PlaceCount> BalancedLines(const PieceBoxes &boxes)
 {
-    app::AppState &s = app::St();
     std::array<PlaceLine, PlaceCount> lines;
     qint64 debit = 0;
     qint64 credit = 0;
@@ -31,14 +36,96 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
     }
     if (debit != credit || debit == 0)
         throw DbError(QStringLiteral("the lines of the piece do not balance"));
+    return lines;
+}
 
+// The entry line place `i` writes in the working year, dated and numbered as the boxes say.
+NewEntryLine LineOfBoxes(const PieceBoxes &boxes, const PlaceLine &line, int pieceNumber, int i)
+{
+    const app::AppState &s = app::St();
     const QDate today = platform::Today();
-    const QDate entryDate = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
-    const QDate pieceDate = app::TextDate(boxes.pieceDate);
-    const int day = LeadingInteger(boxes.day);
-    const int payment = PaymentCode(boxes.payment);
+    NewEntryLine entry;
+    entry.numex = s.CurrentFiscalYear;
+    entry.jocod = s.JournalCode;
+    entry.pinum = pieceNumber;
+    entry.brnum = i + 1;
+    entry.opdat = today;
+    entry.joan = s.EntryYear;
+    entry.jomois = s.EntryMonth;
+    entry.ecday = LeadingInteger(boxes.day);
+    entry.ecdat = EntryDate(boxes.day, s.EntryMonth, s.EntryYear);
+    entry.numcp = line.account;
+    entry.eclib = boxes.label;
+    entry.cents = line.cents;
+    entry.side = line.side == QLatin1Char('D') ? app::EntrySide::Debit : app::EntrySide::Credit;
+    entry.refpi = boxes.reference;
+    entry.mp = PaymentCode(boxes.payment);
+    entry.datpi = app::TextDate(boxes.pieceDate);
+    entry.datval = today;
+    // A line on an account under reconciliation in the working year starts its reconciliation.
+    entry.bankLine = app::UnderReconciliation(s.CurrentFiscalYear, line.account);
+    return entry;
+}
 
-    Recordset &ecr = app::Rs(s.RsEcr);
+// Adds the line to the entry lines and to its account's totals; its bookmark.
+qint64 AddPlaceLine(const NewEntryLine &entry)
+{
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    ecr.SetBookmark(AddEntryLine(ecr, entry));
+    app::PostEntryToBalance(app::St().CurrentFiscalYear, ecr, 1);
+    return ecr.Bookmark();
+}
+
+// Whether the stored line under `ecr` is the one the place writes, as it stands.
+bool SameLine(const Recordset &ecr, const PlaceLine &line)
+{
+    return line.writes && ecr.Text(fields::numcp) == line.account
+           && app::LineCents(ecr, ecr.FieldIndex(fields::ecmon)) == line.cents
+           && (app::IsDebitSide(ecr.Field(fields::ecsdc)) == (line.side == QLatin1Char('D')));
+}
+
+// Writes the line of each place, `validated` or not, but where `kept` holds the row of the line
+// as it stands: that row takes the piece's header and is validated again. Leaves RsEcr on the
+// first line, read within the act: nothing is read once the file has kept it. Its bookmark, 0
+// when no line was written.
+qint64 WritePlaces(const PieceBoxes &boxes, const std::array<PlaceLine, PlaceCount> &lines,
+                   int pieceNumber, const std::array<qint64, PlaceCount> &kept, bool validated)
+{
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    qint64 first = 0;
+    for (int i = 0; i < PlaceCount; ++i) {
+        if (!lines[i].writes)
+            continue;
+        NewEntryLine entry = LineOfBoxes(boxes, lines[i], pieceNumber, i);
+        entry.validated = validated;
+        qint64 row = kept[i];
+        if (row == 0) {
+            row = AddPlaceLine(entry);
+        } else {
+            // The piece is on screen in this one window: no edit can be pending on its lines.
+            ecr.SetBookmark(row);
+            ecr.Edit();
+            ecr.SetField(fields::eclib, entry.eclib);
+            ecr.SetField(fields::refpi, entry.refpi);
+            ecr.SetField(fields::mp, entry.mp);
+            ecr.SetField(fields::datpi, entry.datpi);
+            ecr.SetField(fields::bval, true);
+            ecr.SetField(fields::datval, *entry.datval);
+            ecr.Update();
+        }
+        if (first == 0)
+            first = row;
+    }
+    if (first != 0)
+        ecr.SetBookmark(first);
+    return first;
+}
+
+}   // namespace
+
+qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
+{
+    const std::array<PlaceLine, PlaceCount> lines = BalancedLines(boxes);
     PieceWrite write;
     if (adding) {
         if (PieceHasLines(pieceNumber))
@@ -47,40 +134,32 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
     }
     RemovePieceLines(pieceNumber);
 
-    qint64 first = 0;
-    for (int i = 0; i < PlaceCount; ++i) {
-        const PlaceLine &line = lines[i];
-        if (!line.writes)
+    const qint64 first = WritePlaces(boxes, lines, pieceNumber, {}, false);
+    write.Commit();
+    return first;
+}
+
+qint64 MendPiece(const PieceBoxes &boxes, int pieceNumber)
+{
+    const std::array<PlaceLine, PlaceCount> lines = BalancedLines(boxes);
+    if (!ReadPiece(pieceNumber).mendable())
+        throw DbError(QStringLiteral("only a validated piece that does not balance is mended"));
+    Recordset &ecr = app::Rs(app::St().RsEcr);
+    PieceWrite write;
+    // A line left as it stands keeps its row, and with it its reconciliation; the others leave
+    // the totals and go.
+    std::array<qint64, PlaceCount> kept{};
+    for (const qint64 row : PieceLineRows(pieceNumber)) {
+        ecr.SetBookmark(row);
+        const int place = int(ecr.Int(fields::brnum)) - 1;
+        if (place >= 0 && place < PlaceCount && kept[place] == 0 && SameLine(ecr, lines[place])) {
+            kept[place] = row;
             continue;
-        NewEntryLine entry;
-        entry.numex = s.CurrentFiscalYear;
-        entry.jocod = s.JournalCode;
-        entry.pinum = pieceNumber;
-        entry.brnum = i + 1;
-        entry.opdat = today;
-        entry.joan = s.EntryYear;
-        entry.jomois = s.EntryMonth;
-        entry.ecday = day;
-        entry.ecdat = entryDate;
-        entry.numcp = line.account;
-        entry.eclib = boxes.label;
-        entry.cents = line.cents;
-        entry.side = line.side == QLatin1Char('D') ? app::EntrySide::Debit : app::EntrySide::Credit;
-        entry.refpi = boxes.reference;
-        entry.mp = payment;
-        entry.datpi = pieceDate;
-        entry.datval = today;
-        // A line on an account under reconciliation in the working year starts its
-        // reconciliation.
-        entry.bankLine = app::UnderReconciliation(s.CurrentFiscalYear, line.account);
-        ecr.SetBookmark(AddEntryLine(ecr, entry));
-        if (first == 0)
-            first = ecr.Bookmark();
-        app::PostEntryToBalance(s.CurrentFiscalYear, ecr, 1);
+        }
+        app::PostEntryToBalance(app::St().CurrentFiscalYear, ecr, -1);
+        app::WaitDelete(ecr);
     }
-    // Left on the first line, read within the act: nothing is read once the file has kept it.
-    if (first != 0)
-        ecr.SetBookmark(first);
+    const qint64 first = WritePlaces(boxes, lines, pieceNumber, kept, true);
     write.Commit();
     return first;
 }

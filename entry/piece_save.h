@@ -23,6 +23,16 @@ namespace entry {
 // validated line (only its header may change).
 qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding);
 
+// Completes a validated piece that does not balance (a repair lost one of its lines, or a hand
+// changed the file): the places are written as for a draft piece, and then the piece is
+// validated again as a whole, every line validated today. A line whose place shows it as it
+// stands keeps its row, its reconciliation with it. Leaves RsEcr on index ecr01 and on the first
+// line written; returns its bookmark.
+//
+// Refused with an error, nothing written: lines that do not balance or are empty, and a piece
+// that balances, holds no validated line or cannot be shown whole on the six places.
+qint64 MendPiece(const PieceBoxes &boxes, int pieceNumber);
+
 // The limited rewrite of a piece whose accounts and amounts stay: each of the label, the
 // reference, the payment method and the piece date that differs between `boxes` and `loaded`
 // (what the window showed at opening) is written to every line of the piece, whatever its line

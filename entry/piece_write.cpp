@@ -76,6 +76,8 @@ qint64 AddEntryLine(Recordset &ecr, const NewEntryLine &line)
     ecr.SetField(fields::datpi, line.datpi);
     if (line.datval)
         ecr.SetField(fields::datval, *line.datval);
+    if (line.validated)
+        ecr.SetField(fields::bval, true);
     if (line.bankLine)
         app::SetBankFields(ecr, line.ecdat);
     ecr.Update();

@@ -45,11 +45,13 @@ struct NewEntryLine {
     // The voucher entry gives a draft its date of entry; the receipts import leaves it unwritten
     // (the empty date) until the validation.
     std::optional<QDate> datval;
+    // Written validated (bval True): a line that completes a validated piece.
+    bool validated = false;
     // On an account under reconciliation in the year: written with its starting bank fields.
     bool bankLine = false;
 };
 
-// Adds the line to `ecr` in one insert (lock-waiting); bval keeps its default, False. Returns
+// Adds the line to `ecr` in one insert (lock-waiting); bval False unless `validated`. Returns
 // the new row's bookmark; the cursor's current row is not moved.
 qint64 AddEntryLine(platform::db::Recordset &ecr, const NewEntryLine &line);
 

@@ -49,6 +49,19 @@ void SetColour(QWidget *w, int r, int g, int b)
     w->setPalette(p);
 }
 
+// Label8 over a validated piece: locked, or being completed because it does not balance.
+QString LockedNotice()
+{
+    return QString::fromUtf8("PIECE VALIDEE : la modification des N° de compte et des montants "
+                             "est impossible.");
+}
+
+QString MendingNotice()
+{
+    return QString::fromUtf8("PIECE VALIDEE NON EQUILIBREE : complétez-la, elle sera validée "
+                             "à nouveau.");
+}
+
 }   // namespace
 
 Secr::Secr(QWidget *parent) : platform::Form(parent)
@@ -210,9 +223,7 @@ void Secr::buildControls()
     summary->addWidget(Command6);
 
     Command7 = new platform::CommandButton(QStringLiteral("?"), Frame3);
-    Label8 = NewLabel("PIECE VALIDEE : la modification des N° de compte et des montants est "
-                      "impossible.",
-                      Frame3);
+    Label8 = new platform::Label(LockedNotice(), Frame3);
     app::ui::SetBold(Label8);
     SetColour(Label8, 128, 0, 0);
     Timer1 = new platform::FormTimer(this);
@@ -423,13 +434,15 @@ void Secr::LoadPiece()
         setLocked(amount, false);
     }
     ValidatedPiece = piece.validated;
-    HeaderOnly = piece.validated || piece.irregular;
+    Mending = piece.mendable();
+    HeaderOnly = (piece.validated || piece.irregular) && !Mending;
     if (HeaderOnly)
         Frame1->setEnabled(false);
     BalanceLive = true;
     UpdateBalance();
+    Label8->SetCaption(Mending ? MendingNotice() : LockedNotice());
+    Label8->setVisible(ValidatedPiece);
     if (HeaderOnly) {
-        Label8->setVisible(ValidatedPiece);
         for (int i = 0; i < PlaceCount; ++i) {
             setLineLocked(i, true);
             Command3[i]->SetEnabled(false);
@@ -440,6 +453,8 @@ void Secr::LoadPiece()
         setTabIndex(Combo1, 3);
         Text6->SetEnabled(false);
     } else {
+        // A validated piece being completed keeps its day: its month may be closed already.
+        Text6->SetEnabled(!Mending);
         setTabIndex(Text6, 0);
         setTabIndex(Text4, 1);
         setTabIndex(Text8, 2);
@@ -508,7 +523,12 @@ void Secr::SavePiece()
     if (answer.accountsReached)
         takeBackAccounts(boxes);
     if (answer.accepted)
-        finishSave([&] { WritePiece(boxes, PieceNumber, adding_); });
+        finishSave([&] {
+            if (Mending)
+                MendPiece(boxes, PieceNumber);
+            else
+                WritePiece(boxes, PieceNumber, adding_);
+        });
 }
 
 void Secr::SaveValidatedPieceHeader()

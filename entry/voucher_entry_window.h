@@ -2,7 +2,8 @@
 // journal on six line places, for the journal month EntryMonth / EntryYear of the working year.
 // AddMode True: a new piece, numbered next in its journal. AddMode False: the piece of the
 // current RsEcr line; a draft piece is rewritten whole, a piece holding a validated line (or lines
-// the six places cannot show) only in its label, piece date, reference and payment method.
+// the six places cannot show) only in its label, piece date, reference and payment method, but
+// for a validated piece that does not balance, which is completed and validated again.
 // "Valider" checks and writes the piece, sets DialogResult True and leaves RsEcr on index ecr01
 // and on the first line written; "Annuler" sets DialogResult False. The caller unloads it.
 #pragma once
@@ -87,6 +88,8 @@ public:
     qint64 CreditCents = 0;
     // Only the header can change: a validated piece, or a piece the six places cannot show whole.
     bool HeaderOnly = false;
+    // A validated piece that does not balance, completed on its places and validated again.
+    bool Mending = false;
 
     // What the boxes hold, as the checks and the save read them.
     PieceBoxes Boxes() const;

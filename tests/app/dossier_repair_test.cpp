@@ -210,6 +210,9 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
         EXPECT_FALSE(told.contains(QStringLiteral("ecr :")));
         EXPECT_FALSE(told.contains(QStringLiteral("soldes des comptes :")));
         EXPECT_TRUE(told.contains(QString::fromUtf8("recalculés")));
+        // The user's own recalculation afterwards gives no number again either.
+        ASSERT_TRUE(app::RecalculateTotals());
+        EXPECT_EQ(yearCounters(), counters);
         app::CloseDossierDatabase();
     }
 }
@@ -504,7 +507,10 @@ TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
         {"a piece the books do not vouch for",
          report({table("ecr", 960)}),
          piece,
-         {"    journal RC, exercice 2026, pièce 12\n", "Vérifiez ces pièces"},
+         {"    journal RC, exercice 2026, pièce 12\n",
+          "Vérifiez ces pièces avec vos justificatifs : ouvrez celle qui n'est plus équilibrée en "
+          "modification depuis la saisie de son mois (menu Saisie, « modifier ») et "
+          "complétez-la."},
          {AllRead}},
         {"a year lost",
          report({table("ecr", 960)}),

@@ -3,6 +3,7 @@
 #include "app/database_open.h"
 #include "app/recalc.h"
 #include "app/schema.h"
+#include "app/totals.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "support/app_fixture.h"
@@ -35,11 +36,15 @@ protected:
         ASSERT_TRUE(app::OpenDossierDatabase());
     }
 
-    void AddYear(int year)
+    // A year whose counts are out of step with its lines, and whose piece counters stand at
+    // the last numbers it gave.
+    void AddYear(int year, int pinumd = 0, int pinumr = 0)
     {
         testsupport::YearSpec y;
         y.numex = year;
-        y.nbec = y.nbpiece = y.pinumd = y.pinumr = 99;
+        y.nbec = y.nbpiece = 99;
+        y.pinumd = pinumd;
+        y.pinumr = pinumr;
         testsupport::AddYear(*St().RsExo, y);
     }
 
@@ -96,7 +101,7 @@ protected:
 
 TEST_F(Recalc, DamagedTotalsAndCountersOfEveryYearAreRebuilt)
 {
-    AddYear(1);
+    AddYear(1, 1, 3);   // counters behind the lines rise to them
     AddYear(2);
     AddLines({
         {1, "DP", 1, "606100", "D", 10},
@@ -148,21 +153,31 @@ TEST_F(Recalc, OtherJournalsShareTheReceiptsCounterInPieceOrder)
     EXPECT_EQ(testsupport::TotalRows(), QStringList({"1 471000 100 100", "1 706000 0 200"}));
 }
 
-TEST_F(Recalc, WorkingYearStaysCurrentAndFreedNumbersComeBack)
+// The lines of the last pieces of a year are gone (a repair lost them) while the year still
+// holds the numbers it gave: the counts follow the lines, the counters keep those numbers, and
+// the next piece of the working year takes the number after them.
+TEST_F(Recalc, PieceCountersNeverFallBelowTheNumbersGiven)
 {
-    AddYear(1);
-    AddYear(2);
-    AddLines({{1, "DP", 1, "606100", "D", 100}, {2, "DP", 5, "606100", "D", 100}});
+    AddYear(1, 60, 1499);
+    AddYear(2, 5, 0);
+    AddLines({{1, "DP", 49, "606100", "D", 100},
+              {1, "RC", 1497, "706000", "C", 100},
+              {2, "DP", 5, "606100", "D", 100},
+              {2, "RC", 2, "706000", "C", 100}});
     WorkIn(1);
     ASSERT_TRUE(app::RecalculateTotals());
+    EXPECT_EQ(Counters(1), QStringLiteral("2 2 60 1499"));
+    EXPECT_EQ(Counters(2), QStringLiteral("2 2 5 2"));
     EXPECT_EQ(St().RsExo->Int(QStringLiteral("numex")), 1);
-    EXPECT_EQ(St().RsExo->Int(QStringLiteral("pinumd")), 1);
-    EXPECT_EQ(Counters(2), QStringLiteral("1 1 5 0"));
+    for (const char *journal : {"DP", "RC"}) {
+        St().JournalCode = QLatin1String(journal);
+        EXPECT_EQ(app::NextPieceNumber(), journal[0] == 'D' ? 61 : 1500) << journal;
+    }
 }
 
 TEST_F(Recalc, AFailureLeavesTotalsAndCountersAsTheyWere)
 {
-    AddYear(1);
+    AddYear(1, 99, 99);
     AddLines({{1, "DP", 1, "606100", "D", 100}});
     // A line without an account cannot be posted.
     Recordset &ecr = *St().RsEcr;

@@ -293,6 +293,48 @@ protected:
         return {deletion, newPiece, changed, header, allMonths, oneMonth};
     }
 
+    // A validated receipt that lost its last line, and its completion in its window: its credit
+    // set. Its books do not balance before the act, so only the files' states are judged. Once
+    // kept the piece balances and is locked: no other act of its kind follows.
+    testsupport::Act CompletionAct()
+    {
+        AddPiece(Piece{QStringLiteral("RC"),
+                       2,
+                       3,
+                       10,
+                       {{QStringLiteral("512"), 'D', 50000}, {QStringLiteral("706"), 'C', 30000}},
+                       true});
+        testsupport::Act mend = Frame(QStringLiteral("completing a validated piece"),
+                                      QStringLiteral("RC"));
+        mend.dossierFile.clear();
+        mend.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                 QStringLiteral(" !"));
+        mend.run = [this] {
+            Secr &w = OpenVoucherEntry(2);
+            testsupport::TypeOn(w.Text3[1], QStringLiteral("500.00"));
+            w.Command5->click();
+        };
+        mend.screenAgrees = [this] {
+            const bool kept = StoredLines(2).contains(QStringLiteral("2 706 C 50000"));
+            auto *w = static_cast<Secr *>(form.get());
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->isVisible(), !kept);
+            EXPECT_EQ(app::St().DialogResult, kept);
+            if (!kept)
+                EXPECT_EQ(w->Text3[1]->Text(), QStringLiteral("500.00"));
+        };
+        return mend;
+    }
+
+    // The room left on the small disk, in KiB, for each trial.
+    static QList<int> ShortDiskLevels()
+    {
+        QList<int> levels;
+        for (int kib = 12; kib <= 56; kib += 4)
+            levels << kib;
+        return levels;
+    }
+
     std::unique_ptr<Fsais> window;
     std::unique_ptr<platform::Form> form;
 };
@@ -303,17 +345,28 @@ TEST_F(EntryActs, EachActIsWholeOrNotAtAll)
         testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
 }
 
+TEST_F(EntryActs, CompletingAValidatedPieceIsWholeOrNotAtAll)
+{
+    const testsupport::Act act = CompletionAct();
+    testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
+}
+
 // The same acts on a real disk with a few kilobytes left, run by the suite's short-disk entry
 // (scripts/short_disk_session.sh gives the program a small disk of its own).
 TEST_F(EntryActs, OnANearlyFullDiskEachActIsWholeOrNotAtAll)
 {
     if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
         SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
-    QList<int> levels;
-    for (int kib = 12; kib <= 56; kib += 4)
-        levels << kib;
     for (const testsupport::Act &act : PiecesAndActs())
-        testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, levels));
+        testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, ShortDiskLevels()));
+}
+
+TEST_F(EntryActs, OnANearlyFullDiskCompletingAValidatedPieceIsWholeOrNotAtAll)
+{
+    if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
+        SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
+    const testsupport::Act act = CompletionAct();
+    testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, ShortDiskLevels()));
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 #include "entry/voucher_entry_window.h"
 #include "piece_fixture.h"
 #include "support/failing_sync.h"
+#include "support/text_fit.h"
 #include "support/ui_driver.h"
 
 #include <QApplication>
@@ -281,6 +282,71 @@ TEST_F(VoucherEntryWindow, ValidatedPieceChangedInItsHeaderOnly)
         EXPECT_TRUE(s.RsEcr->Bool(QStringLiteral("bval")));
     }
     EXPECT_EQ(AccountTotals("606100"), (Totals{5000, 0}));
+}
+
+// A validated piece that does not balance (a line lost) opens with its lines open, but its day:
+// an amount set, a line added, then saved validated again as a whole, the line left as it stood
+// on its own row. Once it balances it is locked again, and nothing rewrites it.
+TEST_F(VoucherEntryWindow, ValidatedPieceThatDoesNotBalanceIsCompletedAndValidatedAgain)
+{
+    AddStoredPiece("DP", 9, {{1, "606100", "D", 5000, true}, {2, "512100", "C", 3000, true}});
+    SeekLine("DP", 9, 1);
+    auto &s = app::St();
+    s.AddMode = false;
+    {
+        Secr w;
+        Open(w);
+        EXPECT_FALSE(w.HeaderOnly);
+        EXPECT_TRUE(w.Label8->isVisible());
+        EXPECT_EQ(w.Label8->Caption(), QString::fromUtf8("PIECE VALIDEE NON EQUILIBREE : "
+                                                         "complétez-la, elle sera validée à "
+                                                         "nouveau."));
+        testsupport::ExpectTextsWhole(&w);
+        EXPECT_FALSE(w.Text6->Enabled());
+        EXPECT_TRUE(w.Frame1->isEnabled());
+        EXPECT_TRUE(w.Text2[0]->Enabled());
+        EXPECT_TRUE(w.Text3[1]->Enabled());
+        EXPECT_TRUE(w.Command3[2]->Enabled());
+        EXPECT_FALSE(w.Command5->Enabled());
+
+        TypeOn(w.Text3[1], QStringLiteral("40.00"));
+        EXPECT_FALSE(w.Command5->Enabled());
+        w.Command4->click();
+        TypeOn(w.Text1[2], QStringLiteral("512100"));
+        TypeOn(w.Text3[2], QStringLiteral("10.00"));
+        ASSERT_TRUE(w.Command5->Enabled());
+        w.Command5->click();
+        EXPECT_TRUE(s.DialogResult);
+    }
+    EXPECT_EQ(PieceLines("DP", 9),
+              QStringList({"1 606100 D 5000", "2 512100 C 4000", "3 512100 C 1000"}));
+    for (int brnum : {1, 2, 3}) {
+        SeekLine("DP", 9, brnum);
+        EXPECT_TRUE(s.RsEcr->Bool(QStringLiteral("bval"))) << brnum;
+        EXPECT_EQ(s.RsEcr->Date(QStringLiteral("datval")), QDate(2024, 4, 2)) << brnum;
+        EXPECT_EQ(s.RsEcr->Int(QStringLiteral("ecday")), 10) << brnum;
+        // Line 1 keeps its row, and its day of entry into the program.
+        EXPECT_EQ(s.RsEcr->Date(QStringLiteral("opdat")),
+                  brnum == 1 ? QDate(2024, 3, 10) : QDate(2024, 4, 2))
+            << brnum;
+    }
+    EXPECT_EQ(AccountTotals("512100"), (Totals{0, 5000}));
+    EXPECT_EQ(AccountTotals("606100"), (Totals{5000, 0}));
+
+    SeekLine("DP", 9, 1);
+    {
+        Secr w;
+        Open(w);
+        EXPECT_TRUE(w.HeaderOnly);
+        EXPECT_EQ(w.Label8->Caption(),
+                  QString::fromUtf8("PIECE VALIDEE : la modification des N° de compte et des "
+                                    "montants est impossible."));
+        EXPECT_FALSE(w.Text2[0]->Enabled());
+    }
+    EXPECT_THROW(entry::MendPiece(Boxes({Debit("606100", "60.00"), Credit("512100", "60.00")}), 9),
+                 platform::db::DbError);
+    EXPECT_EQ(PieceLines("DP", 9),
+              QStringList({"1 606100 D 5000", "2 512100 C 4000", "3 512100 C 1000"}));
 }
 
 // Every box of a validated piece that takes no input has the locked grey of its line boxes, the

@@ -2,6 +2,7 @@
 // hand may leave it) is never validated, nor its year closed, nor filed in a FEC: each act is
 // refused, names the piece and leaves the dossier and the base folder as they were.
 #include "entry/validation_window.h"
+#include "entry/voucher_entry_window.h"
 #include "exchange/fec_file.h"
 #include "exchange/fec_window.h"
 #include "refdata/fiscal_year_dialog.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -95,6 +97,33 @@ protected:
         return {exo->Bool(QStringLiteral("bclot")), exo->Bool(QStringLiteral("bfec"))};
     }
 
+    // The month closing of the receipts of April 2012 at its last day, confirmed: whether it
+    // went through (its window gone).
+    static bool CloseApril()
+    {
+        St().JournalCode = QStringLiteral("RC");
+        St().EntryMonth = 4;
+        St().EntryYear = 2012;
+        entry::Farrete w;
+        w.Show(platform::Form::Modeless);
+        w.Text1->SetText(QStringLiteral("30/04/2012"));
+        w.Command2->click();
+        return !w.isVisible();
+    }
+
+    // The FEC of year 1, closing the year: whether it was made.
+    bool FileTheYear() const
+    {
+        St().FecFiscalYear = 1;
+        St().FecFileName = fec;
+        St().RmeFileName = rme;
+        exchange::Fecgen w;
+        w.Show(platform::Form::Modeless);
+        w.Check1->SetValue(1);
+        w.Command1->click();
+        return St().DialogResult;
+    }
+
     // The files of the base folder of the FEC's and the notice's names, temporary ones included.
     QStringList FecFiles() const
     {
@@ -107,7 +136,9 @@ protected:
     const QString confirm = QStringLiteral("Confirmer l'arrêté des écritures");
     const QString piece16 = QString::fromUtf8(
         " : la pièce 16 du journal RC de l'exercice 2012 n'est pas équilibrée, ses débits et "
-        "ses crédits diffèrent.\nCorrigez-la d'abord, ou restaurez votre dernière sauvegarde.");
+        "ses crédits diffèrent.\nOuvrez-la en modification depuis la saisie de son mois (menu "
+        "Saisie, « modifier ») et complétez-la jusqu'à ce que ses débits égalent ses crédits, ou "
+        "restaurez votre dernière sauvegarde.");
 };
 
 TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
@@ -120,16 +151,7 @@ TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
     } cases[] = {
         {"the month closing",
          false,
-         [] {
-             St().JournalCode = QStringLiteral("RC");
-             St().EntryMonth = 4;
-             St().EntryYear = 2012;
-             entry::Farrete w;
-             w.Show(platform::Form::Modeless);
-             w.Text1->SetText(QStringLiteral("30/04/2012"));
-             w.Command2->click();
-             EXPECT_TRUE(w.isVisible());
-         },
+         [] { EXPECT_FALSE(CloseApril()); },
          {confirm, QStringLiteral("Arrêté impossible") + piece16}},
         {"the general validation",
          false,
@@ -154,16 +176,7 @@ TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
          {QString::fromUtf8("Clôture impossible") + piece16}},
         {"the FEC, closing the year",
          true,
-         [this] {
-             St().FecFiscalYear = 1;
-             St().FecFileName = fec;
-             St().RmeFileName = rme;
-             exchange::Fecgen w;
-             w.Show(platform::Form::Modeless);
-             w.Check1->SetValue(1);
-             w.Command1->click();
-             EXPECT_FALSE(St().DialogResult);
-         },
+         [this] { EXPECT_FALSE(FileTheYear()); },
          {QString::fromUtf8("Le FEC n'a pas été généré et l'exercice n'a pas été marqué")
           + piece16}},
     };
@@ -200,8 +213,10 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
                                         "leurs débits et leurs crédits diffèrent :\n"
                                         "    pièce 2 du journal DP de l'exercice 2012\n"
                                         "    pièce 16 du journal RC de l'exercice 2012\n"
-                                        "Corrigez-les d'abord, ou restaurez votre dernière "
-                                        "sauvegarde.")}));
+                                        "Ouvrez chacune en modification depuis la "
+                                        "saisie de son mois (menu Saisie, « modifier ») et "
+                                        "complétez-la jusqu'à ce que ses débits égalent ses "
+                                        "crédits, ou restaurez votre dernière sauvegarde.")}));
     EXPECT_EQ(ValidatedLines(), 0);
 
     // March of the expenses holds only DP 1, which balances.
@@ -214,6 +229,48 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
     w.Command2->click();
     EXPECT_EQ(ui.messageTexts().mid(2), (QStringList{confirm, QStringLiteral("arrêté OK")}));
     EXPECT_EQ(ValidatedLines(), 2);
+}
+
+// RC 16, validated, lost its credit line. Completed in its window, it no longer stops the
+// closing of its month nor the FEC of its year.
+TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
+{
+    AddPiece("DP", 1, QDate(2012, 3, 5), true);
+    AddPiece("RC", 16, QDate(2012, 4, 10), true);
+    AddPiece("RC", 17, QDate(2012, 4, 20), false);
+    auto &ecr = *St().RsEcr;
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 16, 2});
+    ASSERT_FALSE(ecr.NoMatch());
+    ecr.Delete();
+
+    testsupport::ScriptedUi ui;
+    EXPECT_FALSE(CloseApril());
+    ASSERT_EQ(ui.messageTexts().size(), 2);
+    EXPECT_TRUE(ui.messageTexts()[1].startsWith(QStringLiteral("Arrêté impossible")));
+
+    ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 16, 1});
+    St().AddMode = false;
+    {
+        entry::Secr w;
+        w.Show(platform::Form::Modeless);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
+        w.Command4->click();
+        testsupport::TypeOn(w.Text1[1], QStringLiteral("706100"));
+        testsupport::TypeOn(w.Text3[1], QStringLiteral("8956.28"));
+        w.Command5->click();
+        EXPECT_TRUE(St().DialogResult);
+    }
+    EXPECT_EQ(ValidatedLines(), 4);
+
+    EXPECT_TRUE(CloseApril());
+    EXPECT_EQ(ui.messageTexts().mid(2), (QStringList{confirm, QStringLiteral("arrêté OK")}));
+    EXPECT_EQ(ValidatedLines(), 6);
+
+    EXPECT_TRUE(FileTheYear());
+    EXPECT_EQ(ClosedAndFiled(), std::make_pair(true, true));
+    EXPECT_TRUE(FecFiles().contains(fec));
 }
 
 // Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
