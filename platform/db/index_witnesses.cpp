@@ -422,7 +422,7 @@ bool IndexWitnesses::ReadWhole(int table) const
             return false;
         ++trees;
     }
-    return trees > 0 && trees == own_[table].indexes.size();
+    return trees >= 2 && trees == own_[table].indexes.size();
 }
 
 bool IndexWitnesses::Names(int table, qint64 rowid) const

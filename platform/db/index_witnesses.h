@@ -40,8 +40,9 @@ public:
     // its row id agrees with it.
     bool Agrees(int table, const pages::Row &row) const;
 
-    // True when every index of the table was read whole, each entry of its pages taken: a row
-    // id that none of their entries names is then no row of the file as it was last written.
+    // True when the table has two indexes or more and each was read whole, every entry of its
+    // pages taken: a row id that none of their entries names is then no row of the file as it
+    // was last written. (One index alone may have lost that one entry.)
     bool ReadWhole(int table) const;
     // Whether some entry of the table's indexes names the row id.
     bool Names(int table, qint64 rowid) const;

@@ -414,10 +414,11 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
     return nullptr;
 }
 
-// The kept rows of table `t` that no entry of its indexes names, while they all read whole: no
-// rows of the file as it was last written, but an older copy of their page that a write lost, or
-// sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
-// They are set aside, each told with its indexed fields as its record gives them.
+// The kept rows of table `t` that no entry of its indexes names, while they all read whole (two
+// at least, so that one index's lost entry is not taken for it): no rows of the file as it was
+// last written, but an older copy of their page that a write lost, or sent elsewhere, left on
+// disk (a row deleted since, or an earlier state of one saved again). They are set aside, each
+// told with its indexed fields as its record gives them.
 void setAsideStale(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
                    RepairReport &report)
 {

@@ -41,9 +41,9 @@ struct RepairedTable {
     // Whole rows set aside because another row kept held their row id or their unique key (of
     // two rows on one key, the one the file's index entries vouch for is kept).
     qint64 duplicates = 0;
-    // Whole rows set aside because no entry of the table's indexes, all read whole, names them:
-    // an older copy of a page (a write lost or sent elsewhere left it), not the file's current
-    // rows. Each with its indexed fields as its record gives them.
+    // Whole rows set aside because no entry of the table's indexes (two or more, all read whole)
+    // names them: an older copy of a page (a write lost or sent elsewhere left it), not the
+    // file's current rows. Each with its indexed fields as its record gives them.
     QList<WitnessedRow> stale;
     bool RowsLost() const
     {
@@ -93,7 +93,8 @@ std::function<void(RepairMove)> &RepairMoveWatch();
 // the one table of the program's whose tree did not vouch for all it points to and whose fields
 // it fits; where two rows meet on a row id or a unique key, the one that agrees with the file's
 // index entries is kept, whichever came first (else the tree's, else the first). A row that no
-// entry of its table's indexes names, while they all read whole, is set aside as an older copy.
+// entry of its table's indexes names, while they all read whole (two at least), is set aside as
+// an older copy.
 // A kept row whose indexed fields its entries all contradict alike takes the values they give.
 // Pages on the free list and
 // free space inside a page are never read as rows (nor, when the header is unreadable, a page

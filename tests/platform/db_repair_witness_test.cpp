@@ -537,4 +537,23 @@ TEST_F(RepairWitnessTest, OfTwoCopiesOfALeafTheWitnessedOneIsKept)
     }
 }
 
+// A row whose entry one index lost, the index still reading whole: the chart's only index may
+// have lost that one entry, the lines' other indexes still name the row. Neither is set aside.
+TEST_F(RepairWitnessTest, ARowAnIndexLostIsKept)
+{
+    const QByteArray sound = fileBytes();
+    for (const auto &[index, t, rowid] :
+         {std::tuple{"chart01", 0, 150}, std::tuple{"lines01", 1, 1500}}) {
+        SCOPED_TRACE(index);
+        ASSERT_NO_FATAL_FAILURE(putFile(sound));
+        testsupport::IndexLosingRow(path(), QLatin1String(index), rowid);
+
+        const RepairReport report = repair();
+        EXPECT_TRUE(report.tables[t].stale.isEmpty());
+        EXPECT_EQ(report.tables[0].recovered, Accounts);
+        EXPECT_EQ(report.tables[1].recovered, LineCount);
+        EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}).size(), LineCount);
+    }
+}
+
 }   // namespace

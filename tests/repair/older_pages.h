@@ -37,10 +37,14 @@ inline QList<DossierAct> DossierActs(int last)
         {"new pieces",
          "INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, ecdat, ecday, joan, jomois, eclib, "
          "ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, numr) SELECT "
-         "numex, jocod, pinum + " + next + " - 1, brnum, numcp, ecdat, ecday, joan, jomois, "
-         "'Nouvelle', ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, "
-         "numr FROM ecr WHERE numex = 2 AND jocod = 'DP' AND pinum <= 5; UPDATE exo SET pinumd = "
-         "pinumd + 5 WHERE numex = 2"},
+         "numex, jocod, pinum + "
+             + next
+             + " - 1, brnum, numcp, ecdat, ecday, joan, jomois, "
+               "'Nouvelle', ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, "
+               "banqt, "
+               "numr FROM ecr WHERE numex = 2 AND jocod = 'DP' AND pinum <= 5; UPDATE exo SET "
+               "pinumd = "
+               "pinumd + 5 WHERE numex = 2"},
     };
 }
 
