@@ -101,6 +101,37 @@ const RowKind RowKinds[] = {
     {"sauv", "chemins de sauvegarde", false},
 };
 
+// The kind of the rows of `table`; its name alone for a table that has none.
+RowKind KindOf(const QString &table)
+{
+    for (const RowKind &k : RowKinds) {
+        if (table.compare(QLatin1String(k.table), Qt::CaseInsensitive) == 0)
+            return k;
+    }
+    return RowKind{nullptr, nullptr, false};
+}
+
+// What the user checks of rows of `table` the rest of the file contradicts: where they are
+// seen, and what they change.
+QString CheckOf(const QString &table)
+{
+    static const struct {
+        const char *table;
+        const char *advice;
+    } checks[] = {
+        {"Moyenpaiement", "Vérifiez le moyen de paiement des écritures qui le citent."},
+        {"exo", "Vérifiez les dates et le libellé de ces exercices (menu Fichier, « Choix de "
+                "l'exercice ») et les écritures qui s'y rapportent."},
+        {"a2035", "Vérifiez votre déclaration 2035-A, et les comptes du plan comptable qui y "
+                  "renvoient."},
+    };
+    for (const auto &c : checks) {
+        if (table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(c.advice);
+    }
+    return QString::fromUtf8("Vérifiez-les avec vos justificatifs.");
+}
+
 // A past participle agreed with a kind of row and with a count.
 QString Agreed(const char *stem, bool feminine, qint64 count)
 {
@@ -115,14 +146,9 @@ QString Agreed(const char *stem, bool feminine, qint64 count)
 // "comptes du plan comptable : 109 repris, 3 relus sur le disque mais illisibles".
 QString KindLine(const platform::db::RepairedTable &t)
 {
-    QString words = t.name;
-    bool feminine = false;
-    for (const RowKind &k : RowKinds) {
-        if (t.name.compare(QLatin1String(k.table), Qt::CaseInsensitive) == 0) {
-            words = QString::fromUtf8(k.words);
-            feminine = k.feminine;
-        }
-    }
+    const RowKind kind = KindOf(t.name);
+    const QString words = kind.words ? QString::fromUtf8(kind.words) : t.name;
+    const bool feminine = kind.feminine;
     QString line = QString::fromUtf8("    %1 : %2 %3")
                        .arg(words, QString::number(t.recovered),
                             Agreed("repris", feminine, t.recovered));
@@ -134,6 +160,12 @@ QString KindLine(const platform::db::RepairedTable &t)
         line += QString::fromUtf8(", %1 %2 en double sur le disque et %3")
                     .arg(QString::number(t.duplicates), Agreed("relu", feminine, t.duplicates),
                          Agreed("écarté", feminine, t.duplicates));
+    if (!t.stale.isEmpty())
+        line += QString::fromUtf8(", %1 %2 sur le disque mais %3 du reste du fichier (copie "
+                                  "ancienne ?) et %4")
+                    .arg(QString::number(t.stale.size()), Agreed("relu", feminine, t.stale.size()),
+                         Agreed("inconnu", feminine, t.stale.size()),
+                         Agreed("écarté", feminine, t.stale.size()));
     if (t.pagesLost)
         line += QString::fromUtf8(" ; une partie du fichier qui en contenait n'a pu être relue : "
                                   "d'autres ont pu être %1")
@@ -204,9 +236,15 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     // Totals that the recalculation rebuilt from the lines lost nothing the user typed.
     const bool totalsRebuilt = totals.state == TotalsAfterRepair::Recalculated && reopened;
     QString kinds;
+    // A row the file's own indexes contradict, or know and was lost, even where the findings do
+    // not name it.
+    bool witnessed = false;
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (t.RowsLost() && !(totalsRebuilt && t.name == QLatin1String("soldcpt")))
+        if (totalsRebuilt && t.name == QLatin1String("soldcpt"))
+            continue;
+        if (t.RowsLost())
             kinds += KindLine(t);
+        witnessed = witnessed || !t.witnessed.isEmpty();
     }
     if (report.unplaced > 0) {
         const bool many = report.unplaced > 1;
@@ -227,7 +265,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     if (nothingKept)
         text += QString::fromUtf8("Rien n'a pu être repris du fichier : toutes ses données sont "
                                   "perdues.\n");
-    else if (kinds.isEmpty() && findings.IsEmpty())
+    else if (kinds.isEmpty() && findings.IsEmpty() && !witnessed)
         text += QString::fromUtf8("Toutes les lignes ont pu être relues.\n");
     else if (kinds.isEmpty())
         text += QString::fromUtf8("Tout ce qui a été relu a été repris, mais ne concorde pas "
@@ -267,6 +305,16 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     accounts("Comptes du plan comptable perdus :", findings.accountsLost);
     accounts("Comptes du plan comptable qui ne concordent pas avec le reste du fichier :",
              findings.accountsChanged);
+    for (const DossierFindings::RowsToCheck &rows : findings.rowsToCheck) {
+        const RowKind kind = KindOf(rows.table);
+        QString words = kind.words ? QString::fromUtf8(kind.words) : rows.table;
+        words[0] = words[0].toUpper();
+        text += QString::fromUtf8("%1 %2 ou qui ne concordent pas avec le reste du fichier :\n")
+                    .arg(words, Agreed("perdu", kind.feminine, 2));
+        for (const QString &row : rows.rows.first(std::min<qsizetype>(rows.rows.size(), Shown)))
+            text += QStringLiteral("    ") + row + QLatin1Char('\n');
+        text += others(rows.rows.size()) + CheckOf(rows.table) + QLatin1Char('\n');
+    }
     const QList<PieceToCheck> &pieces = findings.pieces;
     if (!pieces.isEmpty()) {
         text += QString::fromUtf8("Pièces à vérifier (lignes perdues ou qui ne concordent pas "
@@ -310,7 +358,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                                    "saisie de son mois (menu Saisie, « modifier ») et "
                                    "complétez-la. Ou restaurez votre dernière sauvegarde : le "
                                    "fichier endommagé reste conservé à côté.");
-    if (!kinds.isEmpty() || !findings.IsEmpty())
+    if (!kinds.isEmpty() || !findings.IsEmpty() || witnessed)
         return text
                + QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "
                                    "votre dernière sauvegarde : le fichier endommagé reste "

@@ -74,10 +74,17 @@ struct DossierFindings {
     QList<LostYear> lostYears;
     QStringList accountsLost;      // numbers of accounts the chart's index knows and lost
     QStringList accountsChanged;   // numbers the index gives of kept accounts that disagree
+    // Rows of the other tables that the file's own indexes contradict, or know and were lost,
+    // each as the user can find it ("3 « Chèque » (le reste du fichier indique 2)"), by table.
+    struct RowsToCheck {
+        QString table;
+        QStringList rows;
+    };
+    QList<RowsToCheck> rowsToCheck;
     bool IsEmpty() const
     {
         return pieces.isEmpty() && lostYears.isEmpty() && accountsLost.isEmpty()
-               && accountsChanged.isEmpty();
+               && accountsChanged.isEmpty() && rowsToCheck.isEmpty();
     }
 };
 

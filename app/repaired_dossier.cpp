@@ -176,9 +176,73 @@ BooksRead ReadBooks()
     return read;
 }
 
-void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings)
+namespace {
+
+// The piece a line belongs to by `fields` (its entries', or its record's), named; a year the
+// dossier does not know is then named by the dates they give.
+void NamePiece(const QMap<QString, QVariant> &fields, DossierFindings &findings,
+               QMap<qint64, LostYear> &unknown)
+{
+    const QVariant numex = fields.value(fields::numex);
+    const QVariant jocod = fields.value(fields::jocod);
+    const QVariant pinum = fields.value(fields::pinum);
+    if (!numex.isValid() || !jocod.isValid() || !pinum.isValid())
+        return;
+    findings.pieces << PieceToCheck{numex.toLongLong(), jocod.toString(), pinum.toLongLong()};
+    if (!findings.years.contains(numex.toLongLong())) {
+        LostYear &year = unknown[numex.toLongLong()];
+        year.numex = numex.toLongLong();
+        Widen(year, fields.value(fields::ecdat).toDate());
+    }
+}
+
+// The open dossier's table `name` on the row `rowid`; none when the dossier is not open or no
+// row has that id.
+std::unique_ptr<Recordset> KeptRow(const QString &name, qint64 rowid)
 {
     AppState &s = St();
+    if (!s.DbDossier || !s.DossierDbOpen)
+        return nullptr;
+    std::unique_ptr<Recordset> kept = s.DbDossier->OpenTable(name);
+    try {
+        kept->SetBookmark(rowid);
+    } catch (const platform::db::DbError &) {
+        return nullptr;
+    }
+    return kept;
+}
+
+QString ValuesText(const QMap<QString, QVariant> &values)
+{
+    QStringList texts;
+    for (const QVariant &v : values)
+        texts << v.toString();
+    return texts.join(QStringLiteral(" "));
+}
+
+// A row of a table other than the lines and the chart that the witnesses tell: as its record
+// holds its key (with its label, when it has one) and as the rest of the file gives it, or, lost,
+// as the rest of the file gives it.
+QString RowToCheck(const QString &table, const platform::db::WitnessedRow &w)
+{
+    const std::unique_ptr<Recordset> kept = w.kept ? KeptRow(table, w.rowid) : nullptr;
+    if (!kept)
+        return QString::fromUtf8("%1 (introuvable dans la base réparée)").arg(ValuesText(w.fields));
+    QMap<QString, QVariant> held;
+    for (auto it = w.fields.cbegin(); it != w.fields.cend(); ++it)
+        held.insert(it.key(), kept->Field(it.key()));
+    QString text = ValuesText(held);
+    if (kept->FieldIndex(fields::Lib) >= 0)
+        text += QString::fromUtf8(" « %1 »").arg(kept->Field(fields::Lib).toString().trimmed());
+    if (w.mended)
+        return text;
+    return QString::fromUtf8("%1 (le reste du fichier indique %2)").arg(text, ValuesText(w.fields));
+}
+
+}   // namespace
+
+void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings)
+{
     // Years the witnesses alone know: named by the dates their entries give.
     QMap<qint64, LostYear> unknown;
     for (const platform::db::RepairedTable &t : report.tables) {
@@ -191,35 +255,29 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
             }
             continue;
         }
-        if (t.name.compare(QLatin1String("ecr"), Qt::CaseInsensitive) != 0)
+        // The totals follow the lines kept: the repair rebuilds them, whatever they held.
+        if (t.name.compare(QLatin1String("soldcpt"), Qt::CaseInsensitive) == 0)
             continue;
-        std::unique_ptr<Recordset> kept;
-        if (s.DbDossier && s.DossierDbOpen)
-            kept = s.DbDossier->OpenTable(QStringLiteral("ecr"));
-        for (const platform::db::WitnessedRow &w : t.witnessed) {
-            const QVariant numex = w.fields.value(fields::numex);
-            const QVariant jocod = w.fields.value(fields::jocod);
-            const QVariant pinum = w.fields.value(fields::pinum);
-            if (numex.isValid() && jocod.isValid() && pinum.isValid()) {
-                findings.pieces << PieceToCheck{numex.toLongLong(), jocod.toString(),
-                                                pinum.toLongLong()};
-                if (!findings.years.contains(numex.toLongLong())) {
-                    LostYear &year = unknown[numex.toLongLong()];
-                    year.numex = numex.toLongLong();
-                    Widen(year, w.fields.value(fields::ecdat).toDate());
-                }
-            }
-            if (!w.kept || !kept)
-                continue;
-            try {
-                kept->SetBookmark(w.rowid);
-            } catch (const platform::db::DbError &) {
-                continue;
-            }
-            findings.pieces << PieceToCheck{kept->Field(fields::numex).toLongLong(),
-                                            kept->Field(fields::jocod).toString(),
-                                            kept->Field(fields::pinum).toLongLong()};
+        if (t.name.compare(QLatin1String("ecr"), Qt::CaseInsensitive) != 0) {
+            DossierFindings::RowsToCheck rows{t.name, {}};
+            for (const platform::db::WitnessedRow &w : t.witnessed)
+                rows.rows << RowToCheck(t.name, w);
+            if (!rows.rows.isEmpty())
+                findings.rowsToCheck << rows;
+            continue;
         }
+        // Each line told by the witnesses names the piece they give, and a kept one also the
+        // piece its record gives; a line set aside as an older copy names its record's.
+        for (const platform::db::WitnessedRow &w : t.witnessed) {
+            NamePiece(w.fields, findings, unknown);
+            if (const std::unique_ptr<Recordset> kept =
+                    w.kept ? KeptRow(QStringLiteral("ecr"), w.rowid) : nullptr)
+                findings.pieces << PieceToCheck{kept->Field(fields::numex).toLongLong(),
+                                                kept->Field(fields::jocod).toString(),
+                                                kept->Field(fields::pinum).toLongLong()};
+        }
+        for (const platform::db::WitnessedRow &w : t.stale)
+            NamePiece(w.fields, findings, unknown);
     }
     for (const LostYear &year : unknown)
         findings.years.insert(year.numex, LostYearAsKnown(year));

@@ -37,8 +37,10 @@ struct BooksRead {
 BooksRead ReadBooks();
 
 // Adds to `findings` what the damaged file's own indexes witness (`report`): the pieces of the
-// lines lost and of the kept lines that disagree with them (the piece each line's record gives,
-// read in the open dossier, and the one its entries give), and the accounts lost or changed.
+// lines lost, of the kept lines that disagree with them or took back their values (the piece
+// each line's record gives, read in the open dossier, and the one its entries give) and of the
+// lines set aside as older copies; the accounts lost or changed; and the rows of every other
+// table but the totals that they contradict or know and were lost.
 void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings);
 
 }   // namespace app

@@ -139,10 +139,11 @@ QString TextOf(const Value &v)
 
 }   // namespace
 
-IndexWitnesses::IndexWitnesses(const QString &nativePath, const QList<TableDef> &own)
-    : image_(nativePath), own_(own), fields_(size_t(own.size())), entries_(size_t(own.size())),
-      seen_(size_t(image_.PageCount()) + 1, false)
+IndexWitnesses::IndexWitnesses(const QString &nativePath, const QList<TableDef> &own, int pageSize)
+    : image_(nativePath), own_(own), fields_(size_t(own.size())), entries_(size_t(own.size()))
 {
+    image_.ReadAs(pageSize);
+    seen_.assign(size_t(image_.PageCount()) + 1, false);
     const QList<QPair<QString, quint32>> listed = listedIndexes();
     for (int t = 0; t < own.size(); ++t) {
         const TableDef &table = own[t];
@@ -318,6 +319,7 @@ void IndexWitnesses::walk(quint16 index)
             continue;
         }
         seen_[next.number] = true;
+        tree.skipped = tree.skipped || read.size() < page->cells.size();
         std::vector<Entry> &entries = entries_[size_t(tree.table)];
         entries.insert(entries.end(), read.begin(), read.end());
         if (page->leaf)
@@ -408,6 +410,65 @@ bool IndexWitnesses::Agrees(int table, const Row &row) const
             return false;
     }
     return true;
+}
+
+bool IndexWitnesses::ReadWhole(int table) const
+{
+    qsizetype trees = 0;
+    for (const Tree &tree : trees_) {
+        if (tree.table != table)
+            continue;
+        if (!tree.whole || tree.skipped)
+            return false;
+        ++trees;
+    }
+    return trees >= 2 && trees == own_[table].indexes.size();
+}
+
+bool IndexWitnesses::Names(int table, qint64 rowid) const
+{
+    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const auto it = std::lower_bound(entries.begin(), entries.end(), rowid,
+                                     [](const Entry &e, qint64 id) { return e.rowid < id; });
+    return it != entries.end() && it->rowid == rowid;
+}
+
+QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) const
+{
+    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const QStringList &fields = fields_[size_t(table)];
+    // Per field: its value as the first entry gives it, how many entries give it, and whether
+    // they all agree.
+    struct Given {
+        Row entry;
+        size_t at = 0;
+        int count = 0;
+        bool agreed = true;
+    };
+    std::vector<Given> given(size_t(fields.size()));
+    Row entry;
+    auto it = std::lower_bound(entries.begin(), entries.end(), rowid,
+                               [](const Entry &e, qint64 id) { return e.rowid < id; });
+    for (; it != entries.end() && it->rowid == rowid; ++it) {
+        const Tree &tree = trees_[it->tree];
+        if (!entryAt(it->page, it->offset, entry) || entry.values.size() != tree.fieldAt.size() + 1)
+            continue;
+        for (size_t k = 0; k < tree.fieldAt.size(); ++k) {
+            Given &g = given[size_t(tree.fieldAt[k])];
+            if (g.count++ == 0) {
+                g.entry = entry;
+                g.at = k;
+            } else if (CompareValues(g.entry.values[g.at], entry.values[k], false) != 0) {
+                g.agreed = false;
+            }
+        }
+    }
+    QMap<QString, QVariant> agreed;
+    for (size_t f = 0; f < given.size(); ++f) {
+        if (given[f].count >= 2 && given[f].agreed)
+            agreed.insert(fields[qsizetype(f)], VariantOf(given[f].entry.values[given[f].at]));
+    }
+    return agreed;
 }
 
 QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) const

@@ -11,6 +11,7 @@
 #include "platform/db/salvage.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,9 +21,10 @@ namespace platform::db {
 
 class IndexWitnesses {
 public:
-    // Reads the entries of the indexes of `own`, the program's tables, from the file's pages.
-    // Throws DbError when the file cannot be read at all.
-    IndexWitnesses(const QString &nativePath, const QList<TableDef> &own);
+    // Reads the entries of the indexes of `own`, the program's tables, from the file's pages of
+    // `pageSize` bytes (those its rows are read at). Throws DbError when the file cannot be read
+    // at all.
+    IndexWitnesses(const QString &nativePath, const QList<TableDef> &own, int pageSize);
 
     // The fields of the program's table `table` (its position in `own`) that its indexes give,
     // in the order Compare expects their values; empty when no entry of its indexes was read.
@@ -38,6 +40,17 @@ public:
     // its row id agrees with it.
     bool Agrees(int table, const pages::Row &row) const;
 
+    // True when the table has two indexes or more and each was read whole, every entry of its
+    // pages taken: a row id that none of their entries names is then no row of the file as it
+    // was last written. (One index alone may have lost that one entry.)
+    bool ReadWhole(int table) const;
+    // Whether some entry of the table's indexes names the row id.
+    bool Names(int table, qint64 rowid) const;
+    // The values of the row's indexed fields that at least two of its entries give and every
+    // entry holding the field agrees on, by field name: where its record says otherwise, it is
+    // the record that was damaged.
+    QMap<QString, QVariant> AgreedValues(int table, qint64 rowid) const;
+
     // Index pages that no index's tree reaches whose entries were not taken: they fit no index
     // whose tree lost pages, or more than one.
     int PagesUnplaced() const { return pagesUnplaced_; }
@@ -52,6 +65,7 @@ private:
         std::vector<bool> collated;   // each key field's text is in the program's key order
         SalvagedTable shape;          // its entries as rows: the key fields, then the row id
         bool whole = true;            // every page its tree points to vouched for itself
+        bool skipped = false;         // an entry of its pages spilled and was not taken
     };
     // An entry, by where it lies, and a digest of its key values as stored: a kept row is
     // compared with the digest, and the entry read again from its place only for a row told.

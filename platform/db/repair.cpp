@@ -123,10 +123,11 @@ void bind(sqlite3_stmt *s, int at, const pages::Value &v)
     }
 }
 
-// A whole row refused for a unique key that a row written before it holds: kept aside, so that
-// the witnesses may give the key back to it (giveKeysToWitnessed).
+// A whole row refused for a row id or a unique key that a row written before it holds: kept
+// aside, so that the witnesses may give the place back to it (giveKeysToWitnessed).
 struct HeldRow {
     qint64 rowid = 0;
+    bool counted = true;                // told as a double (a copy off the trees is not)
     std::vector<pages::Value> values;   // of the insert's fields, in their order
     std::vector<QByteArray> bytes;      // what its texts and blobs point to
 };
@@ -165,7 +166,7 @@ public:
     void add(const pages::Row &row, bool fromTree, RepairedTable &done)
     {
         if (!fromTree && taken(row.rowid))
-            return;
+            return addCopy(row);
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, row.rowid);
         int at = 2;
@@ -183,11 +184,17 @@ public:
             return;
         }
         ++done.duplicates;
-        if (!taken(row.rowid))
-            held_.push_back(hold(row));
+        held_.push_back(hold(row));
     }
 
-    // The rows set aside for their key.
+    // A copy of a row given already by its row id, held only: the witnesses may prefer it.
+    void addCopy(const pages::Row &row)
+    {
+        held_.push_back(hold(row));
+        held_.back().counted = false;
+    }
+
+    // The rows set aside for their row id or their key.
     std::vector<HeldRow> &Held() { return held_; }
 
     // The held row's values of `fields` (a field the insert does not write is Null).
@@ -202,10 +209,12 @@ public:
         return row;
     }
 
-    // The rows kept that hold one of the held row's unique keys.
+    // The rows kept that hold the held row's row id or one of its unique keys.
     QList<qint64> Holders(const HeldRow &held)
     {
         QList<qint64> holders;
+        if (taken(held.rowid))
+            holders << held.rowid;
         for (const IndexDef &index : target_.indexes) {
             if (!index.unique && !index.primary)
                 continue;
@@ -405,6 +414,118 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
     return nullptr;
 }
 
+// The kept rows of table `t` that no entry of its indexes names, while they all read whole (two
+// at least, so that one index's lost entry is not taken for it): no rows of the file as it was
+// last written, but an older copy of their page that a write lost, or sent elsewhere, left on
+// disk (a row deleted since, or an earlier state of one saved again). They are set aside, each
+// told with its indexed fields as its record gives them.
+void setAsideStale(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
+                   RepairReport &report)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    if (fields.isEmpty() || !witnesses.ReadWhole(t))
+        return;
+    const QString rowId = Quoted(QLatin1String(RowIdColumn));
+    const QString table = Quoted(own[t].name);
+    auto refused = [&](int rc) {
+        return RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                              KindOfFailure(dst.db, rc));
+    };
+    QStringList columns{rowId};
+    for (const QString &f : fields)
+        columns << Quoted(f);
+    RepairedTable &done = report.tables[t];
+    {
+        Stmt kept(dst.prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table)));
+        if (!kept.s)
+            throw refused(sqlite3_errcode(dst.db));
+        int rc;
+        while ((rc = sqlite3_step(kept.s)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(kept.s, 0);
+            if (witnesses.Names(t, rowid))
+                continue;
+            WitnessedRow row{rowid, {}, false, false};
+            for (int i = 0; i < fields.size(); ++i)
+                row.fields.insert(fields[i], ColumnStored(kept.s, i + 1));
+            done.stale << row;
+        }
+        if (rc != SQLITE_DONE)
+            throw refused(rc);
+    }
+    Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId)));
+    if (!remove.s)
+        throw refused(sqlite3_errcode(dst.db));
+    for (const WitnessedRow &row : std::as_const(done.stale)) {
+        sqlite3_reset(remove.s);
+        sqlite3_bind_int64(remove.s, 1, row.rowid);
+        if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
+            throw refused(rc);
+    }
+    done.recovered -= done.stale.size();
+}
+
+// A kept row whose record its entries contradict takes the values of its indexed fields that
+// every entry holding them gives alike, two entries at least: the record was damaged, not
+// they. Only where the row then agrees with each of its entries and meets no other row's key;
+// it is still told, as mended.
+void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own,
+                     Handle &dst, RepairReport &report)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    const QString rowId = Quoted(QLatin1String(RowIdColumn));
+    const QString table = Quoted(own[t].name);
+    QStringList columns;
+    for (const QString &f : fields)
+        columns << Quoted(f);
+    auto refused = [&](int rc) {
+        return RebuildFailure(QStringLiteral("cannot mend a row of %1").arg(own[t].name),
+                              KindOfFailure(dst.db, rc));
+    };
+    for (WitnessedRow &w : report.tables[t].witnessed) {
+        const QMap<QString, QVariant> agreed = w.kept ? witnesses.AgreedValues(t, w.rowid)
+                                                      : QMap<QString, QVariant>();
+        if (agreed.isEmpty())
+            continue;
+        QStringList sets;
+        for (auto it = agreed.cbegin(); it != agreed.cend(); ++it)
+            sets << QStringLiteral("%1 = ?").arg(Quoted(it.key()));
+        if (const int rc = dst.exec(QStringLiteral("SAVEPOINT mend")); rc != SQLITE_OK)
+            throw refused(rc);
+        bool agrees = false;
+        {
+            Stmt update(dst.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                        .arg(table, sets.join(QStringLiteral(", ")), rowId)));
+            if (!update.s)
+                throw refused(sqlite3_errcode(dst.db));
+            int at = 1;
+            for (const QVariant &v : agreed)
+                BindStored(update.s, at++, v);
+            sqlite3_bind_int64(update.s, at, w.rowid);
+            const int rc = sqlite3_step(update.s);
+            if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT)
+                throw refused(rc);
+            Stmt now(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(columns.join(QStringLiteral(", ")), table, rowId)));
+            if (!now.s)
+                throw refused(sqlite3_errcode(dst.db));
+            sqlite3_bind_int64(now.s, 1, w.rowid);
+            if (rc == SQLITE_DONE && sqlite3_step(now.s) == SQLITE_ROW) {
+                pages::Row row;
+                row.rowid = w.rowid;
+                for (int i = 0; i < fields.size(); ++i)
+                    row.values.push_back(storedValue(now.s, i));
+                agrees = witnesses.Agrees(t, row);
+            }
+        }
+        if (!agrees)
+            dst.exec(QStringLiteral("ROLLBACK TO mend"));
+        if (const int rc = dst.exec(QStringLiteral("RELEASE mend")); rc != SQLITE_OK)
+            throw refused(rc);
+        w.mended = agrees;
+    }
+}
+
 // Which of two rows that met on a unique key came first is no sign of which is the file's: a
 // kept row its entries deny gives its key to a row set aside that its own entries vouch for
 // (a damaged record, met first, would otherwise push out the sound row whose key it took). The
@@ -425,19 +546,18 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
         }
         bool swapped = false;
         for (const HeldRow &held : fill->Held()) {
-            if (denied.isEmpty())
-                break;
             if (!witnesses.Agrees(t, fill->ValuesOf(held, witnesses.Fields(t))))
                 continue;
+            // No holder left: the rows that held its place were set aside as older copies.
             const QList<qint64> holders = fill->Holders(held);
             const bool allDenied = std::all_of(holders.cbegin(), holders.cend(),
                                                [&](qint64 id) { return denied.contains(id); });
-            if (holders.isEmpty() || !allDenied || !fill->Replace(holders, held))
+            if (!allDenied || !fill->Replace(holders, held))
                 continue;
             for (const qint64 id : holders)
                 denied.remove(id);
             done.recovered += 1 - holders.size();
-            done.duplicates += holders.size() - 1;
+            done.duplicates += holders.size() - (held.counted ? 1 : 0);
             swapped = true;
         }
         if (swapped)
@@ -460,8 +580,8 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     }
     // The file's index entries are read while its rows are copied: neither waits on the other.
     // Without a thread to spare, they are read once the rows are.
-    const auto readEntries = [&nativePath, &own] {
-        return std::make_unique<IndexWitnesses>(nativePath, own);
+    const auto readEntries = [&nativePath, &own, pageSize = salvage->PageSize()] {
+        return std::make_unique<IndexWitnesses>(nativePath, own, pageSize);
     };
     std::future<std::unique_ptr<IndexWitnesses>> witnesses;
     try {
@@ -481,7 +601,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 
     RepairReport report;
     for (const TableDef &t : tables)
-        report.tables << RepairedTable{t.name, 0, 0, false, {}, false};
+        report.tables << RepairedTable{t.name, 0, 0, false, {}, false, 0, {}};
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
     // Held as the program holds its files: the journal stays open between its uses, and so
     // keeps the system's cause of a sync it failed (a full disk, say) for the message.
@@ -492,12 +612,15 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     // The fresh table each table of the file fills, made when its first row comes.
     std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
     try {
-        salvage->ReadRows([&](int s, const pages::Row &row, bool fromTree) {
+        auto fillOf = [&](int s) -> TableFill & {
             std::unique_ptr<TableFill> &fill = fills[size_t(s)];
             if (!fill)
                 fill = std::make_unique<TableFill>(dst, source[s], tables[s]);
-            fill->add(row, fromTree, report.tables[s]);
-        });
+            return *fill;
+        };
+        salvage->ReadRows([&](int s, const pages::Row &row,
+                              bool fromTree) { fillOf(s).add(row, fromTree, report.tables[s]); },
+                          [&](int s, const pages::Row &row, bool) { fillOf(s).addCopy(row); });
     } catch (const std::bad_alloc &) {
         throw RepairFailure(RepairStep::Rebuild,
                             QStringLiteral("%1: not enough memory to read it").arg(nativePath));
@@ -524,9 +647,13 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
     if (const std::unique_ptr<IndexWitnesses> entries = readWitnesses(witnesses)) {
-        for (int t = 0; t < own.size(); ++t)
+        for (int t = 0; t < own.size(); ++t) {
             compareTable(*entries, t, own, dst, report);
+            setAsideStale(*entries, t, own, dst, report);
+        }
         giveKeysToWitnessed(*entries, own, fills, dst, report);
+        for (int t = 0; t < own.size(); ++t)
+            mendFromEntries(*entries, t, own, dst, report);
     }
     fills.clear();
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)

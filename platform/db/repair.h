@@ -16,11 +16,13 @@ namespace platform::db {
 
 // A row of the damaged file that the file's own indexes still witness: the fields their entries give
 // of it, by the program's field names (qint64, double or QString values), and whether a row with
-// its id was kept, which then disagrees with them, or not.
+// its id was kept, which then disagrees with them, or not. A kept row whose record every entry
+// contradicts alike on some fields took their values (`mended`), and agrees with them now.
 struct WitnessedRow {
     qint64 rowid = 0;
     QMap<QString, QVariant> fields;
     bool kept = false;
+    bool mended = false;
 };
 
 struct RepairedTable {
@@ -39,7 +41,14 @@ struct RepairedTable {
     // Whole rows set aside because another row kept held their row id or their unique key (of
     // two rows on one key, the one the file's index entries vouch for is kept).
     qint64 duplicates = 0;
-    bool RowsLost() const { return unreadable > 0 || duplicates > 0 || pagesLost; }
+    // Whole rows set aside because no entry of the table's indexes (two or more, all read whole)
+    // names them: an older copy of a page (a write lost or sent elsewhere left it), not the
+    // file's current rows. Each with its indexed fields as its record gives them.
+    QList<WitnessedRow> stale;
+    bool RowsLost() const
+    {
+        return unreadable > 0 || duplicates > 0 || pagesLost || !stale.isEmpty();
+    }
 };
 
 // What a repair did, for the user to be told.
@@ -82,8 +91,12 @@ std::function<void(RepairMove)> &RepairMoveWatch();
 // declares is run). Every row whose cell reads whole is copied with its row id, whether its
 // table's tree vouches for its page or not: a row on a leaf that no tree vouches for goes to
 // the one table of the program's whose tree did not vouch for all it points to and whose fields
-// it fits; where a row id is read twice, the tree's row is kept; where two rows meet on a unique
-// key, the one that agrees with the file's index entries is kept, whichever came first. Pages on the free list and
+// it fits; where two rows meet on a row id or a unique key, the one that agrees with the file's
+// index entries is kept, whichever came first (else the tree's, else the first). A row that no
+// entry of its table's indexes names, while they all read whole (two at least), is set aside as
+// an older copy.
+// A kept row whose indexed fields its entries all contradict alike takes the values they give.
+// Pages on the free list and
 // free space inside a page are never read as rows (nor, when the header is unreadable, a page
 // that reads as one of the list of free pages), and nothing beyond the end of the file is. The
 // file is read with the program's page size unless it reads better at the one its header gives.

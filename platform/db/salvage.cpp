@@ -362,7 +362,7 @@ bool Salvage::vouchedFor(int t, qint64 rowid) const
     return after != ranges.begin() && rowid <= (after - 1)->upTo;
 }
 
-void Salvage::ReadRows(const Sink &sink)
+void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
 {
     read_.assign(size_t(tables_.size()), {});
     vouched_.assign(size_t(tables_.size()), {});
@@ -505,6 +505,8 @@ void Salvage::ReadRows(const Sink &sink)
             if ((table >= 0 && (vouchedFor(table, row.rowid) || foundElsewhere(table, row.rowid)))
                 || (table < 0 && copied(row))) {
                 ++held;
+                if (table >= 0 && copiesSink)
+                    copiesSink(table, row, false);
             } else if (table >= 0) {
                 ++given;
                 ++read_[size_t(table)].rowsElsewhere;

@@ -64,7 +64,10 @@ public:
     // (that table's tree then counts as not whole), only one whose tree did not vouch for all
     // it points to otherwise; one that fits none, or more than one, is counted in Unplaced().
     using Sink = std::function<void(int table, const pages::Row &row, bool fromTree)>;
-    void ReadRows(const Sink &sink);
+    // `copiesSink`, when given, receives the rows of such leaves that a tree or another leaf gave
+    // already by their row id (a copy of a row kept, or an older or newer state of it): they are
+    // not kept as such, only weighed against the file's index entries.
+    void ReadRows(const Sink &sink, const Sink &copiesSink = {});
 
     const std::vector<TableSalvage> &Read() const { return read_; }
     qint64 Unplaced() const { return unplaced_; }
@@ -72,6 +75,8 @@ public:
     // table of the program's may have lost its entry.
     bool ListDamaged() const { return listDamaged_ || strangers_; }
     bool HeaderSound() const { return image_.HeaderSound(); }
+    // The page size the file is read at.
+    int PageSize() const { return image_.PageSize(); }
 
 private:
     // Row ids a page of a tree may hold: above `above`, up to `upTo`.

@@ -284,10 +284,9 @@ TEST_F(DossierRepair, ALineWhoseBodyWasOverwrittenIsNotKeptWithOtherValues)
 
 namespace {
 
-// A line's value changed in its record only, by a stray write: its index entries still give
-// the old one. Its piece is named, with the piece the entries give when the piece number
-// changed, their year by its label; the counter may rise to the number the kept line now
-// bears, and never goes down.
+// A line's value changed in its record only, by a stray write: its index entries, which all
+// still give the old one, give it back to the line. Its piece is named, its year by its label,
+// and the counter does not move for a number no witness vouches for.
 TEST_F(DossierRepair, ALineChangedInItsRecordOnlyHasItsPiecesNamed)
 {
     constexpr int Year = 2, Piece = 110, Raised = 125;   // both held in one byte of the record
@@ -304,13 +303,11 @@ TEST_F(DossierRepair, ALineChangedInItsRecordOnlyHasItsPiecesNamed)
     struct Case {
         const char *what;
         int column;   // in the record: after the row id, the year, the journal, the piece...
-        QList<int> named;
-        qint64 counter;   // the year's DP counter after the repair
     };
     const Case cases[] = {
-        {"its piece number", 3, {Piece, Raised}, Raised},
+        {"its piece number", 3},
         // Still a day of its year: only the indexes can tell.
-        {"the last digit of its date", 6, {Piece}, PiecesPerYear / 2},
+        {"the last digit of its date", 6},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,17 +328,17 @@ TEST_F(DossierRepair, ALineChangedInItsRecordOnlyHasItsPiecesNamed)
         const QString &told = messages[1];
         SCOPED_TRACE(told.toStdString());
         EXPECT_FALSE(told.contains(QString::fromUtf8("Toutes les lignes")));
-        for (const int pinum : c.named)
-            EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice %1, pièce %2\n")
-                                          .arg(2011 + Year)
-                                          .arg(pinum)));
-        EXPECT_EQ(told.count(QStringLiteral("    journal ")), c.named.size());
-        QStringList expected = counters;
-        ASSERT_EQ(counters[Year - 1],
-                  QStringLiteral("%1: DP %2, RC %2").arg(Year).arg(PiecesPerYear / 2));
-        expected[Year - 1] =
-            QStringLiteral("%1: DP %2, RC %3").arg(Year).arg(c.counter).arg(PiecesPerYear / 2);
-        EXPECT_EQ(yearCounters(), expected);
+        EXPECT_TRUE(told.contains(QString::fromUtf8("    journal DP, exercice %1, pièce %2\n")
+                                      .arg(2011 + Year)
+                                      .arg(Piece)));
+        EXPECT_EQ(told.count(QStringLiteral("    journal ")), 1);
+        EXPECT_EQ(linePieces(), pieceOf);
+        // The 110th expense piece is the year's 219th.
+        St().RsEcr->SetBookmark(line);
+        EXPECT_EQ(St().RsEcr->Field(QStringLiteral("ecdat")).toDate(),
+                  QDate(2011 + Year, 1 + 219 % 12, 1 + 219 % 28));
+        EXPECT_EQ(yearCounters(), counters);
+        EXPECT_EQ(testsupport::TotalRows(), totals);
         app::CloseDossierDatabase();
     }
 }

@@ -204,6 +204,28 @@ protected:
         f.write(bytesOf(to));
     }
 
+    // `bytes` written over page `page`.
+    void putPage(int page, const QByteArray &bytes) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page - 1) * testsupport::PageSize(path())));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void putFile(const QByteArray &bytes) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
     // The rows `table` lists as witnessed, by row id, with whether they were kept.
     static QMap<qint64, WitnessedRow> witnessed(const RepairedTable &table)
     {
@@ -229,23 +251,43 @@ TEST_F(RepairWitnessTest, SoundFileHasNothingWitnessed)
     }
 }
 
-// A piece number changed in one line's record only: the line is kept as its record holds it, and
-// told with the number its index entries still give.
+// A piece number changed in one line's record only: told with the number its index entries
+// still give. Where two entries or more give it alike the line takes it back; where one entry
+// alone gives it, the line is kept as its record holds it.
 TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
 {
     const qint64 changed = 1234;
     const qint64 piece = FirstPiece + changed;
-    ASSERT_NO_FATAL_FAILURE(changePiece(changed, piece + 500000));
+    const QByteArray sound = fileBytes();
+    struct Case {
+        const char *what;
+        QStringList pieceIndexes;   // the indexes that hold the piece number besides lines01
+        qint64 keptAs;
+    };
+    for (const Case &c : {Case{"one entry gives the number", {}, piece + 500000},
+                          Case{"two entries give it alike", {"lines04"}, piece}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(putFile(sound));
+        for (const QString &index : c.pieceIndexes)
+            testsupport::WriteRaw(path(), "CREATE INDEX " + index.toUtf8() + " ON lines (pinum)");
+        ASSERT_NO_FATAL_FAILURE(changePiece(changed, piece + 500000));
 
-    const RepairReport report = repair();
-    EXPECT_TRUE(report.tables[0].witnessed.isEmpty());
-    const QMap<qint64, WitnessedRow> told = witnessed(report.tables[1]);
-    ASSERT_EQ(told.keys(), QList<qint64>{changed});
-    EXPECT_TRUE(told[changed].kept);
-    EXPECT_EQ(told[changed].fields, lines[changed]);
-    EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")})[changed].value(
-                  QStringLiteral("pinum")),
-              QVariant(piece + 500000));
+        TableDef withIndexes = Lines();
+        for (const QString &index : c.pieceIndexes)
+            withIndexes.indexes << IndexDef{index, {QStringLiteral("pinum")}, false, false};
+        const RepairReport report = RepairDatabase(path(), {Chart(), withIndexes});
+        QFile::remove(report.damagedPath);
+        EXPECT_TRUE(report.tables[0].witnessed.isEmpty());
+        const QMap<qint64, WitnessedRow> told = witnessed(report.tables[1]);
+        ASSERT_EQ(told.keys(), QList<qint64>{changed});
+        EXPECT_TRUE(told[changed].kept);
+        EXPECT_EQ(told[changed].mended, c.keptAs == piece);
+        EXPECT_EQ(told[changed].fields, lines[changed]);
+        EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")})[changed].value(
+                      QStringLiteral("pinum")),
+                  QVariant(c.keptAs));
+        EXPECT_EQ(report.tables[1].recovered, LineCount);
+    }
 }
 
 // An account number changed in one account's record only, the chart's one index whole: its one
@@ -450,4 +492,120 @@ TEST_F(RepairWitnessTest, ChildPointerSentElsewhereIsNotFollowed)
             << report.tables[1].witnessed.size() << " lines witnessed";
     }
 }
+// A leaf of the lines found as it was before the lines' last writes (a write lost): its rows that
+// no index entry names any more, the indexes whole, are set aside as older copies, and the rows
+// written since on the same keys are kept, whichever row id came first.
+TEST_F(RepairWitnessTest, AnOlderCopyOfALeafBringsNothingBack)
+{
+    const int leaf = leaves(QStringLiteral("lines"))[6];
+    QList<qint64> onLeaf = rowsOn(leaf).values();
+    std::sort(onLeaf.begin(), onLeaf.end());
+    const QList<qint64> changed = onLeaf.mid(10, 4);
+    QStringList ids;
+    for (const qint64 id : changed)
+        ids << QString::number(id);
+    const QByteArray older = testsupport::PageBytes(path(), leaf);
+    const QByteArray sound = fileBytes();
+    const QByteArray in = "(" + ids.join(',').toUtf8() + ")";
+    struct Case {
+        const char *what;
+        QByteArray since;
+        bool savedAgain;
+    };
+    for (const Case &c :
+         {Case{"lines deleted since", "DELETE FROM lines WHERE tavrid IN " + in, false},
+          Case{"lines saved again since",
+               "BEGIN; CREATE TEMP TABLE again AS SELECT * FROM lines WHERE tavrid IN " + in
+                   + "; DELETE FROM lines WHERE tavrid IN " + in
+                   + "; INSERT INTO lines (numex, jocod, pinum, ecdat, numcp, eclib) SELECT "
+                     "numex, jocod, pinum, ecdat, numcp, 'Revue' FROM again; COMMIT",
+               true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(putFile(sound));
+        testsupport::WriteRaw(path(), c.since);
+        const Keys current = keys(QStringLiteral("lines"),
+                                  {QStringLiteral("numex"), QStringLiteral("jocod"),
+                                   QStringLiteral("pinum"), QStringLiteral("eclib")});
+        ASSERT_EQ(leaves(QStringLiteral("lines"))[6], leaf);
+        ASSERT_NO_FATAL_FAILURE(putPage(leaf, older));
+
+        const RepairReport report = repair();
+        const RepairedTable &done = report.tables[1];
+        EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("numex"), QStringLiteral("jocod"),
+                                                 QStringLiteral("pinum"), QStringLiteral("eclib")}),
+                  current);
+        EXPECT_EQ(done.recovered, current.size());
+        EXPECT_EQ(done.duplicates, 0);
+        EXPECT_TRUE(done.witnessed.isEmpty());
+        QList<qint64> stale;
+        for (const WitnessedRow &w : done.stale) {
+            stale << w.rowid;
+            EXPECT_EQ(w.fields.value(QStringLiteral("pinum")),
+                      lines[w.rowid].value(QStringLiteral("pinum")));
+        }
+        EXPECT_EQ(stale, changed);
+        EXPECT_TRUE(done.RowsLost());
+    }
+}
+
+// The pieces of a leaf's lines renumbered in place, and the leaf's older self and its current
+// self both on disk, one where the leaf lies and the other over another leaf: the rows the
+// entries vouch for are kept whichever copy the tree reaches, and the other leaf's rows, lost,
+// are told.
+TEST_F(RepairWitnessTest, OfTwoCopiesOfALeafTheWitnessedOneIsKept)
+{
+    const QList<int> all = leaves(QStringLiteral("lines"));
+    const int leaf = all[3], other = all[9];
+    const QByteArray older = testsupport::PageBytes(path(), leaf);
+    QStringList ids;
+    for (const qint64 id : rowsOn(leaf))
+        ids << QString::number(id);
+    testsupport::WriteRaw(path(), "UPDATE lines SET pinum = pinum + 1000000 WHERE tavrid IN ("
+                                      + ids.join(',').toUtf8() + ")");
+    ASSERT_EQ(leaves(QStringLiteral("lines")), all) << "renumbered in place";
+    const QByteArray current = testsupport::PageBytes(path(), leaf);
+    const QByteArray sound = fileBytes();
+    const Keys renumbered = keys(QStringLiteral("lines"), {QStringLiteral("pinum")});
+    const QSet<qint64> lost = rowsOn(other);
+    struct Case {
+        const char *what;
+        QByteArray atLeaf, atOther;
+    };
+    for (const Case &c : {Case{"the current copy where the leaf lies", current, older},
+                          Case{"the older copy where the leaf lies", older, current}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(putFile(sound));
+        ASSERT_NO_FATAL_FAILURE(putPage(leaf, c.atLeaf));
+        ASSERT_NO_FATAL_FAILURE(putPage(other, c.atOther));
+
+        const RepairReport report = repair();
+        Keys expected = renumbered;
+        for (const qint64 id : lost)
+            expected.remove(id);
+        EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}), expected);
+        EXPECT_EQ(report.tables[1].recovered, expected.size());
+        const QMap<qint64, WitnessedRow> told = witnessed(report.tables[1]);
+        EXPECT_EQ(QSet<qint64>(told.keyBegin(), told.keyEnd()), lost);
+    }
+}
+
+// A row whose entry one index lost, the index still reading whole: the chart's only index may
+// have lost that one entry, the lines' other indexes still name the row. Neither is set aside.
+TEST_F(RepairWitnessTest, ARowAnIndexLostIsKept)
+{
+    const QByteArray sound = fileBytes();
+    for (const auto &[index, t, rowid] :
+         {std::tuple{"chart01", 0, 150}, std::tuple{"lines01", 1, 1500}}) {
+        SCOPED_TRACE(index);
+        ASSERT_NO_FATAL_FAILURE(putFile(sound));
+        testsupport::IndexLosingRow(path(), QLatin1String(index), rowid);
+
+        const RepairReport report = repair();
+        EXPECT_TRUE(report.tables[t].stale.isEmpty());
+        EXPECT_EQ(report.tables[0].recovered, Accounts);
+        EXPECT_EQ(report.tables[1].recovered, LineCount);
+        EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}).size(), LineCount);
+    }
+}
+
 }   // namespace

@@ -4,6 +4,7 @@
 // kept.
 #include "app/database_open.h"
 #include "judged_repair.h"
+#include "older_pages.h"
 #include "platform/db/damage_mark.h"
 #include "support/app_fixture.h"
 
@@ -86,6 +87,69 @@ TEST_F(DossierNotice, DeletedLinesNeverComeBack)
         SCOPED_TRACE(d.what.toStdString());
         const QStringList failures = openAndJudge(sound, d);
         EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    }
+}
+
+// A lines leaf found as it was before one of the program's acts (a write lost): no deleted line
+// comes back, no current line whole on disk is set aside, and the notice is true, on the
+// two-year dossier and on the 24,000-line one.
+TEST_F(DossierNotice, AnOlderLinesLeafBringsNothingBack)
+{
+    for (const int pieces : {240, 6000}) {
+        const SoundFile &older = CachedDossier(pieces);
+        QTemporaryDir folder;
+        for (const DossierAct &act : DossierActs(pieces / 2)) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 pieces a year, %2").arg(pieces).arg(act.what).toStdString());
+            const QString path = folder.filePath(QStringLiteral("acted.mdb"));
+            ASSERT_NO_FATAL_FAILURE(MakeActed(older, act, path));
+            const SoundFile acted(path);
+            ASSERT_TRUE(BrokenPieces(path).isEmpty()) << Said(BrokenPieces(path));
+            const QList<DamageCase> cases = OlderLeaves(older, acted);
+            ASSERT_FALSE(cases.isEmpty());
+            for (const DamageCase &d : cases) {
+                SCOPED_TRACE(d.what.toStdString());
+                const QStringList failures = openAndJudge(acted, d);
+                EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+            }
+        }
+    }
+}
+
+// One byte of a key field in a record of each indexed table, its index entries left as they
+// were: the row is told as the rest of the file contradicts it, with what to check, and never
+// "Toutes les lignes ont pu être relues".
+TEST_F(DossierNotice, AKeyChangedInARecordIsTold)
+{
+    const SoundFile &sound = CachedDossier(240);
+    struct Case {
+        const char *table, *field;
+        qint64 rowid;
+        char to;
+        const char *told;
+    };
+    for (const Case &c : {
+             Case{"Moyenpaiement", "nor", 4, char(44),
+                  "Moyens de paiement perdus ou qui ne concordent pas avec le reste du fichier"},
+             Case{"a2035", "code", 2, '9', "Lignes de la déclaration 2035-A perdues ou qui"},
+             Case{"exo", "numex", 2, char(42), "Exercices perdus ou qui ne concordent pas"},
+             Case{"plancpt", "numcp", 45, '9', "Comptes du plan comptable qui ne concordent pas"},
+             Case{"ecr", "numcp", 101, '9', "Pièces à vérifier"},
+         }) {
+        SCOPED_TRACE(c.table);
+        const int column = int(sound.Columns().value(QLatin1String(c.table)).indexOf(c.field));
+        ASSERT_GE(column, 0);
+        const ValuePlace place = PlaceOfValue(sound.Path(), QLatin1String(c.table), c.rowid,
+                                              column);
+        ASSERT_GT(place.size, 0);
+        const DamageCase damage{QStringLiteral("a byte of %1.%2").arg(c.table, c.field),
+                                [&](QByteArray &b) { b[place.offset] = c.to; }, true};
+        const QStringList failures = openAndJudge(sound, damage);
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[1].contains(QString::fromUtf8(c.told))) << messages[1].toStdString();
+        EXPECT_FALSE(messages[1].contains(QString::fromUtf8("Toutes les lignes")))
+            << messages[1].toStdString();
     }
 }
 
