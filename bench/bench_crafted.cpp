@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -99,15 +100,27 @@ bool RepairInChild(const QString &path, const QList<TableDef> &tables, double li
         _exit(sent ? 0 : 1);
     }
     close(channel[1]);
+    const auto start = std::chrono::steady_clock::now();
     pollfd wait{channel[0], POLLIN, 0};
     const bool ended = poll(&wait, 1, int(limitMs)) > 0;
     if (!ended)
         kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     const bool told = ended
                       && read(channel[0], &outcome, sizeof outcome) == ssize_t(sizeof outcome);
     close(channel[0]);
+    if (!told) {
+        // What the kernel kept of the child: its time, CPU and high-water mark, not the split.
+        const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+        outcome.cost.wallMs = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count();
+        outcome.cost.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+        outcome.cost.peakMb = double(usage.ru_maxrss) / 1024;
+        outcome.cost.peakHeapMb = outcome.cost.peakMappedMb = outcome.cost.heapBeforeMb = -1;
+    }
     if (!ended)
         std::snprintf(outcome.told, sizeof outcome.told, "stopped after %.0f s", limitMs / 1000);
     else if (!told)

@@ -163,8 +163,12 @@ void PrintCostHeader()
 
 void PrintCostRow(const QString &what, const Cost &cost, const QString &note)
 {
-    std::printf("%-44s %10.1f %10.1f %9.1f %9.1f %9.1f %9.1f  %s\n", qPrintable(what), cost.wallMs,
-                cost.cpuMs, cost.peakMb, cost.peakHeapMb, cost.peakMappedMb, cost.heapBeforeMb,
+    const auto mb = [](double value) {
+        return value < 0 ? QStringLiteral("n/a") : QString::number(value, 'f', 1);
+    };
+    std::printf("%-44s %10.1f %10.1f %9.1f %9s %9s %9s  %s\n", qPrintable(what), cost.wallMs,
+                cost.cpuMs, cost.peakMb, qPrintable(mb(cost.peakHeapMb)),
+                qPrintable(mb(cost.peakMappedMb)), qPrintable(mb(cost.heapBeforeMb)),
                 qPrintable(note));
     std::fflush(stdout);
 }

@@ -37,7 +37,8 @@ Cost CostOf(const std::function<void()> &work);
 // The median of each figure of `costs` taken alone.
 Cost MedianCost(const QList<Cost> &costs);
 
-// The table of costs: its header, and one row `what` of it.
+// The table of costs: its header, and one row `what` of it (a negative figure is printed as
+// not measured).
 void PrintCostHeader();
 void PrintCostRow(const QString &what, const Cost &cost, const QString &note = {});
 
