@@ -4,7 +4,7 @@
 // by no tree any more), the root page of the lines' tree, and three pages drawn at random with a
 // fixed seed. For each, the repair's wall time and CPU time and its peak memory split into heap
 // and file mapped (bench/machine.h), each the median of three runs on a fresh copy of the file
-// (in the system's cache), with the lines it kept.
+// (in the system's cache), with the lines it kept and its peak against the size of the file.
 // Usage: bench_repair [lines]
 #include "app/schema.h"
 #include "bench/big_year.h"
@@ -156,8 +156,12 @@ void MeasureRepair(const QString &what, const QString &source, const QString &pa
         for (const QString &aside : folder.entryList({QStringLiteral("*.damaged*")}))
             QFile::remove(folder.filePath(aside));
     }
-    bench::PrintCostRow(QStringLiteral("repair of the ") + what, bench::MedianCost(costs),
-                        QStringLiteral("%1 lines kept").arg(kept));
+    const bench::Cost cost = bench::MedianCost(costs);
+    const double fileMb = double(QFileInfo(source).size()) / (1024 * 1024);
+    bench::PrintCostRow(QStringLiteral("repair of the ") + what, cost,
+                        QStringLiteral("%1 lines kept, peak %2 x the file")
+                            .arg(kept)
+                            .arg(cost.peakMb / fileMb, 0, 'f', 2));
 }
 
 }   // namespace

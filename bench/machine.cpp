@@ -157,7 +157,7 @@ Cost MedianCost(const QList<Cost> &costs)
 
 void PrintCostHeader()
 {
-    std::printf("%-44s %10s %10s %9s %9s %9s %9s  %s\n", "", "wall ms", "CPU ms", "peak MB",
+    std::printf("%-52s %10s %10s %9s %9s %9s %9s  %s\n", "", "wall ms", "CPU ms", "peak MB",
                 "heap MB", "mapped MB", "heap bef.", "");
 }
 
@@ -166,7 +166,7 @@ void PrintCostRow(const QString &what, const Cost &cost, const QString &note)
     const auto mb = [](double value) {
         return value < 0 ? QStringLiteral("n/a") : QString::number(value, 'f', 1);
     };
-    std::printf("%-44s %10.1f %10.1f %9.1f %9s %9s %9s  %s\n", qPrintable(what), cost.wallMs,
+    std::printf("%-52s %10.1f %10.1f %9.1f %9s %9s %9s  %s\n", qPrintable(what), cost.wallMs,
                 cost.cpuMs, cost.peakMb, qPrintable(mb(cost.peakHeapMb)),
                 qPrintable(mb(cost.peakMappedMb)), qPrintable(mb(cost.heapBeforeMb)),
                 qPrintable(note));
