@@ -116,5 +116,6 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     for (int lines : bench::LineCountsFromArgs(argc, argv))
         Measure(lines);
+    bench::PrintLoad();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/fields.h"
 #include "app/schema.h"
 #include "app/state.h"
+#include "bench/machine.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/flexgrid.h"
@@ -139,5 +140,6 @@ int main(int argc, char **argv)
     std::printf("prefix look-up (last row / no match): %.3f ms each (%d found)\n",
                 msSince(start) / (2 * Lookups), found);
     app::ResetState();
+    bench::PrintLoad();
     return 0;
 }

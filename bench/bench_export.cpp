@@ -4,6 +4,7 @@
 // count. The first run only starts LibreOffice once on the new profile.
 // Usage: bench_export [row count...]
 #include "bench/journal_grid.h"
+#include "bench/machine.h"
 #include "genlib/print/calc_placement.h"
 #include "genlib/print/grid_export.h"
 #include "platform/grid/flexgrid.h"
@@ -73,5 +74,6 @@ int main(int argc, char **argv)
     bool ok = true;
     for (int rows : counts)
         ok = ExportRows(rows, dir.path(), calc) && ok;
+    bench::PrintLoad();
     return ok ? 0 : 1;
 }

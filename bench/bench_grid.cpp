@@ -1,6 +1,7 @@
 // The grid at the size of a year's journal: 100,000 rows of 10 columns. Times the fill through
 // TextMatrix against the fill of a plain std::vector<QString> with the same texts, the paint of
 // the view scrolled to the middle, and the memory taken per cell.
+#include "bench/machine.h"
 #include "platform/grid/flexgrid_view.h"
 
 #include <QApplication>
@@ -154,5 +155,6 @@ int main(int argc, char **argv)
                 shownMs / vectorMs);
     const bool ok = shownMs <= 3 * vectorMs && gridBytes < 250;
     std::printf("%s\n", ok ? "within target" : "OUTSIDE TARGET");
+    bench::PrintLoad();
     return ok ? 0 : 1;
 }

@@ -131,5 +131,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     for (int lines : bench::LineCountsFromArgs(argc, argv))
         Measure(lines);
+    bench::PrintLoad();
     return 0;
 }

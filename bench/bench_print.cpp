@@ -4,6 +4,7 @@
 // time over the warm one, which must stay within 1.3.
 // Usage: bench_print [folder for the PDF files [row count...]]
 #include "bench/journal_grid.h"
+#include "bench/machine.h"
 #include "genlib/print/grid_print.h"
 #include "platform/grid/flexgrid.h"
 #include "platform/print/printer.h"
@@ -67,5 +68,6 @@ int main(int argc, char **argv)
         std::printf("first job over warm: %.2f (goal <= 1.3): %s\n", ratio,
                     ratio <= 1.3 ? "met" : "NOT MET");
     }
+    bench::PrintLoad();
     return 0;
 }

@@ -1,14 +1,14 @@
 // The repair of a dossier of the generated big year (bench/big_year.h), 1,000,000 lines unless a
-// size is given: sound, then with the inner page that holds the last lines of their tree
-// overwritten (the rows under it are reached by no tree any more). Prints the file size and, for
-// each, the repair's time (the median of three, each on a fresh copy of the file, in the
-// system's cache) with the lines it kept.
+// size is given: sound, then with damage of three kinds, each a page overwritten with a fixed
+// pattern: the inner page that holds the last lines of their tree (the rows under it are reached
+// by no tree any more), the root page of the lines' tree, and three pages drawn at random with a
+// fixed seed. For each, the repair's wall time and CPU time and its peak memory split into heap
+// and file mapped (bench/machine.h), each the median of three runs on a fresh copy of the file
+// (in the system's cache), with the lines it kept and its peak against the size of the file.
 // Usage: bench_repair [lines]
 #include "app/schema.h"
 #include "bench/big_year.h"
-#include "bench/measure.h"
-#include "platform/db/database.h"
-#include "platform/db/recordset.h"
+#include "bench/machine.h"
 #include "platform/db/repair.h"
 
 #include <QCoreApplication>
@@ -17,80 +17,151 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <random>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int Runs = 3;
+constexpr std::mt19937::result_type RandomPagesSeed = 20261216;
+
+// The header's page size (bytes 16-17, big-endian; 1 stands for 65,536).
+int PageSize(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(18);
+    if (header.size() < 18)
+        return 0;
+    const int size = (quint8(header[16]) << 8) | quint8(header[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// The first big-endian 32-bit number at `offset` of page `page` of the file.
+quint32 PageWord(QFile &f, int pageSize, int page, int offset)
+{
+    if (!f.seek(qint64(page - 1) * pageSize + offset))
+        return 0;
+    const QByteArray bytes = f.read(4);
+    if (bytes.size() < 4)
+        return 0;
+    return (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16)
+           | (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]));
+}
+
+// The page kind byte of page `page` (5 for an inner page of a table's tree).
+int PageKind(QFile &f, int pageSize, int page)
+{
+    if (!f.seek(qint64(page - 1) * pageSize))
+        return -1;
+    const QByteArray kind = f.read(1);
+    return kind.isEmpty() ? -1 : quint8(kind[0]);
+}
+
+qint64 Scalar(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    const qint64 value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return value;
+}
+
+int RootOfTheLines(const QString &path)
+{
+    return int(Scalar(path, "SELECT rootpage FROM sqlite_master WHERE name = 'ecr'"));
+}
+
+qint64 Lines(const QString &path)
+{
+    return Scalar(path, "SELECT count(*) FROM ecr");
+}
 
 // The inner page of the lines' tree that holds their last rows: the right-most child of its root,
 // when that is an inner page too. A repair that reads the tree in row order meets it last.
 int InnerPageOfTheLines(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'ecr'", -1, &s,
-                       nullptr);
-    const int root = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
+    const int pageSize = PageSize(path);
+    const int root = RootOfTheLines(path);
     QFile f(path);
-    if (root == 0 || !f.open(QIODevice::ReadOnly) || !f.seek(qint64(root - 1) * 4096))
+    if (root <= 0 || pageSize == 0 || !f.open(QIODevice::ReadOnly)
+        || PageKind(f, pageSize, root) != 5)
         return 0;
-    const QByteArray page = f.read(4096);
-    const auto byte = [&page](int i) { return quint32(quint8(page[i])); };
-    if (page.size() < 12 || byte(0) != 5)
-        return 0;
-    const int child = int((byte(8) << 24) | (byte(9) << 16) | (byte(10) << 8) | byte(11));
-    if (!f.seek(qint64(child - 1) * 4096) || f.read(1) != QByteArray(1, char(5)))
-        return 0;
-    return child;
+    const int child = int(PageWord(f, pageSize, root, 8));
+    return PageKind(f, pageSize, child) == 5 ? child : 0;
 }
 
-qint64 Lines(const QString &path)
+// Three distinct pages drawn from the file's pages but the first (the header and the schema).
+QList<int> RandomPages(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM ecr", -1, &s, nullptr);
-    const qint64 count = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return count;
+    const int pageCount = int(QFileInfo(path).size() / PageSize(path));
+    std::mt19937 random(RandomPagesSeed);
+    std::uniform_int_distribution<int> draw(2, pageCount);
+    std::set<int> pages;
+    while (pages.size() < 3)
+        pages.insert(draw(random));
+    return QList<int>(pages.begin(), pages.end());
 }
 
-QByteArray Contents(const QString &path)
+// A copy of the sound file at `damagedPath` with `pages` overwritten.
+bool WriteDamaged(const QString &soundPath, const QString &damagedPath, const QList<int> &pages)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const int pageSize = PageSize(soundPath);
+    QFile::remove(damagedPath);
+    if (!QFile::copy(soundPath, damagedPath))
+        return false;
+    QFile f(damagedPath);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    for (int page : pages) {
+        if (!f.seek(qint64(page - 1) * pageSize)
+            || f.write(QByteArray(pageSize, char(0xA5))) != pageSize)
+            return false;
+    }
+    return true;
 }
 
-// The median time of the repair of `contents` written at `path`, and the lines it kept.
-void MeasureRepair(const char *what, const QString &path, const QByteArray &contents)
+QString PageList(const QList<int> &pages)
 {
-    std::vector<double> times;
+    QStringList numbers;
+    for (int page : pages)
+        numbers << QString::number(page);
+    return numbers.join(QStringLiteral(", "));
+}
+
+// The repair of the file at `source`, copied afresh to `path` for each run: the median of each
+// figure, and the lines it kept.
+void MeasureRepair(const QString &what, const QString &source, const QString &path)
+{
+    QList<bench::Cost> costs;
     qint64 kept = 0;
-    const QString folder = QFileInfo(path).absolutePath();
+    const QDir folder = QFileInfo(path).absoluteDir();
     for (int run = 0; run < Runs; ++run) {
         QFile::remove(path);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
+        if (!QFile::copy(source, path))
             return;
-        f.close();
-        const auto start = bench::Clock::now();
-        try {
-            platform::db::RepairDatabase(path, app::DossierSchema());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "repair failed: %s\n", e.what());
-        }
-        times.push_back(bench::MsSince(start));
+        costs << bench::CostOf([&path] {
+            try {
+                platform::db::RepairDatabase(path, app::DossierSchema());
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "repair failed: %s\n", e.what());
+            }
+        });
         kept = Lines(path);
-        for (const QString &aside : QDir(folder).entryList({QStringLiteral("*.damaged*")}))
-            QFile::remove(QDir(folder).filePath(aside));
+        for (const QString &aside : folder.entryList({QStringLiteral("*.damaged*")}))
+            QFile::remove(folder.filePath(aside));
     }
-    std::printf("repair of the %-28s %10.1f ms, %lld lines kept\n", what, bench::Median(times),
-                static_cast<long long>(kept));
+    const bench::Cost cost = bench::MedianCost(costs);
+    const double fileMb = double(QFileInfo(source).size()) / (1024 * 1024);
+    bench::PrintCostRow(QStringLiteral("repair of the ") + what, cost,
+                        QStringLiteral("%1 lines kept, peak %2 x the file")
+                            .arg(kept)
+                            .arg(cost.peakMb / fileMb, 0, 'f', 2));
 }
 
 }   // namespace
@@ -101,21 +172,41 @@ int main(int argc, char **argv)
     bench::BigYear year;
     year.lines = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("tavcptdb.mdb"));
-    bench::WriteBigYearDossier(path, year);
-    const qint64 written = Lines(path);
-    const QByteArray sound = Contents(path);
+    const auto file = [&dir](const char *name) { return QDir(dir.path()).filePath(name); };
+    const QString sound = file("sound.mdb");
+    bench::WriteBigYearDossier(sound, year);
 
-    const int inner = InnerPageOfTheLines(path);
+    const int inner = InnerPageOfTheLines(sound);
     if (inner == 0) {
         std::fprintf(stderr, "the lines' tree has no inner page below its root\n");
         return 1;
     }
-    QByteArray damaged = sound;
-    damaged.replace(qint64(inner - 1) * 4096, 4096, QByteArray(4096, char(0xA5)));
-    std::printf("dossier of %lld lines, %.1f MB; inner page %d overwritten\n",
-                static_cast<long long>(written), double(sound.size()) / (1024 * 1024), inner);
-    MeasureRepair("sound file", path, sound);
-    MeasureRepair("file with that page damaged", path, damaged);
+    const int root = RootOfTheLines(sound);
+    const QList<int> random = RandomPages(sound);
+    const struct {
+        QString what;
+        QString path;
+        QList<int> pages;
+    } damages[] = {
+        {QStringLiteral("file, its inner page %1 lost").arg(inner), file("inner.mdb"), {inner}},
+        {QStringLiteral("file, the lines' root %1 lost").arg(root), file("root.mdb"), {root}},
+        {QStringLiteral("file, pages %1 lost").arg(PageList(random)), file("random.mdb"), random},
+    };
+    for (const auto &damage : damages) {
+        if (!WriteDamaged(sound, damage.path, damage.pages)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(damage.path));
+            return 1;
+        }
+    }
+
+    std::printf("dossier of %lld lines, %.1f MB, pages of %d bytes\n",
+                static_cast<long long>(Lines(sound)),
+                double(QFileInfo(sound).size()) / (1024 * 1024), PageSize(sound));
+    bench::PrintCostHeader();
+    const QString dossier = file("tavcptdb.mdb");
+    MeasureRepair(QStringLiteral("sound file"), sound, dossier);
+    for (const auto &damage : damages)
+        MeasureRepair(damage.what, damage.path, dossier);
+    bench::PrintLoad();
     return 0;
 }

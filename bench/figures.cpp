@@ -1,6 +1,8 @@
 // The table of a benchmark's figures.
 #include "bench/figures.h"
 
+#include "bench/machine.h"
+
 #include <cstdio>
 
 namespace bench {
@@ -53,6 +55,7 @@ QString RatioText(double ms, double referenceMs)
 bool PrintFigures(const QString &title, const QList<Figure> &figures)
 {
     std::printf("%s\n", qPrintable(title));
+    PrintLoad();
     std::printf("%-40s %10s  %-40s %10s %8s %7s %-7s  %-36s %10s %8s %s\n", "figure", "ms",
                 "reference", "ref ms", "ratio", "goal", "", "former reference", "ref ms", "ratio",
                 "");

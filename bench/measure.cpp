@@ -34,14 +34,6 @@ double BestMs(int runs, const std::function<void()> &work)
     return best;
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 Interleaved InterleavedMs(int runs, const std::function<void()> &program,
                           const std::function<double()> &reference)
 {

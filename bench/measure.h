@@ -3,6 +3,8 @@
 // sqlite3 shell with the program's text collation loaded.
 #pragma once
 
+#include "bench/machine.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -17,9 +19,6 @@ QList<int> LineCountsFromArgs(int argc, char **argv);
 
 // Best of `runs` runs of `work`, in milliseconds.
 double BestMs(int runs, const std::function<void()> &work);
-
-// The middle value (0 for none).
-double Median(std::vector<double> values);
 
 // An operation of the program and its reference timed in turn, run after run, so that both meet
 // the same load of the machine: the median and the best of each side, in milliseconds. A
