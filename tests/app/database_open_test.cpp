@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
+#include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
@@ -975,6 +976,40 @@ TEST_F(DatabaseOpen, AReadFaultIsToldAsOneAndNoSoundFileIsRepaired)
             EXPECT_FALSE(aside.hasNext());
         }
     }
+}
+
+// The disk refuses to open the damaged dossier when its repair begins: told with its cause, the
+// files as they were, and never as a file from which nothing could be read; the next opening
+// repairs it.
+TEST_F(DatabaseOpen, ADamagedFileTheDiskRefusesToOpenIsToldWithItsCause)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QByteArray damaged = MakeDamagedDossier();
+    const auto tell = platform::hooks().messageBox;
+    // The refusal comes once the opening has found the file damaged.
+    platform::hooks().messageBox = [tell](const QString &text, platform::MsgButtons buttons,
+                                          const QString &title) {
+        if (text == QString::fromUtf8(DossierDamaged))
+            testsupport::RefuseDatabaseOpening(EIO, 1);
+        return tell(text, buttons, title);
+    };
+    messages.clear();
+    EXPECT_FALSE(app::OpenDossierDatabase());
+    testsupport::RefuseDatabaseOpening(0);
+    platform::hooks().messageBox = tell;
+    EXPECT_EQ(messages,
+              (QStringList{QString::fromUtf8(DossierDamaged),
+                           QString::fromUtf8("La réparation de la base de données %1 n'a pu "
+                                             "aboutir : le fichier n'a pu être lu : erreur de "
+                                             "lecture.\nLes fichiers sont restés en l'état.\n"
+                                             "Vérifiez le disque, puis rouvrez le dossier.")
+                               .arg(file)}));
+    EXPECT_EQ(Bytes(file), damaged);
+    EXPECT_EQ(DossierFiles(), QStringList{"tavcptdb.mdb"});
+
+    messages.clear();
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    EXPECT_EQ(Lines().size(), 4);
 }
 
 // Another running copy of the program opens the same damaged dossier while this one is about to
