@@ -53,12 +53,23 @@ QString DamageFoundNotice(const QString &path, const QString &folder, bool marke
 
 QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault)
 {
+    if (fault == platform::WriteFault::ReadError)
+        return ReadFaultAtOpeningNotice(path);
     return platform::WithWriteCause(QString::fromUtf8("La base de données %1 n'a pu être "
                                                       "ouverte")
                                         .arg(path),
                                     fault)
            + QString::fromUtf8("\nRien n'y a été modifié : libérez de la place sur le disque "
                                "ou vérifiez-le, puis recommencez.");
+}
+
+QString ReadFaultAtOpeningNotice(const QString &path)
+{
+    return platform::WithReadCause(
+               QString::fromUtf8("La base de données %1 n'a pu être lue").arg(path))
+           + QString::fromUtf8("\nRien n'y a été modifié et elle n'a pas été réparée : le "
+                               "disque n'a pu relire le fichier. Vérifiez le disque, ou copiez "
+                               "le dossier sur un autre disque, puis recommencez.");
 }
 
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
@@ -369,24 +380,35 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
 }
 
 QString RepairFailedNotice(const QString &path, RepairStep step,
-                           std::optional<platform::WriteFault> fault)
+                           std::optional<platform::WriteFault> fault, bool refusesWriting)
 {
     const QString head =
         QString::fromUtf8("La réparation de la base de données %1 n'a pu aboutir : ").arg(path);
     const QString unchanged = QString::fromUtf8("\nLes fichiers sont restés en l'état.");
     switch (step) {
     case RepairStep::NothingRecovered:
+        // The disk that could not read the file may read it whole at the next opening.
+        if (fault == platform::WriteFault::ReadError)
+            return head + platform::WithReadCause(QString::fromUtf8("le fichier n'a pu être lu"))
+                   + unchanged
+                   + QString::fromUtf8("\nVérifiez le disque, puis rouvrez le dossier.");
         return head + QString::fromUtf8("aucune donnée n'a pu y être relue.") + unchanged
                + QString::fromUtf8("\nRestaurez votre dernière sauvegarde.");
     case RepairStep::Rebuild:
+        if (fault == platform::WriteFault::ReadError)
+            return head
+                   + platform::WithReadCause(QString::fromUtf8("la base réparée n'a pu être relue"))
+                   + unchanged;
         if (fault)
             return head
                    + platform::WithWriteCause(
                        QString::fromUtf8("la base réparée n'a pu être écrite"), fault)
                    + unchanged;
         return head
-               + QString::fromUtf8("la base réparée n'a pu être écrite dans son dossier "
-                                   "(protégé en écriture ?).")
+               + QString::fromUtf8(refusesWriting
+                                       ? "la base réparée n'a pu être écrite dans son dossier "
+                                         "(protégé en écriture ?)."
+                                       : "la base réparée n'a pu être écrite dans son dossier.")
                + unchanged;
     case RepairStep::SetAside:
         return head
@@ -397,6 +419,11 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
         return head
                + platform::WithWriteCause(
                    QString::fromUtf8("la base réparée n'a pu prendre sa place"), fault)
+               + unchanged;
+    case RepairStep::Replaced:
+        return head
+               + QString::fromUtf8("un autre exemplaire du logiciel en cours d'exécution l'a "
+                                   "modifiée entre-temps.")
                + unchanged;
     }
     return head + unchanged;

@@ -28,6 +28,9 @@ QString DamageFoundNotice(const QString &path, const QString &folder, bool marke
 // The opening's own write was refused by the disk (`fault`): the file is sound, nothing of it
 // changed, and it is not repaired.
 QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::WriteFault> fault);
+// The disk could not read the file at its opening, even read again: the file may be sound,
+// nothing of it changed, and it is not repaired.
+QString ReadFaultAtOpeningNotice(const QString &path);
 // A write to the database was refused, nothing of it written: the database was found damaged
 // while open (FoundDamaged is told by DamageFoundNotice instead), or another program still
 // reads it.
@@ -102,8 +105,10 @@ QString RepairedNotice(const QString &path, const platform::db::RepairReport &re
                        TotalsAfterRepair totals, bool reopened,
                        const DossierFindings &findings = {});
 // The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
-// refused the repaired file's writes, a move of the files or the sync of their folder.
+// could not read the damaged file, or refused the repaired file's writes, a move of the files or
+// the sync of their folder. `refusesWriting`: the system says the folder refuses writing.
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,
-                           std::optional<platform::WriteFault> fault = {});
+                           std::optional<platform::WriteFault> fault = {},
+                           bool refusesWriting = false);
 
 }   // namespace app

@@ -25,10 +25,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -152,8 +154,9 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
 
 // How an opening went. A file held by another running copy is never taken for a damaged one:
 // it is not repaired, and the user is told the program is already open. Nor is a file whose
-// write the disk refused (full, or an I/O error): the file is sound, the disk is at fault.
-enum class Outcome { Opened, HeldElsewhere, DiskFault, Failed };
+// write the disk refused (full, or an I/O error), nor one the disk could not read: the file may
+// be sound, the disk is at fault.
+enum class Outcome { Opened, HeldElsewhere, DiskFault, ReadFault, Failed };
 
 // Runs an opening; on a failure (other than the end of the program) closes what it left
 // half-open, so that nothing stays on the file while it is repaired.
@@ -174,6 +177,8 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullp
         CloseSlot(slot);
         if (held)
             *held = e.file;
+        if (e.kind == DbErrorKind::ReadError)
+            return Outcome::ReadFault;
         if (const auto diskFault = platform::db::WriteFaultOf(e)) {
             if (fault)
                 *fault = diskFault;
@@ -184,6 +189,19 @@ Outcome Attempt(const DatabaseSlot &slot, Opening opening, QString *held = nullp
         CloseSlot(slot);
         return Outcome::Failed;
     }
+}
+
+// An opening that failed on a page the disk could not read, or on damage, may find the file
+// whole when it reads it again (a read fault that passed): it is made once more before the file
+// is judged, so that a sound file is never repaired for one read fault.
+template <typename Opening>
+Outcome AttemptReadingAgain(const DatabaseSlot &slot, Opening opening, QString *held = nullptr,
+                            std::optional<platform::WriteFault> *fault = nullptr)
+{
+    const Outcome outcome = Attempt(slot, opening, held, fault);
+    if (outcome != Outcome::ReadFault && outcome != Outcome::Failed)
+        return outcome;
+    return Attempt(slot, opening, held, fault);
 }
 
 // Gives the table of `rs` (a cursor of `db`) its one row, filled by `fill`, when it has none,
@@ -393,27 +411,54 @@ void ApplyDossierTemplate()
         RemoveFile(templatePath);
 }
 
-// Repairs the file and says how it went; the report when it was repaired. A control database
-// from which nothing could be read is left to the caller's own message.
-std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef> &schema,
-                                       bool control,
-                                       const std::function<void(const QString &)> &finish = {})
+// The folder `nativePath` refuses writing, as the system says (a disk mounted read-only, a
+// folder the user may not write).
+bool RefusesWriting(const QString &nativePath)
+{
+    if (::access(QFile::encodeName(nativePath).constData(), W_OK) == 0)
+        return false;
+    return errno == EROFS || errno == EACCES || errno == EPERM;
+}
+
+// How a repair went: made (its report), stopped and told, or given up because the file at the
+// name is no longer the one judged damaged (another running copy of the program has it).
+struct RepairEnd {
+    std::optional<RepairReport> report;
+    bool replaced = false;
+};
+
+// Repairs the file that `judged` gives (the one the opening found damaged) and says how it went.
+// A control database from which nothing could be read is left to the caller's own message; a
+// file another copy of the program replaced or wrote meanwhile is left to the caller, who
+// judges the file at the name again.
+RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool control,
+                     std::optional<platform::db::FileIdentity> judged,
+                     const std::function<void(const QString &)> &finish = {})
 {
     try {
-        return platform::db::RepairDatabase(path, schema, finish);
+        return {platform::db::RepairDatabase(path, schema, finish, judged)};
     } catch (const RepairFailure &failure) {
+        if (failure.step == RepairStep::Replaced)
+            return {std::nullopt, true};
         if (!control || failure.step != RepairStep::NothingRecovered)
             platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
-                                                platform::db::WriteFaultOf(failure)));
+                                                platform::db::WriteFaultOf(failure),
+                                                RefusesWriting(QFileInfo(path).absolutePath())));
     } catch (const DbError &e) {
+        // The disk refusing to read the file is told with its cause: the file may be whole.
         if (e.kind == DbErrorKind::Busy)
             platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
-        else if (!control)
-            platform::MsgBox(
-                RepairFailedNotice(platform::ShownPath(path), RepairStep::NothingRecovered));
+        else if (!control || e.kind == DbErrorKind::ReadError)
+            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path),
+                                                RepairStep::NothingRecovered,
+                                                platform::db::WriteFaultOf(e)));
     }
-    return std::nullopt;
+    return {};
 }
+
+// How many times the file at the name is judged again when another running copy of the program
+// replaced the one judged damaged before its repair could begin.
+constexpr int JudgedAgain = 3;
 
 }   // namespace
 
@@ -436,7 +481,7 @@ bool OpenControlDatabase()
     std::optional<platform::WriteFault> fault;
     try {
         ApplyControlTemplate();
-        outcome = Attempt(
+        outcome = AttemptReadingAgain(
             Control,
             [] {
                 OpenControlTables();
@@ -463,6 +508,11 @@ bool OpenControlDatabase()
         platform::MsgBox(DiskFaultAtOpeningNotice(platform::ShownPath(ControlPath()), fault));
         return false;
     }
+    if (outcome == Outcome::ReadFault) {
+        platform::MsgBox(
+            ReadFaultAtOpeningNotice(platform::ShownPath(held.isEmpty() ? ControlPath() : held)));
+        return false;
+    }
     if (QFile::exists(ControlPath()) && RepairControlDatabase())
         return true;
     platform::MsgBox(QString::fromUtf8(
@@ -472,48 +522,76 @@ bool OpenControlDatabase()
 
 bool RepairControlDatabase()
 {
-    const std::optional<RepairReport> report = RepairFile(ControlPath(), ControlSchema(), true);
-    if (!report)
-        return false;
-    const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
-    platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *report,
-                                    TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
-                                    reopened));
-    return reopened;
+    for (int judged = 0; judged < JudgedAgain; ++judged) {
+        const RepairEnd end = RepairFile(ControlPath(), ControlSchema(), true,
+                                         platform::db::IdentityOf(ControlPath()));
+        if (end.replaced) {
+            // Another copy repaired it meanwhile: the file at the name may open as it is.
+            if (Attempt(Control, OpenControlTables) == Outcome::Opened)
+                return true;
+            continue;
+        }
+        if (!end.report)
+            return false;
+        const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
+        platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
+                                        TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
+                                        reopened));
+        return reopened;
+    }
+    platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(ControlPath())));
+    return false;
 }
 
 bool OpenDossierDatabase()
 {
     St().FiscalYearOpen = false;
-    std::optional<platform::WriteFault> fault;
-    const Outcome outcome = Attempt(Dossier, OpenDossierTables, nullptr, &fault);
-    if (outcome == Outcome::Opened)
-        return true;
     const QString path = platform::ShownPath(DossierPath());
-    if (outcome == Outcome::HeldElsewhere) {
-        platform::MsgBox(AlreadyOpenNotice(path));
-        return false;
+    // The file the opening finds damaged is the one repaired: another running copy of the
+    // program may repair it and put its own file at the name meanwhile, and that file is judged
+    // again, as a new opening would.
+    for (int judged = 0; judged < JudgedAgain; ++judged) {
+        const std::optional<platform::db::FileIdentity> opened = platform::db::IdentityOf(
+            DossierPath());
+        std::optional<platform::WriteFault> fault;
+        const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
+        if (outcome == Outcome::Opened)
+            return true;
+        if (outcome == Outcome::ReadFault) {
+            platform::MsgBox(ReadFaultAtOpeningNotice(path));
+            return false;
+        }
+        if (outcome == Outcome::HeldElsewhere) {
+            platform::MsgBox(AlreadyOpenNotice(path));
+            return false;
+        }
+        if (outcome == Outcome::DiskFault) {
+            platform::MsgBox(DiskFaultAtOpeningNotice(path, fault));
+            return false;
+        }
+        if (judged == 0)
+            platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été "
+                                               "endommagée: le logiciel va essayer de la "
+                                               "réparer"));
+        RepairedDossier repaired;
+        const RepairEnd end = RepairFile(
+            DossierPath(), DossierSchema(), false, opened,
+            [&repaired](const QString &fresh) { FinishRepaired(fresh, repaired); });
+        if (end.replaced)
+            continue;
+        if (!end.report)
+            return false;
+        const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
+        AddWitnessed(*end.report, repaired.findings);
+        platform::MsgBox(RepairedNotice(
+            path, *end.report,
+            repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
+                                : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+            reopened, repaired.findings));
+        return reopened;
     }
-    if (outcome == Outcome::DiskFault) {
-        platform::MsgBox(DiskFaultAtOpeningNotice(path, fault));
-        return false;
-    }
-    platform::MsgBox(QString::fromUtf8("la base de données tavcptdb.mdb a été endommagée: "
-                                       "le logiciel va essayer de la réparer"));
-    RepairedDossier repaired;
-    const std::optional<RepairReport> report = RepairFile(
-        DossierPath(), DossierSchema(), false,
-        [&repaired](const QString &path) { FinishRepaired(path, repaired); });
-    if (!report)
-        return false;
-    const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-    AddWitnessed(*report, repaired.findings);
-    platform::MsgBox(RepairedNotice(
-        path, *report,
-        repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
-                            : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-        reopened, repaired.findings));
-    return reopened;
+    platform::MsgBox(AlreadyOpenNotice(path));
+    return false;
 }
 
 }   // namespace app

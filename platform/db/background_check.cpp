@@ -51,6 +51,35 @@ void BackgroundCheck::end(bool foundDamage)
     changed_.notify_all();
 }
 
+namespace {
+
+enum class Judged { Sound, Damaged, ReadFault };
+
+// The engine's full check of the file, read through `db`.
+Judged judge(sqlite3 *db)
+{
+    sqlite3_stmt *check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(check);
+        return Judged::Sound;
+    }
+    DbErrorKind kind = DbErrorKind::Other;
+    if (const int rc = sqlite3_step(check); rc == SQLITE_ROW) {
+        const QString answer = QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+        if (answer != QLatin1String("ok"))
+            kind = KindOfCheckAnswer(answer);
+    } else {
+        kind = KindOfFailure(db, rc);
+    }
+    sqlite3_finalize(check);
+    if (kind == DbErrorKind::ReadError)
+        return Judged::ReadFault;
+    return kind == DbErrorKind::Damaged ? Judged::Damaged : Judged::Sound;
+}
+
+}   // namespace
+
 void BackgroundCheck::run()
 {
     // A connection of this thread alone. The read transaction it begins holds a shared lock on
@@ -76,17 +105,17 @@ void BackgroundCheck::run()
         changed_.notify_all();
     }
 
+    // A page the disk could not read, or read wrong, may read whole again: the file is read once
+    // more from the disk (the connection's cache let go) before it is judged, and a fault of the
+    // disk that stays is no damage of the file's.
     bool damaged = false;
-    sqlite3_stmt *check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr) == SQLITE_OK) {
-        const int rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW)
-            damaged = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok")
-                      != 0;
-        else
-            damaged = KindOfResult(rc) == DbErrorKind::Damaged;
+    for (int reading = 0; reading < 2; ++reading) {
+        const Judged judged = judge(db);
+        damaged = judged == Judged::Damaged;
+        if (judged == Judged::Sound)
+            break;
+        sqlite3_db_release_memory(db);
     }
-    sqlite3_finalize(check);
     bool cancelled = false;
     {
         std::lock_guard lock(mutex_);

@@ -12,7 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -65,8 +67,11 @@ DbErrorKind KindOfResult(int sqliteCode, int systemError)
             return DbErrorKind::Other;
         return KindOf(platform::WriteFaultOf(systemError));
     case SQLITE_IOERR:
-        if (sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ)
-            return DbErrorKind::Other;
+        // A page the disk could not read back, or read short in the middle of the file: the
+        // disk is at fault, not the file, and reading again may find it whole.
+        if (sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ
+            || sqliteCode == SQLITE_IOERR_CORRUPTFS)
+            return DbErrorKind::ReadError;
         // The engine reports a sync or write the system refused for want of room as an I/O
         // error; the system's error number tells a full disk.
         return platform::WriteFaultOf(systemError) == platform::WriteFault::DiskFull
@@ -106,6 +111,16 @@ DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode)
     if (systemError == 0)
         systemError = sqlite3_system_errno(db);
     return KindOfResult(sqliteCode, systemError);
+}
+
+DbErrorKind KindOfCheckAnswer(const QString &answer)
+{
+    // The engine's words for a page it could not get: "unable to get the page. error code=266".
+    static const QRegularExpression unreadPage(QStringLiteral("error code=(\\d+)"));
+    const QRegularExpressionMatch match = unreadPage.match(answer);
+    if (match.hasMatch() && (match.captured(1).toInt() & 0xff) == SQLITE_IOERR)
+        return DbErrorKind::ReadError;
+    return DbErrorKind::Damaged;
 }
 
 DbCounters &MutableCounters()
@@ -191,8 +206,11 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
         rc != SQLITE_OK) {
         QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-        // A file that could not be created for want of room (or of an inode) is the disk's.
-        const DbErrorKind kind = create ? KindOfFailure(db_, rc) : KindOfResult(rc);
+        // A file that could not be created for want of room (or of an inode) is the disk's; one
+        // the disk could not open for an I/O error could not be read.
+        DbErrorKind kind = create ? KindOfFailure(db_, rc) : KindOfResult(rc);
+        if (!create && db_ && sqlite3_system_errno(db_) == EIO)
+            kind = DbErrorKind::ReadError;
         sqlite3_close_v2(db_);
         db_ = nullptr;
         DbError error(QStringLiteral("cannot open %1: %2").arg(path, message), kind);
@@ -325,10 +343,12 @@ void Connection::waitForCheck()
 void Connection::checkSound(const char *pragma)
 {
     Statement check = prepare(QLatin1String(pragma));
-    if (!check.step()
-        || QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)))
-               != QLatin1String("ok"))
-        throw DbError(QStringLiteral("database %1 is damaged").arg(path_), DbErrorKind::Damaged);
+    const QString answer = check.step() ? QString::fromUtf8(
+                               reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)))
+                                        : QString();
+    if (answer != QLatin1String("ok"))
+        throw DbError(QStringLiteral("database %1 is damaged: %2").arg(path_, answer),
+                      KindOfCheckAnswer(answer));
 }
 
 // The full check at the opening; a file it finds sound loses the mark of an earlier damage.

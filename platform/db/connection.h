@@ -31,6 +31,10 @@ class CursorImpl;
 DbErrorKind KindOfResult(int sqliteCode, int systemError = 0);
 // The same for the last failure of `db`.
 DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode);
+// The kind of what the engine's check of a file (integrity_check, quick_check) answered other than
+// "ok": a page the disk could not read (the check names the engine's I/O error for it) is a read
+// error, anything else damage.
+DbErrorKind KindOfCheckAnswer(const QString &answer);
 
 // A prepared statement lent by the connection; back to its pool when destroyed.
 class Statement {

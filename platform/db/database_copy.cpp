@@ -89,11 +89,19 @@ private:
 DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
 {
     const QString partial = PartialCopyOf(to);
-    try {
-        const Connection checked(partial, false, {}, !IsMarkedDamaged(from));
-    } catch (const DbError &e) {
-        QFile::remove(partial);
-        return OutcomeOf(e.kind);
+    // A page of the copy the disk could not read, or read wrong, is read once more before the
+    // copy is judged: a sound copy is never taken for a damaged one for a read fault that passed.
+    for (int reading = 0;; ++reading) {
+        try {
+            const Connection checked(partial, false, {}, !IsMarkedDamaged(from));
+            break;
+        } catch (const DbError &e) {
+            const bool again = e.kind == DbErrorKind::Damaged || e.kind == DbErrorKind::ReadError;
+            if (reading == 0 && again)
+                continue;
+            QFile::remove(partial);
+            return OutcomeOf(e.kind);
+        }
     }
     DatabaseCopy done{CopyOutcome::Copied, std::nullopt};
     if (!PutCopyInPlace(to, done.fault))

@@ -29,6 +29,8 @@ std::optional<WriteFault> WriteFaultOf(const std::exception &error)
         return WriteFault::DiskFull;
     if (db->kind == DbErrorKind::IoError)
         return WriteFault::WriteError;
+    if (db->kind == DbErrorKind::ReadError)
+        return WriteFault::ReadError;
     return std::nullopt;
 }
 
@@ -40,7 +42,15 @@ bool RefusalTold(const std::exception &error)
 
 DbErrorKind KindOf(WriteFault fault)
 {
-    return fault == WriteFault::DiskFull ? DbErrorKind::DiskFull : DbErrorKind::IoError;
+    switch (fault) {
+    case WriteFault::DiskFull:
+        return DbErrorKind::DiskFull;
+    case WriteFault::ReadError:
+        return DbErrorKind::ReadError;
+    case WriteFault::WriteError:
+        break;
+    }
+    return DbErrorKind::IoError;
 }
 
 }   // namespace platform::db

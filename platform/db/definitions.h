@@ -62,6 +62,7 @@ enum class DbErrorKind {
     Constraint,     // a write refused by a key or a field's size
     DiskFull,       // the disk (or the file's size limit) left no room for a write or a sync
     IoError,        // the disk failed a write or a sync for another cause
+    ReadError,      // the disk could not read the file back (an I/O error at a read)
     NoCurrentRow,   // a cursor read or changed the current row while it has none
 };
 
@@ -78,15 +79,15 @@ struct DbError : std::runtime_error {
     bool refusalTold = false;
 };
 
-// The cause of a failed write when the disk explains it (DbError of kind DiskFull or IoError);
-// none for any other error, which the user is told without a cause.
+// The cause of a failed write when the disk explains it (DbError of kind DiskFull, IoError or
+// ReadError); none for any other error, which the user is told without a cause.
 std::optional<WriteFault> WriteFaultOf(const std::exception &error);
 
 // Whether `error` is a write refused before it reached the file whose refusal the user was
 // already told of (DbError::refusalTold): whoever catches it tells nothing of its own.
 bool RefusalTold(const std::exception &error);
 
-// The kind of error a failed write of the disk's is: DiskFull or IoError.
+// The kind of error a failed write of the disk's is: DiskFull, IoError or ReadError.
 DbErrorKind KindOf(WriteFault fault);
 
 // Why a write was refused before anything of it reached the file (it throws DbError then, of

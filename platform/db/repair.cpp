@@ -27,6 +27,7 @@
 #include <new>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -59,9 +60,13 @@ public:
         if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
             rc != SQLITE_OK) {
             QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+            // A file the disk could not open for an I/O error could not be read.
+            const DbErrorKind kind = db && (flags & SQLITE_OPEN_CREATE) == 0
+                                             && sqlite3_system_errno(db) == EIO
+                                         ? DbErrorKind::ReadError
+                                         : KindOfResult(rc);
             sqlite3_close_v2(db);
-            throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message),
-                          KindOfResult(rc));
+            throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message), kind);
         }
         sqlite3_extended_result_codes(db, 1);
         RegisterCollation(db);
@@ -684,20 +689,36 @@ DbErrorKind KindOfMove(int systemError)
 constexpr off_t LockBytesStart = 0x40000000;
 constexpr off_t LockBytesLength = 512;
 
+void reached(RepairMove step)
+{
+    if (const auto &watch = RepairMoveWatch())
+        watch(step);
+}
+
+std::optional<FileIdentity> identityOf(const struct stat &status)
+{
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 // The damaged file held against every other opening from before it is read until the repaired
 // file has its name, so that no other running copy writes into it meanwhile. The engine's own
 // lock would not do: the process lets it go as soon as it closes any descriptor of the file (the
 // reading of its pages does), so the lock is one of this descriptor's (an open file description's
 // lock), on the engine's lock bytes, where every opening of the engine meets it.
+// The file held is the one read and the one moved aside: the name may give another file by the
+// time the hold is taken (another running copy repaired it meanwhile), and that one is not this
+// repair's to read.
 class SourceHold {
 public:
-    explicit SourceHold(const QString &nativePath)
+    SourceHold(const QString &nativePath, std::optional<FileIdentity> judged) : path_(nativePath)
     {
         // The engine takes a file of no more than one byte for an empty database, and writes one
         // into it as it locks it: such a file is left as it is, and holds nothing to repair.
         if (QFileInfo(nativePath).size() <= 1)
             throw RepairFailure(RepairStep::NothingRecovered,
                                 QStringLiteral("%1 holds nothing").arg(nativePath));
+        if (!judged)
+            judged = IdentityOf(nativePath);
         {
             // A journal left by a write cut short is played back first, as any opening would.
             Handle src(nativePath, SQLITE_OPEN_READWRITE, StrictReadsVfs());
@@ -717,6 +738,7 @@ public:
         }
         if (fd_ < 0)
             throw DbError(QStringLiteral("cannot open %1").arg(nativePath));
+        reached(RepairMove::Holding);
         struct flock lock = {};
         lock.l_type = writable ? F_WRLCK : F_RDLCK;
         lock.l_whence = SEEK_SET;
@@ -728,18 +750,57 @@ public:
             ::close(fd_);
             throw busy(nativePath);
         }
+        struct stat held = {};
+        if (::fstat(fd_, &held) != 0 || identityOf(held) != judged) {
+            ::close(fd_);
+            throw replaced(nativePath);
+        }
+        held_ = held;
+        try {
+            CheckUnchanged();
+        } catch (...) {
+            ::close(fd_);
+            throw;
+        }
     }
     ~SourceHold() { ::close(fd_); }
     SourceHold(const SourceHold &) = delete;
     SourceHold &operator=(const SourceHold &) = delete;
+
+    // The held file by a name of its own, whatever the name it had gives now.
+    QString ReadPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+    int Descriptor() const { return fd_; }
+
+    // Throws RepairFailure at Replaced when the name no longer gives the held file, or when the
+    // held file was written since the hold was taken.
+    void CheckUnchanged() const
+    {
+        struct stat now = {}, atName = {};
+        const bool same = ::fstat(fd_, &now) == 0
+                          && ::stat(QFile::encodeName(path_).constData(), &atName) == 0
+                          && identityOf(atName) == identityOf(held_) && now.st_size == held_.st_size
+                          && now.st_mtim.tv_sec == held_.st_mtim.tv_sec
+                          && now.st_mtim.tv_nsec == held_.st_mtim.tv_nsec;
+        if (!same)
+            throw replaced(path_);
+    }
 
 private:
     static DbError busy(const QString &nativePath)
     {
         return DbError(QStringLiteral("%1 is in use").arg(nativePath), DbErrorKind::Busy);
     }
+    static RepairFailure replaced(const QString &nativePath)
+    {
+        return RepairFailure(
+            RepairStep::Replaced,
+            QStringLiteral("%1 was replaced or written by another process").arg(nativePath),
+            DbErrorKind::Busy);
+    }
 
+    QString path_;
     int fd_ = -1;
+    struct stat held_ = {};
 };
 
 // A rename, never replaced by a copy: the file moves whole or not at all. The system's error
@@ -763,24 +824,20 @@ void removeFresh(const QString &fresh)
 // The damaged file's bytes given the name `damaged` as well, its own name keeping them: a second
 // link to the file, or a copy on the disk where the disk has no links. The kind of the failure
 // when it could not be done.
-std::optional<DbErrorKind> setAside(const QString &path, const QString &damaged)
+std::optional<DbErrorKind> setAside(const SourceHold &hold, const QString &damaged)
 {
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(damaged).constData()) == 0)
+    if (::linkat(AT_FDCWD, QFile::encodeName(hold.ReadPath()).constData(), AT_FDCWD,
+                 QFile::encodeName(damaged).constData(), AT_SYMLINK_FOLLOW)
+        == 0)
         return std::nullopt;
     const int error = errno;
     if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK)
         return KindOfMove(error);
     std::optional<WriteFault> fault;
-    if (CopyToDisk(path, damaged, fault))
+    if (CopyToDisk(hold.Descriptor(), damaged, fault))
         return std::nullopt;
     QFile::remove(damaged);
     return fault ? KindOf(*fault) : DbErrorKind::Damaged;
-}
-
-void reached(RepairMove step)
-{
-    if (const auto &watch = RepairMoveWatch())
-        watch(step);
 }
 
 // The damaged file goes aside as `damaged` while keeping its name, then every journal it left
@@ -789,7 +846,10 @@ void reached(RepairMove step)
 // damaged file or the repaired one at every instant. The folder is then synced, so that the
 // moves outlive a power cut. On a failure every move made so far is undone, the fresh file
 // removed.
-void putInPlace(const QString &path, const QString &fresh, const QString &damaged)
+// Nothing is moved unless the name still gives the held file, unwritten since it was read: the
+// last look is taken just before the rename, after which the name is the repaired file's.
+void putInPlace(const SourceHold &hold, const QString &path, const QString &fresh,
+                const QString &damaged)
 {
     bool aside = false;
     bool inPlace = false;
@@ -810,7 +870,13 @@ void putInPlace(const QString &path, const QString &fresh, const QString &damage
         throw RepairFailure(step, QStringLiteral("%1: %2").arg(path, what), kind);
     };
     reached(RepairMove::Start);
-    if (const std::optional<DbErrorKind> refused = setAside(path, damaged))
+    try {
+        hold.CheckUnchanged();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (const std::optional<DbErrorKind> refused = setAside(hold, damaged))
         fail(RepairStep::SetAside, QStringLiteral("cannot set the damaged file aside"), *refused);
     aside = true;
     reached(RepairMove::DamagedAside);
@@ -824,6 +890,12 @@ void putInPlace(const QString &path, const QString &fresh, const QString &damage
         journals.append({journal, damaged + QLatin1String(suffix)});
     }
     reached(RepairMove::JournalsAside);
+    try {
+        hold.CheckUnchanged();
+    } catch (...) {
+        undo();
+        throw;
+    }
     if (const int error = renamed(fresh, path))
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
              KindOfMove(error));
@@ -848,19 +920,28 @@ std::function<void(RepairMove)> &RepairMoveWatch()
     return watch;
 }
 
+std::optional<FileIdentity> IdentityOf(const QString &nativePath)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(nativePath).constData(), &status) != 0)
+        return std::nullopt;
+    return identityOf(status);
+}
+
 RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
-                            const std::function<void(const QString &)> &finish)
+                            const std::function<void(const QString &)> &finish,
+                            std::optional<FileIdentity> judged)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
-    const SourceHold hold(nativePath);
+    const SourceHold hold(nativePath, judged);
     // Whatever a repair cut short left of its fresh file (held, the file is no other copy's to
     // repair now) is no part of this one.
     const QString fresh = nativePath + QStringLiteral(".repair");
     removeFresh(fresh);
     RepairReport report;
     try {
-        report = rebuild(nativePath, fresh, tables);
+        report = rebuild(hold.ReadPath(), fresh, tables);
         if (finish)
             finish(fresh);
     } catch (...) {
@@ -870,7 +951,7 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
     // The journal of the fresh file's last writes, all kept, stays out of the moves.
     QFile::remove(fresh + QStringLiteral("-journal"));
     report.damagedPath = freeName(nativePath + QStringLiteral(".damaged"));
-    putInPlace(nativePath, fresh, report.damagedPath);
+    putInPlace(hold, nativePath, fresh, report.damagedPath);
     return report;
 }
 

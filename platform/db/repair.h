@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace platform::db {
 
@@ -67,6 +68,10 @@ enum class RepairStep {
     Rebuild,            // the fresh file could not be built
     SetAside,           // the damaged file (or its journal) could not be moved aside
     PutInPlace,         // the repaired file could not take the damaged one's place
+    // The file at the name is no longer the one judged damaged, or it was written since it was
+    // read (another running copy of the program repaired it, or wrote it): nothing was done, and
+    // the file at the name is to be judged again.
+    Replaced,
 };
 
 // Of kind Damaged, or DiskFull / IoError when the disk refused the repair's writes.
@@ -77,13 +82,23 @@ struct RepairFailure : DbError {
     RepairStep step;
 };
 
-// The steps of the moves that put the repaired file in place, in their order: the damaged file
-// linked aside (copied, on a disk that has no links), its journals moved beside it, the repaired
-// file renamed over the name, the folder synced. The name holds a whole file at each of them.
-enum class RepairMove { Start, DamagedAside, JournalsAside, InPlace, FolderSynced };
+// The damaged file opened, its hold not yet taken (Holding); then the steps of the moves that
+// put the repaired file in place, in their order: the damaged file linked aside (copied, on a
+// disk that has no links), its journals moved beside it, the repaired file renamed over the
+// name, the folder synced. The name holds a whole file at each of them.
+enum class RepairMove { Holding, Start, DamagedAside, JournalsAside, InPlace, FolderSynced };
 
 // Told of each step as it is reached, when set: a test cuts the repair short there.
 std::function<void(RepairMove)> &RepairMoveWatch();
+
+// Which file a name gives at a moment: its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+// None when nothing is at the name.
+std::optional<FileIdentity> IdentityOf(const QString &nativePath);
 
 // Repairs the file at nativePath. `tables` is the program's own structure for that file: only
 // those CREATE TABLE and CREATE INDEX statements are run, and its tables are read as the
@@ -106,12 +121,19 @@ std::function<void(RepairMove)> &RepairMoveWatch();
 // opens. The damaged file is held against every other opening from the start of the repair until
 // the repaired one has its name. A file of no more than one byte holds nothing: it is never
 // written to, and the repair stops at NothingRecovered.
+// The repair reads, holds and moves one file: the one at the name once its hold is taken (the
+// one `judged` gives, when given: the file an opening found damaged), read through the hold's
+// own descriptor. When the name gives another file by then, or when at the moves the name gives
+// another file or the file was written since it was read, the repair stops at Replaced (kind
+// Busy) with the files as they were: another running copy of the program has the dossier, and
+// what it saved there is never put aside.
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails
 // (of the disk's kind when the disk refused a rename, a link or the folder's sync).
 // `finish`, when given, completes the repaired file (closed, at the native path it is given)
 // before it takes the damaged one's place; when it throws, the repair stops there, with the files
 // as they were, and its exception goes on to the caller.
 RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
-                            const std::function<void(const QString &)> &finish = {});
+                            const std::function<void(const QString &)> &finish = {},
+                            std::optional<FileIdentity> judged = {});
 
 }   // namespace platform::db

@@ -256,6 +256,8 @@ QString WithWriteCause(const QString &message, std::optional<WriteFault> fault, 
 {
     if (!fault)
         return message + end;
+    if (*fault == WriteFault::ReadError)
+        return WithReadCause(message, end);
     return WithCause(
         message, *fault == WriteFault::DiskFull ? " : disque plein" : " : erreur d'écriture", end);
 }

@@ -11,8 +11,9 @@ class QFileDevice;
 
 namespace platform {
 
-// Why a write failed: the disk (or the user's share of it) is full, or any other fault.
-enum class WriteFault { DiskFull, WriteError };
+// Why a write failed: the disk (or the user's share of it) is full, the disk could not read back
+// what the write needed (a page of the file), or any other fault.
+enum class WriteFault { DiskFull, WriteError, ReadError };
 
 // From the system's error number (errno): ENOSPC and EDQUOT are a full disk.
 WriteFault WriteFaultOf(int systemError);
@@ -65,7 +66,8 @@ bool MakeFolder(const QString &nativePath, WriteFault &fault);
 bool MakeFolderSynced(const QString &nativePath, WriteFault &fault);
 
 // Every message of a failed write, as the user is told it: `message` (without its final mark),
-// then its cause when it is known, " : disque plein" or " : erreur d'écriture", then `end`
+// then its cause when it is known, " : disque plein", " : erreur d'écriture" or " : erreur de
+// lecture", then `end`
 // ("." or " !"). Without a cause the message keeps its own words.
 QString WithWriteCause(const QString &message, std::optional<WriteFault> fault,
                        QLatin1String end = QLatin1String("."));

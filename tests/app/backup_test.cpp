@@ -551,6 +551,48 @@ TEST_F(Backup, StoredCodeThatIsNoFolderNameIsPassedOver)
     ExpectReopenedOnA1();
 }
 
+// The disk fails a read of the control database during the backup (the check of its copy):
+// once, it is read again, the backup is whole and nothing is repaired; a fault that stays is
+// told « erreur de lecture », never as damage nor as a disk to free, and nothing is repaired.
+TEST_F(Backup, AReadFaultOfTheControlDatabaseIsToldAsOneAndRepairsNothing)
+{
+    using testsupport::ReadFault;
+    testsupport::InstallFailingSync();
+    // The folder remembered in the control database is what the faulty reads hold.
+    const QString typed = QStringLiteral("c:\\sauv\\relu1");
+    QDir().mkpath(Saved(QStringLiteral("relu1")));
+    ASSERT_TRUE(app::SaveToFolder(typed));
+    auto nothingAside = [this] {
+        QDirIterator aside(Base(), {QStringLiteral("*.damaged*")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        return !aside.hasNext();
+    };
+    for (const ReadFault fault : {ReadFault::IoError, ReadFault::CorruptFs, ReadFault::Garbled}) {
+        SCOPED_TRACE(int(fault));
+        messages.clear();
+        testsupport::ArmReadFailure("relu1", 1, fault);
+        app::BackupDatabases(typed);
+        EXPECT_EQ(testsupport::ReadsFailed(), 1);
+        testsupport::ArmReadFailure({});
+        EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
+        EXPECT_TRUE(nothingAside());
+        ExpectReopenedOnA1();
+    }
+
+    messages.clear();
+    {
+        testsupport::ScopedReadFailure unreadable("relu1");
+        app::BackupDatabases(typed);
+    }
+    const QString told = messages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(Base(QStringLiteral("tavctl.mdb"))
+                              + QString::fromUtf8(" n'a pu être lue : erreur de lecture.")))
+        << told.toStdString();
+    for (const char *never : {"libérez", "endommagée", "a été réparée"})
+        EXPECT_FALSE(told.contains(QString::fromUtf8(never))) << told.toStdString();
+    EXPECT_TRUE(nothingAside());
+}
+
 }   // namespace
 
 // The disk refuses the backup's writes: one at each place in turn (the folder remembered, the

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
+#include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
@@ -15,6 +16,7 @@
 #include "support/user_settings.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QSettings>
 #include <cerrno>
 #include <functional>
@@ -41,20 +43,23 @@ protected:
     // 512000, and their totals.
     static void MakeTwoPieces()
     {
-        AppState &s = St();
-        testsupport::AddYear(*s.RsExo, testsupport::YearSpec{});
-        for (int n = 1; n <= 2; ++n) {
-            for (const char *side : {"D", "C"}) {
-                testsupport::LineSpec line;
-                line.pinum = n;
-                line.brnum = side[0] == 'D' ? 1 : 2;
-                line.numcp = side[0] == 'D' ? QStringLiteral("606100") : QStringLiteral("512000");
-                line.ecsdc = QLatin1String(side);
-                line.cents = 10000 * n;
-                testsupport::AddLine(*s.RsEcr, line);
-            }
-        }
+        testsupport::AddYear(*St().RsExo, testsupport::YearSpec{});
+        for (int n = 1; n <= 2; ++n)
+            AddPiece(n, 10000 * n);
         ASSERT_TRUE(app::RecalculateTotals());
+    }
+    // Expense piece `pinum` of year 1, of `cents` on 606100 against 512000, in the open dossier.
+    static void AddPiece(int pinum, qint64 cents)
+    {
+        for (const char *side : {"D", "C"}) {
+            testsupport::LineSpec line;
+            line.pinum = pinum;
+            line.brnum = side[0] == 'D' ? 1 : 2;
+            line.numcp = side[0] == 'D' ? QStringLiteral("606100") : QStringLiteral("512000");
+            line.ecsdc = QLatin1String(side);
+            line.cents = cents;
+            testsupport::AddLine(*St().RsEcr, line);
+        }
     }
     static qint64 Rows(const QString &path, const char *table)
     {
@@ -900,6 +905,187 @@ TEST_F(DatabaseOpen, ARepairKilledAtAnyStepOfItsMovesLeavesADossierThatOpens)
         for (const QString &aside : files.filter(QStringLiteral(".damaged")))
             bytesKept = bytesKept || Bytes(Base(QStringLiteral("D1/") + aside)) == damaged;
         EXPECT_TRUE(bytesKept) << files.join(' ').toStdString();
+    }
+}
+
+// A sound database the disk could not read once at its opening (a page read with an I/O error,
+// read short, or read wrong, or the file's opening refused): the opening reads it again and
+// opens it, nothing repaired and nothing told. A fault that stays is told « erreur de lecture »
+// with the file's name, and nothing is repaired or set aside either.
+TEST_F(DatabaseOpen, AReadFaultIsToldAsOneAndNoSoundFileIsRepaired)
+{
+    using testsupport::ReadFault;
+    testsupport::InstallFailingSync();
+    MakeControl({QStringLiteral("ZQ7X")});
+    ASSERT_TRUE(app::OpenControlDatabase());
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    MakeTwoPieces();   // lines labelled "LIBELLE"
+    app::CloseDossierDatabase();
+    app::CloseControlDatabase();
+    const struct {
+        const char *what;
+        QString file;
+        QByteArray holding;
+        std::function<bool()> open;
+    } databases[] = {
+        {"dossier", Base(QStringLiteral("D1/tavcptdb.mdb")), "LIBELLE", app::OpenDossierDatabase},
+        {"control", Base(QStringLiteral("tavctl.mdb")), "ZQ7X", app::OpenControlDatabase},
+    };
+    const struct {
+        const char *what;
+        int times;   // reads that fail, 0: every one
+        ReadFault fault;
+        int openingsRefused;   // instead of reads
+        bool stays;
+    } faults[] = {
+        {"an I/O error once", 1, ReadFault::IoError, 0, false},
+        {"a short read of the file system once", 1, ReadFault::CorruptFs, 0, false},
+        {"bytes read wrong once", 1, ReadFault::Garbled, 0, false},
+        {"the opening refused once", 0, ReadFault::IoError, 1, false},
+        {"an I/O error at every read", 0, ReadFault::IoError, 0, true},
+        {"every opening refused", 0, ReadFault::IoError, 100, true},
+    };
+    for (const auto &d : databases) {
+        for (const auto &f : faults) {
+            SCOPED_TRACE(std::string(d.what) + ", " + f.what);
+            messages.clear();
+            if (f.openingsRefused > 0)
+                testsupport::RefuseDatabaseOpening(EIO, f.openingsRefused);
+            else
+                testsupport::ArmReadFailure(d.holding, f.times, f.fault);
+            const bool opened = d.open();
+            testsupport::ArmReadFailure({});
+            testsupport::RefuseDatabaseOpening(0);
+            app::CloseDossierDatabase();
+            app::CloseControlDatabase();
+            EXPECT_EQ(opened, !f.stays);
+            if (f.stays) {
+                ASSERT_EQ(messages.size(), 1);
+                EXPECT_TRUE(messages[0].startsWith(
+                    QString::fromUtf8("La base de données %1 n'a pu être lue : erreur de "
+                                      "lecture.\nRien n'y a été modifié et elle n'a pas été "
+                                      "réparée")
+                        .arg(d.file)))
+                    << messages[0].toStdString();
+            } else {
+                EXPECT_EQ(messages, QStringList());
+            }
+            QDirIterator aside(Base(), {QStringLiteral("*.damaged*")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            EXPECT_FALSE(aside.hasNext());
+        }
+    }
+}
+
+// The disk refuses to open the damaged dossier when its repair begins: told with its cause, the
+// files as they were, and never as a file from which nothing could be read; the next opening
+// repairs it.
+TEST_F(DatabaseOpen, ADamagedFileTheDiskRefusesToOpenIsToldWithItsCause)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QByteArray damaged = MakeDamagedDossier();
+    const auto tell = platform::hooks().messageBox;
+    // The refusal comes once the opening has found the file damaged.
+    platform::hooks().messageBox = [tell](const QString &text, platform::MsgButtons buttons,
+                                          const QString &title) {
+        if (text == QString::fromUtf8(DossierDamaged))
+            testsupport::RefuseDatabaseOpening(EIO, 1);
+        return tell(text, buttons, title);
+    };
+    messages.clear();
+    EXPECT_FALSE(app::OpenDossierDatabase());
+    testsupport::RefuseDatabaseOpening(0);
+    platform::hooks().messageBox = tell;
+    EXPECT_EQ(messages,
+              (QStringList{QString::fromUtf8(DossierDamaged),
+                           QString::fromUtf8("La réparation de la base de données %1 n'a pu "
+                                             "aboutir : le fichier n'a pu être lu : erreur de "
+                                             "lecture.\nLes fichiers sont restés en l'état.\n"
+                                             "Vérifiez le disque, puis rouvrez le dossier.")
+                               .arg(file)}));
+    EXPECT_EQ(Bytes(file), damaged);
+    EXPECT_EQ(DossierFiles(), QStringList{"tavcptdb.mdb"});
+
+    messages.clear();
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    EXPECT_EQ(Lines().size(), 4);
+}
+
+// Another running copy of the program opens the same damaged dossier while this one is about to
+// take its hold for the repair: the other repairs it, opens it and saves pieces, before or while
+// this one goes on. This one then repairs nothing: every piece the other saved is in the dossier
+// at its name afterwards, and nothing of it is set aside. The copy held before its hold runs in
+// a child process; the pieces are saved by this one.
+TEST_F(DatabaseOpen, ASecondRunningCopyNeverUndoesWhatTheOtherSaved)
+{
+    using platform::db::RepairMove;
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QByteArray damaged = MakeDamagedDossier();
+    // A piece saved as one act.
+    auto savePiece = [](int pinum) {
+        platform::db::Transaction act(*St().DbDossier);
+        AddPiece(pinum, 1000);
+        act.Commit();
+    };
+    struct Case {
+        const char *what;
+        bool otherStillOpen;   // when the held copy goes on
+    };
+    for (const Case c : {Case{"the other closed the dossier", false},
+                         Case{"the other still has the dossier open", true}}) {
+        SCOPED_TRACE(c.what);
+        app::CloseDossierDatabase();
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        WriteFile(file, damaged);
+        int held[2], go[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(held[0]);
+            ::close(go[1]);
+            // Held until the other copy lets it go on (or ends).
+            platform::db::RepairMoveWatch() = [&](RepairMove reached) {
+                char byte = 0;
+                if (reached == RepairMove::Holding && ::write(held[1], "h", 1) == 1) {
+                    const ssize_t got = ::read(go[0], &byte, 1);
+                    (void)got;
+                }
+            };
+            ::_exit(app::OpenDossierDatabase() ? 0 : 1);
+        }
+        ::close(held[1]);
+        ::close(go[0]);
+        char byte = 0;
+        const bool reached = ::read(held[0], &byte, 1) == 1;
+        ::close(held[0]);
+        int saved = 0;
+        if (reached && app::OpenDossierDatabase()) {
+            for (; saved < 5; ++saved)
+                savePiece(3 + saved);
+            if (!c.otherStillOpen)
+                app::CloseDossierDatabase();
+        }
+        ::close(go[1]);   // the held copy goes on
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(reached);
+        ASSERT_EQ(saved, 5);
+        ASSERT_TRUE(WIFEXITED(status));
+        // It opens the dossier the other repaired, or finds it held by the other.
+        EXPECT_EQ(WEXITSTATUS(status), c.otherStillOpen ? 1 : 0);
+        if (c.otherStillOpen) {
+            for (; saved < 10; ++saved)
+                savePiece(3 + saved);
+        }
+        app::CloseDossierDatabase();
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(messages, QStringList());
+        EXPECT_EQ(St().RsEcr->RecordCount(), 4 + 2 * saved);
+        EXPECT_EQ(DossierFiles(), (QStringList{"tavcptdb.mdb", "tavcptdb.mdb.damaged"}));
     }
 }
 

@@ -1,6 +1,7 @@
 // The kind of a database failure from the engine's result and the system's error behind it: a
 // disk that refused a write, a sync or a journal's creation is told as a full disk or a write
-// error; a file that could not be opened for another reason is neither.
+// error, a page it could not read back as a read error; a file that could not be opened for
+// another reason is none of them.
 #include "platform/db/connection.h"
 
 #include <cerrno>
@@ -22,7 +23,10 @@ TEST(DbErrorKind, DiskFaultsAreToldByTheirSystemError)
         {SQLITE_FULL, 0, DbErrorKind::DiskFull},
         {SQLITE_IOERR_FSYNC, ENOSPC, DbErrorKind::DiskFull},
         {SQLITE_IOERR_WRITE, EIO, DbErrorKind::IoError},
-        {SQLITE_IOERR_READ, EIO, DbErrorKind::Other},
+        // A page the disk could not read back, whatever the engine calls it.
+        {SQLITE_IOERR_READ, EIO, DbErrorKind::ReadError},
+        {SQLITE_IOERR_SHORT_READ, 0, DbErrorKind::ReadError},
+        {SQLITE_IOERR_CORRUPTFS, EIO, DbErrorKind::ReadError},
         // The journal that could not be created at a write: no room, no inode, a quota.
         {SQLITE_CANTOPEN, ENOSPC, DbErrorKind::DiskFull},
         {SQLITE_CANTOPEN, EDQUOT, DbErrorKind::DiskFull},
@@ -36,6 +40,27 @@ TEST(DbErrorKind, DiskFaultsAreToldByTheirSystemError)
     for (const auto &c : cases)
         EXPECT_EQ(KindOfResult(c.result, c.systemError), c.kind)
             << c.result << " / " << c.systemError;
+}
+
+// What the engine's check answers other than "ok": a page it could not get for an I/O error is
+// the disk's read error; anything else, a page it got wrong included, is damage.
+TEST(DbErrorKind, ACheckThatCouldNotReadAPageIsAReadError)
+{
+    const struct {
+        const char *answer;
+        DbErrorKind kind;
+    } cases[] = {
+        {"*** in database main ***\nPage 5: unable to get the page. error code=266",
+         DbErrorKind::ReadError},
+        {"*** in database main ***\nPage 5: unable to get the page. error code=8458",
+         DbErrorKind::ReadError},
+        {"*** in database main ***\nPage 5: unable to get the page. error code=11",
+         DbErrorKind::Damaged},
+        {"row 4 missing from index moyenpaiement1", DbErrorKind::Damaged},
+        {"", DbErrorKind::Damaged},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::db::KindOfCheckAnswer(QString::fromUtf8(c.answer)), c.kind) << c.answer;
 }
 
 }   // namespace

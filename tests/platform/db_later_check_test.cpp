@@ -2,9 +2,11 @@
 // still found (at the opening when a page is unreadable, by the worker when an index lost
 // entries), the file stays this process's alone, and writes wait for the check to end.
 #include "db_fixture.h"
+#include "platform/db/background_check.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/repair.h"
 #include "support/damaged_files.h"
+#include "support/failing_sync.h"
 #include "support/other_process_lock.h"
 #include "support/reading_connection.h"
 
@@ -322,6 +324,46 @@ TEST_F(LaterCheckTest, TheFirstWriteWaitsForAReaderAndThenSaysItReads)
         }
         db.reset();
         EXPECT_EQ(plainCount(path()), c.written ? 101 : 100);
+    }
+}
+
+// A page the disk could not read, or read wrong, once: the worker reads the file again before it
+// judges it, and a sound file is neither marked nor told damaged. A fault of the disk that stays
+// is no damage of the file's either; bytes read wrong each time are.
+TEST_F(LaterCheckTest, AReadFaultThatPassesIsNoDamage)
+{
+    using testsupport::ReadFault;
+    testsupport::InstallFailingSync();
+    make(2000);
+    const struct {
+        const char *what;
+        int times;   // 0: every read
+        ReadFault fault;
+        bool damaged;
+    } cases[] = {
+        {"an I/O error once", 1, ReadFault::IoError, false},
+        {"a short read of the file system once", 1, ReadFault::CorruptFs, false},
+        {"bytes read wrong once", 1, ReadFault::Garbled, false},
+        {"an I/O error at every read", 0, ReadFault::IoError, false},
+        {"bytes read wrong at every read", 0, ReadFault::Garbled, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList heard;
+        int failed = 0;
+        {
+            testsupport::ArmReadFailure("k42", c.times, c.fault);
+            BackgroundCheck check(path(), [&heard](const QString &file, bool) { heard << file; });
+            ASSERT_TRUE(check.Reading());
+            EXPECT_EQ(check.Wait(), c.damaged);
+            failed = testsupport::ReadsFailed();
+            testsupport::ArmReadFailure({});
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(heard, c.damaged ? QStringList{path()} : QStringList());
+        EXPECT_EQ(platform::db::IsMarkedDamaged(path()), c.damaged);
+        platform::db::ForgetDamage(path());
     }
 }
 

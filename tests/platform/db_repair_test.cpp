@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -36,6 +37,15 @@ protected:
             rs->Update();
         }
         t.Commit();
+    }
+
+    // The test folder holds nothing but the file filled, then cut in half.
+    void makeCutFile()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        fill();
+        testsupport::CutFile(path(), QFileInfo(path()).size() / 2);
     }
 
     static QByteArray bytes(const QString &file)
@@ -243,10 +253,7 @@ TEST_F(RepairTest, FailedStepLeavesTheFilesAsTheyWere)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        fill();
-        testsupport::CutFile(path(), QFileInfo(path()).size() / 2);
+        makeCutFile();
         c.obstacle(path());
         const QStringList before = files();
         const QByteArray damaged = bytes(path());
@@ -286,7 +293,7 @@ TEST_F(RepairTest, TheDamagedFileIsHeldUntilTheRepairedOneHasItsName)
     };
     {
         const WatchedMoves watched([&](RepairMove step) {
-            if (step < RepairMove::InPlace)
+            if (step != RepairMove::Holding && step < RepairMove::InPlace)
                 tryToTake(QStringLiteral("move %1").arg(int(step)));
         });
         RepairDatabase(path(), {SampleTable()},
@@ -313,26 +320,25 @@ TEST_F(RepairTest, TheMovesAreSyncedAndARefusedSyncUndoesThem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.path());
-        fill();
-        testsupport::CutFile(path(), QFileInfo(path()).size() / 2);
+        makeCutFile();
         // A journal the damaged file left goes aside with it, and back with it.
         QFile(path() + QStringLiteral("-journal")).open(QIODevice::WriteOnly);
         const QStringList before = files();
         const QByteArray damaged = bytes(path());
         QStringList events;
-        const WatchedMoves watched(
-            [&](RepairMove step) { events << QStringLiteral("move %1").arg(int(step)); });
+        const WatchedMoves watched([&](RepairMove step) {
+            if (step != RepairMove::Holding)
+                events << QStringLiteral("move %1").arg(int(step));
+        });
         const WatchedFolderSyncs syncs([&] {
             events << QStringLiteral("folder synced");
             errno = c.systemError;
             return c.systemError == 0;
         });
-        const QStringList moves{"move 0", "move 1", "move 2", "move 3"};
+        const QStringList moves{"move 1", "move 2", "move 3", "move 4"};
         if (c.systemError == 0) {
             const RepairReport report = RepairDatabase(path(), {SampleTable()});
-            EXPECT_EQ(events, moves + QStringList({"folder synced", "move 4"}));
+            EXPECT_EQ(events, moves + QStringList({"folder synced", "move 5"}));
             EXPECT_EQ(bytes(report.damagedPath), damaged);
             EXPECT_EQ(files(),
                       (QStringList{"test.mdb", "test.mdb.damaged", "test.mdb.damaged-journal"}));
@@ -371,6 +377,54 @@ TEST_F(RepairTest, AFileOfOneByteOrNoneIsLeftAsItIs)
         EXPECT_THROW(Database::Open(path()), DbError);
         EXPECT_EQ(bytes(path()), held);
         EXPECT_EQ(files(), QStringList{"test.mdb"});
+    }
+}
+
+// The repair reads and moves the one file it holds. When the name gives another file by the time
+// its hold is taken (another running copy repaired it meanwhile), or when, at its moves, the name
+// gives another file or the held file was written since it was read, it gives up: the name
+// keeps what is there, nothing is set aside and nothing of the repair is left.
+TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
+{
+    const struct {
+        const char *what;
+        RepairMove when;
+        bool replace;   // else written
+    } cases[] = {
+        {"replaced before the hold", RepairMove::Holding, true},
+        {"replaced before the moves", RepairMove::Start, true},
+        {"written before the moves", RepairMove::Start, false},
+        {"replaced before the repaired file takes the name", RepairMove::JournalsAside, true},
+        {"written before the repaired file takes the name", RepairMove::JournalsAside, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCutFile();
+        // What another copy of the program put at the name, or wrote into the file.
+        const QByteArray other = bytes(path()) + QByteArray(4096, 'o');
+        const WatchedMoves watched([&](RepairMove step) {
+            if (step != c.when)
+                return;
+            const QString file = c.replace ? path(QStringLiteral("other.mdb")) : path();
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(other);
+            out.close();
+            if (c.replace) {
+                ASSERT_EQ(std::rename(QFile::encodeName(file).constData(),
+                                      QFile::encodeName(path()).constData()),
+                          0);
+            }
+        });
+        try {
+            RepairDatabase(path(), {SampleTable()});
+            ADD_FAILURE() << "repaired";
+        } catch (const RepairFailure &failure) {
+            EXPECT_EQ(failure.step, RepairStep::Replaced);
+            EXPECT_EQ(failure.kind, DbErrorKind::Busy);
+        }
+        EXPECT_EQ(files(), QStringList{"test.mdb"});
+        EXPECT_EQ(bytes(path()), other);
     }
 }
 

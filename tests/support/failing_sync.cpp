@@ -20,11 +20,16 @@ struct State {
     QByteArray writesFrom;   // empty: from the first write
     bool writeFailed = false;
     QByteArray readsHolding;   // empty: no read fails
-    int nth = 0;               // 0: count only
+    int readsLeft = 0;         // reads still to fail; 0: every one
+    ReadFault readFault = ReadFault::IoError;
+    int readsFailed = 0;
+    int nth = 0;   // 0: count only
     DiskFault nthFault = DiskFault::IoError;
     int counted = 0;
     bool nthFailed = false;
     int refuseDatabaseCreation = 0;   // the system's error number, 0: none
+    int refuseDatabaseOpening = 0;    // the system's error number, 0: none
+    int openingsToRefuse = 0;
 };
 
 State &state()
@@ -102,10 +107,23 @@ int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
     LayerFile &file = *reinterpret_cast<LayerFile *>(f);
     State &s = state();
     const int rc = real(f)->pMethods->xRead(real(f), buffer, amount, offset);
-    if (rc == SQLITE_OK && file.database && !s.readsHolding.isEmpty()
-        && QByteArrayView(static_cast<const char *>(buffer), amount).contains(s.readsHolding))
+    if (rc != SQLITE_OK || !file.database || s.readsHolding.isEmpty()
+        || !QByteArrayView(static_cast<const char *>(buffer), amount).contains(s.readsHolding))
+        return rc;
+    if (s.readsLeft > 0 && --s.readsLeft == 0)
+        s.readsHolding.clear();
+    ++s.readsFailed;
+    switch (s.readFault) {
+    case ReadFault::IoError:
         return SQLITE_IOERR_READ;
-    return rc;
+    case ReadFault::CorruptFs:
+        return SQLITE_IOERR_CORRUPTFS;
+    case ReadFault::Garbled:
+        break;
+    }
+    // The page's cells point past its end: the engine finds it damaged.
+    std::memset(buffer, 0xff, size_t(amount));
+    return SQLITE_OK;
 }
 int layerWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
@@ -193,11 +211,18 @@ using SystemOpen = int (*)(const char *, int, int);
 SystemOpen systemOpen = nullptr;
 // The system's error number of the next creation refused, 0: none.
 thread_local int refuseCreation = 0;
+// The system's error number of every opening refused meanwhile (that of the file for writing,
+// then for reading only), 0: none.
+thread_local int refuseOpening = 0;
 
 int refusingOpen(const char *path, int flags, int mode)
 {
     if ((flags & O_CREAT) != 0 && refuseCreation != 0) {
         errno = std::exchange(refuseCreation, 0);
+        return -1;
+    }
+    if ((flags & O_CREAT) == 0 && refuseOpening != 0) {
+        errno = refuseOpening;
         return -1;
     }
     return systemOpen(path, flags, mode);
@@ -229,8 +254,14 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     refuseCreation = atJournalCreation(flags);
     if (file->database && (flags & SQLITE_OPEN_CREATE) != 0 && refuseCreation == 0)
         refuseCreation = std::exchange(state().refuseDatabaseCreation, 0);
+    State &s = state();
+    if (file->database && (flags & SQLITE_OPEN_CREATE) == 0 && s.openingsToRefuse > 0) {
+        --s.openingsToRefuse;
+        refuseOpening = s.refuseDatabaseOpening;
+    }
     const int rc = system->xOpen(system, name, file->real(), flags, outFlags);
     refuseCreation = 0;
+    refuseOpening = 0;
     if (file->real()->pMethods)
         file->base.pMethods = &layerMethods;
     return rc;
@@ -303,14 +334,29 @@ bool WriteFailed()
     return state().writeFailed;
 }
 
-void ArmReadFailure(const QByteArray &holding)
+void ArmReadFailure(const QByteArray &holding, int times, ReadFault fault)
 {
-    state().readsHolding = holding;
+    State &s = state();
+    s.readsHolding = holding;
+    s.readsLeft = times;
+    s.readFault = fault;
+    s.readsFailed = 0;
+}
+
+int ReadsFailed()
+{
+    return state().readsFailed;
 }
 
 void RefuseDatabaseCreation(int systemError)
 {
     state().refuseDatabaseCreation = systemError;
+}
+
+void RefuseDatabaseOpening(int systemError, int times)
+{
+    state().refuseDatabaseOpening = systemError;
+    state().openingsToRefuse = systemError != 0 ? times : 0;
 }
 
 }   // namespace testsupport

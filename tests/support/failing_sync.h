@@ -40,15 +40,27 @@ void ArmWriteFailure(WriteFailure failure, const QByteArray &from = {});
 // Whether a write failed since the failure was armed.
 bool WriteFailed();
 
+// How a read of the disk fails: the engine hears an I/O error, the system's report of a file
+// system that read short in the middle of the file, or bytes that are not those on the disk (a
+// read the engine takes for damage).
+enum class ReadFault { IoError, CorruptFs, Garbled };
+
 // Arms a failure of every read of a database file whose bytes hold `holding` (empty: disarmed),
 // answered SQLITE_IOERR_READ, as a disk that can no longer read back what it wrote there. The
 // engine reads a page from the file only when its cache lacks it: after a commit whose failure
 // made it drop its cache (a failed sync, say), a read of the rows that commit wrote.
-void ArmReadFailure(const QByteArray &holding);
+// With `times`, only that many of those reads fail, as a disk whose fault passed: reading again
+// finds the bytes whole. `fault` says how they fail.
+void ArmReadFailure(const QByteArray &holding, int times = 0, ReadFault fault = ReadFault::IoError);
+// How many reads failed since the failure was armed.
+int ReadsFailed();
 
 // Refuses the next creation of a database file (not of a journal), as the system refuses it
 // with `systemError` (ENOSPC: no room, or no inode, left); 0 disarms.
 void RefuseDatabaseCreation(int systemError);
+// Refuses the next `times` openings of an existing database file, as the system refuses them
+// with `systemError` (EIO: the disk could not read what the opening needs); 0 disarms.
+void RefuseDatabaseOpening(int systemError, int times = 1);
 
 // One fault at a chosen place of an act: every write, sync and truncate of a database or
 // journal file, and every creation of a journal, is a position, counted from the arming on; the
