@@ -1,0 +1,33 @@
+// Files made to cost a reader of pages as much as they can for their size: trees that point into
+// themselves, leaves of tiny rows that all meet one unique key, index pages no tree reaches.
+// Each is a file of the program's own structure `schema` (its first table the one aimed at) with
+// pages written past the engine, of about `bytes` bytes. Used by the tests, small, and by the
+// benches, full size. Each throws std::runtime_error when the file cannot be written.
+#pragma once
+
+#include "platform/db/definitions.h"
+
+#include <QList>
+#include <QString>
+
+namespace testsupport::crafted {
+
+// 64 KiB pages; the first table's root holds 8,190 pointers, spread over interior pages that
+// each point to themselves 8,190 times (as many of those as `bytes` leaves room for).
+void WriteSelfPointingTree(const QString &path, qint64 bytes,
+                           const QList<platform::db::TableDef> &schema);
+// The same, with every table of the list of tables rooted at that one root.
+void WriteEveryTreeSelfPointing(const QString &path, qint64 bytes,
+                                const QList<platform::db::TableDef> &schema);
+// The first table's tree holds `bytes` of leaves full of tiny rows that fit its fields and all
+// hold the same values of its first unique key (every row but one meets that key). Returns the
+// count of rows written.
+qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes,
+                        const QList<platform::db::TableDef> &schema);
+// `bytes` of index leaves no tree reaches, of entries of distinct row ids for the first table's
+// index of fewest fields, whose own tree the list of tables lost. No row of those ids is held:
+// every entry witnesses a row no page holds. Returns the count of entries written.
+qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes,
+                             const QList<platform::db::TableDef> &schema);
+
+}   // namespace testsupport::crafted
