@@ -118,7 +118,7 @@ QString KindLine(const platform::db::RepairedTable &t)
     QString words = t.name;
     bool feminine = false;
     for (const RowKind &k : RowKinds) {
-        if (t.name.compare(QLatin1String(k.table), Qt::CaseInsensitive) == 0) {
+        if (t.Is(QLatin1String(k.table))) {
             words = QString::fromUtf8(k.words);
             feminine = k.feminine;
         }
@@ -145,8 +145,8 @@ QString KindLine(const platform::db::RepairedTable &t)
 bool AllLost(const RepairReport &report, const char *table)
 {
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (t.name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
-            return t.recovered == 0 && (t.RowsLost() || !t.witnessed.isEmpty());
+        if (t.Is(QLatin1String(table)))
+            return t.recovered == 0 && (t.RowsLost() || t.witnessedCount > 0);
     }
     return false;
 }
@@ -205,7 +205,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     const bool totalsRebuilt = totals.state == TotalsAfterRepair::Recalculated && reopened;
     QString kinds;
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (t.RowsLost() && !(totalsRebuilt && t.name == QLatin1String("soldcpt")))
+        if (t.RowsLost() && !(totalsRebuilt && t.Is(QLatin1String("soldcpt"))))
             kinds += KindLine(t);
     }
     if (report.unplaced > 0) {

@@ -195,7 +195,7 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
     // Years the witnesses alone know: named by the dates their entries give.
     QMap<qint64, LostYear> unknown;
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (t.name.compare(QLatin1String("plancpt"), Qt::CaseInsensitive) == 0) {
+        if (t.Is(QLatin1String("plancpt"))) {
             for (const platform::db::WitnessedRow &w : t.witnessed) {
                 const QString number = w.fields.value(fields::numcp).toString();
                 QStringList &list = w.kept ? findings.accountsChanged : findings.accountsLost;
@@ -204,7 +204,7 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
             }
             continue;
         }
-        if (t.name.compare(QLatin1String("ecr"), Qt::CaseInsensitive) != 0)
+        if (!t.Is(QLatin1String("ecr")))
             continue;
         std::unique_ptr<Recordset> kept;
         if (s.DbDossier && s.DossierDbOpen)

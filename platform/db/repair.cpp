@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/index_witnesses.h"
+#include "platform/db/packed_values.h"
 #include "platform/db/salvage.h"
 #include "platform/db/secure_delete.h"
 #include "platform/db/strict_reads.h"
@@ -127,16 +128,17 @@ void bind(sqlite3_stmt *s, int at, const pages::Value &v)
 // the witnesses may give the key back to it (giveKeysToWitnessed).
 struct HeldRow {
     qint64 rowid = 0;
-    std::vector<pages::Value> values;   // of the insert's fields, in their order
-    std::vector<QByteArray> bytes;      // what its texts and blobs point to
+    QByteArray values;   // of the insert's fields, in their order (PackValues)
 };
 
 // Writes the rows of one table of the damaged file into its table of the repaired file, with
 // their row ids.
 class TableFill {
 public:
-    TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target)
-        : dst_(dst), source_(source), target_(target)
+    // The rows set aside are held while `budget`, the bytes every table's may still take, lasts:
+    // counted beyond it.
+    TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target, qint64 &budget)
+        : dst_(dst), source_(source), target_(target), budget_(budget)
     {
         for (int i = 0; i < source.columns.size(); ++i) {
             const SalvagedColumn &c = source.columns[i];
@@ -184,7 +186,7 @@ public:
         }
         ++done.duplicates;
         if (!taken(row.rowid))
-            held_.push_back(hold(row));
+            hold(row);
     }
 
     // The rows set aside for their key.
@@ -193,11 +195,12 @@ public:
     // The held row's values of `fields` (a field the insert does not write is Null).
     pages::Row ValuesOf(const HeldRow &held, const QStringList &fields) const
     {
+        const std::vector<pages::Value> values = UnpackValues(held.values);
         pages::Row row;
         row.rowid = held.rowid;
         for (const QString &f : fields) {
             const qsizetype at = names_.indexOf(f);
-            row.values.push_back(at < 0 ? pages::Value{} : held.values[size_t(at)]);
+            row.values.push_back(at < 0 ? pages::Value{} : values[size_t(at)]);
         }
         return row;
     }
@@ -205,6 +208,7 @@ public:
     // The rows kept that hold one of the held row's unique keys.
     QList<qint64> Holders(const HeldRow &held)
     {
+        const std::vector<pages::Value> values = UnpackValues(held.values);
         QList<qint64> holders;
         for (const IndexDef &index : target_.indexes) {
             if (!index.unique && !index.primary)
@@ -224,7 +228,7 @@ public:
             if (!find.s)
                 fail(sqlite3_errcode(dst_.db));
             for (int k = 0; k < at.size(); ++k)
-                bind(find.s, k + 1, held.values[size_t(at[k])]);
+                bind(find.s, k + 1, values[size_t(at[k])]);
             int rc;
             while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
                 const qint64 rowid = sqlite3_column_int64(find.s, 0);
@@ -254,10 +258,11 @@ public:
             if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
                 fail(rc);
         }
+        const std::vector<pages::Value> values = UnpackValues(held.values);
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, held.rowid);
-        for (size_t i = 0; i < held.values.size(); ++i)
-            bind(insert_.s, int(i) + 2, held.values[i]);
+        for (size_t i = 0; i < values.size(); ++i)
+            bind(insert_.s, int(i) + 2, values[i]);
         if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
             fail(rc);
         const bool done = sqlite3_changes(dst_.db) == 1;
@@ -280,40 +285,40 @@ private:
         return rc == SQLITE_ROW;
     }
 
-    // The row's values as the insert wrote them, held in memory of their own.
-    HeldRow hold(const pages::Row &row) const
+    // The row's values as the insert wrote them, held in memory of their own while the budget
+    // lasts.
+    void hold(const pages::Row &row)
     {
-        HeldRow held;
-        held.rowid = row.rowid;
-        held.bytes.reserve(size_t(kept_.size()));
+        std::vector<pages::Value> values;
+        values.reserve(size_t(kept_.size()));
+        std::vector<QByteArray> defaults;
         for (int i : kept_) {
-            pages::Value v;
-            QByteArray bytes;
             if (size_t(i) < row.values.size()) {
-                v = row.values[size_t(i)];
-                if (v.type == pages::Value::Text || v.type == pages::Value::Blob)
-                    bytes = QByteArray(v.bytes, v.size);
-            } else {
-                const QVariant &d = source_.columns[i].field->defaultValue;
-                if (d.typeId() == QMetaType::LongLong) {
-                    v.type = pages::Value::Integer;
-                    v.integer = d.toLongLong();
-                } else if (d.typeId() == QMetaType::Double) {
-                    v.type = pages::Value::Real;
-                    v.real = d.toDouble();
-                } else if (d.typeId() == QMetaType::QString) {
-                    v.type = pages::Value::Text;
-                    bytes = d.toString().toUtf8();
-                }
+                values.push_back(row.values[size_t(i)]);
+                continue;
             }
-            if (v.type == pages::Value::Text || v.type == pages::Value::Blob) {
-                held.bytes.push_back(bytes);
-                v.bytes = held.bytes.back().constData();
-                v.size = int(held.bytes.back().size());
+            pages::Value v;
+            const QVariant &d = source_.columns[i].field->defaultValue;
+            if (d.typeId() == QMetaType::LongLong) {
+                v.type = pages::Value::Integer;
+                v.integer = d.toLongLong();
+            } else if (d.typeId() == QMetaType::Double) {
+                v.type = pages::Value::Real;
+                v.real = d.toDouble();
+            } else if (d.typeId() == QMetaType::QString) {
+                defaults.push_back(d.toString().toUtf8());
+                v.type = pages::Value::Text;
+                v.bytes = defaults.back().constData();
+                v.size = int(defaults.back().size());
             }
-            held.values.push_back(v);
+            values.push_back(v);
         }
-        return held;
+        HeldRow held{row.rowid, PackValues(values)};
+        const qint64 cost = qint64(sizeof(HeldRow)) + held.values.capacity() + 32;
+        if (budget_ < cost)
+            return;
+        budget_ -= cost;
+        held_.push_back(std::move(held));
     }
 
     [[noreturn]] void fail(int rc)
@@ -329,6 +334,7 @@ private:
     QList<int> kept_;     // the source columns written, in the order of the insert's values
     QStringList names_;   // their fields in the fresh file, in the same order
     std::vector<HeldRow> held_;
+    qint64 &budget_;
     Stmt has_{nullptr};
     Stmt insert_{nullptr};
 };
@@ -378,7 +384,7 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
     if (!kept.s)
         throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
                              KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
-    report.tables[t].witnessed = witnesses.Compare(t, [&](pages::Row &row) {
+    WitnessedRows told = witnesses.Compare(t, [&](pages::Row &row) {
         const int rc = sqlite3_step(kept.s);
         if (rc == SQLITE_DONE)
             return false;
@@ -391,6 +397,8 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
             row.values[size_t(i)] = storedValue(kept.s, i + 1);
         return true;
     });
+    report.tables[t].witnessed = std::move(told.rows);
+    report.tables[t].witnessedCount = told.count;
 }
 
 // The entries the damaged file's indexes hold; none when they cannot be read at all (they only
@@ -460,8 +468,9 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     }
     // The file's index entries are read while its rows are copied: neither waits on the other.
     // Without a thread to spare, they are read once the rows are.
-    const auto readEntries = [&nativePath, &own] {
-        return std::make_unique<IndexWitnesses>(nativePath, own);
+    // They are read from the same mapping of the file as the rows, each through its own reading.
+    const auto readEntries = [image = std::make_shared<pages::Image>(salvage->Pages()), &own] {
+        return std::make_unique<IndexWitnesses>(*image, own);
     };
     std::future<std::unique_ptr<IndexWitnesses>> witnesses;
     try {
@@ -489,13 +498,16 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
+    // The rows set aside for their key are held in no more memory than the file's size (and
+    // a little for a small file).
+    qint64 heldBudget = std::max<qint64>(QFileInfo(nativePath).size(), 4LL << 20);
     // The fresh table each table of the file fills, made when its first row comes.
     std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
     try {
         salvage->ReadRows([&](int s, const pages::Row &row, bool fromTree) {
             std::unique_ptr<TableFill> &fill = fills[size_t(s)];
             if (!fill)
-                fill = std::make_unique<TableFill>(dst, source[s], tables[s]);
+                fill = std::make_unique<TableFill>(dst, source[s], tables[s], heldBudget);
             fill->add(row, fromTree, report.tables[s]);
         });
     } catch (const std::bad_alloc &) {

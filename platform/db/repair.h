@@ -5,23 +5,13 @@
 #pragma once
 
 #include "platform/db/definitions.h"
+#include "platform/db/witnessed_rows.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
-#include <QVariant>
 #include <functional>
 
 namespace platform::db {
-
-// A row of the damaged file that the file's own indexes still witness: the fields their entries give
-// of it, by the program's field names (qint64, double or QString values), and whether a row with
-// its id was kept, which then disagrees with them, or not.
-struct WitnessedRow {
-    qint64 rowid = 0;
-    QMap<QString, QVariant> fields;
-    bool kept = false;
-};
 
 struct RepairedTable {
     QString name;
@@ -31,7 +21,7 @@ struct RepairedTable {
     // never seen.
     bool pagesLost = false;
     // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
-    // an entry still witnesses, in row id order.
+    // an entry still witnesses, in row id order: the first WitnessedKept of them.
     QList<WitnessedRow> witnessed;
     // The file's list of tables lost the table (its entry unreadable, or its name damaged): its
     // rows were looked for on the pages no tree vouches for.
@@ -39,7 +29,11 @@ struct RepairedTable {
     // Whole rows set aside because another row kept held their row id or their unique key (of
     // two rows on one key, the one the file's index entries vouch for is kept).
     qint64 duplicates = 0;
+    // How many rows `witnessed` would hold without its bound.
+    qint64 witnessedCount = 0;
     bool RowsLost() const { return unreadable > 0 || duplicates > 0 || pagesLost; }
+    // Whether it is the program's table `table`: names of tables are compared ignoring case.
+    bool Is(QLatin1StringView table) const { return name.compare(table, Qt::CaseInsensitive) == 0; }
 };
 
 // What a repair did, for the user to be told.

@@ -91,7 +91,8 @@ QVariant ValueOf(FieldKind kind)
 
 // A b-tree page of `type` holding `cells` from the end of the page down; `rightChild` for an
 // interior page.
-QByteArray TreePage(int pageSize, uchar type, const QList<QByteArray> &cells, quint32 rightChild = 0)
+QByteArray TreePage(int pageSize, uchar type, const QList<QByteArray> &cells,
+                    quint32 rightChild = 0)
 {
     QByteArray page(pageSize, '\0');
     const bool interior = type == 2 || type == 5;
@@ -287,7 +288,8 @@ qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes, const QList<TableDe
     qint64 rowid = 0;
     for (int l = 0; l < leaves; ++l) {
         QList<QByteArray> cells;
-        const QByteArray probe = Varint(quint64(record.size())) + Varint(quint64(rowid + 1)) + record;
+        const QByteArray probe = Varint(quint64(record.size())) + Varint(quint64(rowid + 1))
+                                 + record;
         const int perLeaf = CellsPerPage(Page, 8, int(probe.size()) + 2);
         for (int c = 0; c < perLeaf; ++c) {
             ++rowid;

@@ -23,7 +23,7 @@ void WriteEveryTreeSelfPointing(const QString &path, qint64 bytes,
 // hold the same values of its first unique key (every row but one meets that key). Returns the
 // count of rows written.
 qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes,
-                        const QList<platform::db::TableDef> &schema);
+                          const QList<platform::db::TableDef> &schema);
 // `bytes` of index leaves no tree reaches, of entries of distinct row ids for the first table's
 // index of fewest fields, whose own tree the list of tables lost. No row of those ids is held:
 // every entry witnesses a row no page holds. Returns the count of entries written.
