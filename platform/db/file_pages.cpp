@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sys/mman.h>
 
 namespace platform::db::pages {
 namespace {
@@ -222,6 +223,13 @@ struct Image::Mapping {
     QFile file;
     const uchar *data = nullptr;
     QByteArray small;
+    // Lets go of the pages of the mapping read so far: the system reads them again from the
+    // file when they are read again, the same bytes, whichever reader reads them.
+    void letGo(qint64 size) const
+    {
+        if (small.isEmpty() && data)
+            ::madvise(const_cast<uchar *>(data), size_t(size), MADV_DONTNEED);
+    }
 };
 
 Image::Image(const QString &nativePath)
@@ -287,6 +295,12 @@ std::span<const uchar> Image::Page(quint32 number) const
 {
     if (number == 0 || number > pageCount_)
         return {};
+    // Every 64 MB read, about.
+    readSinceLetGo_ += pageSize_;
+    if (readSinceLetGo_ >= (qint64(64) << 20)) {
+        readSinceLetGo_ = 0;
+        mapping_->letGo(size_);
+    }
     const qint64 offset = qint64(number - 1) * pageSize_;
     return {data_ + offset, size_t(std::min<qint64>(pageSize_, size_ - offset))};
 }

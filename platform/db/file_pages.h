@@ -64,7 +64,9 @@ public:
     int Usable() const { return usable_; }
     quint32 PageCount() const { return pageCount_; }
     // The bytes of a page that are in the file: fewer than the page size for a page that the end
-    // of the file cuts, none for a page beyond it.
+    // of the file cuts, none for a page beyond it. They stay readable as long as the image: the
+    // pages read are let go of the process's memory now and then (read again from the file
+    // when needed), so that reading the whole file never holds it whole.
     std::span<const uchar> Page(quint32 number) const;
     // Where the b-tree header of a page begins: page 1 starts with the file's header.
     static int TreeHeader(quint32 number) { return number == 1 ? 100 : 0; }
@@ -93,6 +95,7 @@ private:
     int reserved_ = 0;
     int maxValues_ = 2000;
     mutable std::vector<quint8> walks_;
+    mutable qint64 readSinceLetGo_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;
