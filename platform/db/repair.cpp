@@ -21,6 +21,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
@@ -153,6 +154,7 @@ public:
             names_ << target.fields[target.FieldIndex(source.columns[i].name)].name;
             columns << Quoted(names_.last());
             marks << QStringLiteral("?");
+            defaults_.push_back(storedDefault(*source.columns[i].field));
         }
         insert_.take(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
                                      .arg(Quoted(target.name), columns.join(QStringLiteral(", ")),
@@ -170,14 +172,8 @@ public:
             return;
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, row.rowid);
-        int at = 2;
-        for (int i : kept_) {
-            // Rows written before a field was added hold fewer values: the field's default then.
-            if (size_t(i) < row.values.size())
-                bind(insert_.s, at++, row.values[size_t(i)]);
-            else
-                BindStored(insert_.s, at++, source_.columns[i].field->defaultValue);
-        }
+        for (qsizetype k = 0; k < kept_.size(); ++k)
+            bind(insert_.s, int(k) + 2, valueAt(row, k));
         if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
             fail(rc);
         if (sqlite3_changes(dst_.db) == 1) {
@@ -291,34 +287,42 @@ private:
     {
         std::vector<pages::Value> values;
         values.reserve(size_t(kept_.size()));
-        std::vector<QByteArray> defaults;
-        for (int i : kept_) {
-            if (size_t(i) < row.values.size()) {
-                values.push_back(row.values[size_t(i)]);
-                continue;
-            }
-            pages::Value v;
-            const QVariant &d = source_.columns[i].field->defaultValue;
-            if (d.typeId() == QMetaType::LongLong) {
-                v.type = pages::Value::Integer;
-                v.integer = d.toLongLong();
-            } else if (d.typeId() == QMetaType::Double) {
-                v.type = pages::Value::Real;
-                v.real = d.toDouble();
-            } else if (d.typeId() == QMetaType::QString) {
-                defaults.push_back(d.toString().toUtf8());
-                v.type = pages::Value::Text;
-                v.bytes = defaults.back().constData();
-                v.size = int(defaults.back().size());
-            }
-            values.push_back(v);
-        }
+        for (qsizetype k = 0; k < kept_.size(); ++k)
+            values.push_back(valueAt(row, k));
         HeldRow held{row.rowid, PackValues(values)};
         const qint64 cost = qint64(sizeof(HeldRow)) + held.values.capacity() + 32;
         if (budget_ < cost)
             return;
         budget_ -= cost;
         held_.push_back(std::move(held));
+    }
+
+    // The value the insert writes for its `k`th field: the row's, or for a row written before
+    // the field was added (it holds fewer values), the field's default.
+    pages::Value valueAt(const pages::Row &row, qsizetype k) const
+    {
+        const size_t i = size_t(kept_[k]);
+        return i < row.values.size() ? row.values[i] : defaults_[size_t(k)];
+    }
+
+    // A field's default as a stored value, its text held by the fill.
+    pages::Value storedDefault(const FieldDef &field)
+    {
+        pages::Value v;
+        const QVariant &d = field.defaultValue;
+        if (d.typeId() == QMetaType::LongLong) {
+            v.type = pages::Value::Integer;
+            v.integer = d.toLongLong();
+        } else if (d.typeId() == QMetaType::Double) {
+            v.type = pages::Value::Real;
+            v.real = d.toDouble();
+        } else if (d.typeId() == QMetaType::QString) {
+            const QByteArray &text = defaultTexts_.emplace_back(d.toString().toUtf8());
+            v.type = pages::Value::Text;
+            v.bytes = text.constData();
+            v.size = int(text.size());
+        }
+        return v;
     }
 
     [[noreturn]] void fail(int rc)
@@ -333,6 +337,8 @@ private:
     const TableDef &target_;
     QList<int> kept_;     // the source columns written, in the order of the insert's values
     QStringList names_;   // their fields in the fresh file, in the same order
+    std::vector<pages::Value> defaults_;    // their fields' defaults, in the same order
+    std::deque<QByteArray> defaultTexts_;   // what the defaults' texts point to
     std::vector<HeldRow> held_;
     qint64 &budget_;
     Stmt has_{nullptr};
