@@ -475,7 +475,6 @@ void Salvage::readTrees(const Sink &sink, Placement &at)
 
 quint32 Salvage::lockPage() const
 {
-    // The page that holds the engine's lock bytes is never part of a tree.
     return quint32(0x40000000ULL / quint64(image_.PageSize()) + 1);
 }
 

@@ -131,6 +131,7 @@ private:
     };
     // Walks each table's tree, then the engine's own.
     void readTrees(const Sink &sink, Placement &at);
+    // The page that holds the engine's lock bytes: never part of a tree.
     quint32 lockPage() const;
     // Among `among`, the table a row fits alone, or among several, the one whose every column
     // it fills; -1 when that leaves none or more than one.
