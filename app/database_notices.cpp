@@ -188,8 +188,8 @@ QString KindLine(const platform::db::RepairedTable &t)
 bool AllLost(const RepairReport &report, const char *table)
 {
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (t.name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0)
-            return t.recovered == 0 && (t.RowsLost() || !t.witnessed.isEmpty());
+        if (t.Is(QLatin1String(table)))
+            return t.recovered == 0 && (t.RowsLost() || t.witnessedCount > 0);
     }
     return false;
 }
@@ -251,7 +251,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     // not name it.
     bool witnessed = false;
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (totalsRebuilt && t.name == QLatin1String("soldcpt"))
+        if (totalsRebuilt && t.Is(QLatin1String("soldcpt")))
             continue;
         if (t.RowsLost())
             kinds += KindLine(t);

@@ -246,7 +246,7 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
     // Years the witnesses alone know: named by the dates their entries give.
     QMap<qint64, LostYear> unknown;
     for (const platform::db::RepairedTable &t : report.tables) {
-        if (t.name.compare(QLatin1String("plancpt"), Qt::CaseInsensitive) == 0) {
+        if (t.Is(QLatin1String("plancpt"))) {
             for (const platform::db::WitnessedRow &w : t.witnessed) {
                 const QString number = w.fields.value(fields::numcp).toString();
                 QStringList &list = w.kept ? findings.accountsChanged : findings.accountsLost;
@@ -256,9 +256,9 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
             continue;
         }
         // The totals follow the lines kept: the repair rebuilds them, whatever they held.
-        if (t.name.compare(QLatin1String("soldcpt"), Qt::CaseInsensitive) == 0)
+        if (t.Is(QLatin1String("soldcpt")))
             continue;
-        if (t.name.compare(QLatin1String("ecr"), Qt::CaseInsensitive) != 0) {
+        if (!t.Is(QLatin1String("ecr"))) {
             DossierFindings::RowsToCheck rows{t.name, {}};
             for (const platform::db::WitnessedRow &w : t.witnessed)
                 rows.rows << RowToCheck(t.name, w);

@@ -377,7 +377,7 @@ int DossierTextSize(const QString &table, const QString &field)
         const int index = t.FieldIndex(field);
         if (index < 0 || t.fields[index].kind != FieldKind::Text)
             return 0;
-        return t.fields[index].size > 0 ? t.fields[index].size : platform::db::DefaultTextSize;
+        return platform::db::TextCapacity(t.fields[index]);
     }
     return 0;
 }

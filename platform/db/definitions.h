@@ -103,5 +103,11 @@ using WriteRefused = std::function<void(const QString &nativePath, WriteRefusal 
 
 // Size given to a Text field declared without one.
 inline constexpr int DefaultTextSize = 255;
+// The longest text a Text field holds, in UTF-16 units (a QString's length): the one measure of
+// a text against its field.
+inline int TextCapacity(const FieldDef &field)
+{
+    return field.size > 0 ? field.size : DefaultTextSize;
+}
 
 }   // namespace platform::db

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sys/mman.h>
 
 namespace platform::db::pages {
 namespace {
@@ -217,19 +218,37 @@ struct Span {
 
 }   // namespace
 
-Image::Image(const QString &nativePath) : file_(std::make_unique<QFile>(nativePath))
-{
-    if (!file_->open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("cannot read %1").arg(nativePath));
-    size_ = file_->size();
-    if (size_ > 0)
-        data_ = file_->map(0, size_);
-    if (!data_) {
-        small_ = file_->readAll();
-        if (small_.size() != size_)
-            throw DbError(QStringLiteral("cannot read %1").arg(nativePath));
-        data_ = reinterpret_cast<const uchar *>(small_.constData());
+// The file's bytes: mapped, or read whole when too small to map.
+struct Image::Mapping {
+    QFile file;
+    const uchar *data = nullptr;
+    QByteArray small;
+    // Lets go of the pages of the mapping read so far: the system reads them again from the
+    // file when they are read again, the same bytes, whichever reader reads them.
+    void letGo(qint64 size) const
+    {
+        if (small.isEmpty() && data)
+            ::madvise(const_cast<uchar *>(data), size_t(size), MADV_DONTNEED);
     }
+};
+
+Image::Image(const QString &nativePath)
+{
+    auto mapping = std::make_shared<Mapping>();
+    mapping->file.setFileName(nativePath);
+    if (!mapping->file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("cannot read %1").arg(nativePath));
+    size_ = mapping->file.size();
+    if (size_ > 0)
+        mapping->data = mapping->file.map(0, size_);
+    if (!mapping->data) {
+        mapping->small = mapping->file.readAll();
+        if (mapping->small.size() != size_)
+            throw DbError(QStringLiteral("cannot read %1").arg(nativePath));
+        mapping->data = reinterpret_cast<const uchar *>(mapping->small.constData());
+    }
+    data_ = mapping->data;
+    mapping_ = std::move(mapping);
     if (size_ >= 100) {
         const int declared = U16(data_ + 16) == 1 ? 65536 : U16(data_ + 16);
         if (declared >= 512 && (declared & (declared - 1)) == 0)
@@ -237,6 +256,13 @@ Image::Image(const QString &nativePath) : file_(std::make_unique<QFile>(nativePa
         reserved_ = data_[20];
     }
     ReadAs(declared_ > 0 ? declared_ : ProgramPageSize);
+}
+
+Image::Image(const Image &other)
+    : mapping_(other.mapping_), data_(other.data_), size_(other.size_), declared_(other.declared_),
+      reserved_(other.reserved_), maxValues_(other.maxValues_)
+{
+    ReadAs(other.pageSize_);
 }
 
 void Image::ReadAs(int pageSize)
@@ -269,8 +295,26 @@ std::span<const uchar> Image::Page(quint32 number) const
 {
     if (number == 0 || number > pageCount_)
         return {};
+    // Every 64 MB read, about.
+    readSinceLetGo_ += pageSize_;
+    if (readSinceLetGo_ >= (qint64(64) << 20)) {
+        readSinceLetGo_ = 0;
+        mapping_->letGo(size_);
+    }
     const qint64 offset = qint64(number - 1) * pageSize_;
     return {data_ + offset, size_t(std::min<qint64>(pageSize_, size_ - offset))};
+}
+
+uchar PageKind(const Image &image, quint32 number)
+{
+    const std::span<const uchar> page = image.Page(number);
+    const size_t header = size_t(Image::TreeHeader(number));
+    return page.size() >= header + 8 ? page[header] : 0;
+}
+
+bool IsTreePage(uchar kind)
+{
+    return kind == InteriorTable || kind == LeafTable || kind == InteriorIndex || kind == LeafIndex;
 }
 
 bool MarkFreePages(const Image &image, PagesSeen &seen)
@@ -368,10 +412,144 @@ std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &
 
 namespace {
 
+// A table leaf as its header lays it out: where its pointers start, how many it holds, and the
+// bytes of the page that may be read.
+struct LeafLayout {
+    const uchar *base = nullptr;
+    int header = 0;
+    int limit = 0;      // the page's bytes that are in the file, within its usable size
+    int pointers = 0;   // where its array of cell pointers starts
+    // Each cell takes its pointer and at least four bytes of the cell area: a count beyond what
+    // the page holds is damaged, and its pointers are read only while they stay sound.
+    bool countSound = true;
+    int count = 0;
+};
+
+std::optional<LeafLayout> LayoutOf(const Image &image, quint32 number)
+{
+    const std::span<const uchar> page = image.Page(number);
+    LeafLayout leaf;
+    leaf.base = page.data();
+    leaf.header = Image::TreeHeader(number);
+    leaf.limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
+    if (leaf.limit < leaf.header + 8)
+        return std::nullopt;
+    leaf.pointers = leaf.header + 8;
+    const int declared = U16(leaf.base + leaf.header + 3);
+    leaf.countSound = leaf.pointers + 6 * declared <= leaf.limit;
+    leaf.count = leaf.countSound ? declared : (leaf.limit - leaf.pointers) / 2;
+    return leaf;
+}
+
+// What each byte of the cell area is already known to be: the end of the cell or free block
+// covering it, 0 for none, -1 where a cell found starts and its span is not marked yet.
+class Coverage {
+public:
+    explicit Coverage(int limit) : end_(size_t(limit) + 1, 0) {}
+    void cover(const Span &s)
+    {
+        for (int b = s.from; b < s.to; ++b)
+            end_[size_t(b)] = s.to;
+    }
+    int at(int b) const { return end_[size_t(b)]; }
+    void mark(int b, int value) { end_[size_t(b)] = value; }
+    // Bytes from `from` to `limit` that nothing covers.
+    int uncovered(int from, int limit) const
+    {
+        int bytes = 0;
+        for (int b = from; b < limit; ++b)
+            bytes += end_[size_t(b)] == 0;
+        return bytes;
+    }
+    // For each byte, the first byte from it on that is known already.
+    std::vector<int> nextCovered(int limit) const
+    {
+        std::vector<int> next(size_t(limit) + 1, limit);
+        for (int b = limit - 1; b >= 0; --b)
+            next[size_t(b)] = end_[size_t(b)] != 0 ? b : next[size_t(b) + 1];
+        return next;
+    }
+
+private:
+    std::vector<int> end_;
+};
+
+// The free blocks, as long as their chain reads sound: a deleted row lies there.
+void CoverFreeBlocks(const LeafLayout &leaf, Coverage &coverage)
+{
+    const uchar *base = leaf.base;
+    int end = 0;
+    bool any = false;
+    for (int block = U16(base + leaf.header + 1), hops = 0; block != 0 && hops < leaf.limit;
+         ++hops) {
+        if (block < leaf.pointers + 2 * (leaf.countSound ? leaf.count : 0) || block + 4 > leaf.limit
+            || (any && block < end))
+            break;
+        const int blockSize = U16(base + block + 2);
+        if (blockSize < 4 || block + blockSize > leaf.limit)
+            break;
+        coverage.cover({block, block + blockSize});
+        end = block + blockSize;
+        any = true;
+        block = U16(base + block);
+    }
+}
+
+// A cell read whole, with where it lies and the index of its pointer (-1 for one no pointer
+// reaches).
+struct Found {
+    int index;
+    qint64 rowid;
+    Span span;
+    Row row;
+    std::vector<quint32> overflow;
+};
+
+// Reads the cell at `at` into `found`; its overflowed payload, if any, goes to `spills`.
+bool ReadFound(const Image &image, const LeafLayout &leaf, std::span<const uchar> page, int at,
+               const PagesSeen &seen, std::deque<QByteArray> &spills, Found &found)
+{
+    QByteArray spill;
+    int end = 0;
+    if (!ReadCell(image, page, at, leaf.limit, seen, found.row, spill, end, found.overflow))
+        return false;
+    if (!found.overflow.empty())
+        spills.push_back(std::move(spill));
+    found.rowid = found.row.rowid;
+    found.span = {at, end};
+    return true;
+}
+
+// The cells the page points to. A pointer that leads to no whole cell, into a free block, or to
+// a cell another pointer already gave, is lost. `reached` receives how many pointers were read:
+// all of them when the count is sound, else those before the first one lost.
+std::vector<Found> PointedCells(const Image &image, const LeafLayout &leaf,
+                                std::span<const uchar> page, const PagesSeen &seen,
+                                Coverage &coverage, std::deque<QByteArray> &spills, int &reached)
+{
+    std::vector<Found> found;
+    reached = leaf.count;
+    for (int i = 0; i < leaf.count; ++i) {
+        const int at = U16(leaf.base + leaf.pointers + 2 * i);
+        const int floor = leaf.pointers + 2 * (leaf.countSound ? leaf.count : i + 1);
+        Found cell{i, 0, {}, {}, {}};
+        if (at < floor || at >= leaf.limit || coverage.at(at) != 0
+            || !ReadFound(image, leaf, page, at, seen, spills, cell)) {
+            if (!leaf.countSound) {
+                reached = i;
+                break;
+            }
+            continue;
+        }
+        coverage.mark(at, -1);   // a cell starts here: a second pointer to it is lost
+        found.push_back(std::move(cell));
+    }
+    return found;
+}
+
 // The longest run of cells whose row ids ascend, in the order of the page's pointers: the others
 // break the order a leaf keeps, and are not taken as they stand.
-template <typename Cell>
-std::vector<bool> Ascending(const std::vector<Cell> &cells)
+std::vector<Found> LongestAscending(std::vector<Found> &cells, Coverage &coverage)
 {
     std::vector<int> tails, before(cells.size(), -1);
     for (int k = 0; k < int(cells.size()); ++k) {
@@ -385,123 +563,33 @@ std::vector<bool> Ascending(const std::vector<Cell> &cells)
         else
             *at = k;
     }
-    std::vector<bool> kept(cells.size(), false);
+    std::vector<bool> ascending(cells.size(), false);
     for (int k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[size_t(k)])
-        kept[size_t(k)] = true;
+        ascending[size_t(k)] = true;
+    std::vector<Found> kept;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        if (ascending[k])
+            kept.push_back(std::move(cells[k]));
+        else
+            coverage.mark(cells[k].span.from, 0);
+    }
+    for (const Found &f : kept)
+        coverage.cover(f.span);
     return kept;
 }
 
-}   // namespace
+// Where each run of lost pointers stood: between the row ids of the cells found around it, and
+// how many cells it held.
+struct Gap {
+    qint64 above, below;
+    int room;
+};
 
-LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
-                      const PagesSeen &seen)
+// The gaps the lost pointers left among the `reached` pointers read, and past the last one the
+// cells a count made too small (or one that cannot be) leaves: `beyond` cells of row ids above
+// every cell found.
+std::vector<Gap> GapsOf(const std::vector<Found> &kept, int reached, bool trailing, int room)
 {
-    LeafRows read;
-    const std::span<const uchar> page = image.Page(number);
-    const int header = Image::TreeHeader(number);
-    const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
-    if (limit < header + 8)
-        return read;
-    const uchar *base = page.data();
-    const int pointers = header + 8;
-    const int declared = U16(base + header + 3);
-    // Each cell takes its pointer and at least four bytes of the cell area: a count beyond what
-    // the page holds is damaged, and its pointers are read only while they stay sound.
-    const bool countSound = pointers + 6 * declared <= limit;
-    const int count = countSound ? declared : (limit - pointers) / 2;
-
-    // What each byte of the cell area is already known to be: coverEnd[b] is the end of the
-    // cell or free block covering b, 0 for none.
-    std::vector<int> coverEnd(size_t(limit) + 1, 0);
-    auto cover = [&coverEnd](const Span &s) {
-        for (int b = s.from; b < s.to; ++b)
-            coverEnd[size_t(b)] = s.to;
-    };
-    std::vector<Span> free;
-    // The free blocks, as long as their chain reads sound: a deleted row lies there.
-    for (int block = U16(base + header + 1), hops = 0; block != 0 && hops < limit; ++hops) {
-        if (block < pointers + 2 * (countSound ? count : 0) || block + 4 > limit
-            || (!free.empty() && block < free.back().to))
-            break;
-        const int blockSize = U16(base + block + 2);
-        if (blockSize < 4 || block + blockSize > limit)
-            break;
-        free.push_back({block, block + blockSize});
-        cover(free.back());
-        block = U16(base + block);
-    }
-
-    // The cells the page points to. A pointer that leads to no whole cell, into a free block, or
-    // to a cell another pointer already gave, is lost.
-    struct Found {
-        int index;
-        qint64 rowid;
-        Span span;
-        Row row;
-        std::vector<quint32> overflow;
-    };
-    std::vector<Found> found;
-    Row row;
-    QByteArray spill;
-    std::vector<quint32> overflow;
-    int end = 0;
-    int reached = count;
-    for (int i = 0; i < count; ++i) {
-        const int at = U16(base + pointers + 2 * i);
-        const int floor = pointers + 2 * (countSound ? count : i + 1);
-        if (at < floor || at >= limit || coverEnd[size_t(at)] != 0
-            || !ReadCell(image, page, at, limit, seen, row, spill, end, overflow)) {
-            if (!countSound) {
-                reached = i;
-                break;
-            }
-            continue;
-        }
-        coverEnd[size_t(at)] = -1;   // a cell starts here: a second pointer to it is lost
-        if (!overflow.empty()) {
-            read.spills.push_back(std::move(spill));
-            spill = QByteArray();
-        }
-        found.push_back({i, row.rowid, {at, end}, std::move(row), overflow});
-        row = Row();
-    }
-    const std::vector<bool> ascending = Ascending(found);
-    std::vector<Found> kept;
-    for (size_t k = 0; k < found.size(); ++k) {
-        if (ascending[k])
-            kept.push_back(std::move(found[k]));
-        else
-            coverEnd[size_t(found[k].span.from)] = 0;
-    }
-    for (const Found &f : kept)
-        cover(f.span);
-
-    // The cell area: from its start as the header gives it, when that agrees with the cells
-    // found; else from the first cell found.
-    const int pointerEnd = pointers + 2 * reached;
-    int firstFound = limit;
-    for (const Found &f : kept)
-        firstFound = std::min(firstFound, f.span.from);
-    const int declaredStart = U16(base + header + 5) == 0 ? 65536 : U16(base + header + 5);
-    const bool startSound = declaredStart >= pointerEnd && declaredStart <= firstFound;
-    const int areaStart = startSound ? declaredStart : firstFound;
-    // Bytes of the area that are neither a cell found, a free block nor a fragment the engine
-    // leaves: cells that no pointer reaches lie there.
-    const int fragments = base[header + 7];
-    auto uncovered = [&](int from) {
-        int bytes = 0;
-        for (int b = from; b < limit; ++b)
-            bytes += coverEnd[size_t(b)] == 0;
-        return std::max(0, bytes - fragments);
-    };
-
-    // Where each run of lost pointers stood: between the row ids of the cells found around it,
-    // and how many cells it held. Cells past the last pointer read (a count made too small, or
-    // one that cannot be) have row ids above every cell found.
-    struct Gap {
-        qint64 above, below;
-        int room;
-    };
     std::vector<Gap> gaps;
     const qint64 lowest = std::numeric_limits<qint64>::min();
     const qint64 highest = std::numeric_limits<qint64>::max();
@@ -517,54 +605,103 @@ LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
                         k < kept.size() ? kept[k].rowid : highest, runEnd - int(i)});
         i = size_t(runEnd);
     }
-    const int lostPointers = reached - int(kept.size());
-    const int beyond = uncovered(areaStart) / 4;
-    const bool trailing = !countSound || (lostPointers == 0 && beyond > 0);
     if (trailing) {
-        const int room = countSound ? beyond : std::numeric_limits<int>::max() / 2;
         if (!gaps.empty() && gaps.back().below == highest)
             gaps.back().room += room;
         else
             gaps.push_back({kept.empty() ? lowest : kept.back().rowid, highest, room});
     }
+    return gaps;
+}
 
+// The cells no pointer reaches that lie in the cell area from `areaStart` between the cells
+// known, each taken when `fits` accepts it and its row id lies in a gap with room left.
+std::vector<Found> LostCells(const Image &image, const LeafLayout &leaf,
+                             std::span<const uchar> page, const PagesSeen &seen,
+                             const Coverage &coverage, const RowFits &fits, int areaStart,
+                             std::vector<Gap> &gaps, std::deque<QByteArray> &spills)
+{
     std::vector<Found> recovered;
-    if (!gaps.empty() && areaStart < limit) {
-        // nextCovered[b]: the first byte from b on that is known already.
-        std::vector<int> nextCovered(size_t(limit) + 1, limit);
-        for (int b = limit - 1; b >= 0; --b)
-            nextCovered[size_t(b)] = coverEnd[size_t(b)] != 0 ? b : nextCovered[size_t(b) + 1];
-        for (int at = areaStart; at + 4 <= limit;) {
-            if (coverEnd[size_t(at)] > 0) {
-                at = coverEnd[size_t(at)];
-                continue;
-            }
-            if (!ReadCell(image, page, at, limit, seen, row, spill, end, overflow)
-                || end > nextCovered[size_t(at)] || !fits(row)) {
-                ++at;
-                continue;
-            }
-            auto gap = std::upper_bound(gaps.begin(), gaps.end(), row.rowid,
-                                        [](qint64 rowid, const Gap &g) { return rowid < g.below; });
-            if (gap == gaps.end() || row.rowid <= gap->above || gap->room <= 0) {
-                ++at;
-                continue;
-            }
-            --gap->room;
-            if (!overflow.empty()) {
-                read.spills.push_back(std::move(spill));
-                spill = QByteArray();
-            }
-            recovered.push_back({-1, row.rowid, {at, end}, std::move(row), overflow});
-            row = Row();
-            at = end;
+    if (gaps.empty() || areaStart >= leaf.limit)
+        return recovered;
+    const std::vector<int> nextCovered = coverage.nextCovered(leaf.limit);
+    Found cell{-1, 0, {}, {}, {}};
+    std::deque<QByteArray> spilled;
+    for (int at = areaStart; at + 4 <= leaf.limit;) {
+        if (coverage.at(at) > 0) {
+            at = coverage.at(at);
+            continue;
         }
+        spilled.clear();
+        if (!ReadFound(image, leaf, page, at, seen, spilled, cell)
+            || cell.span.to > nextCovered[size_t(at)] || !fits(cell.row)) {
+            ++at;
+            continue;
+        }
+        auto gap = std::upper_bound(gaps.begin(), gaps.end(), cell.rowid,
+                                    [](qint64 rowid, const Gap &g) { return rowid < g.below; });
+        if (gap == gaps.end() || cell.rowid <= gap->above || gap->room <= 0) {
+            ++at;
+            continue;
+        }
+        --gap->room;
+        for (QByteArray &s : spilled)
+            spills.push_back(std::move(s));
+        at = cell.span.to;
+        recovered.push_back(std::move(cell));
+        cell = Found{-1, 0, {}, {}, {}};
     }
+    return recovered;
+}
+
+}   // namespace
+
+LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
+                      const PagesSeen &seen)
+{
+    LeafRows read;
+    const std::optional<LeafLayout> layout = LayoutOf(image, number);
+    if (!layout)
+        return read;
+    const LeafLayout &leaf = *layout;
+    const std::span<const uchar> page = image.Page(number);
+    Coverage coverage(leaf.limit);
+    CoverFreeBlocks(leaf, coverage);
+    int reached = 0;
+    std::vector<Found> pointed = PointedCells(image, leaf, page, seen, coverage, read.spills,
+                                              reached);
+    std::vector<Found> kept = LongestAscending(pointed, coverage);
+
+    // The cell area: from its start as the header gives it, when that agrees with the cells
+    // found; else from the first cell found.
+    const int pointerEnd = leaf.pointers + 2 * reached;
+    int firstFound = leaf.limit;
+    for (const Found &f : kept)
+        firstFound = std::min(firstFound, f.span.from);
+    const int declaredStart = U16(leaf.base + leaf.header + 5) == 0
+                                  ? 65536
+                                  : U16(leaf.base + leaf.header + 5);
+    const bool startSound = declaredStart >= pointerEnd && declaredStart <= firstFound;
+    const int areaStart = startSound ? declaredStart : firstFound;
+    // Bytes of the area that are neither a cell found, a free block nor a fragment the engine
+    // leaves: cells that no pointer reaches lie there.
+    const int fragments = leaf.base[leaf.header + 7];
+    auto uncovered = [&](int from) {
+        return std::max(0, coverage.uncovered(from, leaf.limit) - fragments);
+    };
+
+    const int lostPointers = reached - int(kept.size());
+    const int beyond = uncovered(areaStart) / 4;
+    const bool trailing = !leaf.countSound || (lostPointers == 0 && beyond > 0);
+    std::vector<Gap> gaps = GapsOf(kept, reached, trailing,
+                                   leaf.countSound ? beyond : std::numeric_limits<int>::max() / 2);
+    std::vector<Found> recovered = LostCells(image, leaf, page, seen, coverage, fits, areaStart,
+                                             gaps, read.spills);
     for (const Found &f : recovered)
-        cover(f.span);
+        coverage.cover(f.span);
     // The cells seen that gave no row: the pointers lost, where the page has room for them.
-    const int lostCells = !countSound ? std::numeric_limits<int>::max()
-                                      : lostPointers + (trailing ? beyond : 0);
+    const int lostCells = !leaf.countSound ? std::numeric_limits<int>::max()
+                                           : lostPointers + (trailing ? beyond : 0);
     read.unreadable = std::max(0, std::min(lostCells - int(recovered.size()),
                                            uncovered(startSound ? areaStart : pointerEnd) / 4));
 

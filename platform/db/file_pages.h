@@ -13,8 +13,6 @@
 #include <span>
 #include <vector>
 
-class QFile;
-
 namespace platform::db::pages {
 
 // The page size of every file the program makes; taken when the file's header is unreadable.
@@ -43,13 +41,15 @@ struct Row {
     std::vector<Value> values;
 };
 
-// The file, mapped for reading. The pages are numbered from 1.
+// The file, mapped for reading. The pages are numbered from 1. A copy reads the same mapping,
+// with a reading of its own (its page size, its bound on values, its count of overflow walks):
+// two readers on two threads each read through their own copy.
 class Image {
 public:
     // Throws DbError when the file cannot be read.
     explicit Image(const QString &nativePath);
     ~Image();
-    Image(const Image &) = delete;
+    Image(const Image &other);
     Image &operator=(const Image &) = delete;
 
     // False when the header does not read as the engine's with the page size used: the list of
@@ -64,7 +64,9 @@ public:
     int Usable() const { return usable_; }
     quint32 PageCount() const { return pageCount_; }
     // The bytes of a page that are in the file: fewer than the page size for a page that the end
-    // of the file cuts, none for a page beyond it.
+    // of the file cuts, none for a page beyond it. They stay readable as long as the image: the
+    // pages read are let go of the process's memory now and then (read again from the file
+    // when needed), so that reading the whole file never holds it whole.
     std::span<const uchar> Page(quint32 number) const;
     // Where the b-tree header of a page begins: page 1 starts with the file's header.
     static int TreeHeader(quint32 number) { return number == 1 ? 100 : 0; }
@@ -84,15 +86,16 @@ public:
     bool WalkOverflow(quint32 number) const;
 
 private:
-    std::unique_ptr<QFile> file_;
+    struct Mapping;
+    std::shared_ptr<const Mapping> mapping_;
     const uchar *data_ = nullptr;
     qint64 size_ = 0;
-    QByteArray small_;   // a file too small to map
     bool headerSound_ = false;
     int declared_ = 0;
     int reserved_ = 0;
     int maxValues_ = 2000;
     mutable std::vector<quint8> walks_;
+    mutable qint64 readSinceLetGo_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;
@@ -100,6 +103,12 @@ private:
     quint32 freeCount_ = 0;
     bool cut_ = false;
 };
+
+// The kind of b-tree page `number` is, by the first byte of its header; 0 for a page whose
+// header the end of the file cuts (or none beyond it).
+uchar PageKind(const Image &image, quint32 number);
+// Whether `kind` is one of a b-tree page.
+bool IsTreePage(uchar kind);
 
 // Pages that were read as something already: part of a tree, an overflow chain or the free list.
 using PagesSeen = std::vector<bool>;

@@ -139,11 +139,10 @@ QString TextOf(const Value &v)
 
 }   // namespace
 
-IndexWitnesses::IndexWitnesses(const QString &nativePath, const QList<TableDef> &own, int pageSize)
-    : image_(nativePath), own_(own), fields_(size_t(own.size())), entries_(size_t(own.size()))
+IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> &own)
+    : image_(image), own_(own), fields_(size_t(own.size())), entries_(size_t(own.size())),
+      seen_(size_t(image_.PageCount()) + 1, false)
 {
-    image_.ReadAs(pageSize);
-    seen_.assign(size_t(image_.PageCount()) + 1, false);
     const QList<QPair<QString, quint32>> listed = listedIndexes();
     for (int t = 0; t < own.size(); ++t) {
         const TableDef &table = own[t];
@@ -213,19 +212,18 @@ QList<QPair<QString, quint32>> IndexWitnesses::listedIndexes()
     while (!pending.empty()) {
         const quint32 number = pending.back();
         pending.pop_back();
-        const std::span<const uchar> page = image_.Page(number);
-        const size_t header = size_t(pages::Image::TreeHeader(number));
-        if (page.size() <= header || seen[number])
+        if (number > image_.PageCount() || seen[number])
             continue;
         seen[number] = true;
-        if (page[header] == pages::InteriorTable) {
+        const uchar kind = pages::PageKind(image_, number);
+        if (kind == pages::InteriorTable) {
             bool sound = true;
             const std::vector<quint32> children = pages::InteriorChildren(image_, number, sound);
             for (auto it = children.rbegin(); it != children.rend(); ++it) {
                 if (*it != 0 && *it <= image_.PageCount())
                     pending.push_back(*it);
             }
-        } else if (page[header] == pages::LeafTable) {
+        } else if (kind == pages::LeafTable) {
             pages::ReadLeaf(image_, number, any, take, seen);
         }
     }
@@ -354,9 +352,8 @@ void IndexWitnesses::takeOrphans()
     pages::MarkFreePages(image_, seen_);
     std::vector<Entry> read, taken;
     for (quint32 number = 2; number <= image_.PageCount(); ++number) {
-        const std::span<const uchar> bytes = image_.Page(number);
-        if (seen_[number] || bytes.empty()
-            || (bytes[0] != pages::LeafIndex && bytes[0] != pages::InteriorIndex))
+        const uchar kind = pages::PageKind(image_, number);
+        if (seen_[number] || (kind != pages::LeafIndex && kind != pages::InteriorIndex))
             continue;
         std::optional<pages::IndexPage> page = pages::ReadIndexPage(image_, number);
         if (!page)
@@ -471,9 +468,9 @@ QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) co
     return agreed;
 }
 
-QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) const
+WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next) const
 {
-    QList<WitnessedRow> witnessed;
+    WitnessedRows witnessed;
     const std::vector<Entry> &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
     Row kept, entry;
@@ -493,6 +490,10 @@ QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) con
             from = to;
             continue;
         }
+        if (++witnessed.count > WitnessedKept) {
+            from = to;
+            continue;
+        }
         WitnessedRow row{rowid, {}, isKept};
         for (size_t e = from; e < to; ++e) {
             const Tree &tree = trees_[entries[e].tree];
@@ -506,7 +507,7 @@ QList<WitnessedRow> IndexWitnesses::Compare(int table, const NextKept &next) con
                     row.fields.insert(field, VariantOf(entry.values[k]));
             }
         }
-        witnessed << row;
+        witnessed.rows << row;
         from = to;
     }
     return witnessed;

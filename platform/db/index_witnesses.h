@@ -7,8 +7,8 @@
 
 #include "platform/db/definitions.h"
 #include "platform/db/file_pages.h"
-#include "platform/db/repair.h"
 #include "platform/db/salvage.h"
+#include "platform/db/witnessed_rows.h"
 
 #include <QList>
 #include <QMap>
@@ -21,10 +21,9 @@ namespace platform::db {
 
 class IndexWitnesses {
 public:
-    // Reads the entries of the indexes of `own`, the program's tables, from the file's pages of
-    // `pageSize` bytes (those its rows are read at). Throws DbError when the file cannot be read
-    // at all.
-    IndexWitnesses(const QString &nativePath, const QList<TableDef> &own, int pageSize);
+    // Reads the entries of the indexes of `own`, the program's tables, from the file's pages
+    // (through a reading of its own of that mapping).
+    IndexWitnesses(const pages::Image &image, const QList<TableDef> &own);
 
     // The fields of the program's table `table` (its position in `own`) that its indexes give,
     // in the order Compare expects their values; empty when no entry of its indexes was read.
@@ -34,8 +33,8 @@ public:
     // false after the last. Its texts need only last until the next call.
     using NextKept = std::function<bool(pages::Row &row)>;
     // The rows some entry witnesses that were not kept, or that were and disagree with one of
-    // their entries, in row id order.
-    QList<WitnessedRow> Compare(int table, const NextKept &next) const;
+    // their entries.
+    WitnessedRows Compare(int table, const NextKept &next) const;
     // True when some entry witnesses the row (its values those of Fields()) and every entry of
     // its row id agrees with it.
     bool Agrees(int table, const pages::Row &row) const;

@@ -280,8 +280,7 @@ void Recordset::Update()
         }
         const FieldDef &f = def.fields[i];
         const QVariant &v = d_->pending[i];
-        if (f.kind == FieldKind::Text && v.isValid()
-            && v.toString().size() > (f.size > 0 ? f.size : DefaultTextSize)) {
+        if (f.kind == FieldKind::Text && v.isValid() && v.toString().size() > TextCapacity(f)) {
             DbError tooLong(QStringLiteral("table %1: text too long for field %2 (%3)")
                                 .arg(def.name, f.name)
                                 .arg(f.size),

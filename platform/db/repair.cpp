@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/index_witnesses.h"
+#include "platform/db/packed_values.h"
 #include "platform/db/salvage.h"
 #include "platform/db/secure_delete.h"
 #include "platform/db/strict_reads.h"
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
@@ -132,17 +134,18 @@ void bind(sqlite3_stmt *s, int at, const pages::Value &v)
 // aside, so that the witnesses may give the place back to it (giveKeysToWitnessed).
 struct HeldRow {
     qint64 rowid = 0;
-    bool counted = true;                // told as a double (a copy off the trees is not)
-    std::vector<pages::Value> values;   // of the insert's fields, in their order
-    std::vector<QByteArray> bytes;      // what its texts and blobs point to
+    bool counted = true;   // told as a double (a copy off the trees is not)
+    QByteArray values;     // of the insert's fields, in their order (PackValues)
 };
 
 // Writes the rows of one table of the damaged file into its table of the repaired file, with
 // their row ids.
 class TableFill {
 public:
-    TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target)
-        : dst_(dst), source_(source), target_(target)
+    // The rows set aside are held while `budget`, the bytes every table's may still take, lasts:
+    // counted beyond it.
+    TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target, qint64 &budget)
+        : dst_(dst), source_(source), target_(target), budget_(budget)
     {
         for (int i = 0; i < source.columns.size(); ++i) {
             const SalvagedColumn &c = source.columns[i];
@@ -157,6 +160,7 @@ public:
             names_ << target.fields[target.FieldIndex(source.columns[i].name)].name;
             columns << Quoted(names_.last());
             marks << QStringLiteral("?");
+            defaults_.push_back(storedDefault(*source.columns[i].field));
         }
         insert_.take(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
                                      .arg(Quoted(target.name), columns.join(QStringLiteral(", ")),
@@ -174,14 +178,8 @@ public:
             return addCopy(row);
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, row.rowid);
-        int at = 2;
-        for (int i : kept_) {
-            // Rows written before a field was added hold fewer values: the field's default then.
-            if (size_t(i) < row.values.size())
-                bind(insert_.s, at++, row.values[size_t(i)]);
-            else
-                BindStored(insert_.s, at++, source_.columns[i].field->defaultValue);
-        }
+        for (qsizetype k = 0; k < kept_.size(); ++k)
+            bind(insert_.s, int(k) + 2, valueAt(row, k));
         if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
             fail(rc);
         if (sqlite3_changes(dst_.db) == 1) {
@@ -189,15 +187,11 @@ public:
             return;
         }
         ++done.duplicates;
-        held_.push_back(hold(row));
+        hold(row, true);
     }
 
     // A copy of a row given already by its row id, held only: the witnesses may prefer it.
-    void addCopy(const pages::Row &row)
-    {
-        held_.push_back(hold(row));
-        held_.back().counted = false;
-    }
+    void addCopy(const pages::Row &row) { hold(row, false); }
 
     // The rows set aside for their row id or their key.
     std::vector<HeldRow> &Held() { return held_; }
@@ -205,11 +199,12 @@ public:
     // The held row's values of `fields` (a field the insert does not write is Null).
     pages::Row ValuesOf(const HeldRow &held, const QStringList &fields) const
     {
+        const std::vector<pages::Value> values = UnpackValues(held.values);
         pages::Row row;
         row.rowid = held.rowid;
         for (const QString &f : fields) {
             const qsizetype at = names_.indexOf(f);
-            row.values.push_back(at < 0 ? pages::Value{} : held.values[size_t(at)]);
+            row.values.push_back(at < 0 ? pages::Value{} : values[size_t(at)]);
         }
         return row;
     }
@@ -217,6 +212,7 @@ public:
     // The rows kept that hold the held row's row id or one of its unique keys.
     QList<qint64> Holders(const HeldRow &held)
     {
+        const std::vector<pages::Value> values = UnpackValues(held.values);
         QList<qint64> holders;
         if (taken(held.rowid))
             holders << held.rowid;
@@ -238,7 +234,7 @@ public:
             if (!find.s)
                 fail(sqlite3_errcode(dst_.db));
             for (int k = 0; k < at.size(); ++k)
-                bind(find.s, k + 1, held.values[size_t(at[k])]);
+                bind(find.s, k + 1, values[size_t(at[k])]);
             int rc;
             while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
                 const qint64 rowid = sqlite3_column_int64(find.s, 0);
@@ -268,10 +264,11 @@ public:
             if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
                 fail(rc);
         }
+        const std::vector<pages::Value> values = UnpackValues(held.values);
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, held.rowid);
-        for (size_t i = 0; i < held.values.size(); ++i)
-            bind(insert_.s, int(i) + 2, held.values[i]);
+        for (size_t i = 0; i < values.size(); ++i)
+            bind(insert_.s, int(i) + 2, values[i]);
         if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
             fail(rc);
         const bool done = sqlite3_changes(dst_.db) == 1;
@@ -294,40 +291,48 @@ private:
         return rc == SQLITE_ROW;
     }
 
-    // The row's values as the insert wrote them, held in memory of their own.
-    HeldRow hold(const pages::Row &row) const
+    // The row's values as the insert wrote them, held in memory of their own while the budget
+    // lasts; `counted`: told as a double.
+    void hold(const pages::Row &row, bool counted)
     {
-        HeldRow held;
-        held.rowid = row.rowid;
-        held.bytes.reserve(size_t(kept_.size()));
-        for (int i : kept_) {
-            pages::Value v;
-            QByteArray bytes;
-            if (size_t(i) < row.values.size()) {
-                v = row.values[size_t(i)];
-                if (v.type == pages::Value::Text || v.type == pages::Value::Blob)
-                    bytes = QByteArray(v.bytes, v.size);
-            } else {
-                const QVariant &d = source_.columns[i].field->defaultValue;
-                if (d.typeId() == QMetaType::LongLong) {
-                    v.type = pages::Value::Integer;
-                    v.integer = d.toLongLong();
-                } else if (d.typeId() == QMetaType::Double) {
-                    v.type = pages::Value::Real;
-                    v.real = d.toDouble();
-                } else if (d.typeId() == QMetaType::QString) {
-                    v.type = pages::Value::Text;
-                    bytes = d.toString().toUtf8();
-                }
-            }
-            if (v.type == pages::Value::Text || v.type == pages::Value::Blob) {
-                held.bytes.push_back(bytes);
-                v.bytes = held.bytes.back().constData();
-                v.size = int(held.bytes.back().size());
-            }
-            held.values.push_back(v);
+        std::vector<pages::Value> values;
+        values.reserve(size_t(kept_.size()));
+        for (qsizetype k = 0; k < kept_.size(); ++k)
+            values.push_back(valueAt(row, k));
+        HeldRow held{row.rowid, counted, PackValues(values)};
+        const qint64 cost = qint64(sizeof(HeldRow)) + held.values.capacity() + 32;
+        if (budget_ < cost)
+            return;
+        budget_ -= cost;
+        held_.push_back(std::move(held));
+    }
+
+    // The value the insert writes for its `k`th field: the row's, or for a row written before
+    // the field was added (it holds fewer values), the field's default.
+    pages::Value valueAt(const pages::Row &row, qsizetype k) const
+    {
+        const size_t i = size_t(kept_[k]);
+        return i < row.values.size() ? row.values[i] : defaults_[size_t(k)];
+    }
+
+    // A field's default as a stored value, its text held by the fill.
+    pages::Value storedDefault(const FieldDef &field)
+    {
+        pages::Value v;
+        const QVariant &d = field.defaultValue;
+        if (d.typeId() == QMetaType::LongLong) {
+            v.type = pages::Value::Integer;
+            v.integer = d.toLongLong();
+        } else if (d.typeId() == QMetaType::Double) {
+            v.type = pages::Value::Real;
+            v.real = d.toDouble();
+        } else if (d.typeId() == QMetaType::QString) {
+            const QByteArray &text = defaultTexts_.emplace_back(d.toString().toUtf8());
+            v.type = pages::Value::Text;
+            v.bytes = text.constData();
+            v.size = int(text.size());
         }
-        return held;
+        return v;
     }
 
     [[noreturn]] void fail(int rc)
@@ -342,7 +347,10 @@ private:
     const TableDef &target_;
     QList<int> kept_;     // the source columns written, in the order of the insert's values
     QStringList names_;   // their fields in the fresh file, in the same order
+    std::vector<pages::Value> defaults_;    // their fields' defaults, in the same order
+    std::deque<QByteArray> defaultTexts_;   // what the defaults' texts point to
     std::vector<HeldRow> held_;
+    qint64 &budget_;
     Stmt has_{nullptr};
     Stmt insert_{nullptr};
 };
@@ -392,7 +400,7 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
     if (!kept.s)
         throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
                              KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
-    report.tables[t].witnessed = witnesses.Compare(t, [&](pages::Row &row) {
+    WitnessedRows told = witnesses.Compare(t, [&](pages::Row &row) {
         const int rc = sqlite3_step(kept.s);
         if (rc == SQLITE_DONE)
             return false;
@@ -405,6 +413,8 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
             row.values[size_t(i)] = storedValue(kept.s, i + 1);
         return true;
     });
+    report.tables[t].witnessed = std::move(told.rows);
+    report.tables[t].witnessedCount = told.count;
 }
 
 // The entries the damaged file's indexes hold; none when they cannot be read at all (they only
@@ -585,8 +595,9 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     }
     // The file's index entries are read while its rows are copied: neither waits on the other.
     // Without a thread to spare, they are read once the rows are.
-    const auto readEntries = [&nativePath, &own, pageSize = salvage->PageSize()] {
-        return std::make_unique<IndexWitnesses>(nativePath, own, pageSize);
+    // They are read from the same mapping of the file as the rows, each through its own reading.
+    const auto readEntries = [image = std::make_shared<pages::Image>(salvage->Pages()), &own] {
+        return std::make_unique<IndexWitnesses>(*image, own);
     };
     std::future<std::unique_ptr<IndexWitnesses>> witnesses;
     try {
@@ -614,13 +625,16 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
+    // The rows set aside for their key are held in no more memory than the file's size (and
+    // a little for a small file).
+    qint64 heldBudget = std::max<qint64>(QFileInfo(nativePath).size(), 4LL << 20);
     // The fresh table each table of the file fills, made when its first row comes.
     std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
     try {
         auto fillOf = [&](int s) -> TableFill & {
             std::unique_ptr<TableFill> &fill = fills[size_t(s)];
             if (!fill)
-                fill = std::make_unique<TableFill>(dst, source[s], tables[s]);
+                fill = std::make_unique<TableFill>(dst, source[s], tables[s], heldBudget);
             return *fill;
         };
         salvage->ReadRows([&](int s, const pages::Row &row,

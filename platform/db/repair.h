@@ -5,26 +5,14 @@
 #pragma once
 
 #include "platform/db/definitions.h"
+#include "platform/db/witnessed_rows.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <optional>
 
 namespace platform::db {
-
-// A row of the damaged file that the file's own indexes still witness: the fields their entries give
-// of it, by the program's field names (qint64, double or QString values), and whether a row with
-// its id was kept, which then disagrees with them, or not. A kept row whose record every entry
-// contradicts alike on some fields took their values (`mended`), and agrees with them now.
-struct WitnessedRow {
-    qint64 rowid = 0;
-    QMap<QString, QVariant> fields;
-    bool kept = false;
-    bool mended = false;
-};
 
 struct RepairedTable {
     QString name;
@@ -34,7 +22,7 @@ struct RepairedTable {
     // never seen.
     bool pagesLost = false;
     // Kept rows that disagree with an entry of one of the file's indexes, and rows not kept that
-    // an entry still witnesses, in row id order.
+    // an entry still witnesses, in row id order: the first WitnessedKept of them.
     QList<WitnessedRow> witnessed;
     // The file's list of tables lost the table (its entry unreadable, or its name damaged): its
     // rows were looked for on the pages no tree vouches for.
@@ -46,10 +34,14 @@ struct RepairedTable {
     // names them: an older copy of a page (a write lost or sent elsewhere left it), not the
     // file's current rows. Each with its indexed fields as its record gives them.
     QList<WitnessedRow> stale;
+    // How many rows `witnessed` would hold without its bound.
+    qint64 witnessedCount = 0;
     bool RowsLost() const
     {
         return unreadable > 0 || duplicates > 0 || pagesLost || !stale.isEmpty();
     }
+    // Whether it is the program's table `table`: names of tables are compared ignoring case.
+    bool Is(QLatin1StringView table) const { return name.compare(table, Qt::CaseInsensitive) == 0; }
 };
 
 // What a repair did, for the user to be told.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace platform::db {
 namespace {
@@ -19,11 +20,15 @@ QString TextOf(const Value &v)
     return v.type == Value::Text ? QString::fromUtf8(v.bytes, v.size) : QString();
 }
 
-int CodePoints(const Value &v)
+// The length of a stored text as a QString holds it: one unit per character, two for one beyond
+// the first 65,536 (a four-byte sequence of UTF-8).
+int Utf16Length(const Value &v)
 {
     int count = 0;
-    for (int i = 0; i < v.size; ++i)
-        count += (uchar(v.bytes[i]) & 0xc0) != 0x80;
+    for (int i = 0; i < v.size; ++i) {
+        const uchar c = uchar(v.bytes[i]);
+        count += ((c & 0xc0) != 0x80) + (c >= 0xf0);
+    }
     return count;
 }
 
@@ -73,8 +78,7 @@ bool FitsFields(const SalvagedTable &table, const Row &row, bool sizes)
             continue;
         switch (c.field->kind) {
         case FieldKind::Text:
-            if (v.type != Value::Text
-                || (sizes && CodePoints(v) > (c.field->size > 0 ? c.field->size : DefaultTextSize)))
+            if (v.type != Value::Text || (sizes && Utf16Length(v) > TextCapacity(*c.field)))
                 return false;
             break;
         case FieldKind::Memo:
@@ -142,6 +146,8 @@ Salvage::Salvage(const QString &nativePath, const QList<TableDef> &own)
 void Salvage::readList()
 {
     seen_.assign(size_t(image_.PageCount()) + 1, false);
+    down_.assign(seen_.size(), Unknown);
+    interiors_.clear();
     heldNoRows_.assign(seen_.size(), false);
     refusedPages_.assign(seen_.size(), false);
     engineRoots_.clear();
@@ -189,13 +195,11 @@ int Salvage::rootsThatRead()
     readList();
     int count = 0;
     for (const SalvagedTable &t : tables_) {
-        const std::span<const uchar> page = image_.Page(t.root);
-        if (page.empty())
-            continue;
-        if (page[0] == pages::InteriorTable) {
+        const uchar kind = t.root >= 2 ? pages::PageKind(image_, t.root) : 0;
+        if (kind == pages::InteriorTable) {
             const pages::Interior interior = pages::ReadInterior(image_, t.root);
             count += interior.sound && interior.children.size() > 1;
-        } else if (page[0] == pages::LeafTable) {
+        } else if (kind == pages::LeafTable) {
             const pages::LeafRows leaf = pages::ReadLeafRows(
                 image_, t.root, [](const Row &) { return false; }, seen_);
             count += leaf.unreadable == 0
@@ -206,43 +210,93 @@ int Salvage::rootsThatRead()
     return count;
 }
 
+int Salvage::downToLeaf(quint32 number) const
+{
+    // The pages on the way down from `number`, each waiting for the depth of the one below it.
+    std::vector<quint32> path;
+    int below = -1;
+    for (quint32 page = number;;) {
+        int &known = down_[page];
+        if (known != Unknown) {
+            below = known == OnThePath ? -1 : known;
+            break;
+        }
+        const uchar kind = pages::PageKind(image_, page);
+        if (kind == pages::LeafTable) {
+            known = 1;
+            below = 1;
+            break;
+        }
+        const pages::Interior inner = kind == pages::InteriorTable
+                                          ? pages::ReadInterior(image_, page)
+                                          : pages::Interior{};
+        const quint32 first = inner.children.empty() ? 0 : inner.children.front();
+        if (first == 0 || first > image_.PageCount() || path.size() >= MostLevels) {
+            known = -1;
+            below = -1;
+            break;
+        }
+        known = OnThePath;
+        path.push_back(page);
+        page = first;
+    }
+    // A page whose way down loops back to itself, or runs deeper than any tree, leads to none.
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        below = below < 0 || below >= MostLevels ? -1 : below + 1;
+        down_[*it] = below;
+    }
+    return down_[number];
+}
+
 int Salvage::leafDepth(quint32 root) const
 {
     // The depth of the leaf each child of the root leads down to by its left-most pointers: the
     // one most of them give, so that one child sent astray does not settle it for the others.
-    const std::span<const uchar> page = image_.Page(root);
-    const size_t header = size_t(pages::Image::TreeHeader(root));
-    if (page.size() < header + 8 || page[header] != pages::InteriorTable)
+    if (root == 0 || root > image_.PageCount()
+        || pages::PageKind(image_, root) != pages::InteriorTable)
         return -1;
     const pages::Interior top = pages::ReadInterior(image_, root);
     std::vector<int> depths;
+    // A child that leads back up to the root leads to no leaf.
+    const int rootDown = std::exchange(down_[root], OnThePath);
     for (quint32 child : top.children) {
-        for (int depth = 1; depth <= 64 && child != root; ++depth) {
-            const std::span<const uchar> c = image_.Page(child);
-            const size_t at = size_t(pages::Image::TreeHeader(child));
-            if (c.size() < at + 8)
-                break;
-            if (c[at] == pages::LeafTable) {
-                depths.push_back(depth);
-                break;
-            }
-            if (c[at] != pages::InteriorTable)
-                break;
-            const pages::Interior inner = pages::ReadInterior(image_, child);
-            if (inner.children.empty())
-                break;
-            child = inner.children.front();
-        }
+        if (child == 0 || child > image_.PageCount())
+            continue;
+        if (const int depth = downToLeaf(child); depth > 0)
+            depths.push_back(depth);
     }
+    down_[root] = rootDown;
+    std::sort(depths.begin(), depths.end());
     int best = -1, bestCount = 0;
-    for (const int d : depths) {
-        const int n = int(std::count(depths.begin(), depths.end(), d));
-        if (n > bestCount || (n == bestCount && d > best)) {
-            best = d;
-            bestCount = n;
+    for (size_t from = 0; from < depths.size();) {
+        size_t to = from;
+        while (to < depths.size() && depths[to] == depths[from])
+            ++to;
+        if (int(to - from) >= bestCount) {
+            best = depths[from];
+            bestCount = int(to - from);
         }
+        from = to;
     }
     return best;
+}
+
+const Salvage::InteriorKeys &Salvage::interiorKeys(quint32 number)
+{
+    const auto [at, added] = interiors_.try_emplace(number);
+    if (!added)
+        return at->second;
+    const pages::Interior interior = pages::ReadInterior(image_, number);
+    InteriorKeys &keys = at->second;
+    keys.sound = interior.sound;
+    for (size_t i = 1; i < interior.keys.size() && keys.sound; ++i)
+        keys.sound = interior.keys[i - 1] < interior.keys[i];
+    keys.any = !interior.keys.empty();
+    if (keys.any) {
+        keys.first = interior.keys.front();
+        keys.last = interior.keys.back();
+    }
+    return keys;
 }
 
 bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
@@ -268,9 +322,7 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
         pending.pop_back();
         const quint32 number = slot.number;
         const Range range = slot.range;
-        const std::span<const uchar> page = image_.Page(number);
-        const size_t header = size_t(pages::Image::TreeHeader(number));
-        const uchar type = page.size() >= header + 8 ? page[header] : 0;
+        const uchar type = pages::PageKind(image_, number);
         // A page that is not taken is left to be placed by the shape of its rows, as any page no
         // tree vouches for; one that is no page of a tree at all held rows that are lost, unless
         // it was an inner page.
@@ -280,9 +332,7 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
                 refused->push_back(range);
             if (number != 0 && number <= count)
                 refusedPages_[number] = true;
-            const bool treePage = type == pages::InteriorTable || type == pages::LeafTable
-                                  || type == pages::InteriorIndex || type == pages::LeafIndex;
-            if (number == 0 || number > count || seen_[number] || treePage)
+            if (number == 0 || number > count || seen_[number] || pages::IsTreePage(type))
                 return;
             if (number == root && rootLost)
                 *rootLost = root;
@@ -294,24 +344,17 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
             continue;
         }
         if (type == pages::InteriorTable) {
-            const pages::Interior interior = pages::ReadInterior(image_, number);
-            bool keysSound = interior.sound && (leafDepth < 0 || slot.depth < leafDepth);
-            qint64 previous = range.above;
-            for (const qint64 key : interior.keys) {
-                keysSound = keysSound && key > previous && key <= range.upTo;
-                previous = key;
-            }
-            if (!keysSound) {
+            const InteriorKeys &keys = interiorKeys(number);
+            if (!keys.sound || (leafDepth >= 0 && slot.depth >= leafDepth)
+                || (keys.any && (keys.first <= range.above || keys.last > range.upTo))) {
                 refuse();
                 continue;
             }
+            const pages::Interior interior = pages::ReadInterior(image_, number);
             seen_[number] = true;
             bool inner = false;
-            for (const quint32 child : interior.children) {
-                const std::span<const uchar> c = image_.Page(child);
-                const size_t at = size_t(pages::Image::TreeHeader(child));
-                inner = inner || (c.size() > at && c[at] == pages::InteriorTable);
-            }
+            for (const quint32 child : interior.children)
+                inner = inner || pages::PageKind(image_, child) == pages::InteriorTable;
             for (size_t i = interior.children.size(); i-- > 0;) {
                 const Range under{i == 0 ? range.above : interior.keys[i - 1],
                                   i < interior.keys.size() ? interior.keys[i] : range.upTo};
@@ -364,14 +407,46 @@ bool Salvage::vouchedFor(int t, qint64 rowid) const
 
 void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
 {
-    read_.assign(size_t(tables_.size()), {});
-    vouched_.assign(size_t(tables_.size()), {});
+    Placement at;
+    readTrees(sink, at);
+    // With the list of free pages whole, every page is a tree's, an overflow page, a free page
+    // or the lock bytes': a table leaf no tree reached is a lost leaf of a table, whole trees
+    // included (a pointer sent to another page of its own subtree leaves the tree vouching for
+    // itself). Otherwise such a leaf may be a deleted one, and only the tables whose tree is
+    // not whole take rows from it.
+    const pages::PagesSeen ofTrees = seen_;
+    at.freeKnown = pages::MarkFreePages(image_, seen_);
+    if (!at.freeKnown)
+        pages::MarkFreeLooking(image_, seen_);
+    // A leaf whose every row a tree already vouched for is a copy: what its page held is lost.
+    bool copies = false;
+    const quint32 count = image_.PageCount();
+    for (quint32 number = 2; number <= count; ++number) {
+        if (seen_[number] || number == lockPage()
+            || pages::PageKind(image_, number) != pages::LeafTable)
+            continue;
+        seen_[number] = true;
+        copies = placeLeaf(number, sink, copiesSink, at) || copies;
+    }
+    // A root that is no page of a tree was an inner page when leaves under it were found.
+    for (size_t i = 0; i < read_.size(); ++i) {
+        if (at.rootLost[i] != 0 && read_[i].rowsElsewhere > 0)
+            heldNoRows_[at.rootLost[i]] = true;
+    }
+    settleLosses(at, unaccounted(ofTrees) || copies);
+}
+
+void Salvage::readTrees(const Sink &sink, Placement &at)
+{
+    const size_t tables = size_t(tables_.size());
+    read_.assign(tables, {});
+    vouched_.assign(tables, {});
     refusedPages_.assign(seen_.size(), false);
-    std::vector<quint32> rootLost(size_t(tables_.size()), 0);
-    // The row ids each page a tree refused could hold, and the row ids found off the trees.
-    std::vector<std::vector<Range>> refused(size_t(tables_.size()));
-    std::vector<std::vector<qint64>> elsewhere(size_t(tables_.size()));
-    std::vector<int> candidates, all;
+    at.rootLost.assign(tables, 0);
+    at.refused.assign(tables, {});
+    at.elsewhere.assign(tables, {});
+    at.spans.assign(tables, {});
+    at.spanned.assign(tables, 0);
     for (int i = 0; i < tables_.size(); ++i) {
         const SalvagedTable &t = tables_[i];
         TableSalvage &read = read_[size_t(i)];
@@ -382,13 +457,13 @@ void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
             read.treeWhole = walkTree(
                 t.root, [&t](const Row &row) { return RowKindsFit(t, row); }, read,
                 [&sink, i](const Row &row) { sink(i, row, true); }, &vouched_[size_t(i)],
-                &rootLost[size_t(i)], &refused[size_t(i)]);
+                &at.rootLost[size_t(i)], &at.refused[size_t(i)]);
         }
-        all.push_back(i);
+        at.all.push_back(i);
         std::sort(vouched_[size_t(i)].begin(), vouched_[size_t(i)].end(),
                   [](const Range &x, const Range &y) { return x.above < y.above; });
         if (!read.treeWhole)
-            candidates.push_back(i);
+            at.candidates.push_back(i);
     }
     // The engine's own tables are read for their pages to be known, never kept.
     for (const quint32 root : engineRoots_) {
@@ -396,159 +471,156 @@ void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
         walkTree(
             root, [](const Row &) { return true; }, ignored, [](const Row &) {}, nullptr, nullptr);
     }
-    const pages::PagesSeen ofTrees = seen_;
-    // With the list of free pages whole, every page is a tree's, an overflow page, a free page
-    // or the lock bytes': a table leaf no tree reached is a lost leaf of a table, whole trees
-    // included (a pointer sent to another page of its own subtree leaves the tree vouching for
-    // itself). Otherwise such a leaf may be a deleted one, and only the tables whose tree is
-    // not whole take rows from it.
-    const bool freeKnown = pages::MarkFreePages(image_, seen_);
-    if (!freeKnown)
-        pages::MarkFreeLooking(image_, seen_);
+}
+
+quint32 Salvage::lockPage() const
+{
+    return quint32(0x40000000ULL / quint64(image_.PageSize()) + 1);
+}
+
+int Salvage::ownerAmong(const Row &row, const std::vector<int> &among) const
+{
+    int fit = -1, exact = -1, fits = 0, exacts = 0;
+    for (int i : among) {
+        if (!RowFits(tables_[i], row) || vouchedFor(i, row.rowid))
+            continue;
+        fit = i;
+        ++fits;
+        if (row.values.size() == size_t(tables_[i].columns.size())) {
+            exact = i;
+            ++exacts;
+        }
+    }
+    return fits == 1 ? fit : exacts == 1 ? exact : -1;
+}
+
+int Salvage::ownerOf(const Row &row, const std::vector<int> &takers, const Placement &at) const
+{
+    const int found = ownerAmong(row, takers);
+    return found >= 0 || &takers == &at.candidates ? found : ownerAmong(row, at.candidates);
+}
+
+int Salvage::pageOwnerAmong(const pages::LeafRows &leaf, const std::vector<int> &among) const
+{
+    std::vector<int> common = among, filled = among;
+    bool said = false;
+    for (const Row &row : leaf.rows) {
+        const bool fitsOne = std::any_of(among.begin(), among.end(),
+                                         [&](int i) { return RowFits(tables_[i], row); });
+        if (!fitsOne)
+            continue;
+        said = true;
+        std::erase_if(common, [&](int i) { return !RowFits(tables_[i], row); });
+        std::erase_if(filled, [&](int i) {
+            return !RowFits(tables_[i], row)
+                   || row.values.size() != size_t(tables_[i].columns.size());
+        });
+    }
+    return !said                ? -1
+           : common.size() == 1 ? common.front()
+           : filled.size() == 1 ? filled.front()
+                                : -1;
+}
+
+bool Salvage::copyOfVouched(const Row &row) const
+{
+    for (int i = 0; i < tables_.size(); ++i) {
+        if (vouchedFor(i, row.rowid) && RowFits(tables_[i], row))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The rows of the list of tables are its own, never set aside.
+bool ListEntry(const Row &row)
+{
+    return row.values.size() == 5 && row.values[0].type == Value::Text
+           && row.values[1].type == Value::Text && row.values[3].type == Value::Integer;
+}
+
+}   // namespace
+
+bool Salvage::placeLeaf(quint32 number, const Sink &sink, const Sink &copiesSink,
+                        Placement &at)
+{
     // A page a tree pointed to but refused holds another page's bytes, perhaps an older copy
     // of rows deleted since: only a table whose tree is not whole takes its rows.
-    auto takersOf = [&](quint32 number) -> const std::vector<int> & {
-        return freeKnown && !refusedPages_[number] ? all : candidates;
-    };
-
-    // Among `among`, the table a row fits alone, or among several, the one whose every column
-    // it fills; -1 when that leaves none or more than one.
-    auto owner = [this](const Row &row, const std::vector<int> &among) {
-        int fit = -1, exact = -1, fits = 0, exacts = 0;
-        for (int i : among) {
-            if (!RowFits(tables_[i], row) || vouchedFor(i, row.rowid))
-                continue;
-            fit = i;
-            ++fits;
-            if (row.values.size() == size_t(tables_[i].columns.size())) {
-                exact = i;
-                ++exacts;
-            }
-        }
-        return fits == 1 ? fit : exacts == 1 ? exact : -1;
-    };
-    // Among every table that may take it, or, when that leaves several, those whose tree is
-    // not whole.
-    auto ownerOf = [&](const Row &row, const std::vector<int> &takers) {
-        const int found = owner(row, takers);
-        return found >= 0 || &takers == &candidates ? found : owner(row, candidates);
-    };
-    // A row that a tree it fits already vouched for its row id: a copy of a row kept, or of one
-    // deleted since.
-    auto copied = [this](const Row &row) {
-        for (int i = 0; i < tables_.size(); ++i) {
-            if (vouchedFor(i, row.rowid) && RowFits(tables_[i], row))
-                return true;
-        }
-        return false;
-    };
-    // The rows of the list of tables are its own, never set aside.
-    auto listEntry = [](const Row &row) {
-        return row.values.size() == 5 && row.values[0].type == Value::Text
-               && row.values[1].type == Value::Text && row.values[3].type == Value::Integer;
-    };
-    // The page that holds the engine's lock bytes is never part of a tree.
-    const quint64 lockPage = 0x40000000ULL / quint64(image_.PageSize()) + 1;
-    const quint32 count = image_.PageCount();
-    // The row ids each leaf placed spans, by table: a leaf whose rows another leaf off the
-    // trees already gave is a copy too.
-    std::vector<std::multimap<qint64, qint64>> spans(size_t(tables_.size()));
-    std::vector<size_t> spanned(size_t(tables_.size()), 0);   // the ids of `elsewhere` in spans
-    auto foundElsewhere = [&spans](int t, qint64 rowid) {
-        const std::multimap<qint64, qint64> &m = spans[size_t(t)];
-        auto after = m.lower_bound(rowid);
-        return after != m.begin() && rowid <= std::prev(after)->second;
-    };
-    // A leaf whose every row a tree already vouched for is a copy: what its page held is lost.
-    bool copies = false;
-    for (quint32 number = 2; number <= count; ++number) {
-        const std::span<const uchar> page = image_.Page(number);
-        if (seen_[number] || number == lockPage || page.size() < 8 || page[0] != pages::LeafTable)
-            continue;
-        seen_[number] = true;
-        const std::vector<int> &takers = takersOf(number);
-        const pages::LeafRows leaf = pages::ReadLeafRows(
-            image_, number, [&](const Row &row) { return ownerOf(row, takers) >= 0; }, seen_);
-        // A leaf holds the rows of one table: the tables every row of the page fits tell it,
-        // where one row alone may fit several. A row that fits none has no say.
-        auto ownerOfPage = [&](const std::vector<int> &among) {
-            std::vector<int> common = among, filled = among;
-            bool said = false;
-            for (const Row &row : leaf.rows) {
-                const bool fitsOne = std::any_of(among.begin(), among.end(),
-                                                 [&](int i) { return RowFits(tables_[i], row); });
-                if (!fitsOne)
-                    continue;
-                said = true;
-                std::erase_if(common, [&](int i) { return !RowFits(tables_[i], row); });
-                std::erase_if(filled, [&](int i) {
-                    return !RowFits(tables_[i], row)
-                           || row.values.size() != size_t(tables_[i].columns.size());
-                });
-            }
-            return !said                ? -1
-                   : common.size() == 1 ? common.front()
-                   : filled.size() == 1 ? filled.front()
-                                        : -1;
-        };
-        int pageOwner = ownerOfPage(takers);
-        if (pageOwner < 0 && &takers != &candidates)
-            pageOwner = ownerOfPage(candidates);
-        int given = 0, held = 0;
-        for (size_t k = 0; k < leaf.rows.size(); ++k) {
-            const Row &row = leaf.rows[k];
-            for (const quint32 overflow : leaf.overflow[k])
-                seen_[overflow] = true;
-            const int table = pageOwner < 0                      ? ownerOf(row, takers)
-                              : RowFits(tables_[pageOwner], row) ? pageOwner
-                                                                 : -1;
-            if ((table >= 0 && (vouchedFor(table, row.rowid) || foundElsewhere(table, row.rowid)))
-                || (table < 0 && copied(row))) {
-                ++held;
-                if (table >= 0 && copiesSink)
-                    copiesSink(table, row, false);
-            } else if (table >= 0) {
-                ++given;
-                ++read_[size_t(table)].rowsElsewhere;
-                elsewhere[size_t(table)].push_back(row.rowid);
-                sink(table, row, false);
-            } else if (pageOwner >= 0) {
-                ++read_[size_t(pageOwner)].cellsUnreadable;
-            } else if (!listEntry(row)) {
-                ++unplaced_;
-            }
-        }
-        if (pageOwner >= 0)
-            read_[size_t(pageOwner)].cellsUnreadable += leaf.unreadable;
-        else
-            unplaced_ += leaf.unreadable;
-        copies = copies || (given == 0 && held > 0);
-        for (int t = 0; t < tables_.size(); ++t) {
-            const std::vector<qint64> &ids = elsewhere[size_t(t)];
-            if (ids.size() > spanned[size_t(t)]) {
-                const qint64 first = ids[spanned[size_t(t)]];
-                spans[size_t(t)].emplace(
-                    first == std::numeric_limits<qint64>::min() ? first : first - 1, ids.back());
-                spanned[size_t(t)] = ids.size();
-            }
+    const std::vector<int> &takers = at.freeKnown && !refusedPages_[number] ? at.all
+                                                                            : at.candidates;
+    const pages::LeafRows leaf = pages::ReadLeafRows(
+        image_, number, [&](const Row &row) { return ownerOf(row, takers, at) >= 0; }, seen_);
+    // A leaf holds the rows of one table: the tables every row of the page fits tell it, where
+    // one row alone may fit several. A row that fits none has no say.
+    int pageOwner = pageOwnerAmong(leaf, takers);
+    if (pageOwner < 0 && &takers != &at.candidates)
+        pageOwner = pageOwnerAmong(leaf, at.candidates);
+    int given = 0, held = 0;
+    for (size_t k = 0; k < leaf.rows.size(); ++k) {
+        const Row &row = leaf.rows[k];
+        for (const quint32 overflow : leaf.overflow[k])
+            seen_[overflow] = true;
+        const int table = pageOwner < 0                      ? ownerOf(row, takers, at)
+                          : RowFits(tables_[pageOwner], row) ? pageOwner
+                                                             : -1;
+        // A row a tree already vouched for, or another leaf off the trees gave: a copy of a row
+        // kept, or of one deleted since.
+        if ((table >= 0 && (vouchedFor(table, row.rowid) || at.foundElsewhere(table, row.rowid)))
+            || (table < 0 && copyOfVouched(row))) {
+            ++held;
+            if (table >= 0 && copiesSink)
+                copiesSink(table, row, false);
+        } else if (table >= 0) {
+            ++given;
+            ++read_[size_t(table)].rowsElsewhere;
+            at.elsewhere[size_t(table)].push_back(row.rowid);
+            sink(table, row, false);
+        } else if (pageOwner >= 0) {
+            ++read_[size_t(pageOwner)].cellsUnreadable;
+        } else if (!ListEntry(row)) {
+            ++unplaced_;
         }
     }
+    if (pageOwner >= 0)
+        read_[size_t(pageOwner)].cellsUnreadable += leaf.unreadable;
+    else
+        unplaced_ += leaf.unreadable;
+    at.spanNewRows();
+    return given == 0 && held > 0;
+}
 
-    // A root that is no page of a tree was an inner page when leaves under it were found.
-    for (size_t i = 0; i < read_.size(); ++i) {
-        if (rootLost[i] != 0 && read_[i].rowsElsewhere > 0)
-            heldNoRows_[rootLost[i]] = true;
+bool Salvage::Placement::foundElsewhere(int t, qint64 rowid) const
+{
+    const std::multimap<qint64, qint64> &m = spans[size_t(t)];
+    auto after = m.lower_bound(rowid);
+    return after != m.begin() && rowid <= std::prev(after)->second;
+}
+
+void Salvage::Placement::spanNewRows()
+{
+    for (size_t t = 0; t < elsewhere.size(); ++t) {
+        const std::vector<qint64> &ids = elsewhere[t];
+        if (ids.size() > spanned[t]) {
+            const qint64 first = ids[spanned[t]];
+            spans[t].emplace(first == std::numeric_limits<qint64>::min() ? first : first - 1,
+                             ids.back());
+            spanned[t] = ids.size();
+        }
     }
+}
+
+bool Salvage::unaccounted(const pages::PagesSeen &ofTrees) const
+{
     // Pages that are nothing the file's structure accounts for: neither a page of a tree, an
     // overflow page of a row read, a free page, an index page, an inner page of a tree nor a
     // leaf placed. An inner page whose every child a tree vouched for is a copy. A tree that
     // lost pages may have lost leaves among them.
-    bool unaccounted = false;
-    for (quint32 number = 2; number <= count && !unaccounted; ++number) {
-        const std::span<const uchar> page = image_.Page(number);
-        if (seen_[number] || heldNoRows_[number] || number == lockPage)
+    const quint32 count = image_.PageCount();
+    for (quint32 number = 2; number <= count; ++number) {
+        if (seen_[number] || heldNoRows_[number] || number == lockPage())
             continue;
-        const uchar type = page.empty() ? 0 : page[0];
+        const uchar type = pages::PageKind(image_, number);
         if (type == pages::InteriorIndex || type == pages::LeafIndex)
             continue;
         if (type == pages::InteriorTable) {
@@ -559,8 +631,13 @@ void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
             if (!copy)
                 continue;
         }
-        unaccounted = true;
+        return true;
     }
+    return false;
+}
+
+void Salvage::settleLosses(Placement &at, bool pagesUnknown)
+{
     // A table the list lost lost no row when every page of the file is accounted for: its
     // leaves were among those placed.
     for (size_t i = 0; i < read_.size(); ++i) {
@@ -571,17 +648,17 @@ void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
         if (read.treeWhole)
             continue;
         // A page the tree refused whose rows were found nowhere else: they were lost with it.
-        std::vector<qint64> &ids = elsewhere[i];
+        std::vector<qint64> &ids = at.elsewhere[i];
         std::sort(ids.begin(), ids.end());
-        for (const Range &r : refused[i]) {
+        for (const Range &r : at.refused[i]) {
             auto first = std::upper_bound(ids.begin(), ids.end(), r.above);
             if (first == ids.end() || *first > r.upTo)
                 read.pagesLost = true;
         }
-        if (rootLost[i] != 0 && read.rowsElsewhere == 0)
+        if (at.rootLost[i] != 0 && read.rowsElsewhere == 0)
             read.pagesLost = true;
         // Beyond the end of a cut file, or on a page nothing accounts for.
-        if (unaccounted || copies || image_.Cut())
+        if (pagesUnknown || image_.Cut())
             read.pagesLost = true;
     }
 }

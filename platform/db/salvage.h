@@ -10,7 +10,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::db {
@@ -77,6 +79,8 @@ public:
     bool HeaderSound() const { return image_.HeaderSound(); }
     // The page size the file is read at.
     int PageSize() const { return image_.PageSize(); }
+    // The file's pages as they are read.
+    const pages::Image &Pages() const { return image_; }
 
 private:
     // Row ids a page of a tree may hold: above `above`, up to `upTo`.
@@ -101,12 +105,66 @@ private:
     // The depth the leaves of the tree at `root` lie at, as its root's children tell it; -1
     // when they do not.
     int leafDepth(quint32 root) const;
+    // How many levels down the leaf that `number` leads to by its left-most pointers lies (1 for
+    // a leaf), -1 for none; each page is read once for every tree.
+    int downToLeaf(quint32 number) const;
+    // What the keys of interior page `number` allow, read once however many pointers lead to it.
+    struct InteriorKeys {
+        bool sound = false;   // its cells read, their keys ascending
+        bool any = false;     // it has keys
+        qint64 first = 0, last = 0;
+    };
+    const InteriorKeys &interiorKeys(quint32 number);
     // Whether the tree of table `t` took a leaf for `rowid`.
     bool vouchedFor(int t, qint64 rowid) const;
+
+    // Where the rows of the pages no tree vouches for go, as they are placed.
+    struct Placement {
+        std::vector<int> all, candidates;   // every table; those whose tree is not whole
+        bool freeKnown = false;             // the list of free pages was followed whole
+        std::vector<quint32> rootLost;      // by table: its root, when no page of a tree
+        // By table: the row ids each page its tree refused could hold, the row ids found off
+        // the trees, and the row ids each leaf placed spans (`spanned` of `elsewhere` in them).
+        std::vector<std::vector<Range>> refused;
+        std::vector<std::vector<qint64>> elsewhere;
+        std::vector<std::multimap<qint64, qint64>> spans;
+        std::vector<size_t> spanned;
+        // Whether a leaf placed before gave table `t` a row of that id.
+        bool foundElsewhere(int t, qint64 rowid) const;
+        // Spans the rows of `elsewhere` given since the last call.
+        void spanNewRows();
+    };
+    // Walks each table's tree, then the engine's own.
+    void readTrees(const Sink &sink, Placement &at);
+    // The page that holds the engine's lock bytes: never part of a tree.
+    quint32 lockPage() const;
+    // Among `among`, the table a row fits alone, or among several, the one whose every column
+    // it fills; -1 when that leaves none or more than one.
+    int ownerAmong(const pages::Row &row, const std::vector<int> &among) const;
+    // Among every table that may take it, or, when that leaves several, those whose tree is
+    // not whole.
+    int ownerOf(const pages::Row &row, const std::vector<int> &takers, const Placement &at) const;
+    // The one table among `among` that every row of the leaf that fits one fits; or among
+    // several, the one whose every column they fill; -1 for none or several.
+    int pageOwnerAmong(const pages::LeafRows &leaf, const std::vector<int> &among) const;
+    // A row that a tree it fits already vouched for its row id.
+    bool copyOfVouched(const pages::Row &row) const;
+    // Gives the rows of leaf `number`, which no tree vouches for, to the table they belong to.
+    // True when it is a copy: it gave none, and held rows found already.
+    bool placeLeaf(quint32 number, const Sink &sink, const Sink &copiesSink, Placement &at);
+    // Whether some page is nothing the file's structure accounts for; `ofTrees`: the pages the
+    // trees took.
+    bool unaccounted(const pages::PagesSeen &ofTrees) const;
+    // Which tables lost pages, once every page was placed; `pagesUnknown` when some page may
+    // have held rows that were never seen.
+    void settleLosses(Placement &at, bool pagesUnknown);
 
     QList<TableDef> own_;
     pages::Image image_;
     pages::PagesSeen seen_;
+    static constexpr int Unknown = 0, OnThePath = -2, MostLevels = 64;
+    mutable std::vector<int> down_;   // downToLeaf by page, Unknown until read
+    std::unordered_map<quint32, InteriorKeys> interiors_;
     // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
     // tables' own: they held no row of the program's.
     std::vector<bool> heldNoRows_;

@@ -24,7 +24,7 @@ constexpr KindName SizelessKinds[] = {
 QString DeclaredType(const FieldDef &field)
 {
     if (field.kind == FieldKind::Text)
-        return QStringLiteral("TEXT(%1)").arg(field.size > 0 ? field.size : DefaultTextSize);
+        return QStringLiteral("TEXT(%1)").arg(TextCapacity(field));
     for (const KindName &k : SizelessKinds) {
         if (k.kind == field.kind)
             return QLatin1String(k.declared);

@@ -3,10 +3,12 @@
 // memory the file's own size bounds.
 #include "db_fixture.h"
 #include "platform/db/repair.h"
+#include "support/crafted_files.h"
 #include "support/damaged_files.h"
 
 #include <QFile>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -225,3 +227,93 @@ TEST_F(HostileFile, CellsSharingAChainWalkItAFewTimes)
 }
 
 }   // namespace
+
+// Files made to cost the repair as much as they can for their size: each is repaired or refused
+// for want of rows, within a memory its size bounds, never for want of memory.
+class CraftedFile : public DbTest {
+protected:
+    // Lines with a unique key on their first four fields and an index on the year alone, and
+    // the years.
+    static QList<TableDef> Schema()
+    {
+        const QString numex = QStringLiteral("numex"), jocod = QStringLiteral("jocod"),
+                      pinum = QStringLiteral("pinum"), brnum = QStringLiteral("brnum");
+        return {TableDef{QStringLiteral("lines"),
+                         {{numex, FieldKind::Integer},
+                          {jocod, FieldKind::Text, 2},
+                          {pinum, FieldKind::Integer},
+                          {brnum, FieldKind::Integer},
+                          {QStringLiteral("ecdat"), FieldKind::Date},
+                          {QStringLiteral("eclib"), FieldKind::Text, 30},
+                          {QStringLiteral("ecmon"), FieldKind::Num2}},
+                         {{QStringLiteral("lines01"), {numex, jocod, pinum, brnum}, true},
+                          {QStringLiteral("lines02"), {numex}}}},
+                TableDef{QStringLiteral("years"),
+                         {{numex, FieldKind::Integer}, {QStringLiteral("start"), FieldKind::Date}},
+                         {{QStringLiteral("years01"), {numex}, true}}}};
+    }
+
+    // The repair's report, or none when it was refused for want of rows.
+    std::optional<RepairReport> repairWithin(qint64 room)
+    {
+        std::optional<RepairReport> report;
+        WithinMemory(room, [&] {
+            try {
+                report = RepairDatabase(path(), Schema());
+            } catch (const RepairFailure &failure) {
+                EXPECT_EQ(failure.step, RepairStep::NothingRecovered) << failure.what();
+            }
+        });
+        return report;
+    }
+
+    // The lines as a repair that must not be refused told them.
+    RepairedTable repairedLines()
+    {
+        const std::optional<RepairReport> report = repairWithin(300LL << 20);
+        EXPECT_TRUE(report) << "refused";
+        return report ? report->tables[0] : RepairedTable{};
+    }
+};
+
+// Trees whose interior pages point to themselves thousands of times, one table's or every
+// table's: each page is read a few times, not once per pointer per level.
+TEST_F(CraftedFile, TreesPointingToThemselvesAreReadOnce)
+{
+    for (const auto &[what, write] :
+         {std::pair{"the lines' tree", &testsupport::crafted::WriteSelfPointingTree},
+          std::pair{"every tree", &testsupport::crafted::WriteEveryTreeSelfPointing}}) {
+        SCOPED_TRACE(what);
+        write(path(), 3LL << 20, Schema());
+        const std::optional<RepairReport> report = repairWithin(300LL << 20);
+        if (report) {
+            EXPECT_EQ(report->tables[0].recovered, 0);
+            EXPECT_TRUE(report->RowsLost());
+            QFile::remove(report->damagedPath);
+        }
+    }
+}
+
+// Leaves of tiny rows that all hold one unique key: one is kept, every other one counted as set
+// aside, none held with all its fields.
+TEST_F(CraftedFile, RowsMeetingOneKeyAreCountedNotHeld)
+{
+    const qint64 rows = testsupport::crafted::WriteTinyRowLeaves(path(), 4LL << 20, Schema());
+    ASSERT_GT(rows, 200000);
+    const RepairedTable lines = repairedLines();
+    EXPECT_EQ(lines.recovered, 1);
+    EXPECT_EQ(lines.duplicates, rows - 1);
+    EXPECT_TRUE(lines.RowsLost());
+}
+
+// Index pages no tree reaches, of entries of rows no page holds: every row is counted as told,
+// the rows told kept in memory are few.
+TEST_F(CraftedFile, EntriesOfRowsNoPageHoldsAreCounted)
+{
+    const qint64 entries = testsupport::crafted::WriteOrphanIndexPages(path(), 4LL << 20, Schema());
+    ASSERT_GT(entries, 300000);
+    const RepairedTable lines = repairedLines();
+    EXPECT_EQ(lines.recovered, 0);
+    EXPECT_EQ(lines.witnessedCount, entries);
+    EXPECT_LE(lines.witnessed.size(), WitnessedKept);
+}
