@@ -1,6 +1,7 @@
 // Opening and repairing the databases.
 #include "app/database_open.h"
 
+#include "app/backup.h"
 #include "app/database_notices.h"
 #include "app/declared_layout.h"
 #include "app/dossier_code.h"
@@ -18,6 +19,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
+#include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
@@ -399,13 +401,23 @@ void ApplyDossierTemplate()
 }
 
 // Repairs the file and says how it went; the report when it was repaired. A control database
-// from which nothing could be read is left to the caller's own message.
+// from which nothing could be read is left to the caller's own message. The repaired file bears
+// the repair's stamp before it takes its place: a backup copy made before it is then kept by
+// every later backup, whatever becomes of the files beside the database.
 std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef> &schema,
                                        bool control,
                                        const std::function<void(const QString &)> &finish = {})
 {
+    const qint32 previous = platform::db::RepairStampOf(path);
+    const auto finishStamped = [&](const QString &repaired) {
+        if (finish)
+            finish(repaired);
+        if (!platform::db::StampRepaired(repaired, platform::Now(), previous))
+            throw RebuildRefused(QStringLiteral("the repair's stamp was not written"),
+                                 std::nullopt);
+    };
     try {
-        return platform::db::RepairDatabase(path, schema, finish);
+        return platform::db::RepairDatabase(path, schema, finishStamped);
     } catch (const RepairFailure &failure) {
         if (!control || failure.step != RepairStep::NothingRecovered)
             platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
@@ -481,9 +493,10 @@ bool RepairControlDatabase()
     if (!report)
         return false;
     const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
-    platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *report,
-                                    TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
-                                    reopened));
+    platform::MsgBox(
+        RepairedNotice(platform::ShownPath(ControlPath()), *report,
+                       TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, reopened)
+        + QLatin1Char('\n') + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {})));
     return reopened;
 }
 
@@ -513,11 +526,14 @@ bool OpenDossierDatabase()
         return false;
     const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
     AddWitnessed(*report, repaired.findings);
-    platform::MsgBox(RepairedNotice(
-        path, *report,
-        repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
-                            : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-        reopened, repaired.findings));
+    platform::MsgBox(
+        RepairedNotice(path, *report,
+                       repaired.notRebuilt
+                           ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
+                           : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+                       reopened, repaired.findings)
+        + QLatin1Char('\n')
+        + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(DossierPath(), St().DossierCode)));
     return reopened;
 }
 
