@@ -412,9 +412,11 @@ std::optional<RepairReport> RepairFile(const QString &path, const QList<TableDef
     const auto finishStamped = [&](const QString &repaired) {
         if (finish)
             finish(repaired);
-        if (!platform::db::StampRepaired(repaired, platform::Now(), previous))
-            throw RebuildRefused(QStringLiteral("the repair's stamp was not written"),
-                                 std::nullopt);
+        try {
+            platform::db::StampRepaired(repaired, platform::Now(), previous);
+        } catch (const DbError &e) {
+            throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
+        }
     };
     try {
         return platform::db::RepairDatabase(path, schema, finishStamped);

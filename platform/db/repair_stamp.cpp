@@ -1,6 +1,8 @@
 // The repair's stamp in a database file's header.
 #include "platform/db/repair_stamp.h"
 
+#include "platform/db/connection.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
@@ -30,21 +32,30 @@ qint32 RepairStampOf(const QString &nativePath)
     return bytes.size() == 4 ? qFromBigEndian<qint32>(bytes.constData()) : 0;
 }
 
-bool StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous)
+void StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous)
 {
     const qint64 minute = std::max<qint64>(1, StampOrigin().secsTo(when) / 60);
     const qint32 stamp = qint32(std::min<qint64>(std::numeric_limits<qint32>::max(),
                                                  std::max<qint64>(minute, qint64(previous) + 1)));
     sqlite3 *db = nullptr;
-    const QByteArray set = QByteArrayLiteral("PRAGMA application_id = ")
+    // Under the exclusive lock, as the program's own connections write: the journal stays open
+    // and keeps the system's error of a sync it refused, which tells a full disk.
+    const QByteArray set = QByteArrayLiteral(
+                               "PRAGMA locking_mode=EXCLUSIVE; PRAGMA application_id = ")
                            + QByteArray::number(stamp);
-    const bool stamped = sqlite3_open_v2(QFile::encodeName(nativePath).constData(), &db,
-                                         SQLITE_OPEN_READWRITE, nullptr)
-                             == SQLITE_OK
-                         && sqlite3_exec(db, set.constData(), nullptr, nullptr, nullptr)
-                                == SQLITE_OK;
+    int rc = sqlite3_open_v2(QFile::encodeName(nativePath).constData(), &db, SQLITE_OPEN_READWRITE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        rc = sqlite3_exec(db, set.constData(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const DbErrorKind kind = KindOfFailure(db, rc);
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("cannot stamp %1: %2").arg(nativePath, message), kind);
+    }
     sqlite3_close_v2(db);
-    return stamped && RepairStampOf(nativePath) == stamp;
 }
 
 QDate RepairDateOf(qint32 stamp, const QDate &today)

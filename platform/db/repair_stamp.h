@@ -16,9 +16,9 @@ namespace platform::db {
 qint32 RepairStampOf(const QString &nativePath);
 
 // Stamps the repaired file `nativePath` with the minute `when`, and always above `previous`, the
-// stamp of the file it replaces (two repairs within one minute are two). False when the file
-// could not be written.
-bool StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous);
+// stamp of the file it replaces (two repairs within one minute are two). Throws DbError, of the
+// disk's kind when the disk refused the write.
+void StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous);
 
 // The day of the repair a stamp records (`today` for a stamp that says a later day: a header
 // the damage wrote).
