@@ -193,9 +193,8 @@ TEST_F(Backup, ACopyTheDiskDoesNotKeepIsToldWithItsCause)
 }
 
 // A database damaged since its last opening never replaces the earlier backup's copy, which may
-// be its only sound one: the check its opening makes finds it (the quick check, or the full one
-// on a file marked damaged while it was open), its earlier copy stays, and the user is told which
-// database it is and how it is repaired; the other copies are made.
+// be its only sound one: the full check of its copy finds it, its earlier copy stays, and the
+// user is told which database it is and how it is repaired; the other copies are made.
 TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
 {
     platform::hooks().today = [] { return QDate(2024, 3, 15); };
@@ -297,6 +296,30 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
         ASSERT_TRUE(QFile::remove(b2));
         Database::Create(b2, app::DossierSchema());
     }
+
+    // The control database was repaired at its reopening in the last case, as told: the next
+    // backup keeps its earlier copy under the name the repair's notice gave.
+    const QString kept = platform::ShownPath(
+                             platform::NativePath(QStringLiteral("c:\\sauv\\tavctl.mdb")))
+                         + QStringLiteral(".avant-reparation-20240315");
+    EXPECT_TRUE(messages.first().contains(QString::fromUtf8("votre dernière sauvegarde est "
+                                                            "conservée sous le nom ")
+                                          + kept))
+        << messages.first().toStdString();
+    QFile earlierControl(Saved(QStringLiteral("tavctl.mdb")));
+    ASSERT_TRUE(earlierControl.open(QIODevice::ReadOnly));
+    const QByteArray earlier = earlierControl.readAll();
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("sauvegarde OK\nla base de données ") + control
+                          + QString::fromUtf8(" a été réparée depuis la sauvegarde précédente : "
+                                              "votre dernière sauvegarde est conservée sous le "
+                                              "nom ")
+                          + kept});
+    QFile keptControl(Saved(QStringLiteral("tavctl.mdb.avant-reparation-20240315")));
+    ASSERT_TRUE(keptControl.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptControl.readAll(), earlier);
 }
 
 // On a real disk with too little room left for any copy (the suite's short-disk entry gives the
