@@ -253,7 +253,7 @@ QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code)
         if (QFileInfo::exists(copy))
             return platform::ShownPath(platform::db::KeptCopyName(copy, repaired));
     }
-    return QFileInfo(platform::db::KeptCopyName(nativePath, repaired)).fileName();
+    return QString();
 }
 
 bool SaveToFolder(const QString &typed)

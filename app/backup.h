@@ -14,10 +14,10 @@ bool IsUsableBackupFolder(const QString &folder);
 // sauv.chemin of the one row of RsSauv: the folder of the last backup, empty when none (or Null).
 QString RememberedBackupFolder();
 
-// The name under which the next backup keeps the copy of the database `nativePath` (the dossier
-// `code`'s, or the control database's when `code` is empty), made before its last repair: its
-// path, as the user sees it, when the remembered backup folder holds that copy, else the name
-// alone.
+// The name, as the user sees it, under which the next backup keeps the copy of the database
+// `nativePath` (the dossier `code`'s, or the control database's when `code` is empty) that the
+// remembered backup folder holds, made before its last repair; empty when that folder holds
+// none.
 QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code);
 
 // "Ok sauv.": a folder that cannot be used gets "Chemin non retrouvé ou périphérique

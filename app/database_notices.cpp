@@ -354,7 +354,9 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
 
 QString BackupKeptAfterRepairNotice(const QString &kept)
 {
-    return QString::fromUtf8("Votre prochaine sauvegarde ne remplacera pas la précédente, faite "
+    if (kept.isEmpty())
+        return QString();
+    return QString::fromUtf8("\nVotre prochaine sauvegarde ne remplacera pas la précédente, faite "
                              "avant cette réparation : votre dernière sauvegarde est conservée "
                              "sous le nom %1, à côté de la nouvelle copie, jusqu'à ce que vous "
                              "la supprimiez.")

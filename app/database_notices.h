@@ -98,9 +98,9 @@ QString RepairedNotice(const QString &path, const platform::db::RepairReport &re
 // refused the repaired file's writes, a move of the files or the sync of their folder.
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,
                            std::optional<platform::WriteFault> fault = {});
-// Said after a repair: the next backup keeps the copy of the last one, made before the repair,
-// under the name `kept` (a path as the user sees it, or the file's name alone when the backup
-// folder is not known).
+// The line added to a repair's notice when the backup folder holds a copy made before it: the
+// next backup keeps that copy under the name `kept` (a path as the user sees it); empty when
+// `kept` is.
 QString BackupKeptAfterRepairNotice(const QString &kept);
 
 }   // namespace app

@@ -495,10 +495,10 @@ bool RepairControlDatabase()
     if (!report)
         return false;
     const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
-    platform::MsgBox(
-        RepairedNotice(platform::ShownPath(ControlPath()), *report,
-                       TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, reopened)
-        + QLatin1Char('\n') + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {})));
+    platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *report,
+                                    TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
+                                    reopened)
+                     + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {})));
     return reopened;
 }
 
@@ -534,7 +534,6 @@ bool OpenDossierDatabase()
                            ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
                            : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
                        reopened, repaired.findings)
-        + QLatin1Char('\n')
         + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(DossierPath(), St().DossierCode)));
     return reopened;
 }
