@@ -732,6 +732,12 @@ TEST_F(Backup, ACopyMadeBeforeARepairIsKeptByEveryLaterBackup)
     EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
                    + QStringLiteral(".avant-reparation-20240315.2")),
               afterFirstRepairs);
+
+    // A backup folder with no copy of the dossier has none to keep: the notice says nothing of it.
+    ASSERT_TRUE(QFile::remove(copy));
+    repairLosingALeaf(0);
+    EXPECT_FALSE(messages.last().contains(QString::fromUtf8("est conservée sous le nom")))
+        << messages.last().toStdString();
 }
 
 // The copy is proved by the full check: one byte of an indexed field changed in a record, which
