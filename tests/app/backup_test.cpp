@@ -824,8 +824,9 @@ TEST_F(Backup, ADossierWhoseIndexContradictsARowReplacesNoCopy)
     ExpectReopenedOnA1();
 }
 
-// A writer of another connection that would commit while a closed dossier is being copied waits
-// until the copy is on the disk: the copy is the dossier as it is, whole.
+// A writer of another connection cannot commit while a closed dossier is being copied, up to the
+// copy's sync: the copy is the dossier as it is, whole. (A commit let through there would have
+// been free to land in the middle of the kernel's copy.)
 TEST_F(Backup, NoWriterCommitsWhileAClosedDossierIsCopied)
 {
     const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
