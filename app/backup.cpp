@@ -10,11 +10,13 @@
 #include "platform/db/database.h"
 #include "platform/db/database_copy.h"
 #include "platform/db/recordset.h"
+#include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -57,11 +59,32 @@ QString NotCopied(const QString &database, const QString &why, const QString &co
            + QString::fromUtf8(". ") + whatToDo + QString::fromUtf8(" => sauvegarde incomplète");
 }
 
-// What to do about a damaged database that the backup opens again, and so repairs, before it
-// shows what was not copied.
-QString RepairedAtItsReopening()
+// The name under which a backup keeps `copy`, made before a repair of today.
+QString KeptAfterRepairToday(const QString &copy)
 {
-    return QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde");
+    return platform::ShownPath(platform::db::KeptCopyName(copy, platform::Today()));
+}
+
+// What to do about a damaged database that the backup opens again, and so repairs, before it
+// shows what was not copied; `copy` is its copy in the backup folder, which the next backup
+// keeps, made before the repair.
+QString RepairedAtItsReopening(const QString &copy)
+{
+    QString text = QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la "
+                                     "sauvegarde");
+    if (QFileInfo::exists(copy))
+        text += QString::fromUtf8(", votre dernière sauvegarde y sera conservée sous le nom ")
+                + KeptAfterRepairToday(copy);
+    return text;
+}
+
+// The earlier copy of `database` kept under the name `kept`: the database was repaired since.
+QString KeptNote(const QString &database, const QString &kept)
+{
+    return database
+           + QString::fromUtf8(" a été réparée depuis la sauvegarde précédente : votre dernière "
+                               "sauvegarde est conservée sous le nom ")
+           + platform::ShownPath(kept);
 }
 
 // The program's opening `db` when it holds the file `path`, else null.
@@ -74,14 +97,24 @@ platform::db::Database *HeldOpen(platform::db::Database *db, const QString &path
 struct Source {
     QString path;       // native
     QString database;   // how the messages name it
+    // What to do when it is damaged; empty: it is repaired at its reopening by the backup.
     QString whenDamaged;
     platform::db::Database *open = nullptr;   // the program's opening of it, if it holds it
 };
 
+// What a backup tells: the databases not copied, and the earlier copies kept; and how long the
+// dossiers' copies took.
+struct Told {
+    QStringList failures;
+    QStringList kept;
+    BackupPhases phases;
+};
+
 // Copies the database `source` into the folder `folder` (made when missing) under the name
-// `name`. The failure's message, empty when it went well; `outcome` says how it went.
+// `name`. The failure's message, empty when it went well; `outcome` says how it went. An earlier
+// copy kept, and the time taken, go to `told`.
 QString CopyInto(const Source &source, const QString &folder, const QString &name,
-                 platform::db::CopyOutcome &outcome)
+                 platform::db::CopyOutcome &outcome, Told &told)
 {
     outcome = platform::db::CopyOutcome::Failed;
     platform::WriteFault made = platform::WriteFault::WriteError;
@@ -91,12 +124,17 @@ QString CopyInto(const Source &source, const QString &folder, const QString &nam
     const platform::db::DatabaseCopy done = platform::db::CopyDatabase(source.path, copy,
                                                                        source.open);
     outcome = done.outcome;
+    if (!done.kept.isEmpty())
+        told.kept << KeptNote(source.database, done.kept);
+    told.phases.copyMs += done.copyMs;
+    told.phases.checkMs += done.checkMs;
     switch (done.outcome) {
     case platform::db::CopyOutcome::Copied:
         return QString();
     case platform::db::CopyOutcome::Damaged:
         return NotCopied(source.database, QString::fromUtf8(" est endommagée"), copy,
-                         source.whenDamaged);
+                         source.whenDamaged.isEmpty() ? RepairedAtItsReopening(copy)
+                                                      : source.whenDamaged);
     case platform::db::CopyOutcome::Held:
         return NotCopied(source.database,
                          QString::fromUtf8(" est utilisée par un autre programme qui y écrit "
@@ -111,16 +149,16 @@ QString CopyInto(const Source &source, const QString &folder, const QString &nam
     return CopyFailure(source.path, done.fault);
 }
 
-// Copies the database of every listed dossier; returns the failures. The open dossier found
-// damaged is closed, so that its reopening repairs it.
-QStringList CopyDossiers(const QString &folder)
+// Copies the database of every listed dossier into `told`. The open dossier found damaged is
+// closed, so that its reopening repairs it.
+void CopyDossiers(const QString &folder, Told &told)
 {
     AppState &s = St();
-    QStringList failures;
+    QStringList &failures = told.failures;
     platform::db::Recordset &dossiers = *s.RsDossier;
     dossiers.SetIndex(QStringLiteral("dossier01"));
     if (dossiers.RecordCount() == 0)
-        return failures;
+        return;
     for (platform::db::Recordset &dossier : dossiers.Rows()) {
         const QString code = dossier.Field(fields::code).toString();
         if (!IsValidDossierCode(code)) {
@@ -144,19 +182,18 @@ QStringList CopyDossiers(const QString &folder)
         const bool open = s.DossierFolder != s.BaseFolder
                           && code.compare(s.DossierCode, Qt::CaseInsensitive) == 0;
         const Source source{path, database,
-                            open ? RepairedAtItsReopening()
+                            open ? QString()
                                  : QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, "
                                                      "avant la prochaine sauvegarde"),
                             open && s.DossierDbOpen ? HeldOpen(s.DbDossier.get(), path) : nullptr};
         platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
         if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
-                                             QLatin1String(DossierDbFile), outcome);
+                                             QLatin1String(DossierDbFile), outcome, told);
             !failure.isEmpty())
             failures << failure;
         if (outcome == platform::db::CopyOutcome::Damaged && source.open)
             CloseDossierDatabase();
     }
-    return failures;
 }
 
 // sauv.chemin of its one row, as typed.
@@ -202,6 +239,23 @@ QString RememberedBackupFolder()
     return sauv.Field(fields::chemin).toString();
 }
 
+QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code)
+{
+    const QDate repaired = platform::db::RepairDateOf(platform::db::RepairStampOf(nativePath),
+                                                      platform::Today());
+    const QString file = QFileInfo(nativePath).fileName();
+    const AppState &s = St();
+    const QString remembered = s.ControlDbOpen && s.RsSauv ? RememberedBackupFolder() : QString();
+    if (!remembered.isEmpty()) {
+        const QDir folder(Native(BackupFolder(remembered)));
+        const QString copy = code.isEmpty() ? folder.filePath(file)
+                                            : QDir(folder.filePath(code)).filePath(file);
+        if (QFileInfo::exists(copy))
+            return platform::ShownPath(platform::db::KeptCopyName(copy, repaired));
+    }
+    return QString();
+}
+
 bool SaveToFolder(const QString &typed)
 {
     AppState &s = St();
@@ -228,12 +282,13 @@ bool SaveToFolder(const QString &typed)
     return true;
 }
 
-void BackupDatabases(const QString &folder)
+void BackupDatabases(const QString &folder, BackupPhases *phases)
 {
     AppState &s = St();
     const QString native = Native(folder);
-
-    QStringList failures;
+    Told told;
+    QElapsedTimer controlTime;
+    controlTime.start();
     // The control database, small as it is, is copied closed and opened again afresh, its list
     // of dossiers then read from the file: a damaged one is repaired, and one whose last write
     // the disk refused reads again what the file holds, or tells why it cannot. A dossier
@@ -247,11 +302,14 @@ void BackupDatabases(const QString &folder)
     // Shown only once the control database is open again: a damaged one was repaired there.
     const Source source{control,
                         QString::fromUtf8("la base de données ") + platform::ShownPath(control),
-                        RepairedAtItsReopening()};
+                        QString()};
     platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
-    if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), outcome);
+    if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), outcome,
+                                         told);
         !failure.isEmpty())
-        failures << failure;
+        told.failures << failure;
+    // The dossiers' phases are timed apart from the control database's.
+    told.phases = {};
 
     if (!OpenControlDatabase()) {
         platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
@@ -261,7 +319,12 @@ void BackupDatabases(const QString &folder)
         s.CloseAfterBackup = true;
         return;
     }
-    failures << CopyDossiers(native);
+    const double controlMs = double(controlTime.nsecsElapsed()) / 1e6;
+    CopyDossiers(native, told);
+    if (phases) {
+        *phases = told.phases;
+        phases->controlMs = controlMs;
+    }
 
     if (s.DossierFolder != s.BaseFolder) {
         s.RsDossier->SetIndex(QStringLiteral("dossier01"));
@@ -281,11 +344,10 @@ void BackupDatabases(const QString &folder)
             return;
         }
     }
-    if (!failures.isEmpty()) {
-        platform::MsgBox(failures.join(QLatin1Char('\n')));
-        return;
-    }
-    platform::MsgBox(QStringLiteral("sauvegarde OK"));
+    const QStringList lines = told.failures.isEmpty()
+                                  ? QStringList{QStringLiteral("sauvegarde OK")} + told.kept
+                                  : told.failures + told.kept;
+    platform::MsgBox(lines.join(QLatin1Char('\n')));
 }
 
 }   // namespace app

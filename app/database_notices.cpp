@@ -429,4 +429,15 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
     return head + unchanged;
 }
 
+QString BackupKeptAfterRepairNotice(const QString &kept)
+{
+    if (kept.isEmpty())
+        return QString();
+    return QString::fromUtf8("\nVotre prochaine sauvegarde ne remplacera pas la précédente, faite "
+                             "avant cette réparation : votre dernière sauvegarde est conservée "
+                             "sous le nom %1, à côté de la nouvelle copie, jusqu'à ce que vous "
+                             "la supprimiez.")
+        .arg(kept);
+}
+
 }   // namespace app

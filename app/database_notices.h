@@ -110,5 +110,9 @@ QString RepairedNotice(const QString &path, const platform::db::RepairReport &re
 QString RepairFailedNotice(const QString &path, platform::db::RepairStep step,
                            std::optional<platform::WriteFault> fault = {},
                            bool refusesWriting = false);
+// The line added to a repair's notice when the backup folder holds a copy made before it: the
+// next backup keeps that copy under the name `kept` (a path as the user sees it); empty when
+// `kept` is.
+QString BackupKeptAfterRepairNotice(const QString &kept);
 
 }   // namespace app

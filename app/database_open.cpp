@@ -1,6 +1,7 @@
 // Opening and repairing the databases.
 #include "app/database_open.h"
 
+#include "app/backup.h"
 #include "app/database_notices.h"
 #include "app/declared_layout.h"
 #include "app/dossier_code.h"
@@ -18,6 +19,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
+#include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
@@ -435,8 +437,18 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
                      std::optional<platform::db::FileIdentity> judged,
                      const std::function<void(const QString &)> &finish = {})
 {
+    const qint32 previous = platform::db::RepairStampOf(path);
+    const auto finishStamped = [&](const QString &repaired) {
+        if (finish)
+            finish(repaired);
+        try {
+            platform::db::StampRepaired(repaired, platform::Now(), previous);
+        } catch (const DbError &e) {
+            throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
+        }
+    };
     try {
-        return {platform::db::RepairDatabase(path, schema, finish, judged)};
+        return {platform::db::RepairDatabase(path, schema, finishStamped, judged)};
     } catch (const RepairFailure &failure) {
         if (failure.step == RepairStep::Replaced)
             return {std::nullopt, true};
@@ -536,7 +548,8 @@ bool RepairControlDatabase()
         const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
         platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
                                         TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
-                                        reopened));
+                                        reopened)
+                         + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {})));
         return reopened;
     }
     platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(ControlPath())));
@@ -587,7 +600,8 @@ bool OpenDossierDatabase()
             path, *end.report,
             repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
                                 : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-            reopened, repaired.findings));
+            reopened, repaired.findings)
+            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(DossierPath(), St().DossierCode)));
         return reopened;
     }
     platform::MsgBox(AlreadyOpenNotice(path));

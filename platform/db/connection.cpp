@@ -183,7 +183,7 @@ void Statement::release()
     }
 }
 
-Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool quickAlone)
+Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool checkedAlone)
     : path_(path)
 {
     const bool exists = QFileInfo::exists(path);
@@ -228,8 +228,8 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
         // does, and spares the memory a large one takes from the system anew at each check
         // (three times the quick check's own time for a big file, while the program's own
         // connection holds its cache).
-        exec(quickAlone ? QStringLiteral("PRAGMA cache_size=-2000")
-                        : QStringLiteral("PRAGMA cache_size=-32000"));
+        exec(checkedAlone ? QStringLiteral("PRAGMA cache_size=-2000")
+                          : QStringLiteral("PRAGMA cache_size=-32000"));
         // Every committed transaction survives a killed process and a power cut: the rollback
         // journal is synced before the file is written, the file before the commit is marked.
         // Under the exclusive lock the journal is kept and its header zeroed (and synced) at
@@ -238,13 +238,10 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         // A file that an earlier check found damaged is checked in full at once, and so goes
         // to the repair.
-        if (create || (!checkLater && !quickAlone) || IsMarkedDamaged(path)) {
+        if (create || !checkLater || IsMarkedDamaged(path)) {
             lockWholly();
             if (!create)
                 checkSoundInFull();
-        } else if (quickAlone) {
-            lockWholly();
-            checkSound("PRAGMA quick_check(1)");
         } else {
             lockForCheckLater();
             checkSound("PRAGMA quick_check(1)");

@@ -73,10 +73,10 @@ class Connection {
 public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
-    // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, with
-    // no worker and a small cache, for a file that is checked and closed again.
+    // thread; `checkLater` hears of the damage it finds. `checkedAlone`: a file that is checked
+    // and closed again, with the full check and a small cache.
     Connection(const QString &path, bool create, DamageFound checkLater = {},
-               bool quickAlone = false);
+               bool checkedAlone = false);
     ~Connection();
 
     bool isOpen() const { return db_ != nullptr; }

@@ -5,8 +5,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
+#include "platform/db/repair_stamp.h"
+#include "platform/system/hooks.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -85,25 +91,57 @@ private:
     std::optional<DatabaseCopy> outcome_;
 };
 
-// The partial copy made from `from` gets its check, then its name: the outcome.
+// Gives the copy `to` the name `kept` unless a file has that name already; the disk's error,
+// 0 when it went well. Its folder is synced with the new copy's name.
+int KeepAside(const QString &to, const QString &kept)
+{
+    const QByteArray from = QFile::encodeName(to);
+    const QByteArray name = QFile::encodeName(kept);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system that cannot rename without replacing: the name was found free just before.
+    if (errno != EINVAL)
+        return errno;
+    if (QFileInfo::exists(kept))
+        return EEXIST;
+    return ::rename(from.constData(), name.constData()) == 0 ? 0 : errno;
+}
+
+// The partial copy of `from` gets its full check, then its name, the earlier copy `to` kept
+// aside when it was made before the source's last repair: the outcome. A copy found damaged
+// marks its source (platform/db/damage_mark.h), whose next opening then checks it in full and
+// repairs it, whatever its quick check finds; a source that proves sound there loses the mark.
 DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
 {
     const QString partial = PartialCopyOf(to);
+    QElapsedTimer checking;
+    checking.start();
     // A page of the copy the disk could not read, or read wrong, is read once more before the
     // copy is judged: a sound copy is never taken for a damaged one for a read fault that passed.
     for (int reading = 0;; ++reading) {
         try {
-            const Connection checked(partial, false, {}, !IsMarkedDamaged(from));
+            const Connection checked(partial, false, {}, true);
             break;
         } catch (const DbError &e) {
             const bool again = e.kind == DbErrorKind::Damaged || e.kind == DbErrorKind::ReadError;
             if (reading == 0 && again)
                 continue;
             QFile::remove(partial);
+            if (e.kind == DbErrorKind::Damaged)
+                MarkDamaged(from);
             return OutcomeOf(e.kind);
         }
     }
     DatabaseCopy done{CopyOutcome::Copied, std::nullopt};
+    done.checkMs = double(checking.nsecsElapsed()) / 1e6;
+    const qint32 stamp = RepairStampOf(partial);
+    if (QFileInfo::exists(to) && RepairStampOf(to) < stamp) {
+        done.kept = KeptCopyName(to, RepairDateOf(stamp, Today()));
+        if (const int error = KeepAside(to, done.kept)) {
+            QFile::remove(partial);
+            return Failure(platform::WriteFaultOf(error));
+        }
+    }
     if (!PutCopyInPlace(to, done.fault))
         done.outcome = CopyOutcome::Failed;
     return done;
@@ -117,6 +155,8 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
     QFile::remove(partial);
     std::optional<WriteFault> fault;
     bool copied = false;
+    QElapsedTimer copying;
+    copying.start();
     if (open) {
         try {
             copied = open->CopyFile(partial, fault);
@@ -133,7 +173,10 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
         QFile::remove(partial);
         return Failure(fault);
     }
-    return CheckedInPlace(from, to);
+    const double copyMs = double(copying.nsecsElapsed()) / 1e6;
+    DatabaseCopy done = CheckedInPlace(from, to);
+    done.copyMs = copyMs;
+    return done;
 }
 
 }   // namespace platform::db

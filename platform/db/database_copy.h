@@ -1,8 +1,10 @@
 // A database file copied as one whole and proved sound: no other process can write the file
 // while it is copied (the copy is taken under a read transaction, or under the lock of the
-// opening that holds it), and the copy itself gets the check an opening makes before it takes
-// its name. A copy taken so that checks sound proves its source was; one that does not proves
-// its source damaged, and replaces nothing.
+// opening that holds it), and the copy itself gets the full check (its indexes against its rows)
+// before it takes its name. A copy taken so that checks sound proves its source was; one that
+// does not proves its source damaged, and replaces nothing. A copy made before the source's last
+// repair (platform/db/repair_stamp.h) is never replaced: it is kept beside, under a name of its
+// own.
 #pragma once
 
 #include "platform/system/write_back.h"
@@ -25,11 +27,15 @@ struct DatabaseCopy {
     CopyOutcome outcome = CopyOutcome::Failed;
     // For Failed: the disk's cause of a failed write; none when the disk could not read a file.
     std::optional<WriteFault> fault;
+    // For Copied: the name the earlier copy now has, kept because it was made before the
+    // source's last repair; empty when none was kept.
+    QString kept;
+    // How long the copy and its check took, in milliseconds.
+    double copyMs = 0;
+    double checkMs = 0;
 };
 
-// Copies the database file `from` to `to` through PartialCopyOf(to): the quick check, or the
-// full one when `from` is marked damaged (platform/db/damage_mark.h), as its opening would.
-// With `open`, the opening of `from` that this process holds, the copy is taken under its lock
+// Copies the database file `from` to `to` through PartialCopyOf(to), checked in full. With `open`, the opening of `from` that this process holds, the copy is taken under its lock
 // (no transaction may be open on it), once a journal that a failed commit left is played back;
 // otherwise under a read transaction of its own, which waits
 // a few seconds for another process's write to end before the file counts as held.

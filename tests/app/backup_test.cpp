@@ -7,6 +7,8 @@
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/system/hooks.h"
+#include "platform/system/paths.h"
 #include "support/act_faults.h"
 #include "support/app_fixture.h"
 #include "support/damaged_files.h"
@@ -14,9 +16,11 @@
 #include "support/other_process_writer.h"
 #include "support/suite_run.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <cerrno>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -189,12 +193,19 @@ TEST_F(Backup, ACopyTheDiskDoesNotKeepIsToldWithItsCause)
 }
 
 // A database damaged since its last opening never replaces the earlier backup's copy, which may
-// be its only sound one: the check its opening makes finds it (the quick check, or the full one
-// on a file marked damaged while it was open), its earlier copy stays, and the user is told which
-// database it is and how it is repaired; the other copies are made.
+// be its only sound one: the full check of its copy finds it, its earlier copy stays, and the
+// user is told which database it is and how it is repaired; the other copies are made.
 TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
 {
+    platform::hooks().today = [] { return QDate(2024, 3, 15); };
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    // A database repaired at its reopening: the next backup keeps its copy of this one.
+    const auto repairedAtItsReopening = [](const char *copy) {
+        return QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde, "
+                                 "votre dernière sauvegarde y sera conservée sous le nom ")
+               + platform::ShownPath(platform::NativePath(QLatin1String(copy)))
+               + QString::fromUtf8(".avant-reparation-20240315 => sauvegarde incomplète");
+    };
     const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
     const QString control = Base(QStringLiteral("tavctl.mdb"));
     const QString notCopied = QString::fromUtf8(
@@ -230,8 +241,7 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
          },
          QString::fromUtf8("la base de données du dossier A1 (")
              + Base(QStringLiteral("A1/tavcptdb.mdb")) + QLatin1Char(')') + notCopied
-             + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
-                                 "=> sauvegarde incomplète")},
+             + repairedAtItsReopening("c:\\sauv\\A1\\tavcptdb.mdb")},
         // Held open by the program, it is copied under the program's own lock, then closed and
         // opened again, which repairs it.
         {"the open dossier cut short while the program holds it", "A1/tavcptdb.mdb",
@@ -242,8 +252,7 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
          },
          QString::fromUtf8("la base de données du dossier A1 (")
              + Base(QStringLiteral("A1/tavcptdb.mdb")) + QLatin1Char(')') + notCopied
-             + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
-                                 "=> sauvegarde incomplète")},
+             + repairedAtItsReopening("c:\\sauv\\A1\\tavcptdb.mdb")},
         {"the control database cut short", "tavctl.mdb",
          [&] {
              // Closed first, as the backup closes it: its reopening then repairs it. Its last
@@ -254,8 +263,7 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
                                   QFileInfo(control).size() - testsupport::PageSize(control));
          },
          QString::fromUtf8("la base de données ") + control + notCopied
-             + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la sauvegarde "
-                                 "=> sauvegarde incomplète")},
+             + repairedAtItsReopening("c:\\sauv\\tavctl.mdb")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,6 +296,30 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
         ASSERT_TRUE(QFile::remove(b2));
         Database::Create(b2, app::DossierSchema());
     }
+
+    // The control database was repaired at its reopening in the last case, as told: the next
+    // backup keeps its earlier copy under the name the repair's notice gave.
+    const QString kept = platform::ShownPath(
+                             platform::NativePath(QStringLiteral("c:\\sauv\\tavctl.mdb")))
+                         + QStringLiteral(".avant-reparation-20240315");
+    EXPECT_TRUE(messages.first().contains(QString::fromUtf8("votre dernière sauvegarde est "
+                                                            "conservée sous le nom ")
+                                          + kept))
+        << messages.first().toStdString();
+    QFile earlierControl(Saved(QStringLiteral("tavctl.mdb")));
+    ASSERT_TRUE(earlierControl.open(QIODevice::ReadOnly));
+    const QByteArray earlier = earlierControl.readAll();
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("sauvegarde OK\nla base de données ") + control
+                          + QString::fromUtf8(" a été réparée depuis la sauvegarde précédente : "
+                                              "votre dernière sauvegarde est conservée sous le "
+                                              "nom ")
+                          + kept});
+    QFile keptControl(Saved(QStringLiteral("tavctl.mdb.avant-reparation-20240315")));
+    ASSERT_TRUE(keptControl.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptControl.readAll(), earlier);
 }
 
 // On a real disk with too little room left for any copy (the suite's short-disk entry gives the
@@ -663,4 +695,201 @@ TEST_F(Backup, ADiskFaultIsToldAsOneAndNoSoundFileIsRepaired)
         check(typed, QString::fromUtf8(kind == WriteFailure::DiskFull ? "disque plein"
                                                                       : "erreur d'écriture"));
     }
+}
+
+// A backup copy made before a repair is the only one that can give back what the repair lost:
+// no later backup replaces it. It is kept beside the new copy, under a name the repair's notice
+// and the backup's message both give, and a dossier repaired twice before its next backup keeps
+// the copy from before the first repair; a repair after that keeps the next copy as well.
+TEST_F(Backup, ACopyMadeBeforeARepairIsKeptByEveryLaterBackup)
+{
+    platform::hooks().now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
+    platform::hooks().today = [] { return QDate(2024, 3, 15); };
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    // Pieces of two lines with labels long enough to fill several leaves of the lines.
+    testsupport::WriteRaw(b2, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 800) INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, "
+                              "eclib, ecmon, ecsdc) SELECT 1, 'DP', (i + 1) / 2, 2 - i % 2, "
+                              "'512000', printf('ligne %04d de la piece', i), 1000, "
+                              "CASE i % 2 WHEN 0 THEN 'D' ELSE 'C' END FROM n");
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    const QString copy = Saved(QStringLiteral("B2/tavcptdb.mdb"));
+    auto read = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray sound = read(copy);
+    ASSERT_FALSE(sound.isEmpty());
+    const QString shownCopy = platform::ShownPath(
+        platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb")));
+    const QString kept = shownCopy + QStringLiteral(".avant-reparation-20240315");
+
+    // B2 opened with a lines leaf lost, and so repaired; `leaf` counts from the tree's last.
+    auto repairLosingALeaf = [&](int leaf) {
+        app::CloseDossierDatabase();
+        QList<int> leaves;
+        for (const testsupport::TablePage &p : testsupport::PagesOf(b2, QStringLiteral("ecr")))
+            if (p.type == QLatin1String("leaf"))
+                leaves << p.page;
+        ASSERT_GT(leaves.size(), leaf);
+        testsupport::OverwritePage(b2, leaves[leaves.size() - 1 - leaf]);
+        St().DossierCode = QStringLiteral("B2");
+        St().DossierFolder = St().BaseFolder + QStringLiteral("B2\\");
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        ASSERT_FALSE(messages.isEmpty());
+    };
+    const QString repaired = QString::fromUtf8("la base de données du dossier B2 (") + b2
+                             + QString::fromUtf8(") a été réparée depuis la sauvegarde "
+                                                 "précédente : votre dernière sauvegarde est "
+                                                 "conservée sous le nom ");
+    auto backUp = [&] {
+        messages.clear();
+        app::BackupDatabases(QStringLiteral("c:\\sauv"));
+        return messages;
+    };
+
+    repairLosingALeaf(0);
+    EXPECT_TRUE(messages.last().contains(QString::fromUtf8("votre dernière sauvegarde est "
+                                                           "conservée sous le nom ")
+                                         + kept + QLatin1Char(',')))
+        << messages.last().toStdString();
+    repairLosingALeaf(1);
+    EXPECT_EQ(backUp(), QStringList{QStringLiteral("sauvegarde OK\n") + repaired + kept});
+    EXPECT_EQ(backUp(), QStringList{QStringLiteral("sauvegarde OK")});
+    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
+                   + QStringLiteral(".avant-reparation-20240315")),
+              sound);
+    EXPECT_EQ(read(copy), read(b2));
+    EXPECT_EQ(QDir(Saved(QStringLiteral("B2"))).entryList(QDir::Files).size(), 2);
+
+    // A repair of the same day after those backups: their copy is kept too, beside the first.
+    const QByteArray afterFirstRepairs = read(copy);
+    repairLosingALeaf(0);
+    EXPECT_EQ(backUp(), QStringList{QStringLiteral("sauvegarde OK\n") + repaired + kept
+                                    + QStringLiteral(".2")});
+    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
+                   + QStringLiteral(".avant-reparation-20240315")),
+              sound);
+    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
+                   + QStringLiteral(".avant-reparation-20240315.2")),
+              afterFirstRepairs);
+
+    // A backup folder with no copy of the dossier has none to keep: the notice says nothing of it.
+    ASSERT_TRUE(QFile::remove(copy));
+    repairLosingALeaf(0);
+    EXPECT_FALSE(messages.last().contains(QString::fromUtf8("est conservée sous le nom")))
+        << messages.last().toStdString();
+}
+
+// The copy is proved by the full check: one byte of an indexed field changed in a record, which
+// the quick check does not see, leaves the earlier copy in place and the backup incomplete. The
+// source is marked, so that its next opening repairs it, as the message says: the open dossier
+// is repaired at its reopening, and the next backup keeps its earlier copy under the name told.
+TEST_F(Backup, ADossierWhoseIndexContradictsARowReplacesNoCopy)
+{
+    platform::hooks().today = [] { return QDate(2024, 3, 15); };
+    const QString a1 = Base(QStringLiteral("A1/tavcptdb.mdb"));
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    app::CloseDossierDatabase();
+    for (const QString &dossier : {a1, b2})
+        testsupport::WriteRaw(dossier,
+                              "INSERT INTO Moyenpaiement (nor, lib) VALUES (7, 'Virement')");
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    // The check made after the opening has read the file before it is damaged.
+    St().DbDossier->WaitForCheck();
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    auto read = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray earlierA1 = read(Saved(QStringLiteral("A1/tavcptdb.mdb")));
+    const QByteArray earlierB2 = read(Saved(QStringLiteral("B2/tavcptdb.mdb")));
+    // nor (after the row id), the key of the unique index moyenpaiement1: 7 becomes 5 in the
+    // record only.
+    auto damageKey = [](const QString &dossier) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(dossier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM Moyenpaiement WHERE nor = 7", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const qint64 row = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        const testsupport::ValuePlace key = testsupport::PlaceOfValue(
+            dossier, QStringLiteral("Moyenpaiement"), row, 1);
+        ASSERT_EQ(key.size, 1);
+        testsupport::Overwrite(dossier, key.offset, 1, char(5));
+    };
+    const QString notCopied = QString::fromUtf8(
+        ") est endommagée : elle n'a pas été copiée, la copie de la sauvegarde précédente est "
+        "conservée. ");
+    const QString keptA1 = platform::ShownPath(
+                               platform::NativePath(QStringLiteral("c:\\sauv\\A1\\tavcptdb.mdb")))
+                           + QStringLiteral(".avant-reparation-20240315");
+
+    // The open dossier, which the program holds.
+    damageKey(a1);
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(),
+              QString::fromUtf8("la base de données du dossier A1 (") + a1 + notCopied
+                  + QString::fromUtf8("Elle a été réparée à sa réouverture : refaites la "
+                                      "sauvegarde, votre dernière sauvegarde y sera conservée "
+                                      "sous le nom ")
+                  + keptA1 + QString::fromUtf8(" => sauvegarde incomplète"));
+    EXPECT_TRUE(QFileInfo::exists(a1 + QStringLiteral(".damaged")));
+    EXPECT_EQ(read(Saved(QStringLiteral("A1/tavcptdb.mdb"))), earlierA1);
+    ExpectReopenedOnA1();
+
+    // A closed dossier; A1, repaired since, has its earlier copy kept under the name told.
+    damageKey(b2);
+    ASSERT_FALSE(platform::db::IsMarkedDamaged(b2));
+    messages.clear();
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    EXPECT_EQ(messages,
+              QStringList{QString::fromUtf8("la base de données du dossier B2 (") + b2 + notCopied
+                          + QString::fromUtf8("Ouvrez ce dossier, ce qui la réparera, avant la "
+                                              "prochaine sauvegarde => sauvegarde incomplète\n")
+                          + QString::fromUtf8("la base de données du dossier A1 (") + a1
+                          + QString::fromUtf8(") a été réparée depuis la sauvegarde précédente : "
+                                              "votre dernière sauvegarde est conservée sous le "
+                                              "nom ")
+                          + keptA1});
+    EXPECT_EQ(read(Saved(QStringLiteral("B2/tavcptdb.mdb"))), earlierB2);
+    EXPECT_TRUE(platform::db::IsMarkedDamaged(b2));
+    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\A1\\tavcptdb.mdb"))
+                   + QStringLiteral(".avant-reparation-20240315")),
+              earlierA1);
+    ExpectReopenedOnA1();
+}
+
+// A writer of another connection cannot commit while a closed dossier is being copied, up to the
+// copy's sync: the copy is the dossier as it is, whole. (A commit let through there would have
+// been free to land in the middle of the kernel's copy.)
+TEST_F(Backup, NoWriterCommitsWhileAClosedDossierIsCopied)
+{
+    const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
+    int committed = -1;
+    const auto sync = platform::hooks().syncFile;
+    platform::hooks().syncFile = [&](int fd) {
+        const QString file = QFile::decodeName(
+            QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)).toUtf8());
+        if (committed < 0 && file.endsWith(QStringLiteral("B2/tavcptdb.mdb.partiel"))) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(b2.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            committed = sqlite3_exec(db, "INSERT INTO Moyenpaiement (nor, lib) VALUES (8, 'x')",
+                                     nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        return sync(fd);
+    };
+    ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
+    EXPECT_EQ(committed, SQLITE_BUSY);
+    EXPECT_EQ(messages.last(), QStringLiteral("sauvegarde OK"));
+    QFile copy(Saved(QStringLiteral("B2/tavcptdb.mdb"))), source(b2);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
 }

@@ -1,0 +1,32 @@
+// The stamp a repair leaves in the file it rebuilt: the minute of the repair, in the header's
+// application id, which nothing else of the program uses. It travels with every copy of the
+// file, and the user cannot lose it as one loses a file beside the database: a backup copy that
+// bears an older stamp than its database was made before that database's last repair, and is
+// the one copy that can give back what the repair lost (platform/db/database_copy.h keeps it).
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace platform::db {
+
+// The stamp of the file, read from its header without opening it as a database: 0 when it bears
+// none, or when it is no database (too short to hold a header).
+qint32 RepairStampOf(const QString &nativePath);
+
+// Stamps the repaired file `nativePath` with the minute `when`, and always above `previous`, the
+// stamp of the file it replaces (two repairs within one minute are two). Throws DbError, of the
+// disk's kind when the disk refused the write.
+void StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous);
+
+// The day of the repair a stamp records (`today` for a stamp that says a later day: a header
+// the damage wrote).
+QDate RepairDateOf(qint32 stamp, const QDate &today);
+
+// The name under which the copy `copy` of a backup made before a repair of the day `repaired`
+// is kept ("tavcptdb.mdb.avant-reparation-20240315"), with ".2", ".3"... after it when a copy
+// of that name is there already: a kept copy is never replaced.
+QString KeptCopyName(const QString &copy, const QDate &repaired);
+
+}   // namespace platform::db
