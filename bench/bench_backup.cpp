@@ -64,14 +64,6 @@ double CheckAndCopyMs(const QString &file, const QString &copy, ReferenceSteps &
     return bench::MsSince(start);
 }
 
-// The machine's load over the last minute, as the system gives it.
-QString MachineLoad()
-{
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readLine()).section(' ', 0, 0)
-                                          : QStringLiteral("?");
-}
-
 template <typename Step>
 double MedianOf(const std::vector<Step> &runs, double Step::*ms)
 {
@@ -127,7 +119,7 @@ void Measure(int lines)
             Runs, [&] { app::BackupDatabases(folder, &phases.emplace_back()); },
             [&] { return CheckAndCopyMs(session.DossierFile(), reference, steps.emplace_back()); });
         const double ratio = backup.medianMs / backup.referenceMedianMs;
-        std::printf("machine load %s\n", qPrintable(MachineLoad()));
+        std::printf("machine: %s\n", qPrintable(bench::MachineLoad()));
         std::printf("full check and kernel copy                 %8.1f ms  (check %.1f, copy "
                     "%.1f)\n",
                     backup.referenceMedianMs, MedianOf(steps, &ReferenceSteps::checkMs),
