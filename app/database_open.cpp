@@ -596,11 +596,12 @@ bool OpenDossierDatabase()
             return false;
         const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
         AddWitnessed(*end.report, repaired.findings);
-        platform::MsgBox(RepairedNotice(
-            path, *end.report,
-            repaired.notRebuilt ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
-                                : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-            reopened, repaired.findings)
+        platform::MsgBox(
+            RepairedNotice(path, *end.report,
+                           repaired.notRebuilt
+                               ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
+                               : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+                           reopened, repaired.findings)
             + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(DossierPath(), St().DossierCode)));
         return reopened;
     }

@@ -299,13 +299,16 @@ void Fsais::Mg_EnterCell()
         Frame3->setVisible(true);
         return;
     }
-    Command3->SetCaption(piece.validated ? QStringLiteral("mod. limitée")
-                                         : QStringLiteral("modifier"));
+    // A validated piece that no longer balances opens whole, to be completed: its modification
+    // is not the limited one.
+    const bool balanced = piece.cents.debit == piece.cents.credit;
+    Command3->SetCaption(piece.validated && balanced ? QStringLiteral("mod. limitée")
+                                                     : QStringLiteral("modifier"));
     Label15->SetCaption(QStringLiteral("Pièce validée le ") + piece.validatedOn);
     Label15->setVisible(piece.validated);
     Label3->SetCaption(piece.entryDate);
     Label3->setVisible(true);
-    Label2->setVisible(piece.cents.debit != piece.cents.credit);
+    Label2->setVisible(!balanced);
     if (piece.lineFound) {
         // Only the journal's last piece can go, and never one holding a validated line.
         const qint64 last = app::Rs(s.RsExo).Int(CounterField(query_.journal));

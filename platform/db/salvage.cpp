@@ -542,8 +542,7 @@ bool ListEntry(const Row &row)
 
 }   // namespace
 
-bool Salvage::placeLeaf(quint32 number, const Sink &sink, const Sink &copiesSink,
-                        Placement &at)
+bool Salvage::placeLeaf(quint32 number, const Sink &sink, const Sink &copiesSink, Placement &at)
 {
     // A page a tree pointed to but refused holds another page's bytes, perhaps an older copy
     // of rows deleted since: only a table whose tree is not whole takes its rows.

@@ -269,6 +269,20 @@ TEST_F(MonthListWindow, DeletionIsOfferedOnTheLastDraftPieceOnly)
     EXPECT_EQ(w.Label15->Caption(), QStringLiteral("Pièce validée le 08/03/2024"));
 }
 
+// A validated piece that no longer balances opens whole to be completed: its command says so.
+TEST_F(MonthListWindow, AValidatedPieceThatDoesNotBalanceIsModifiedWhole)
+{
+    Piece piece{QStringLiteral("DP"), 1, 3, 5, {{QStringLiteral("606"), 'D', 1000}}};
+    piece.validated = true;
+    AddPiece(piece);
+    app::St().ShowValidated = true;
+    Fsais w;
+    Open(w);
+    w.Mg->SetRow(2);
+    EXPECT_EQ(w.Command3->Caption(), QStringLiteral("modifier"));
+    EXPECT_TRUE(w.Label2->isVisibleTo(&w));
+}
+
 TEST_F(MonthListWindow, UnbalancedPieceAndAccountOutsideTheChart)
 {
     AddPiece(Piece{QStringLiteral("DP"),
