@@ -7,6 +7,7 @@
 #include "app/library.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "platform/db/collation.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -17,22 +18,59 @@ namespace {
 
 using platform::db::Recordset;
 
-// The lines of the scope's year and journal, on `ecr` (index ecr01), in piece order.
-platform::db::RowWalk LinesOf(Recordset &ecr, const PieceScope &scope)
+// A field's name as SQL reads it.
+QString Q(const QString &field)
 {
-    ecr.SetIndex(QStringLiteral("ecr01"));
-    if (!scope.year)
-        return ecr.Rows();
-    const qint64 year = *scope.year;
-    if (scope.journal.isEmpty())
-        return ecr.RowsFrom(QStringLiteral(">="), {year}).While([year](const Recordset &r) {
-            return r.Int(fields::numex) == year;
-        });
-    const QString journal = scope.journal;
-    return ecr.RowsFrom(QStringLiteral(">="), {year, journal})
-        .While([year, journal](const Recordset &r) {
-            return r.Int(fields::numex) == year && r.Text(fields::jocod) == journal;
-        });
+    return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
+// An amount as the program writes it: whole cents no larger than a line may carry. Such amounts
+// sum in SQL within the range whatever the piece (it would need tens of millions of lines to
+// leave it). A line of any other amount (decimals, a text, a larger number: another program's
+// writing) leaves its piece to PieceBalances, which reads the amount as the cursors do.
+QString PlainAmount()
+{
+    return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
+        .arg(Q(fields::ecmon), QString::number(-MaxLineCents), QString::number(MaxLineCents));
+}
+
+// The grouped pass over the lines `where` keeps: per piece, in piece order, the balance of its
+// plain amounts (debits less credits) and how many other amounts it has; only the pieces that
+// may not balance, of which a line meets `taken` (every piece when it is empty). The side is
+// read as SideOf reads it: only the debit's exact text is a debit.
+QString PassSql(const QString &where, const QString &taken)
+{
+    const QString piece = QStringList{Q(fields::numex), Q(fields::jocod), Q(fields::pinum)}.join(
+        QStringLiteral(", "));
+    QString sql = QStringLiteral("SELECT %1, sum(CASE WHEN %2 THEN CASE WHEN CAST(%3 AS TEXT) = "
+                                 "'%4' COLLATE BINARY THEN %5 ELSE -%5 END END) AS balance, "
+                                 "sum(%5 IS NOT NULL AND NOT %2) AS others FROM \"ecr\"")
+                      .arg(piece, PlainAmount(), Q(fields::ecsdc), SideText(EntrySide::Debit),
+                           Q(fields::ecmon));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" GROUP BY ") + piece + QStringLiteral(" HAVING ");
+    if (!taken.isEmpty())
+        sql += QStringLiteral("max(") + taken + QStringLiteral(") AND ");
+    return sql + QStringLiteral("(balance <> 0 OR others > 0) ORDER BY ") + piece;
+}
+
+// Whether the piece's debits and credits differ, or their sum goes past the range, summed line
+// by line through `ecr` (index ecr01).
+bool UnbalancedLineByLine(Recordset &ecr, const PieceToCheck &p)
+{
+    PieceBalances balances(ecr);
+    const int numex = ecr.FieldIndex(fields::numex), jocod = ecr.FieldIndex(fields::jocod),
+              pinum = ecr.FieldIndex(fields::pinum);
+    const auto inPiece = [&](const Recordset &r) {
+        return r.FieldAt(numex).toLongLong() == p.numex
+               && platform::db::CompareText(r.TextAt(jocod), p.jocod) == 0
+               && r.FieldAt(pinum).toLongLong() == p.pinum;
+    };
+    for (Recordset &line :
+         ecr.RowsFrom(QStringLiteral(">="), {p.numex, p.jocod, p.pinum}).While(inPiece))
+        balances.Add(line);
+    return !balances.Unbalanced().isEmpty();
 }
 
 // The year as the user knows it.
@@ -97,17 +135,64 @@ PieceScope YearScope(qint64 year)
 
 QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
 {
-    const auto ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
-    if (ecr->RecordCount() == 0)
-        return {};
-    const int jocod = ecr->FieldIndex(fields::jocod);
-    PieceBalances balances(*ecr);
-    for (Recordset &line : LinesOf(*ecr, scope)) {
-        if (!scope.journal.isEmpty() && line.TextAt(jocod) != scope.journal)
-            continue;
-        balances.Add(line, !scope.taken || scope.taken(line));
+    QStringList where;
+    QVariantList bound;
+    if (scope.year) {
+        where << Q(fields::numex) + QStringLiteral(" = ?");
+        bound << *scope.year;
     }
-    return balances.Unbalanced();
+    if (!scope.journal.isEmpty()) {
+        where << Q(fields::jocod) + QStringLiteral(" = ?");
+        bound << scope.journal;
+    }
+    QStringList taken;
+    for (const PieceScope::Month &m : scope.months) {
+        taken << QStringLiteral("(%1 = ? AND %2 = ? AND %3 = ?)")
+                     .arg(Q(fields::jocod), Q(fields::jomois), Q(fields::joan));
+        bound << m.journal << qint64(m.month) << qint64(m.year);
+    }
+    platform::db::Database &db = *St().DbDossier;
+    QList<QVariantList> rows;
+    db.Select(PassSql(where.join(QStringLiteral(" AND ")), taken.join(QStringLiteral(" OR "))),
+              bound, [&rows](const QVariantList &row) { rows << row; });
+    return UnbalancedOfPass(db, rows);
+}
+
+QString EveryPieceBalanceSql()
+{
+    return PassSql({}, {});
+}
+
+QList<PieceToCheck> UnbalancedOfPass(platform::db::Database &db, const QList<QVariantList> &rows)
+{
+    QList<PieceToCheck> pieces;
+    std::unique_ptr<Recordset> ecr;
+    for (const QVariantList &row : rows) {
+        const PieceToCheck piece{row.at(0).toLongLong(), row.at(1).toString(),
+                                 row.at(2).toLongLong()};
+        if (row.at(4).toLongLong() == 0) {
+            if (row.at(3).toLongLong() != 0)
+                pieces << piece;
+            continue;
+        }
+        if (!ecr) {
+            ecr = db.OpenTable(QStringLiteral("ecr"));
+            ecr->SetIndex(QStringLiteral("ecr01"));
+        }
+        if (UnbalancedLineByLine(*ecr, piece))
+            pieces << piece;
+    }
+    return pieces;
+}
+
+QMap<qint64, QString> YearsOf(const QList<PieceToCheck> &pieces)
+{
+    QMap<qint64, QString> years;
+    for (const PieceToCheck &p : pieces) {
+        if (!years.contains(p.numex))
+            years.insert(p.numex, YearName(p.numex));
+    }
+    return years;
 }
 
 QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck> &pieces)

@@ -70,9 +70,10 @@ public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
     // thread; `checkLater` hears of the damage it finds. `quickAlone`: the quick check only, with
-    // no worker and a small cache, for a file that is checked and closed again.
+    // no worker and a small cache, for a file that is checked and closed again. `alsoAsk`: what
+    // the worker asks of the file once it found it sound.
     Connection(const QString &path, bool create, DamageFound checkLater = {},
-               bool quickAlone = false);
+               bool quickAlone = false, SoundFileQuery alsoAsk = {});
     ~Connection();
 
     bool isOpen() const { return db_ != nullptr; }
