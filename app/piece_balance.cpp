@@ -24,53 +24,89 @@ QString Q(const QString &field)
     return QLatin1Char('"') + field + QLatin1Char('"');
 }
 
-// An amount as the program writes it: whole cents no larger than a line may carry. Such amounts
-// sum in SQL within the range whatever the piece (it would need tens of millions of lines to
-// leave it). A line of any other amount (decimals, a text, a larger number: another program's
-// writing) leaves its piece to PieceBalances, which reads the amount as the cursors do.
-QString PlainAmount()
+// A line's amount with its side's sign: only the debit's exact text is a debit, as SideOf reads
+// the side.
+QString SignedAmount()
 {
-    return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
-        .arg(Q(fields::ecmon), QString::number(-MaxLineCents), QString::number(MaxLineCents));
+    return QStringLiteral("CASE WHEN %1 = '%2' COLLATE BINARY THEN %3 ELSE -%3 END")
+        .arg(Q(fields::ecsdc), SideText(EntrySide::Debit), Q(fields::ecmon));
 }
 
+// How the pass sums a piece's amounts. Both leave to PieceBalances, which reads each amount as
+// the cursors do, the pieces with an amount the program does not write (decimals, a text): SQL
+// sums those as numbers with decimals.
+enum class Sum {
+    // As they are: the quickest; fails with a sum past the range.
+    Plain,
+    // Only whole cents no larger than a line may carry, which sum within the range whatever the
+    // piece (it would need tens of millions of lines to leave it); a larger amount, too, leaves
+    // its piece to PieceBalances.
+    Bounded,
+};
+
 // The grouped pass over the lines `where` keeps: per piece, in piece order, the balance of its
-// plain amounts (debits less credits) and how many other amounts it has; only the pieces that
-// may not balance, of which a line meets `taken` (every piece when it is empty). The side is
-// read as SideOf reads it: only the debit's exact text is a debit.
-QString PassSql(const QString &where, const QString &taken)
+// amounts (debits less credits) and whether it must be summed line by line; only the pieces that
+// may not balance.
+QString PassSql(const QString &where, Sum sum)
 {
     const QString piece = QStringList{Q(fields::numex), Q(fields::jocod), Q(fields::pinum)}.join(
         QStringLiteral(", "));
-    QString sql = QStringLiteral("SELECT %1, sum(CASE WHEN %2 THEN CASE WHEN CAST(%3 AS TEXT) = "
-                                 "'%4' COLLATE BINARY THEN %5 ELSE -%5 END END) AS balance, "
-                                 "sum(%5 IS NOT NULL AND NOT %2) AS others FROM \"ecr\"")
-                      .arg(piece, PlainAmount(), Q(fields::ecsdc), SideText(EntrySide::Debit),
-                           Q(fields::ecmon));
+    const QString bounded = QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
+                                .arg(Q(fields::ecmon), QString::number(-MaxLineCents),
+                                     QString::number(MaxLineCents));
+    const QString columns =
+        sum == Sum::Plain
+            ? QStringLiteral("sum(%1) AS balance, typeof(sum(%1)) <> 'integer' AS others")
+                  .arg(SignedAmount())
+            : QStringLiteral("sum(CASE WHEN %1 THEN %2 END) AS balance, sum(%3 IS NOT NULL AND "
+                             "NOT %1) AS others")
+                  .arg(bounded, SignedAmount(), Q(fields::ecmon));
+    QString sql = QStringLiteral("SELECT %1, %2 FROM \"ecr\"").arg(piece, columns);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" GROUP BY ") + piece + QStringLiteral(" HAVING ");
-    if (!taken.isEmpty())
-        sql += QStringLiteral("max(") + taken + QStringLiteral(") AND ");
-    return sql + QStringLiteral("(balance <> 0 OR others > 0) ORDER BY ") + piece;
+    return sql
+           + QStringLiteral(" GROUP BY %1 HAVING balance <> 0 OR others > 0 ORDER BY %1")
+                 .arg(piece);
+}
+
+// The lines of piece `p` on `ecr` (index ecr01).
+platform::db::RowWalk LinesOf(Recordset &ecr, const PieceToCheck &p)
+{
+    const int numex = ecr.FieldIndex(fields::numex), jocod = ecr.FieldIndex(fields::jocod),
+              pinum = ecr.FieldIndex(fields::pinum);
+    return ecr.RowsFrom(QStringLiteral(">="), {p.numex, p.jocod, p.pinum})
+        .While([=](const Recordset &r) {
+            return r.FieldAt(numex).toLongLong() == p.numex
+                   && platform::db::CompareText(r.TextAt(jocod), p.jocod) == 0
+                   && r.FieldAt(pinum).toLongLong() == p.pinum;
+        });
 }
 
 // Whether the piece's debits and credits differ, or their sum goes past the range, summed line
-// by line through `ecr` (index ecr01).
+// by line.
 bool UnbalancedLineByLine(Recordset &ecr, const PieceToCheck &p)
 {
     PieceBalances balances(ecr);
-    const int numex = ecr.FieldIndex(fields::numex), jocod = ecr.FieldIndex(fields::jocod),
-              pinum = ecr.FieldIndex(fields::pinum);
-    const auto inPiece = [&](const Recordset &r) {
-        return r.FieldAt(numex).toLongLong() == p.numex
-               && platform::db::CompareText(r.TextAt(jocod), p.jocod) == 0
-               && r.FieldAt(pinum).toLongLong() == p.pinum;
-    };
-    for (Recordset &line :
-         ecr.RowsFrom(QStringLiteral(">="), {p.numex, p.jocod, p.pinum}).While(inPiece))
+    for (Recordset &line : LinesOf(ecr, p))
         balances.Add(line);
     return !balances.Unbalanced().isEmpty();
+}
+
+// Whether a line of the piece, any of them, is in one of `months`.
+bool HasLineIn(Recordset &ecr, const PieceToCheck &p, const QList<PieceScope::Month> &months)
+{
+    const int jocod = ecr.FieldIndex(fields::jocod), jomois = ecr.FieldIndex(fields::jomois),
+              joan = ecr.FieldIndex(fields::joan);
+    for (Recordset &line : LinesOf(ecr, p)) {
+        const QString journal = line.TextAt(jocod);
+        const qint64 month = line.FieldAt(jomois).toLongLong(),
+                     year = line.FieldAt(joan).toLongLong();
+        for (const PieceScope::Month &m : months) {
+            if (m.journal == journal && m.month == month && m.year == year)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The year as the user knows it.
@@ -145,22 +181,34 @@ QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
         where << Q(fields::jocod) + QStringLiteral(" = ?");
         bound << scope.journal;
     }
-    QStringList taken;
-    for (const PieceScope::Month &m : scope.months) {
-        taken << QStringLiteral("(%1 = ? AND %2 = ? AND %3 = ?)")
-                     .arg(Q(fields::jocod), Q(fields::jomois), Q(fields::joan));
-        bound << m.journal << qint64(m.month) << qint64(m.year);
-    }
     platform::db::Database &db = *St().DbDossier;
     QList<QVariantList> rows;
-    db.Select(PassSql(where.join(QStringLiteral(" AND ")), taken.join(QStringLiteral(" OR "))),
-              bound, [&rows](const QVariantList &row) { rows << row; });
-    return UnbalancedOfPass(db, rows);
+    const auto pass = [&](Sum sum) {
+        rows.clear();
+        db.Select(PassSql(where.join(QStringLiteral(" AND ")), sum), bound,
+                  [&rows](const QVariantList &row) { rows << row; });
+    };
+    try {
+        pass(Sum::Plain);
+    } catch (const platform::db::DbError &e) {
+        if (e.kind != platform::db::DbErrorKind::Other)
+            throw;
+        pass(Sum::Bounded);   // a sum past the range
+    }
+    QList<PieceToCheck> pieces = UnbalancedOfPass(db, rows);
+    // The pieces that do not balance are few: which of them the months take is read line by
+    // line, every line of each piece, whatever its month.
+    if (!scope.months.isEmpty() && !pieces.isEmpty()) {
+        const auto ecr = db.OpenTable(QStringLiteral("ecr"));
+        ecr->SetIndex(QStringLiteral("ecr01"));
+        pieces.removeIf([&](const PieceToCheck &p) { return !HasLineIn(*ecr, p, scope.months); });
+    }
+    return pieces;
 }
 
 QString EveryPieceBalanceSql()
 {
-    return PassSql({}, {});
+    return PassSql({}, Sum::Bounded);
 }
 
 QList<PieceToCheck> UnbalancedOfPass(platform::db::Database &db, const QList<QVariantList> &rows)

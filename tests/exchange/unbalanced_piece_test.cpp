@@ -1,6 +1,7 @@
 // A piece whose debits and credits differ (a line's amount changed in the file, as a repair or a
 // hand may leave it) is never validated, nor its year closed, nor filed in a FEC: each act is
 // refused, names the piece and leaves the dossier and the base folder as they were.
+#include "app/piece_balance.h"
 #include "entry/validation_rules.h"
 #include "entry/validation_window.h"
 #include "exchange/fec_file.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -257,6 +259,19 @@ TEST_F(UnbalancedPiece, APieceOverTwoMonthsIsCheckedWhole)
         EXPECT_EQ(entry::UnbalancedRefusal({{QStringLiteral("RC"), {c.month, 2012}}}),
                   c.refused ? QStringLiteral("Arrêté impossible") + piece16 : QString());
     }
+}
+
+// Debits and credits whose difference goes past the range of 64-bit cents do not balance: the
+// piece is refused, its sum never wrapped.
+TEST_F(UnbalancedPiece, ASumPastTheRangeDoesNotBalance)
+{
+    AddPiece("RC", 16, QDate(2012, 4, 10), false);
+    WriteAmount("RC", 16, 1, std::numeric_limits<qint64>::max());
+    WriteAmount("RC", 16, 2, -1);
+    EXPECT_EQ(entry::UnbalancedRefusal({{QStringLiteral("RC"), {4, 2012}}}),
+              QStringLiteral("Arrêté impossible") + piece16);
+    EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(1)),
+              (QList<app::PieceToCheck>{{1, QStringLiteral("RC"), 16}}));
 }
 
 // Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
