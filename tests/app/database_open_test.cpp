@@ -716,6 +716,23 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
     }
 }
 
+// A piece the repair's notice named is not named again by the check that follows the reopening
+// of the repaired dossier: one notice tells it.
+TEST_F(DatabaseOpen, APieceTheRepairNamedIsNotNamedAgainWhileOpen)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    MakeTwoPieces();
+    app::CloseDossierDatabase();
+    testsupport::WriteRaw(file, "UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D';"
+                                "DROP TABLE fic");
+    openAndCheck();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+    EXPECT_TRUE(messages[1].contains(QString::fromUtf8("journal DP, exercice 2012, pièce 2\n")));
+}
+
 // A template that does not hold the program's whole structure (what a failed copy leaves) is
 // never used: the databases keep every index, the template stays where it is, and the user is
 // told once which file is the cause, not at every start nor once per dossier.
