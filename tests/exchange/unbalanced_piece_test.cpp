@@ -250,8 +250,9 @@ TEST_F(UnbalancedPiece, APieceOverTwoMonthsIsCheckedWhole)
         {895628, 5, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(
-            QStringLiteral("credit %1, month %2").arg(c.credit).arg(c.month).toStdString());
+        SCOPED_TRACE(QStringLiteral("credit %1, month %2")
+                         .arg(QString::number(c.credit), QString::number(c.month))
+                         .toStdString());
         RemoveLines();
         AddPiece("RC", 16, QDate(2012, 4, 10), false);
         WriteMonth("RC", 16, 2, 5);
