@@ -213,6 +213,27 @@ QString MonthText(int month, int year)
     return QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
 }
 
+// The first ones of a list, so that the message stays on the screen.
+constexpr int Shown = 20;
+
+QString Others(qsizetype count)
+{
+    return count > Shown ? QString::fromUtf8("    … et %1 autres\n").arg(count - Shown) : QString();
+}
+
+// One line a piece, "    journal RC, exercice 2024, pièce 12", its year as `years` knows it.
+QString PieceLines(const QList<PieceToCheck> &pieces, const QMap<qint64, QString> &years)
+{
+    QString text;
+    for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown))) {
+        const auto year = years.constFind(p.numex);
+        text += QString::fromUtf8("    journal %1, exercice %2, pièce %3\n")
+                    .arg(p.jocod, year != years.cend() ? *year : QString::number(p.numex),
+                         QString::number(p.pinum));
+    }
+    return text + Others(pieces.size());
+}
+
 }   // namespace
 
 QString YearAsKnown(qint64 numex, const QString &label, int startMonth, int startYear, int endMonth,
@@ -235,6 +256,33 @@ QString LostYearAsKnown(const LostYear &year)
         return QString::fromUtf8("perdu (écritures du %1)").arg(DayText(year.first));
     return QString::fromUtf8("perdu (écritures du %1 au %2)")
         .arg(DayText(year.first), DayText(year.last));
+}
+
+QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
+                              const QMap<qint64, QString> &years)
+{
+    const QString found = QString::fromUtf8("La vérification faite pendant votre travail a trouvé "
+                                            "dans la base de données %1 ")
+                              .arg(path);
+    if (pieces.size() == 1)
+        return found
+               + QString::fromUtf8("une pièce qui n'est pas équilibrée, ses débits et ses "
+                                   "crédits diffèrent :\n")
+               + PieceLines(pieces, years)
+               + QString::fromUtf8("Un de ses montants a pu être modifié hors du logiciel. "
+                                   "Ouvrez-la en modification et corrigez-la d'après vos "
+                                   "justificatifs, ou restaurez votre dernière sauvegarde : tant "
+                                   "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, "
+                                   "ni son exercice clôturé, ni son FEC généré.");
+    return found
+           + QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et leurs "
+                               "crédits diffèrent :\n")
+           + PieceLines(pieces, years)
+           + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez "
+                               "ces pièces en modification et corrigez-les d'après vos "
+                               "justificatifs, ou restaurez votre dernière sauvegarde : tant "
+                               "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
+                               "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
 }
 
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
@@ -299,19 +347,13 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                                   "avec leurs dates de début et de fin : leurs écritures et "
                                   "leurs numéros de pièces leur reviendront.\n");
     }
-    // The first ones of a list, so that the message stays on the screen.
-    constexpr int Shown = 20;
-    auto others = [](qsizetype count) {
-        return count > Shown ? QString::fromUtf8("    … et %1 autres\n").arg(count - Shown)
-                             : QString();
-    };
     auto accounts = [&](const char *heading, const QStringList &numbers) {
         if (numbers.isEmpty())
             return;
         text += QString::fromUtf8(heading) + QLatin1Char('\n');
         for (const QString &n : numbers.first(std::min<qsizetype>(numbers.size(), Shown)))
             text += QStringLiteral("    ") + n + QLatin1Char('\n');
-        text += others(numbers.size());
+        text += Others(numbers.size());
     };
     accounts("Comptes du plan comptable perdus :", findings.accountsLost);
     accounts("Comptes du plan comptable qui ne concordent pas avec le reste du fichier :",
@@ -331,14 +373,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         text += QString::fromUtf8("Pièces à vérifier (lignes perdues ou qui ne concordent pas "
                                   "avec le reste du fichier, pièce non équilibrée, compte absent "
                                   "du plan comptable, date hors de l'exercice) :\n");
-        for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown))) {
-            const auto year = findings.years.constFind(p.numex);
-            text += QString::fromUtf8("    journal %1, exercice %2, pièce %3\n")
-                        .arg(p.jocod,
-                             year != findings.years.cend() ? *year : QString::number(p.numex),
-                             QString::number(p.pinum));
-        }
-        text += others(pieces.size());
+        text += PieceLines(pieces, findings.years);
     }
     if (!reopened)
         text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");

@@ -91,6 +91,12 @@ struct DossierFindings {
     }
 };
 
+// The check made while the dossier was open found pieces that do not balance (a line's amount
+// changed outside the program: the file itself is sound, nothing is repaired): each named as the
+// repair names them, its year as `years` knows it, and what to do.
+QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
+                              const QMap<qint64, QString> &years);
+
 // A year as the user knows it, from what its row holds: its label, else its months ("01/2012 à
 // 12/2012"), else its number.
 QString YearAsKnown(qint64 numex, const QString &label, int startMonth, int startYear, int endMonth,

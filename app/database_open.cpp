@@ -7,6 +7,7 @@
 #include "app/dossier_code.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/piece_balance.h"
 #include "app/recalc.h"
 #include "app/repaired_dossier.h"
 #include "app/row_write.h"
@@ -127,6 +128,33 @@ void TellDamageFound(const QString &nativePath, bool marked)
                                        platform::ShownPath(QFileInfo(nativePath).path()), marked));
 }
 
+// The pieces the repair's notice named at this opening of the dossier: the check made after it
+// does not name them again.
+QList<PieceToCheck> &NamedByRepair()
+{
+    static QList<PieceToCheck> pieces;
+    return pieces;
+}
+
+// The check made after the opening found pieces that do not balance, the file itself sound: the
+// user is told at once which, and what to do; nothing is marked for repair.
+void TellUnbalancedFound(const QString &nativePath, const QList<QVariantList> &rows)
+{
+    AppState &s = St();
+    if (!s.DbDossier)
+        return;
+    QList<PieceToCheck> pieces;
+    try {
+        pieces = UnbalancedOfPass(*s.DbDossier, rows);
+    } catch (const DbError &) {
+        return;   // a read that fails is told by the act that meets it
+    }
+    pieces.removeIf([](const PieceToCheck &p) { return NamedByRepair().contains(p); });
+    if (!pieces.isEmpty())
+        platform::MsgBox(
+            UnbalancedFoundNotice(platform::ShownPath(nativePath), pieces, YearsOf(pieces)));
+}
+
 // A write refused by a file found damaged, before the news of the damage was told, tells that
 // news (its own answer then comes with it): one text for one damage.
 void TellWriteRefused(const QString &nativePath, platform::db::WriteRefusal why)
@@ -145,7 +173,9 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
 {
     AppState &s = St();
     CloseSlot(slot);
-    s.*slot.db = slot.checkLater ? Database::Open(path, OpenMode::Shared, TellDamageFound)
+    // The dossier's check after the opening also sums every piece's lines, in one pass.
+    s.*slot.db = slot.checkLater ? Database::Open(path, OpenMode::Shared, TellDamageFound,
+                                                  {EveryPieceBalanceSql(), TellUnbalancedFound})
                                  : Database::Open(path, OpenMode::Shared);
     s.*slot.open = true;
     for (const TableCursor &c : slot.cursors) {
@@ -559,6 +589,7 @@ bool RepairControlDatabase()
 bool OpenDossierDatabase()
 {
     St().FiscalYearOpen = false;
+    NamedByRepair().clear();
     const QString path = platform::ShownPath(DossierPath());
     // The file the opening finds damaged is the one repaired: another running copy of the
     // program may repair it and put its own file at the name meanwhile, and that file is judged
@@ -596,6 +627,7 @@ bool OpenDossierDatabase()
             return false;
         const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
         AddWitnessed(*end.report, repaired.findings);
+        NamedByRepair() = repaired.findings.pieces;
         platform::MsgBox(
             RepairedNotice(path, *end.report,
                            repaired.notRebuilt

@@ -3,6 +3,7 @@
 #include "bench/entry_figures.h"
 
 #include "app/fields.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "bench/measure.h"
 #include "bench/piece_figures.h"
@@ -105,6 +106,13 @@ QList<Figure> EntryFigures(BigYearSession &session)
     const auto check = entry::CheckValidationDate(date, date.addDays(1), months,
                                                   entry::DateRules::AllMonths);
     const double listMs = MsSince(start);
+    // The checks that every piece concerned balances, on the same drafts: the validation's
+    // (every month of both journals) and the year closing's.
+    QString refusal;
+    const double balanceMs = BestMs(3, [&] { refusal = entry::UnbalancedRefusal(months); });
+    qsizetype unbalanced = 0;
+    const double closingMs = BestMs(
+        3, [&] { unbalanced = app::UnbalancedPiecesOf(app::YearScope(year.numex)).size(); });
     start = Clock::now();
     const qint64 marked = entry::ValidateMonths(months, date);
     const double validateMs = MsSince(start);
@@ -123,6 +131,14 @@ QList<Figure> EntryFigures(BigYearSession &session)
                             .arg(months.size())
                             .arg(listMs, 0, 'f', 1)
                             .arg(check.accepted ? QString() : QStringLiteral(" (REFUSED)")));
+    const QString validation = QStringLiteral("the validation itself");
+    figures << Compared(QStringLiteral("validation's unbalanced-piece check"), balanceMs,
+                        validation, validateMs, 0.2,
+                        refusal.isEmpty() ? QStringLiteral("best of 3; every piece balances")
+                                          : QStringLiteral("best of 3; REFUSED"));
+    figures << Compared(QStringLiteral("year closing's unbalanced-piece check"), closingMs,
+                        validation, validateMs, 0.2,
+                        QStringLiteral("best of 3; %1 unbalanced").arg(unbalanced));
     return figures;
 }
 

@@ -2,7 +2,8 @@
 // expenses, and the time per listed line for a small and a large month (their ratio shows whether
 // the build stays linear in the month's lines); saving and rewriting a six-line piece; deleting
 // the last piece; validating every month of both journals, against a plain SQLite UPDATE of the
-// same rows in one transaction.
+// same rows in one transaction; the checks that the pieces validated, and those of the year
+// closed, balance, against the validation itself.
 #pragma once
 
 #include "bench/figures.h"

@@ -165,21 +165,14 @@ QString UnbalancedRefusal(const QList<ValidationMonth> &months)
 {
     if (months.isEmpty())
         return QString();
-    const std::set<std::pair<QString, JournalMonth>> chosen = [&] {
-        std::set<std::pair<QString, JournalMonth>> keys;
-        for (const ValidationMonth &m : months)
-            keys.insert({m.journal, m.month});
-        return keys;
-    }();
     app::PieceScope scope;
     scope.year = app::St().CurrentFiscalYear;
-    // The month of one journal walks that journal's lines only.
+    // The month of one journal reads that journal's lines only.
     if (std::all_of(months.cbegin(), months.cend(),
                     [&](const ValidationMonth &m) { return m.journal == months.first().journal; }))
         scope.journal = months.first().journal;
-    scope.taken = [&chosen](const Recordset &line) {
-        return chosen.count({line.Text(fields::jocod), LineMonth(line)}) > 0;
-    };
+    for (const ValidationMonth &m : months)
+        scope.months.append({m.journal, m.month.month, m.month.year});
     const QList<app::PieceToCheck> pieces = app::UnbalancedPiecesOf(scope);
     return pieces.isEmpty()
                ? QString()

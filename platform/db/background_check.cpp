@@ -5,14 +5,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/secure_delete.h"
+#include "platform/db/values.h"
 
 #include <QCoreApplication>
 #include <sqlite3.h>
 
 namespace platform::db {
 
-BackgroundCheck::BackgroundCheck(const QString &nativePath, DamageFound damaged)
-    : path_(nativePath), damaged_(std::move(damaged))
+BackgroundCheck::BackgroundCheck(const QString &nativePath, DamageFound damaged,
+                                 SoundFileQuery alsoAsk)
+    : path_(nativePath), damaged_(std::move(damaged)), alsoAsk_(std::move(alsoAsk))
 {
     worker_ = std::thread([this] { run(); });
     std::unique_lock lock(mutex_);
@@ -21,6 +23,7 @@ BackgroundCheck::BackgroundCheck(const QString &nativePath, DamageFound damaged)
 
 BackgroundCheck::~BackgroundCheck()
 {
+    standing_->store(false);
     {
         std::lock_guard lock(mutex_);
         cancelled_ = true;
@@ -109,13 +112,17 @@ void BackgroundCheck::run()
     // more from the disk (the connection's cache let go) before it is judged, and a fault of the
     // disk that stays is no damage of the file's.
     bool damaged = false;
+    bool sound = false;
     for (int reading = 0; reading < 2; ++reading) {
         const Judged judged = judge(db);
         damaged = judged == Judged::Damaged;
-        if (judged == Judged::Sound)
+        sound = judged == Judged::Sound;
+        if (sound)
             break;
         sqlite3_db_release_memory(db);
     }
+    if (!damaged && sound)
+        ask(db);
     bool cancelled = false;
     {
         std::lock_guard lock(mutex_);
@@ -141,6 +148,41 @@ void BackgroundCheck::run()
         }
     }
     end(damaged);
+}
+
+// Still under the check's read transaction, and interrupted as the check is.
+void BackgroundCheck::ask(sqlite3 *db)
+{
+    if (alsoAsk_.sql.isEmpty() || !alsoAsk_.found)
+        return;
+    QList<QVariantList> rows;
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_prepare_v2(db, alsoAsk_.sql.toUtf8().constData(), -1, &query, nullptr)
+        == SQLITE_OK) {
+        const int columns = sqlite3_column_count(query);
+        int rc;
+        while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << ColumnStored(query, c);
+            rows << row;
+        }
+        // A question left unanswered (interrupted, or failed) tells nothing.
+        if (rc != SQLITE_DONE)
+            rows.clear();
+    }
+    sqlite3_finalize(query);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (rows.isEmpty() || !app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [found = alsoAsk_.found, standing = standing_, path = path_, rows] {
+            if (standing->load())
+                found(path, rows);
+        },
+        Qt::QueuedConnection);
 }
 
 }   // namespace platform::db

@@ -3,7 +3,9 @@
 // index that lost entries is still found, and told, within seconds.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -20,13 +22,22 @@ namespace platform::db {
 // opening (platform/db/damage_mark.h), which then checks it in full and so repairs it.
 using DamageFound = std::function<void(const QString &nativePath, bool marked)>;
 
+// A question the full check also asks of a file it found sound, in the same read and so in one
+// pass over what the file holds at that moment: one statement that reads, with no parameter.
+// When it gives rows, `found` hears of them (each row's stored values) on the opening thread,
+// through its event loop. The worker gives the rows no meaning: whoever asks does.
+struct SoundFileQuery {
+    QString sql;
+    std::function<void(const QString &nativePath, const QList<QVariantList> &rows)> found;
+};
+
 class BackgroundCheck {
 public:
     // Starts the worker. It opens its own read-only connection on the file and begins a read
     // transaction before the constructor returns: from then on the file cannot be written until
     // the check has ended, so that it reads the file as one whole. Call Reading() to know whether
-    // it could.
-    BackgroundCheck(const QString &nativePath, DamageFound damaged);
+    // it could. `alsoAsk`, when it has a statement, is asked once the file is found sound.
+    BackgroundCheck(const QString &nativePath, DamageFound damaged, SoundFileQuery alsoAsk = {});
     // Stops the check (its result is not told) and waits for the worker.
     ~BackgroundCheck();
     BackgroundCheck(const BackgroundCheck &) = delete;
@@ -46,9 +57,11 @@ private:
     enum class Stage { Starting, Checking, Ended };
     void run();
     void end(bool foundDamage);
+    void ask(sqlite3 *db);
 
     const QString path_;
     const DamageFound damaged_;
+    const SoundFileQuery alsoAsk_;
     std::mutex mutex_;
     std::condition_variable changed_;
     Stage stage_ = Stage::Starting;
@@ -59,6 +72,9 @@ private:
     // Whether the damage found was told, or taken to be told otherwise: shared with the news in
     // the event queue, which may outlive the check.
     const std::shared_ptr<std::atomic<bool>> told_ = std::make_shared<std::atomic<bool>>(false);
+    // Whether this check still stands for the file's opening: an answer that reaches the event
+    // queue after the file was closed is dropped.
+    const std::shared_ptr<std::atomic<bool>> standing_ = std::make_shared<std::atomic<bool>>(true);
     std::thread worker_;
 };
 

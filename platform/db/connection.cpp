@@ -183,7 +183,8 @@ void Statement::release()
     }
 }
 
-Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool checkedAlone)
+Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool checkedAlone,
+                       SoundFileQuery alsoAsk)
     : path_(path)
 {
     const bool exists = QFileInfo::exists(path);
@@ -245,7 +246,8 @@ Connection::Connection(const QString &path, bool create, DamageFound checkLater,
         } else {
             lockForCheckLater();
             checkSound("PRAGMA quick_check(1)");
-            check_ = std::make_unique<BackgroundCheck>(path, std::move(checkLater));
+            check_ = std::make_unique<BackgroundCheck>(path, std::move(checkLater),
+                                                       std::move(alsoAsk));
             if (!check_->Reading()) {
                 check_.reset();
                 checkSoundInFull();

@@ -74,9 +74,10 @@ public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
     // thread; `checkLater` hears of the damage it finds. `checkedAlone`: a file that is checked
-    // and closed again, with the full check and a small cache.
+    // and closed again, with the full check and a small cache. `alsoAsk`: what the worker asks of
+    // the file once it found it sound.
     Connection(const QString &path, bool create, DamageFound checkLater = {},
-               bool checkedAlone = false);
+               bool checkedAlone = false, SoundFileQuery alsoAsk = {});
     ~Connection();
 
     bool isOpen() const { return db_ != nullptr; }

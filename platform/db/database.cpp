@@ -86,10 +86,10 @@ std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode)
 }
 
 std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode,
-                                         DamageFound checkLater)
+                                         DamageFound checkLater, SoundFileQuery alsoAsk)
 {
-    return std::unique_ptr<Database>(
-        new Database(std::make_shared<Connection>(nativePath, false, std::move(checkLater))));
+    return std::unique_ptr<Database>(new Database(std::make_shared<Connection>(
+        nativePath, false, std::move(checkLater), false, std::move(alsoAsk))));
 }
 
 void Database::WaitForCheck()
@@ -361,6 +361,23 @@ qint64 Database::UpdateWhere(const QString &table,
         s.bind(i + 1, bound.at(i));
     s.run();
     return sqlite3_changes64(conn_->handle());
+}
+
+void Database::Select(const QString &sql, const QVariantList &bound,
+                      const std::function<void(const QVariantList &row)> &row)
+{
+    if (!conn_->isOpen())
+        throw DbError(QStringLiteral("database closed: %1").arg(sql));
+    Statement s = conn_->prepare(sql);
+    for (int i = 0; i < bound.size(); ++i)
+        s.bind(i + 1, bound.at(i));
+    const int columns = sqlite3_column_count(s.get());
+    QVariantList values(columns);
+    while (s.step()) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = ColumnStored(s.get(), c);
+        row(values);
+    }
 }
 
 Transaction::Transaction(Database &db) : db_(db)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -33,9 +34,9 @@ public:
     // shared lock (another process may read it, never lock it); that write waits for the
     // check's end, and for a few seconds for another program that reads the file. From the
     // moment the check found damage, every write is refused (OnWriteRefused) and nothing more
-    // reaches the file.
+    // reaches the file. `alsoAsk`: what the check asks of the file once it found it sound.
     static std::unique_ptr<Database> Open(const QString &nativePath, OpenMode mode,
-                                          DamageFound checkLater);
+                                          DamageFound checkLater, SoundFileQuery alsoAsk = {});
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);
@@ -100,6 +101,13 @@ public:
     // rows as one act, inside the caller's transaction. Returns the number of rows changed.
     qint64 UpdateWhere(const QString &table, const QList<std::pair<QString, QVariant>> &values,
                        const Conditions &all, const QList<Conditions> &anyOf = {});
+
+    // Runs one statement that reads, `sql`, its parameters bound to `bound` (stored values:
+    // whole numbers as qint64, texts), and gives each row's stored values to `row`, in order. For
+    // what SQL computes in one pass over a table (grouped sums); everything else reads through
+    // cursors.
+    void Select(const QString &sql, const QVariantList &bound,
+                const std::function<void(const QVariantList &row)> &row);
 
 private:
     explicit Database(std::shared_ptr<Connection> connection);

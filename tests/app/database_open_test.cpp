@@ -80,6 +80,17 @@ protected:
         return Bytes(file);
     }
 
+    // Opens dossier D1 again, with what the check made after the opening told.
+    void openAndCheck()
+    {
+        app::CloseDossierDatabase();
+        messages.clear();
+        EXPECT_TRUE(app::OpenDossierDatabase());
+        if (St().DbDossier)
+            St().DbDossier->WaitForCheck();
+        QCoreApplication::sendPostedEvents();
+    }
+
     static QByteArray Bytes(const QString &file)
     {
         QFile f(file);
@@ -570,15 +581,6 @@ protected:
         app::CloseDossierDatabase();
         testsupport::EmptyIndex(file, QStringLiteral("moyenpaiement1"));
     }
-    void openAndCheck()
-    {
-        app::CloseDossierDatabase();
-        messages.clear();
-        EXPECT_TRUE(app::OpenDossierDatabase());
-        if (St().DbDossier)
-            St().DbDossier->WaitForCheck();
-        QCoreApplication::sendPostedEvents();
-    }
     QString notice(bool marked) const
     {
         return app::DamageFoundNotice(platform::ShownPath(file),
@@ -648,6 +650,92 @@ TEST_F(DossierDamageFoundWhileOpen, ThatCannotBeMarkedIsSaidWithWhatToDo)
     EXPECT_EQ(messages, QStringList{notice(true)});
     openAndCheck();
     expectRepaired();
+}
+
+// A line's amount changed in its record leaves a file SQLite finds sound: the check made while the
+// dossier is open sums every piece and names each that does not balance, as the repair names
+// pieces, with what to do; it marks nothing for repair. An amount another program wrote (euros
+// with decimals, or past what a line may carry) is read as the program reads it.
+TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    const QString mark = file + QStringLiteral(".to-repair");
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    MakeTwoPieces();
+    app::CloseDossierDatabase();
+    const QByteArray pristine = Bytes(file);
+    const QString head = QString::fromUtf8(
+                             "La vérification faite pendant votre travail a trouvé dans la base "
+                             "de données %1 ")
+                             .arg(platform::ShownPath(file));
+    const QString piece1 = QString::fromUtf8("    journal DP, exercice 2012, pièce 1\n");
+    const QString piece2 = QString::fromUtf8("    journal DP, exercice 2012, pièce 2\n");
+    const QString one = head
+                        + QString::fromUtf8("une pièce qui n'est pas équilibrée, ses débits et "
+                                            "ses crédits diffèrent :\n");
+    const QString oneAdvice = QString::fromUtf8(
+        "Un de ses montants a pu être modifié hors du logiciel. Ouvrez-la en modification et "
+        "corrigez-la d'après vos justificatifs, ou restaurez votre dernière sauvegarde : tant "
+        "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, ni son exercice clôturé, ni "
+        "son FEC généré.");
+    const struct Case {
+        const char *change;
+        QStringList told;
+    } cases[] = {
+        {"UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
+         {one + piece2 + oneAdvice}},
+        {"UPDATE ecr SET ecmon = 100.004 WHERE pinum = 1 AND ecsdc = 'D'", {}},
+        {"UPDATE ecr SET ecmon = 100.5 WHERE pinum = 1 AND ecsdc = 'D'",
+         {one + piece1 + oneAdvice}},
+        {"UPDATE ecr SET ecmon = 9223372036854775807 WHERE pinum = 1 AND ecsdc = 'D';"
+         "UPDATE ecr SET ecmon = -1 WHERE pinum = 1 AND ecsdc = 'C'",
+         {one + piece1 + oneAdvice}},
+        {"UPDATE ecr SET ecsdc = 'C' WHERE pinum = 1; "
+         "UPDATE ecr SET ecmon = 1 WHERE pinum = 2 AND brnum = 1",
+         {head
+          + QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et leurs "
+                              "crédits diffèrent :\n")
+          + piece1 + piece2
+          + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez ces "
+                              "pièces en modification et corrigez-les d'après vos "
+                              "justificatifs, ou restaurez votre dernière sauvegarde : tant "
+                              "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
+                              "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        app::CloseDossierDatabase();
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(pristine);
+        }
+        testsupport::WriteRaw(file, c.change);
+        openAndCheck();
+        EXPECT_EQ(messages, c.told);
+        EXPECT_FALSE(QFile::exists(mark));
+        // The file was not repaired: it opens again as it is, and is told again.
+        openAndCheck();
+        EXPECT_EQ(messages, c.told);
+    }
+}
+
+// A piece the repair's notice named is not named again by the check that follows the reopening
+// of the repaired dossier: one notice tells it.
+TEST_F(DatabaseOpen, APieceTheRepairNamedIsNotNamedAgainWhileOpen)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    MakeTwoPieces();
+    app::CloseDossierDatabase();
+    testsupport::WriteRaw(file, "UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D';"
+                                "DROP TABLE fic");
+    openAndCheck();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+    EXPECT_TRUE(messages[1].contains(QString::fromUtf8("journal DP, exercice 2012, pièce 2\n")));
 }
 
 // A template that does not hold the program's whole structure (what a failed copy leaves) is

@@ -1,6 +1,8 @@
 // A piece whose debits and credits differ (a line's amount changed in the file, as a repair or a
 // hand may leave it) is never validated, nor its year closed, nor filed in a FEC: each act is
 // refused, names the piece and leaves the dossier and the base folder as they were.
+#include "app/piece_balance.h"
+#include "entry/validation_rules.h"
 #include "entry/validation_window.h"
 #include "entry/voucher_entry_window.h"
 #include "exchange/fec_file.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -48,16 +51,32 @@ protected:
         testsupport::AddPiece(p);
     }
 
-    // The amount of a line written straight into the table, as the sqlite3 shell would.
-    static void WriteAmount(const char *journal, int pinum, int brnum, qint64 cents)
+    // A line of year 1 changed straight in the table, as the sqlite3 shell would.
+    static void EditLine(const char *journal, int pinum, int brnum,
+                         const std::function<void(platform::db::Recordset &)> &change)
     {
         auto &ecr = *St().RsEcr;
         ecr.SetIndex(QStringLiteral("ecr01"));
         ecr.Seek(QStringLiteral("="), {1, QLatin1String(journal), pinum, brnum});
         ASSERT_FALSE(ecr.NoMatch());
         ecr.Edit();
-        ecr.SetCents(QStringLiteral("ecmon"), cents);
+        change(ecr);
         ecr.Update();
+    }
+
+    static void WriteAmount(const char *journal, int pinum, int brnum, qint64 cents)
+    {
+        EditLine(journal, pinum, brnum, [cents](platform::db::Recordset &ecr) {
+            ecr.SetCents(QStringLiteral("ecmon"), cents);
+        });
+    }
+
+    // The line's journal month.
+    static void WriteMonth(const char *journal, int pinum, int brnum, int month)
+    {
+        EditLine(journal, pinum, brnum, [month](platform::db::Recordset &ecr) {
+            ecr.SetField(QStringLiteral("jomois"), month);
+        });
     }
 
     // Year 1 holds a balanced piece DP 1 in March and RC 16 in April, whose credit was changed
@@ -271,6 +290,46 @@ TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
     EXPECT_TRUE(FileTheYear());
     EXPECT_EQ(ClosedAndFiled(), std::make_pair(true, true));
     EXPECT_TRUE(FecFiles().contains(fec));
+}
+
+// A piece counts whole, whatever the months of its lines: RC 16, its debit in April and its
+// credit in May, is summed with both lines whichever month is validated.
+TEST_F(UnbalancedPiece, APieceOverTwoMonthsIsCheckedWhole)
+{
+    const struct Case {
+        qint64 credit;
+        int month;
+        bool refused;
+    } cases[] = {
+        {874628, 4, true},
+        {874628, 5, true},
+        {895628, 4, false},
+        {895628, 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("credit %1, month %2")
+                         .arg(QString::number(c.credit), QString::number(c.month))
+                         .toStdString());
+        RemoveLines();
+        AddPiece("RC", 16, QDate(2012, 4, 10), false);
+        WriteMonth("RC", 16, 2, 5);
+        WriteAmount("RC", 16, 2, c.credit);
+        EXPECT_EQ(entry::UnbalancedRefusal({{QStringLiteral("RC"), {c.month, 2012}}}),
+                  c.refused ? QStringLiteral("Arrêté impossible") + piece16 : QString());
+    }
+}
+
+// Debits and credits whose difference goes past the range of 64-bit cents do not balance: the
+// piece is refused, its sum never wrapped.
+TEST_F(UnbalancedPiece, ASumPastTheRangeDoesNotBalance)
+{
+    AddPiece("RC", 16, QDate(2012, 4, 10), false);
+    WriteAmount("RC", 16, 1, std::numeric_limits<qint64>::max());
+    WriteAmount("RC", 16, 2, -1);
+    EXPECT_EQ(entry::UnbalancedRefusal({{QStringLiteral("RC"), {4, 2012}}}),
+              QStringLiteral("Arrêté impossible") + piece16);
+    EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(1)),
+              (QList<app::PieceToCheck>{{1, QStringLiteral("RC"), 16}}));
 }
 
 // Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
