@@ -366,7 +366,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                     .arg(words, Agreed("perdu", kind.feminine, 2));
         for (const QString &row : rows.rows.first(std::min<qsizetype>(rows.rows.size(), Shown)))
             text += QStringLiteral("    ") + row + QLatin1Char('\n');
-        text += others(rows.rows.size()) + CheckOf(rows.table) + QLatin1Char('\n');
+        text += Others(rows.rows.size()) + CheckOf(rows.table) + QLatin1Char('\n');
     }
     const QList<PieceToCheck> &pieces = findings.pieces;
     if (!pieces.isEmpty()) {
