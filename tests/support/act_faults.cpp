@@ -133,6 +133,17 @@ bool NamesACause(const QString &message)
            || message.contains(CauseText(DiskFault::IoError));
 }
 
+// What the act told. The check made while the dossier is open tells of the books as they stand
+// (a piece that does not balance) whenever its worker ends: that notice is not the act's.
+QStringList ToldByTheAct(const Act &act)
+{
+    QStringList told = act.messages();
+    told.removeIf([](const QString &m) {
+        return m.startsWith(QString::fromUtf8("La vérification faite pendant votre travail"));
+    });
+    return told;
+}
+
 std::string Shown(const QStringList &messages)
 {
     return messages.join(QLatin1Char('\n')).toStdString();
@@ -352,7 +363,7 @@ void MakeNextWrite(const Act &act, const Baseline &base)
         return;
     act.clearMessages();
     Step(act, act.next, "its next write");
-    EXPECT_EQ(act.messages(), base.nextMessages)
+    EXPECT_EQ(ToldByTheAct(act), base.nextMessages)
         << "the next write after " << act.name.toStdString();
 }
 
@@ -375,7 +386,7 @@ void TakeBaseline(const Act &act, Baseline &base)
             base.positions = PositionsCounted();
             ArmNthFailure(0);
         });
-    base.runMessages = act.messages();
+    base.runMessages = ToldByTheAct(act);
     const Held held = HeldNow(act);
     base.after = held.state;
     EXPECT_NE(base.before, base.after) << act.name.toStdString() << " wrote nothing";
@@ -385,7 +396,7 @@ void TakeBaseline(const Act &act, Baseline &base)
     if (act.next && act.sameOpening) {
         act.clearMessages();
         Step(act, act.next, "its next write");
-        base.nextMessages = act.messages();
+        base.nextMessages = ToldByTheAct(act);
     }
     act.close();
     base.afterNext = FolderState(act.folder);
@@ -446,7 +457,7 @@ void ExpectRefusalTold(const Act &act, const Baseline &base, const QStringList &
 // a run that kept the act told exactly what a run with no fault tells.
 Outcome Judge(const Act &act, const Baseline &base, DiskFault fault, ActFaultsTried &tried)
 {
-    const QStringList messages = act.messages();
+    const QStringList messages = ToldByTheAct(act);
     const Held held = HeldNow(act);
     const QStringList &state = held.state;
     ++tried.tried;
@@ -484,7 +495,7 @@ void GoOn(const Act &act, const Baseline &base, Outcome outcome)
             SCOPED_TRACE("the act again, in the same opening");
             act.clearMessages();
             Step(act, act.run, "the act again");
-            EXPECT_EQ(act.messages(), base.runMessages)
+            EXPECT_EQ(ToldByTheAct(act), base.runMessages)
                 << "the act again tells otherwise than a run with no fault";
             if (act.screenAgrees)
                 act.screenAgrees();
