@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 using namespace dbtest;
+using testsupport::crafted::Varint;
 
 namespace {
 
@@ -45,15 +46,6 @@ void WithinMemory(qint64 room, const std::function<void()> &run)
     }
     setrlimit(RLIMIT_AS, &old);
 #endif
-}
-
-QByteArray Varint(quint64 v)
-{
-    QByteArray out;
-    out.prepend(char(v & 0x7f));
-    for (v >>= 7; v != 0; v >>= 7)
-        out.prepend(char(0x80 | (v & 0x7f)));
-    return out;
 }
 
 class HostileFile : public DbTest {

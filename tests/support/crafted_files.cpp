@@ -23,15 +23,6 @@ using platform::db::TableDef;
     throw std::runtime_error(what.toStdString());
 }
 
-QByteArray Varint(quint64 v)
-{
-    QByteArray out;
-    out.prepend(char(v & 0x7f));
-    for (v >>= 7; v != 0; v >>= 7)
-        out.prepend(char(0x80 | (v & 0x7f)));
-    return out;
-}
-
 void Put16(QByteArray &page, int at, int v)
 {
     page[at] = char((v >> 8) & 0xff);
@@ -234,6 +225,15 @@ void SelfPointing(const QString &path, qint64 bytes, const QList<TableDef> &sche
 }
 
 }   // namespace
+
+QByteArray Varint(quint64 v)
+{
+    QByteArray out;
+    out.prepend(char(v & 0x7f));
+    for (v >>= 7; v != 0; v >>= 7)
+        out.prepend(char(0x80 | (v & 0x7f)));
+    return out;
+}
 
 void WriteSelfPointingTree(const QString &path, qint64 bytes, const QList<TableDef> &schema)
 {

@@ -7,10 +7,14 @@
 
 #include "platform/db/definitions.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace testsupport::crafted {
+
+// `v` as the file format writes a variable-length integer (values below 2^56).
+QByteArray Varint(quint64 v);
 
 // 64 KiB pages; the first table's root holds 8,190 pointers, spread over interior pages that
 // each point to themselves 8,190 times (as many of those as `bytes` leaves room for).
