@@ -25,7 +25,9 @@ constexpr int WriterWaitMs = 2000;
 
 DatabaseCopy Failure(std::optional<WriteFault> fault)
 {
-    return {CopyOutcome::Failed, fault};
+    DatabaseCopy failed;
+    failed.fault = fault;
+    return failed;
 }
 
 // The outcome of an error of the engine at the copy's read transaction or its check.
@@ -33,9 +35,9 @@ DatabaseCopy OutcomeOf(DbErrorKind kind)
 {
     switch (kind) {
     case DbErrorKind::Busy:
-        return {CopyOutcome::Held, std::nullopt};
+        return DatabaseCopy{CopyOutcome::Held, std::nullopt, {}};
     case DbErrorKind::Damaged:
-        return {CopyOutcome::Damaged, std::nullopt};
+        return DatabaseCopy{CopyOutcome::Damaged, std::nullopt, {}};
     case DbErrorKind::DiskFull:
         return Failure(WriteFault::DiskFull);
     case DbErrorKind::IoError:
@@ -132,7 +134,7 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
             return OutcomeOf(e.kind);
         }
     }
-    DatabaseCopy done{CopyOutcome::Copied, std::nullopt};
+    DatabaseCopy done{CopyOutcome::Copied, std::nullopt, {}};
     done.checkMs = double(checking.nsecsElapsed()) / 1e6;
     const qint32 stamp = RepairStampOf(partial);
     if (QFileInfo::exists(to) && RepairStampOf(to) < stamp) {

@@ -195,9 +195,10 @@ TEST_F(DossierRepair, KeepsEveryWholeRowTellsWhatWasLostAndNeverLowersACounter)
                                           .arg(p.jocod)
                                           .arg(2011 + p.numex)
                                           .arg(p.pinum)));
-        if (lost.size() > Shown)
+        if (lost.size() > Shown) {
             EXPECT_TRUE(
                 told.contains(QString::fromUtf8("    … et %1 autres\n").arg(lost.size() - Shown)));
+        }
         if (kept.size() == pieceOf.size()) {
             EXPECT_TRUE(told.contains(QString::fromUtf8("Toutes les lignes ont pu être relues.")));
             EXPECT_EQ(testsupport::TotalRows(), totals);
@@ -431,9 +432,10 @@ TEST_F(DossierRepair, YearsThatLostTheirRowsAreNamedByTheirLinesDates)
                                  .arg(it->first.toString(QStringLiteral("dd/MM/yyyy")),
                                       it->second.toString(QStringLiteral("dd/MM/yyyy")));
         EXPECT_TRUE(told.contains(QStringLiteral("    exercice %1\n").arg(year)));
-        if (it.key() == 1)
+        if (it.key() == 1) {
             EXPECT_TRUE(told.contains(
                 QString::fromUtf8("    journal DP, exercice %1, pièce 1\n").arg(year)));
+        }
     }
 }
 

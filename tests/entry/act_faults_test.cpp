@@ -320,8 +320,9 @@ protected:
             ASSERT_TRUE(w);
             EXPECT_EQ(w->isVisible(), !kept);
             EXPECT_EQ(app::St().DialogResult, kept);
-            if (!kept)
+            if (!kept) {
                 EXPECT_EQ(w->Text3[1]->Text(), QStringLiteral("500.00"));
+            }
         };
         return mend;
     }

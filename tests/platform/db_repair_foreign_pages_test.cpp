@@ -17,7 +17,8 @@ TableDef Alike(const QString &name)
 {
     return TableDef{
         name,
-        {{QStringLiteral("numex"), FieldKind::Integer}, {QStringLiteral("memo"), FieldKind::Memo}}};
+        {{QStringLiteral("numex"), FieldKind::Integer}, {QStringLiteral("memo"), FieldKind::Memo}},
+        {}};
 }
 
 QList<TableDef> Tables()
@@ -32,7 +33,8 @@ TableDef Years()
     return TableDef{QStringLiteral("years"),
                     {{QStringLiteral("numex"), FieldKind::Integer},
                      {QStringLiteral("label"), FieldKind::Text, 30},
-                     {QStringLiteral("closed"), FieldKind::Integer}}};
+                     {QStringLiteral("closed"), FieldKind::Integer}},
+                    {}};
 }
 
 class ForeignPages : public DbTest {
@@ -57,8 +59,9 @@ protected:
             SCOPED_TRACE(t.name.toStdString());
             const QMap<qint64, QString> before = sound[t.name], after = rows(t.name);
             for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                if (!lost.contains(it.key()))
+                if (!lost.contains(it.key())) {
                     EXPECT_EQ(after.value(it.key()), it.value()) << "row " << it.key();
+                }
             }
             for (auto it = after.cbegin(); it != after.cend(); ++it)
                 EXPECT_EQ(before.value(it.key()), it.value()) << "row " << it.key();
