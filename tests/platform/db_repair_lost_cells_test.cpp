@@ -17,7 +17,8 @@ TableDef Lines()
 {
     return TableDef{QStringLiteral("lines"),
                     {{QStringLiteral("numex"), FieldKind::Integer},
-                     {QStringLiteral("label"), FieldKind::Text, 40}}};
+                     {QStringLiteral("label"), FieldKind::Text, 40}},
+                    {}};
 }
 
 // Each row of the table, by row id: its values as SQL quotes them.
@@ -91,8 +92,9 @@ TEST_F(LostCells, SoughtOnlyWhereAndAsManyAsPointersWereLost)
         QFile::remove(report.damagedPath);
         const QMap<qint64, QString> after = Rows(path());
         for (auto it = sound.cbegin(); it != sound.cend(); ++it) {
-            if (!(c.cellWritten && it.key() == c.lost))
+            if (!(c.cellWritten && it.key() == c.lost)) {
                 EXPECT_EQ(after.value(it.key()), it.value()) << "row " << it.key();
+            }
         }
         for (auto it = after.cbegin(); it != after.cend(); ++it)
             EXPECT_EQ(sound.value(it.key()), it.value()) << "row " << it.key();

@@ -67,8 +67,9 @@ TEST_F(SecureDeleteTest, DeletedRowsAndFreedPagesAreZeroedOnDisk)
     const QByteArray bytes = f.readAll();
     EXPECT_FALSE(bytes.contains("EFFACE"));
     for (int n = 1; n <= Count; ++n) {
-        if (!deleted(n))
+        if (!deleted(n)) {
             EXPECT_TRUE(bytes.contains(memo(n).toUtf8())) << "row " << n;
+        }
     }
 }
 

@@ -158,8 +158,9 @@ TEST(RefereeVerdicts, EveryWrongRepairIsReportedAndASoundOneIsNot)
         const RepairedRows kept = ReadRepaired(repaired, sound);
         QStringList said = JudgeRows(sound, bytes, false, kept, report);
         said += JudgeNotice(sound, bytes, kept, repaired, Notice(c.named));
-        if (c.reports.isEmpty())
+        if (c.reports.isEmpty()) {
             EXPECT_TRUE(said.isEmpty()) << Said(said);
+        }
         for (const QString &expected : c.reports)
             EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(expected))
                 << "expected: " << expected.toStdString() << "\nsaid: " << Said(said);
