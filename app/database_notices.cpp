@@ -72,6 +72,18 @@ QString ReadFaultAtOpeningNotice(const QString &path)
                                "le dossier sur un autre disque, puis recommencez.");
 }
 
+QString ReadFaultWhileOpenNotice(const QString &path)
+{
+    return platform::WithReadCause(QString::fromUtf8("La vérification faite pendant votre travail "
+                                                     "n'a pu relire en entier la base de "
+                                                     "données %1")
+                                       .arg(path))
+           + QString::fromUtf8("\nElle n'a pas été réparée : le disque n'a pu relire une partie "
+                               "du fichier, qui peut être intact. Quittez le logiciel, vérifiez "
+                               "le disque ou copiez le dossier sur un autre disque, puis "
+                               "rouvrez-le.");
+}
+
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
     if (why != platform::db::WriteRefusal::ReadElsewhere)

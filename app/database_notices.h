@@ -31,6 +31,9 @@ QString DiskFaultAtOpeningNotice(const QString &path, std::optional<platform::Wr
 // The disk could not read the file at its opening, even read again: the file may be sound,
 // nothing of it changed, and it is not repaired.
 QString ReadFaultAtOpeningNotice(const QString &path);
+// The check made while the database was open could not read it, even read again: the file may
+// be sound, nothing is marked for repair, and the disk is to be checked.
+QString ReadFaultWhileOpenNotice(const QString &path);
 // A write to the database was refused, nothing of it written: the database was found damaged
 // while open (FoundDamaged is told by DamageFoundNotice instead), or another program still
 // reads it.

@@ -119,13 +119,21 @@ void CloseSlot(const DatabaseSlot &slot)
 // The check made after the opening found the file damaged: the user is told at once. The
 // file, marked, is checked in full at its next opening, and so goes through the repair. A
 // damage already repaired (the opening's own write was refused, and the file went to the repair
-// there and then) is not told.
-void TellDamageFound(const QString &nativePath, bool marked)
+// there and then) is not told. A page the disk could not read, even read again, is told as the
+// disk's fault: the file may be sound, and nothing sends it to the repair.
+void TellCheckNews(const QString &nativePath, platform::db::CheckFound found)
 {
+    using platform::db::CheckFound;
+    const QString shown = platform::ShownPath(nativePath);
+    if (found == CheckFound::ReadFault) {
+        platform::MsgBox(ReadFaultWhileOpenNotice(shown));
+        return;
+    }
+    const bool marked = found == CheckFound::Damage;
     if (marked && !platform::db::IsMarkedDamaged(nativePath))
         return;
-    platform::MsgBox(DamageFoundNotice(platform::ShownPath(nativePath),
-                                       platform::ShownPath(QFileInfo(nativePath).path()), marked));
+    platform::MsgBox(
+        DamageFoundNotice(shown, platform::ShownPath(QFileInfo(nativePath).path()), marked));
 }
 
 // The pieces the repair's notice named at this opening of the dossier: the check made after it
@@ -174,7 +182,7 @@ void OpenSlot(const DatabaseSlot &slot, const QString &path)
     AppState &s = St();
     CloseSlot(slot);
     // The dossier's check after the opening also sums every piece's lines, in one pass.
-    s.*slot.db = slot.checkLater ? Database::Open(path, OpenMode::Shared, TellDamageFound,
+    s.*slot.db = slot.checkLater ? Database::Open(path, OpenMode::Shared, TellCheckNews,
                                                   {EveryPieceBalanceSql(), TellUnbalancedFound})
                                  : Database::Open(path, OpenMode::Shared);
     s.*slot.open = true;

@@ -94,8 +94,9 @@ void Measure(int lines)
     std::vector<double> untilChecked;
     const double opening = MedianOfTimes([&] {
         const auto start = bench::Clock::now();
-        auto db = Database::Open(path, OpenMode::Shared,
-                                 [&](const QString &, bool) { damageTold = true; });
+        auto db = Database::Open(path, OpenMode::Shared, [&](const QString &, CheckFound found) {
+            damageTold = found != CheckFound::ReadFault;
+        });
         OpenCursors(*db);
         const double ms = bench::MsSince(start);
         db->WaitForCheck();

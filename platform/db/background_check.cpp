@@ -12,9 +12,8 @@
 
 namespace platform::db {
 
-BackgroundCheck::BackgroundCheck(const QString &nativePath, DamageFound damaged,
-                                 SoundFileQuery alsoAsk)
-    : path_(nativePath), damaged_(std::move(damaged)), alsoAsk_(std::move(alsoAsk))
+BackgroundCheck::BackgroundCheck(const QString &nativePath, CheckNews news, SoundFileQuery alsoAsk)
+    : path_(nativePath), news_(std::move(news)), alsoAsk_(std::move(alsoAsk))
 {
     worker_ = std::thread([this] { run(); });
     std::unique_lock lock(mutex_);
@@ -110,18 +109,15 @@ void BackgroundCheck::run()
 
     // A page the disk could not read, or read wrong, may read whole again: the file is read once
     // more from the disk (the connection's cache let go) before it is judged, and a fault of the
-    // disk that stays is no damage of the file's.
-    bool damaged = false;
-    bool sound = false;
+    // disk that stays is no damage of the file's: it is told as a read fault.
+    Judged judged = Judged::Sound;
     for (int reading = 0; reading < 2; ++reading) {
-        const Judged judged = judge(db);
-        damaged = judged == Judged::Damaged;
-        sound = judged == Judged::Sound;
-        if (sound)
+        judged = judge(db);
+        if (judged == Judged::Sound)
             break;
         sqlite3_db_release_memory(db);
     }
-    if (!damaged && sound)
+    if (judged == Judged::Sound)
         ask(db);
     bool cancelled = false;
     {
@@ -131,23 +127,29 @@ void BackgroundCheck::run()
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
-    damaged = damaged && !cancelled;
+    if (cancelled)
+        judged = Judged::Sound;
     // Marked and told before the check counts as ended, so that whoever waited for it finds the
     // mark beside the file and the news already in its event queue.
-    if (damaged) {
-        const bool marked = MarkDamaged(path_);
-        QCoreApplication *app = QCoreApplication::instance();
-        if (app && damaged_) {
-            QMetaObject::invokeMethod(
-                app,
-                [tell = damaged_, told = told_, path = path_, marked] {
-                    if (!told->exchange(true))
-                        tell(path, marked);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    end(damaged);
+    if (judged == Judged::Damaged)
+        tell(MarkDamaged(path_) ? CheckFound::Damage : CheckFound::UnmarkedDamage);
+    else if (judged == Judged::ReadFault)
+        tell(CheckFound::ReadFault);
+    end(judged == Judged::Damaged);
+}
+
+void BackgroundCheck::tell(CheckFound found)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !news_)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [news = news_, told = told_, path = path_, found] {
+            if (!told->exchange(true))
+                news(path, found);
+        },
+        Qt::QueuedConnection);
 }
 
 // Still under the check's read transaction, and interrupted as the check is.

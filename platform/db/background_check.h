@@ -17,10 +17,18 @@ struct sqlite3;
 
 namespace platform::db {
 
+// What the full check found in a file it could not find sound.
+enum class CheckFound {
+    Damage,           // damage, and the file was marked for its next opening
+                      // (platform/db/damage_mark.h), which then checks it in full and so
+                      // repairs it
+    UnmarkedDamage,   // damage, and the mark could not be written
+    ReadFault,        // the disk could not read the file, even read again: the file may be
+                      // sound, and is neither marked nor taken for damaged
+};
 // Called on the opening thread, through its event loop, when the full check found the file
-// damaged. Its arguments: the file's native path, and whether the file was marked for its next
-// opening (platform/db/damage_mark.h), which then checks it in full and so repairs it.
-using DamageFound = std::function<void(const QString &nativePath, bool marked)>;
+// damaged or could not read it: with the file's native path and what it found.
+using CheckNews = std::function<void(const QString &nativePath, CheckFound found)>;
 
 // A question the full check also asks of a file it found sound, in the same read and so in one
 // pass over what the file holds at that moment: one statement that reads, with no parameter.
@@ -37,7 +45,7 @@ public:
     // transaction before the constructor returns: from then on the file cannot be written until
     // the check has ended, so that it reads the file as one whole. Call Reading() to know whether
     // it could. `alsoAsk`, when it has a statement, is asked once the file is found sound.
-    BackgroundCheck(const QString &nativePath, DamageFound damaged, SoundFileQuery alsoAsk = {});
+    BackgroundCheck(const QString &nativePath, CheckNews news, SoundFileQuery alsoAsk = {});
     // Stops the check (its result is not told) and waits for the worker.
     ~BackgroundCheck();
     BackgroundCheck(const BackgroundCheck &) = delete;
@@ -57,10 +65,11 @@ private:
     enum class Stage { Starting, Checking, Ended };
     void run();
     void end(bool foundDamage);
+    void tell(CheckFound found);
     void ask(sqlite3 *db);
 
     const QString path_;
-    const DamageFound damaged_;
+    const CheckNews news_;
     const SoundFileQuery alsoAsk_;
     std::mutex mutex_;
     std::condition_variable changed_;

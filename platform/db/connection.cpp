@@ -183,7 +183,7 @@ void Statement::release()
     }
 }
 
-Connection::Connection(const QString &path, bool create, DamageFound checkLater, bool checkedAlone,
+Connection::Connection(const QString &path, bool create, CheckNews checkLater, bool checkedAlone,
                        SoundFileQuery alsoAsk)
     : path_(path)
 {

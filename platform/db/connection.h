@@ -73,10 +73,11 @@ class Connection {
 public:
     // Opens and locks the file for this process, and checks it. create: a new file. With
     // `checkLater`, the opening makes the quick check only and the full one runs on a worker
-    // thread; `checkLater` hears of the damage it finds. `checkedAlone`: a file that is checked
+    // thread; `checkLater` hears of the damage, or the lasting read fault, it finds.
+    // `checkedAlone`: a file that is checked
     // and closed again, with the full check and a small cache. `alsoAsk`: what the worker asks of
     // the file once it found it sound.
-    Connection(const QString &path, bool create, DamageFound checkLater = {},
+    Connection(const QString &path, bool create, CheckNews checkLater = {},
                bool checkedAlone = false, SoundFileQuery alsoAsk = {});
     ~Connection();
 

@@ -85,8 +85,8 @@ std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode)
     return std::unique_ptr<Database>(new Database(std::make_shared<Connection>(nativePath, false)));
 }
 
-std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode,
-                                         DamageFound checkLater, SoundFileQuery alsoAsk)
+std::unique_ptr<Database> Database::Open(const QString &nativePath, OpenMode, CheckNews checkLater,
+                                         SoundFileQuery alsoAsk)
 {
     return std::unique_ptr<Database>(new Database(std::make_shared<Connection>(
         nativePath, false, std::move(checkLater), false, std::move(alsoAsk))));

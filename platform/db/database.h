@@ -30,13 +30,14 @@ public:
     // read, no index compared with its table): the full check runs on a worker thread with its
     // own connection, and `checkLater` hears of the damage it finds, on this thread through its
     // event loop; the file is then marked (platform/db/damage_mark.h), and this opening does the
-    // full check itself on a file so marked. Until its first write the file is held with a
+    // full check itself on a file so marked. A page the disk could not read, even read again, is
+    // heard of as a read fault: nothing is marked, and the writes go on. Until its first write the file is held with a
     // shared lock (another process may read it, never lock it); that write waits for the
     // check's end, and for a few seconds for another program that reads the file. From the
     // moment the check found damage, every write is refused (OnWriteRefused) and nothing more
     // reaches the file. `alsoAsk`: what the check asks of the file once it found it sound.
     static std::unique_ptr<Database> Open(const QString &nativePath, OpenMode mode,
-                                          DamageFound checkLater, SoundFileQuery alsoAsk = {});
+                                          CheckNews checkLater, SoundFileQuery alsoAsk = {});
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);

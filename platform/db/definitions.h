@@ -95,7 +95,7 @@ DbErrorKind KindOf(WriteFault fault);
 enum class WriteRefusal {
     Damaged,         // the check made while the file was open found it damaged, as was told
     FoundDamaged,    // the same, not told yet: this refusal is its news (the check's own news
-                     // is then never told, DamageFound)
+                     // is then never told, CheckNews)
     ReadElsewhere,   // another program still reads the file after a few seconds' wait
 };
 // Told of each refusal, with the file's native path, before the error is thrown.

@@ -3,6 +3,7 @@
 #include "app/dossier_code.h"
 #include "app/recalc.h"
 #include "app/schema.h"
+#include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
@@ -1064,6 +1065,47 @@ TEST_F(DatabaseOpen, AReadFaultIsToldAsOneAndNoSoundFileIsRepaired)
             EXPECT_FALSE(aside.hasNext());
         }
     }
+}
+
+// The check made while the dossier is open meets a page the disk cannot read, even read again:
+// the user is told « erreur de lecture » with the file's name, never that the file is damaged;
+// nothing is marked for repair, and the next opening, the disk whole again, tells nothing. A
+// fault that reading again clears tells nothing either.
+TEST_F(DatabaseOpen, AReadFaultOfTheCheckWhileOpenIsToldAsOne)
+{
+    using testsupport::ReadFault;
+    using testsupport::ReadsOf;
+    testsupport::InstallFailingSync();
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    MakeTwoPieces();   // lines labelled "LIBELLE"
+    app::CloseDossierDatabase();
+    const QString told = QString::fromUtf8("La vérification faite pendant votre travail n'a pu "
+                                           "relire en entier la base de données %1 : erreur de "
+                                           "lecture.\nElle n'a pas été réparée")
+                             .arg(platform::ShownPath(file));
+    for (const int times : {1, 0}) {
+        SCOPED_TRACE(times == 0 ? "every read of the check" : "one read");
+        // The opening's own reads pass: only the worker's check meets the fault.
+        testsupport::ArmReadFailure("LIBELLE", times, ReadFault::IoError, ReadsOf::OtherThreads);
+        openAndCheck();
+        const int failed = testsupport::ReadsFailed();
+        testsupport::ArmReadFailure({});
+        EXPECT_GT(failed, 0);
+        if (times == 0) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(told)) << messages[0].toStdString();
+            EXPECT_FALSE(messages[0].contains(QString::fromUtf8("endommagée")));
+        } else {
+            EXPECT_EQ(messages, QStringList());
+        }
+        EXPECT_FALSE(platform::db::IsMarkedDamaged(file));
+    }
+    openAndCheck();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(Lines().size(), 4);
+    EXPECT_TRUE(DossierFiles().filter(QStringLiteral(".damaged")).isEmpty());
 }
 
 // The disk refuses to open the damaged dossier when its repair begins: told with its cause, the

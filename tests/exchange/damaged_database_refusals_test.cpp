@@ -91,7 +91,7 @@ protected:
         EXPECT_TRUE(QFile::copy(Base(QStringLiteral("tavctl.mdb")), copy));
         testsupport::EmptyIndex(copy, QStringLiteral("dossier01"));
         St().DbControl = Database::Open(copy, platform::db::OpenMode::Shared,
-                                        [](const QString &, bool) {});
+                                        [](const QString &, platform::db::CheckFound) {});
         St().ControlDbOpen = true;
         St().DbControl->OnWriteRefused([](const QString &path, platform::db::WriteRefusal why) {
             platform::MsgBox(app::WriteRefusedNotice(platform::ShownPath(path), why));

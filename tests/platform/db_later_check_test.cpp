@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace dbtest;
@@ -36,7 +37,7 @@ protected:
     std::unique_ptr<Database> openCheckingLater()
     {
         return Database::Open(path(), OpenMode::Shared,
-                              [this](const QString &file, bool) { told << file; });
+                              [this](const QString &file, CheckFound) { told << file; });
     }
     // The worker's news, once it has ended.
     void waitForNews(Database &db)
@@ -266,11 +267,11 @@ TEST_F(LaterCheckTest, AMarkThatCannotBeWrittenIsSaidSo)
     make(300);
     testsupport::EmptyIndex(path(), QStringLiteral("ix"));
     ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral(".to-repair")));   // in the mark's way
-    bool marked = true;
+    std::optional<CheckFound> heard;
     auto db = Database::Open(path(), OpenMode::Shared,
-                             [&](const QString &, bool wasMarked) { marked = wasMarked; });
+                             [&](const QString &, CheckFound found) { heard = found; });
     waitForNews(*db);
-    EXPECT_FALSE(marked);
+    EXPECT_EQ(heard, CheckFound::UnmarkedDamage);
     EXPECT_FALSE(IsMarkedDamaged(path()));
     auto rs = db->OpenTable(QStringLiteral("t"));
     EXPECT_THROW(add(*rs, QStringLiteral("new"), 9001), DbError);
@@ -328,9 +329,10 @@ TEST_F(LaterCheckTest, TheFirstWriteWaitsForAReaderAndThenSaysItReads)
 }
 
 // A page the disk could not read, or read wrong, once: the worker reads the file again before it
-// judges it, and a sound file is neither marked nor told damaged. A fault of the disk that stays
-// is no damage of the file's either; bytes read wrong each time are.
-TEST_F(LaterCheckTest, AReadFaultThatPassesIsNoDamage)
+// judges it, and a sound file is neither marked nor told damaged, nor told anything. A fault of
+// the disk that stays is no damage of the file's either: it is told as a read fault, and the
+// file is not marked; bytes read wrong each time are damage.
+TEST_F(LaterCheckTest, AReadFaultThatPassesIsNoDamageAndOneThatStaysIsTold)
 {
     using testsupport::ReadFault;
     testsupport::InstallFailingSync();
@@ -339,30 +341,38 @@ TEST_F(LaterCheckTest, AReadFaultThatPassesIsNoDamage)
         const char *what;
         int times;   // 0: every read
         ReadFault fault;
-        bool damaged;
+        std::optional<CheckFound> told;
     } cases[] = {
-        {"an I/O error once", 1, ReadFault::IoError, false},
-        {"a short read of the file system once", 1, ReadFault::CorruptFs, false},
-        {"bytes read wrong once", 1, ReadFault::Garbled, false},
-        {"an I/O error at every read", 0, ReadFault::IoError, false},
-        {"bytes read wrong at every read", 0, ReadFault::Garbled, true},
+        {"an I/O error once", 1, ReadFault::IoError, {}},
+        {"a short read of the file system once", 1, ReadFault::CorruptFs, {}},
+        {"bytes read wrong once", 1, ReadFault::Garbled, {}},
+        {"an I/O error at every read", 0, ReadFault::IoError, CheckFound::ReadFault},
+        {"a short read of the file system at every read", 0, ReadFault::CorruptFs,
+         CheckFound::ReadFault},
+        {"bytes read wrong at every read", 0, ReadFault::Garbled, CheckFound::Damage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QStringList heard;
+        QList<std::pair<QString, CheckFound>> heard;
         int failed = 0;
+        const bool damaged = c.told == CheckFound::Damage;
         {
             testsupport::ArmReadFailure("k42", c.times, c.fault);
-            BackgroundCheck check(path(), [&heard](const QString &file, bool) { heard << file; });
+            BackgroundCheck check(path(), [&heard](const QString &file, CheckFound found) {
+                heard.append({file, found});
+            });
             ASSERT_TRUE(check.Reading());
-            EXPECT_EQ(check.Wait(), c.damaged);
+            EXPECT_EQ(check.Wait(), damaged);
             failed = testsupport::ReadsFailed();
             testsupport::ArmReadFailure({});
         }
         QCoreApplication::sendPostedEvents();
         EXPECT_GT(failed, 0);
-        EXPECT_EQ(heard, c.damaged ? QStringList{path()} : QStringList());
-        EXPECT_EQ(platform::db::IsMarkedDamaged(path()), c.damaged);
+        if (c.told)
+            EXPECT_EQ(heard, (QList<std::pair<QString, CheckFound>>{{path(), *c.told}}));
+        else
+            EXPECT_TRUE(heard.isEmpty());
+        EXPECT_EQ(platform::db::IsMarkedDamaged(path()), damaged);
         platform::db::ForgetDamage(path());
     }
 }

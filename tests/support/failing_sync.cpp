@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 
 namespace testsupport {
@@ -22,6 +24,7 @@ struct State {
     QByteArray readsHolding;   // empty: no read fails
     int readsLeft = 0;         // reads still to fail; 0: every one
     ReadFault readFault = ReadFault::IoError;
+    std::optional<std::thread::id> readsSpared;   // the thread whose reads pass, if any
     int readsFailed = 0;
     int nth = 0;   // 0: count only
     DiskFault nthFault = DiskFault::IoError;
@@ -107,7 +110,9 @@ int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
     LayerFile &file = *reinterpret_cast<LayerFile *>(f);
     State &s = state();
     const int rc = real(f)->pMethods->xRead(real(f), buffer, amount, offset);
-    if (rc != SQLITE_OK || !file.database || s.readsHolding.isEmpty()
+    // The spared thread looks at nothing else: the failing thread may change it meanwhile.
+    if (rc != SQLITE_OK || !file.database || s.readsSpared == std::this_thread::get_id()
+        || s.readsHolding.isEmpty()
         || !QByteArrayView(static_cast<const char *>(buffer), amount).contains(s.readsHolding))
         return rc;
     if (s.readsLeft > 0 && --s.readsLeft == 0)
@@ -334,12 +339,15 @@ bool WriteFailed()
     return state().writeFailed;
 }
 
-void ArmReadFailure(const QByteArray &holding, int times, ReadFault fault)
+void ArmReadFailure(const QByteArray &holding, int times, ReadFault fault, ReadsOf whose)
 {
     State &s = state();
     s.readsHolding = holding;
     s.readsLeft = times;
     s.readFault = fault;
+    s.readsSpared.reset();
+    if (whose == ReadsOf::OtherThreads)
+        s.readsSpared = std::this_thread::get_id();
     s.readsFailed = 0;
 }
 

@@ -50,8 +50,11 @@ enum class ReadFault { IoError, CorruptFs, Garbled };
 // engine reads a page from the file only when its cache lacks it: after a commit whose failure
 // made it drop its cache (a failed sync, say), a read of the rows that commit wrote.
 // With `times`, only that many of those reads fail, as a disk whose fault passed: reading again
-// finds the bytes whole. `fault` says how they fail.
-void ArmReadFailure(const QByteArray &holding, int times = 0, ReadFault fault = ReadFault::IoError);
+// finds the bytes whole. `fault` says how they fail. With `whose`, only the reads of the other
+// threads than the arming one fail (a worker's, while the arming thread opens the file whole).
+enum class ReadsOf { EveryThread, OtherThreads };
+void ArmReadFailure(const QByteArray &holding, int times = 0, ReadFault fault = ReadFault::IoError,
+                    ReadsOf whose = ReadsOf::EveryThread);
 // How many reads failed since the failure was armed.
 int ReadsFailed();
 
