@@ -225,28 +225,40 @@ QString MonthText(int month, int year)
     return QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
 }
 
-// The first ones of a list, so that the message stays on the screen.
-constexpr int Shown = 20;
-
-QString Others(qsizetype count)
-{
-    return count > Shown ? QString::fromUtf8("    … et %1 autres\n").arg(count - Shown) : QString();
-}
-
 // One line a piece, "    journal RC, exercice 2024, pièce 12", its year as `years` knows it.
 QString PieceLines(const QList<PieceToCheck> &pieces, const QMap<qint64, QString> &years)
 {
-    QString text;
-    for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown))) {
+    return ListLinesOf(pieces, [&years](const PieceToCheck &p) {
         const auto year = years.constFind(p.numex);
-        text += QString::fromUtf8("    journal %1, exercice %2, pièce %3\n")
-                    .arg(p.jocod, year != years.cend() ? *year : QString::number(p.numex),
-                         QString::number(p.pinum));
-    }
-    return text + Others(pieces.size());
+        return QString::fromUtf8("journal %1, exercice %2, pièce %3")
+            .arg(p.jocod, year != years.cend() ? *year : QString::number(p.numex),
+                 QString::number(p.pinum));
+    });
+}
+
+// After a list of what the repair held for the notice, the rows of its kind that the file's
+// indexes told of past those: "    … et 1200 autres comptes perdus …" (`one` for a single row).
+QString UntoldLine(qint64 untold, const char *one, const char *many)
+{
+    if (untold <= 0)
+        return QString();
+    return (untold == 1 ? QString::fromUtf8(one)
+                        : QString::fromUtf8(many).arg(QString::number(untold)))
+           + QLatin1Char('\n');
 }
 
 }   // namespace
+
+QString ListLines(const QStringList &items, qint64 beyond)
+{
+    QString text;
+    for (const QString &item : items.first(std::min(items.size(), ListShown)))
+        text += QStringLiteral("    ") + item + QLatin1Char('\n');
+    const qint64 others = items.size() - std::min(items.size(), ListShown) + beyond;
+    if (others > 0)
+        text += QString::fromUtf8("    … et %1 autres\n").arg(others);
+    return text;
+}
 
 QString YearAsKnown(qint64 numex, const QString &label, int startMonth, int startYear, int endMonth,
                     int endYear)
@@ -315,7 +327,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
             continue;
         if (t.RowsLost())
             kinds += KindLine(t);
-        witnessed = witnessed || !t.witnessed.isEmpty();
+        witnessed = witnessed || !t.witnessed.isEmpty() || t.witnessedCount > 0;
     }
     if (report.unplaced > 0) {
         const bool many = report.unplaced > 1;
@@ -363,29 +375,40 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         if (numbers.isEmpty())
             return;
         text += QString::fromUtf8(heading) + QLatin1Char('\n');
-        for (const QString &n : numbers.first(std::min<qsizetype>(numbers.size(), Shown)))
-            text += QStringLiteral("    ") + n + QLatin1Char('\n');
-        text += Others(numbers.size());
+        text += ListLines(numbers);
     };
     accounts("Comptes du plan comptable perdus :", findings.accountsLost);
     accounts("Comptes du plan comptable qui ne concordent pas avec le reste du fichier :",
              findings.accountsChanged);
+    if (findings.accountsUntold > 0 && findings.accountsLost.isEmpty()
+        && findings.accountsChanged.isEmpty())
+        text += QString::fromUtf8("Comptes du plan comptable perdus ou qui ne concordent pas avec "
+                                  "le reste du fichier :\n");
+    text += UntoldLine(findings.accountsUntold,
+                       "    … et 1 autre compte perdu ou qui ne concorde pas avec le reste du "
+                       "fichier",
+                       "    … et %1 autres comptes perdus ou qui ne concordent pas avec le reste "
+                       "du fichier");
     for (const DossierFindings::RowsToCheck &rows : findings.rowsToCheck) {
         const RowKind kind = KindOf(rows.table);
         QString words = kind.words ? QString::fromUtf8(kind.words) : rows.table;
         words[0] = words[0].toUpper();
         text += QString::fromUtf8("%1 %2 ou qui ne concordent pas avec le reste du fichier :\n")
                     .arg(words, Agreed("perdu", kind.feminine, 2));
-        for (const QString &row : rows.rows.first(std::min<qsizetype>(rows.rows.size(), Shown)))
-            text += QStringLiteral("    ") + row + QLatin1Char('\n');
-        text += Others(rows.rows.size()) + CheckOf(rows.table) + QLatin1Char('\n');
+        text += ListLines(rows.rows, rows.untold) + CheckOf(rows.table) + QLatin1Char('\n');
     }
     const QList<PieceToCheck> &pieces = findings.pieces;
-    if (!pieces.isEmpty()) {
+    const bool piecesToCheck = !pieces.isEmpty() || findings.linesUntold > 0;
+    if (piecesToCheck) {
         text += QString::fromUtf8("Pièces à vérifier (lignes perdues ou qui ne concordent pas "
                                   "avec le reste du fichier, pièce non équilibrée, compte absent "
                                   "du plan comptable, date hors de l'exercice) :\n");
         text += PieceLines(pieces, findings.years);
+        text += UntoldLine(findings.linesUntold,
+                           "    … et la pièce d'une autre ligne perdue ou qui ne concorde pas "
+                           "avec le reste du fichier",
+                           "    … et les pièces de %1 autres lignes perdues ou qui ne "
+                           "concordent pas avec le reste du fichier");
     }
     if (!reopened)
         text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
@@ -409,7 +432,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         return text
                + QString::fromUtf8("Restaurez votre dernière sauvegarde : le fichier endommagé "
                                    "reste conservé à côté.");
-    if (!pieces.isEmpty())
+    if (piecesToCheck)
         return text
                + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
                                    "celle qui n'est plus équilibrée en modification depuis la "

@@ -11,10 +11,27 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
 namespace app {
+
+// A list in a message names its first items only, so that the message stays on the screen.
+inline constexpr qsizetype ListShown = 20;
+// Such a list as the user reads it: the first ListShown of `items`, one a line ("    <item>\n"),
+// then how many it leaves out ("    … et 7 autres\n"): the items past those, and `beyond` more
+// that `items` does not hold.
+QString ListLines(const QStringList &items, qint64 beyond = 0);
+// The same for items that are worded only when shown, each by `words(item)`.
+template <typename Item, typename Words>
+QString ListLinesOf(const QList<Item> &items, Words words)
+{
+    QStringList shown;
+    for (const Item &item : items.first(std::min(items.size(), ListShown)))
+        shown << words(item);
+    return ListLines(shown, items.size() - shown.size());
+}
 
 // Paths are given as the user sees them ("/home/u/Tavrin-cpt/tavctl.mdb").
 QString AlreadyOpenNotice(const QString &path);
@@ -74,23 +91,28 @@ struct DossierFindings {
     // that do not balance, or whose lines are on an account missing from the chart, dated
     // outside their year, or of a year that has no row.
     QList<PieceToCheck> pieces;
+    // Lines the file's indexes told of past those the repair held for the notice
+    // (RepairedTable::witnessedCount): their pieces are not in `pieces`.
+    qint64 linesUntold = 0;
     // Each year as the user knows it, by its internal number: its label, else its months, else
     // (a year that lost its row) its lines' dates.
     QMap<qint64, QString> years;
     QList<LostYear> lostYears;
     QStringList accountsLost;      // numbers of accounts the chart's index knows and lost
     QStringList accountsChanged;   // numbers the index gives of kept accounts that disagree
+    qint64 accountsUntold = 0;     // accounts lost or that disagree, told past those held
     // Rows of the other tables that the file's own indexes contradict, or know and were lost,
     // each as the user can find it ("3 « Chèque » (le reste du fichier indique 2)"), by table.
     struct RowsToCheck {
         QString table;
         QStringList rows;
+        qint64 untold = 0;   // rows told past those held, not in `rows`
     };
     QList<RowsToCheck> rowsToCheck;
     bool IsEmpty() const
     {
-        return pieces.isEmpty() && lostYears.isEmpty() && accountsLost.isEmpty()
-               && accountsChanged.isEmpty() && rowsToCheck.isEmpty();
+        return pieces.isEmpty() && linesUntold == 0 && lostYears.isEmpty() && accountsLost.isEmpty()
+               && accountsChanged.isEmpty() && accountsUntold == 0 && rowsToCheck.isEmpty();
     }
 };
 

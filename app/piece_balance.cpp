@@ -260,12 +260,7 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
     QString text = refused
                    + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
                                        "leurs crédits diffèrent :\n");
-    // The first ones, so that the message stays on the screen.
-    constexpr int Shown = 20;
-    for (const PieceToCheck &p : pieces.first(std::min<qsizetype>(pieces.size(), Shown)))
-        text += QStringLiteral("    ") + name(p) + QLatin1Char('\n');
-    if (pieces.size() > Shown)
-        text += QString::fromUtf8("    … et %1 autres\n").arg(pieces.size() - Shown);
+    text += ListLinesOf(pieces, name);
     return text
            + QString::fromUtf8("Ouvrez chacune en modification depuis la saisie de son mois "
                                "(menu Saisie, « modifier ») et complétez-la jusqu'à ce que ses "

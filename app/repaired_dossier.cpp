@@ -246,7 +246,10 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
     // Years the witnesses alone know: named by the dates their entries give.
     QMap<qint64, LostYear> unknown;
     for (const platform::db::RepairedTable &t : report.tables) {
+        // The rows told past those the repair held: counted, never named.
+        const qint64 untold = std::max<qint64>(0, t.witnessedCount - t.witnessed.size());
         if (t.Is(QLatin1String("plancpt"))) {
+            findings.accountsUntold += untold;
             for (const platform::db::WitnessedRow &w : t.witnessed) {
                 const QString number = w.fields.value(fields::numcp).toString();
                 QStringList &list = w.kept ? findings.accountsChanged : findings.accountsLost;
@@ -259,15 +262,16 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
         if (t.Is(QLatin1String("soldcpt")))
             continue;
         if (!t.Is(QLatin1String("ecr"))) {
-            DossierFindings::RowsToCheck rows{t.name, {}};
+            DossierFindings::RowsToCheck rows{t.name, {}, untold};
             for (const platform::db::WitnessedRow &w : t.witnessed)
                 rows.rows << RowToCheck(t.name, w);
-            if (!rows.rows.isEmpty())
+            if (!rows.rows.isEmpty() || rows.untold > 0)
                 findings.rowsToCheck << rows;
             continue;
         }
         // Each line told by the witnesses names the piece they give, and a kept one also the
         // piece its record gives; a line set aside as an older copy names its record's.
+        findings.linesUntold += untold;
         for (const platform::db::WitnessedRow &w : t.witnessed) {
             NamePiece(w.fields, findings, unknown);
             if (const std::unique_ptr<Recordset> kept =

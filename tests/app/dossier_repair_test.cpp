@@ -4,6 +4,7 @@
 #include "app/database_notices.h"
 #include "app/database_open.h"
 #include "app/recalc.h"
+#include "app/repaired_dossier.h"
 #include "app/state.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/recordset.h"
@@ -547,6 +548,96 @@ TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
             EXPECT_TRUE(told.contains(QString::fromUtf8(text))) << text;
         for (const char *text : c.notSaid)
             EXPECT_FALSE(told.contains(QString::fromUtf8(text))) << text;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// The repair holds the first rows its witnesses tell of each table and counts the others: the
+// notice says how many more there are, never fewer than were told. Lines name no piece past
+// those held, so their count is said instead.
+TEST(RepairedNoticeWords, RowsToldPastThoseHeldAreCounted)
+{
+    using platform::db::RepairedTable;
+    using platform::db::WitnessedRow;
+    // `held` rows lost, told by the witnesses of `count` in all: lines of ten pieces, accounts
+    // or payment means of their own numbers.
+    auto told = [](const char *name, qint64 held, qint64 count) {
+        RepairedTable t;
+        t.name = QLatin1String(name);
+        t.recovered = 10;
+        t.witnessedCount = count;
+        for (qint64 n = 1; n <= held; ++n) {
+            WitnessedRow row{n, {}, false};
+            if (t.Is(QLatin1String("ecr")))
+                row.fields = {{QStringLiteral("numex"), 1},
+                              {QStringLiteral("jocod"), QStringLiteral("DP")},
+                              {QStringLiteral("pinum"), n % 10 + 1}};
+            else if (t.Is(QLatin1String("plancpt")))
+                row.fields = {{QStringLiteral("numcp"), QString::number(600000 + n)}};
+            else
+                row.fields = {{QStringLiteral("nor"), n}};
+            t.witnessed << row;
+        }
+        return t;
+    };
+    const char *const LinesPast = "    … et les pièces de %1 autres lignes perdues ou qui ne "
+                                  "concordent pas avec le reste du fichier\n";
+    const char *const AccountsPast = "    … et %1 autres comptes perdus ou qui ne concordent pas "
+                                     "avec le reste du fichier\n";
+    const struct {
+        const char *what;
+        RepairedTable table;
+        QString said;   // empty: nothing said past the list
+        QString notSaid;
+    } cases[] = {
+        {"lines, all held", told("ecr", 1000, 1000), {}, QString::fromUtf8("… et")},
+        {"lines, 500 past those held",
+         told("ecr", 1000, 1500),
+         QString::fromUtf8(LinesPast).arg(500),
+         {}},
+        {"lines, one past those held",
+         told("ecr", 1000, 1001),
+         QString::fromUtf8("    … et la pièce d'une autre ligne perdue ou qui ne concorde pas "
+                           "avec le reste du fichier\n"),
+         {}},
+        {"lines of a report that counts none",
+         told("ecr", 30, 0),
+         {},
+         QStringLiteral("autres lignes")},
+        {"accounts, all held", told("plancpt", 1000, 1000),
+         QString::fromUtf8("    … et 980 autres\n"), QStringLiteral("autres comptes")},
+        {"accounts, 500 past those held",
+         told("plancpt", 1000, 1500),
+         QString::fromUtf8("    … et 980 autres\n") + QString::fromUtf8(AccountsPast).arg(500),
+         {}},
+        {"payment means, all held",
+         told("Moyenpaiement", 1000, 1000),
+         QString::fromUtf8("    … et 980 autres\n"),
+         {}},
+        {"payment means, 500 past those held",
+         told("Moyenpaiement", 1000, 1500),
+         QString::fromUtf8("    … et 1480 autres\n"),
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::db::RepairReport report;
+        report.damagedPath = QStringLiteral("/d/tavcptdb.mdb.damaged");
+        report.tables << c.table;
+        app::DossierFindings findings;
+        app::AddWitnessed(report, findings);
+        const QString notice = app::RepairedNotice(
+            QStringLiteral("/d/tavcptdb.mdb"), report,
+            app::TotalsAfterRepair{app::TotalsAfterRepair::Recalculated, {}}, true, findings);
+        SCOPED_TRACE(notice.toStdString());
+        if (!c.said.isEmpty())
+            EXPECT_TRUE(notice.contains(c.said));
+        if (!c.notSaid.isEmpty())
+            EXPECT_FALSE(notice.contains(c.notSaid));
+        EXPECT_FALSE(notice.contains(QString::fromUtf8("Toutes les lignes ont pu être relues")));
     }
 }
 

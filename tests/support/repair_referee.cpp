@@ -502,6 +502,17 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
         QRegularExpression::AnchorAtOffsetMatchOption);
     if (!named.isEmpty() && others.hasMatch())
         total += others.captured(1).toLongLong();
+    // Lines told past those the repair held name no piece: the count of them follows the list,
+    // each the line of a piece not named, perhaps.
+    static const QRegularExpression linesPast(
+        QString::fromUtf8("^    … et (?:les pièces de (\\d+) autres lignes|la pièce d'une autre "
+                          "ligne) "),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch past = linesPast.match(notice, after);
+    const qint64 unlisted = !past.hasMatch()             ? 0
+                            : past.captured(1).isEmpty() ? 1
+                                                         : past.captured(1).toLongLong();
+    total += unlisted;
     auto isNamed = [&](const SoundPiece &p) {
         const QString label = labels.value(p.numex, QString::number(p.numex));
         return std::any_of(named.cbegin(), named.cend(), [&](const QStringList &n) {
@@ -557,7 +568,7 @@ QStringList JudgeNotice(const SoundFile &sound, const QByteArray &damaged, const
     }
     int unnamed = 0;
     for (const Required &r : std::as_const(required)) {
-        if ((!named.isEmpty() && others.hasMatch())
+        if ((!named.isEmpty() && others.hasMatch()) || unlisted > 0
             || std::any_of(r.any.cbegin(), r.any.cend(), isNamed))
             continue;
         if (++unnamed <= 5)
