@@ -78,8 +78,8 @@ private:
     bool reading_ = false;
     bool cancelled_ = false;
     bool foundDamage_ = false;   // set before the check counts as ended
-    // Whether the damage found was told, or taken to be told otherwise: shared with the news in
-    // the event queue, which may outlive the check.
+    // Whether what the check found was told, or taken to be told otherwise: shared with the
+    // news in the event queue, which may outlive the check.
     const std::shared_ptr<std::atomic<bool>> told_ = std::make_shared<std::atomic<bool>>(false);
     // Whether this check still stands for the file's opening: an answer that reaches the event
     // queue after the file was closed is dropped.
