@@ -633,10 +633,12 @@ TEST(RepairedNoticeWords, RowsToldPastThoseHeldAreCounted)
             QStringLiteral("/d/tavcptdb.mdb"), report,
             app::TotalsAfterRepair{app::TotalsAfterRepair::Recalculated, {}}, true, findings);
         SCOPED_TRACE(notice.toStdString());
-        if (!c.said.isEmpty())
+        if (!c.said.isEmpty()) {
             EXPECT_TRUE(notice.contains(c.said));
-        if (!c.notSaid.isEmpty())
+        }
+        if (!c.notSaid.isEmpty()) {
             EXPECT_FALSE(notice.contains(c.notSaid));
+        }
         EXPECT_FALSE(notice.contains(QString::fromUtf8("Toutes les lignes ont pu être relues")));
     }
 }

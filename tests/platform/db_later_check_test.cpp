@@ -368,10 +368,11 @@ TEST_F(LaterCheckTest, AReadFaultThatPassesIsNoDamageAndOneThatStaysIsTold)
         }
         QCoreApplication::sendPostedEvents();
         EXPECT_GT(failed, 0);
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(heard, (QList<std::pair<QString, CheckFound>>{{path(), *c.told}}));
-        else
+        } else {
             EXPECT_TRUE(heard.isEmpty());
+        }
         EXPECT_EQ(platform::db::IsMarkedDamaged(path()), damaged);
         platform::db::ForgetDamage(path());
     }
