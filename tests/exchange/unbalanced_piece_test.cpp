@@ -38,16 +38,25 @@ protected:
     // A two-line piece of year 1 ("2012") that balances as written.
     static void AddPiece(const char *journal, int pinum, const QDate &date, bool validated)
     {
+        AddPieceOf(journal, pinum, date, validated, {});
+    }
+
+    // The same with its own lines (none: the two that balance).
+    static void AddPieceOf(const char *journal, int pinum, const QDate &date, bool validated,
+                           const QList<PieceLine> &lines)
+    {
         const bool expense = QLatin1String(journal) == QLatin1String("DP");
         PieceSpec p;
         p.jocod = QLatin1String(journal);
         p.pinum = pinum;
         p.ecdat = date;
         p.bval = validated;
-        p.lines = {PieceLine{expense ? QStringLiteral("606100") : QStringLiteral("512100"),
-                             QStringLiteral("D"), 895628},
-                   PieceLine{expense ? QStringLiteral("512100") : QStringLiteral("706100"),
-                             QStringLiteral("C"), 895628}};
+        p.lines = lines;
+        if (lines.isEmpty())
+            p.lines = {PieceLine{expense ? QStringLiteral("606100") : QStringLiteral("512100"),
+                                 QStringLiteral("D"), 895628},
+                       PieceLine{expense ? QStringLiteral("512100") : QStringLiteral("706100"),
+                                 QStringLiteral("C"), 895628}};
         testsupport::AddPiece(p);
     }
 
@@ -150,6 +159,12 @@ protected:
                                       QDir::Files | QDir::Hidden);
     }
 
+    // RC 16, validated, loses its second line; `complete` types in its window what completes it
+    // from `lines` (none: the two that balance), which leaves that many lines validated.
+    void CompletedInItsWindowThenClosedAndFiled(const QList<PieceLine> &lines,
+                                                const std::function<void(entry::Secr &)> &complete,
+                                                int validatedOnceCompleted);
+
     const QString fec = QStringLiteral("123456789FEC20121231.csv");
     const QString rme = QStringLiteral("123456789RME20121231.txt");
     const QString confirm = QStringLiteral("Confirmer l'arrêté des écritures");
@@ -250,13 +265,15 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
     EXPECT_EQ(ValidatedLines(), 2);
 }
 
-// RC 16, validated, lost its credit line. Completed in its window, it no longer stops the
+// RC 16, validated, lost its credit line: completed in its window, it no longer stops the
 // closing of its month nor the FEC of its year.
-TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
+void UnbalancedPiece::CompletedInItsWindowThenClosedAndFiled(
+    const QList<PieceLine> &lines, const std::function<void(entry::Secr &)> &complete,
+    int validatedOnceCompleted)
 {
-    AddPiece("DP", 1, QDate(2012, 3, 5), true);
-    AddPiece("RC", 16, QDate(2012, 4, 10), true);
-    AddPiece("RC", 17, QDate(2012, 4, 20), false);
+    AddPieceOf("DP", 1, QDate(2012, 3, 5), true, {});
+    AddPieceOf("RC", 16, QDate(2012, 4, 10), true, lines);
+    AddPieceOf("RC", 17, QDate(2012, 4, 20), false, {});
     auto &ecr = *St().RsEcr;
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 16, 2});
@@ -275,21 +292,49 @@ TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
         w.Show(platform::Form::Modeless);
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
-        w.Command4->click();
-        testsupport::TypeOn(w.Text1[1], QStringLiteral("706100"));
-        testsupport::TypeOn(w.Text3[1], QStringLiteral("8956.28"));
+        complete(w);
         w.Command5->click();
         EXPECT_TRUE(St().DialogResult);
     }
-    EXPECT_EQ(ValidatedLines(), 4);
+    EXPECT_EQ(ValidatedLines(), validatedOnceCompleted);
 
     EXPECT_TRUE(CloseApril());
     EXPECT_EQ(ui.messageTexts().mid(2), (QStringList{confirm, QStringLiteral("arrêté OK")}));
-    EXPECT_EQ(ValidatedLines(), 6);
+    EXPECT_EQ(ValidatedLines(), validatedOnceCompleted + 2);
 
     EXPECT_TRUE(FileTheYear());
     EXPECT_EQ(ClosedAndFiled(), std::make_pair(true, true));
     EXPECT_TRUE(FecFiles().contains(fec));
+}
+
+// Its lines on the six places: the credit typed on the place its line had.
+TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
+{
+    CompletedInItsWindowThenClosedAndFiled(
+        {},
+        [](entry::Secr &w) {
+            w.Command4->click();
+            testsupport::TypeOn(w.Text1[1], QStringLiteral("706100"));
+            testsupport::TypeOn(w.Text3[1], QStringLiteral("8956.28"));
+        },
+        4);
+}
+
+// With a line of no amount the six places cannot show it: the credit is a line added to the two
+// it kept.
+TEST_F(UnbalancedPiece, APieceThePlacesCannotShowCompletedByALineAddedIsClosedAndFiled)
+{
+    CompletedInItsWindowThenClosedAndFiled(
+        {PieceLine{QStringLiteral("512100"), QStringLiteral("D"), 895628},
+         PieceLine{QStringLiteral("706100"), QStringLiteral("C"), 895628},
+         PieceLine{QStringLiteral("706100"), QStringLiteral("C"), 0}},
+        [](entry::Secr &w) {
+            ASSERT_TRUE(w.AddingLines);
+            testsupport::TypeOn(w.Text1[0], QStringLiteral("706100"));
+            QTest::keyClick(w.Text2[0], Qt::Key_Return);
+            testsupport::TypeOn(w.Text3[0], QStringLiteral("8956.28"));
+        },
+        5);
 }
 
 // A piece counts whole, whatever the months of its lines: RC 16, its debit in April and its
