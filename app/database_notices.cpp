@@ -401,7 +401,8 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         return text
                + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
                                    "celle qui n'est plus équilibrée en modification depuis la "
-                                   "saisie de son mois (menu Saisie, « modifier ») et "
+                                   "saisie de son mois (menu Saisie, cochez « Visualiser les "
+                                   "écritures validées », puis « modifier ») et "
                                    "complétez-la. Ou restaurez votre dernière sauvegarde : le "
                                    "fichier endommagé reste conservé à côté.");
     if (!kinds.isEmpty() || !findings.IsEmpty() || witnessed)

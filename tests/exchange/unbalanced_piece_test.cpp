@@ -171,8 +171,8 @@ protected:
     const QString piece16 = QString::fromUtf8(
         " : la pièce 16 du journal RC de l'exercice 2012 n'est pas équilibrée, ses débits et "
         "ses crédits diffèrent.\nOuvrez-la en modification depuis la saisie de son mois (menu "
-        "Saisie, « modifier ») et complétez-la jusqu'à ce que ses débits égalent ses crédits, ou "
-        "restaurez votre dernière sauvegarde.");
+        "Saisie, cochez « Visualiser les écritures validées », puis « modifier ») et complétez-la "
+        "jusqu'à ce que ses débits égalent ses crédits, ou restaurez votre dernière sauvegarde.");
 };
 
 TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
@@ -248,7 +248,8 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
                                         "    pièce 2 du journal DP de l'exercice 2012\n"
                                         "    pièce 16 du journal RC de l'exercice 2012\n"
                                         "Ouvrez chacune en modification depuis la "
-                                        "saisie de son mois (menu Saisie, « modifier ») et "
+                                        "saisie de son mois (menu Saisie, cochez « Visualiser "
+                                        "les écritures validées », puis « modifier ») et "
                                         "complétez-la jusqu'à ce que ses débits égalent ses "
                                         "crédits, ou restaurez votre dernière sauvegarde.")}));
     EXPECT_EQ(ValidatedLines(), 0);
@@ -375,6 +376,28 @@ TEST_F(UnbalancedPiece, ASumPastTheRangeDoesNotBalance)
               QStringLiteral("Arrêté impossible") + piece16);
     EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(1)),
               (QList<app::PieceToCheck>{{1, QStringLiteral("RC"), 16}}));
+}
+
+// A closed year's months are out of the entry's reach: the FEC of such a year, refused, says to
+// open the year again first.
+TEST_F(UnbalancedPiece, TheRefusalForAClosedYearSaysToOpenItAgainFirst)
+{
+    MakeYear(true);
+    auto &exo = *St().RsExo;
+    testsupport::WorkIn(1);
+    exo.Edit();
+    exo.SetField(QStringLiteral("bclot"), true);
+    exo.Update();
+    testsupport::ScriptedUi ui;
+    EXPECT_FALSE(FileTheYear());
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QString::fromUtf8("Le FEC n'a pas été généré et l'exercice n'a pas été "
+                                            "marqué")
+                          + piece16
+                          + QString::fromUtf8(" Son exercice est clôturé : rouvrez-le d'abord "
+                                              "(« Choix de l'exercice », « Modifier », décochez "
+                                              "« Clôturé »).")});
+    EXPECT_EQ(FecFiles(), QStringList());
 }
 
 // Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
