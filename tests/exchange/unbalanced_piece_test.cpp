@@ -97,6 +97,17 @@ protected:
         WriteAmount("RC", 16, 2, 874628);
     }
 
+    // The same year, validated, then closed.
+    static void MakeClosedYear()
+    {
+        MakeYear(true);
+        auto &exo = *St().RsExo;
+        testsupport::WorkIn(1);
+        exo.Edit();
+        exo.SetField(QStringLiteral("bclot"), true);
+        exo.Update();
+    }
+
     // The cases of a table start again from a year without lines.
     static void RemoveLines()
     {
@@ -382,12 +393,7 @@ TEST_F(UnbalancedPiece, ASumPastTheRangeDoesNotBalance)
 // open the year again first.
 TEST_F(UnbalancedPiece, TheRefusalForAClosedYearSaysToOpenItAgainFirst)
 {
-    MakeYear(true);
-    auto &exo = *St().RsExo;
-    testsupport::WorkIn(1);
-    exo.Edit();
-    exo.SetField(QStringLiteral("bclot"), true);
-    exo.Update();
+    MakeClosedYear();
     testsupport::ScriptedUi ui;
     EXPECT_FALSE(FileTheYear());
     EXPECT_EQ(ui.messageTexts(),
@@ -404,12 +410,7 @@ TEST_F(UnbalancedPiece, TheRefusalForAClosedYearSaysToOpenItAgainFirst)
 // closed or reopened, as before.
 TEST_F(UnbalancedPiece, AYearClosedAlreadyIsSavedAsBefore)
 {
-    MakeYear(true);
-    auto &exo = *St().RsExo;
-    testsupport::WorkIn(1);
-    exo.Edit();
-    exo.SetField(QStringLiteral("bclot"), true);
-    exo.Update();
+    MakeClosedYear();
     for (const bool closed : {true, false}) {
         const refdata::FiscalYearInput input{QStringLiteral("2012"), QStringLiteral("1"),
                                              QStringLiteral("2012"), QStringLiteral("12"),
