@@ -270,7 +270,9 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                    "crédits diffèrent :\n")
                + PieceLines(pieces, years)
                + QString::fromUtf8("Un de ses montants a pu être modifié hors du logiciel. "
-                                   "Ouvrez-la en modification et corrigez-la d'après vos "
+                                   "Ouvrez-la en modification depuis la saisie de son mois "
+                                   "(menu Saisie, cochez « Visualiser les écritures validées », "
+                                   "puis « modifier ») et corrigez-la d'après vos "
                                    "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                    "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, "
                                    "ni son exercice clôturé, ni son FEC généré.");
@@ -279,7 +281,9 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                "crédits diffèrent :\n")
            + PieceLines(pieces, years)
            + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez "
-                               "ces pièces en modification et corrigez-les d'après vos "
+                               "ces pièces en modification depuis la saisie de leur mois "
+                               "(menu Saisie, cochez « Visualiser les écritures validées », puis "
+                               "« modifier ») et corrigez-les d'après vos "
                                "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
                                "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
