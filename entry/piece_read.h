@@ -24,7 +24,8 @@ struct StoredPiece {
     // The six places cannot show the piece as it stands: a line numbered outside 1 to 6, lines
     // that differ in label, reference, piece date, payment method or entry date, or a line whose
     // amount is not above zero (lines of the receipts import). Such a piece is changed in its
-    // header only, so that saving it keeps every line.
+    // header only, so that saving it keeps every line; one that does not balance takes lines
+    // added to those it keeps.
     bool irregular = false;
     bool balanced = true;   // its debits equal its credits
     // Its lines' debits and credits as the entry window's balance adds them, negative amounts
