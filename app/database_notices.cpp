@@ -294,7 +294,9 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                    "crédits diffèrent :\n")
                + PieceLines(pieces, years)
                + QString::fromUtf8("Un de ses montants a pu être modifié hors du logiciel. "
-                                   "Ouvrez-la en modification et corrigez-la d'après vos "
+                                   "Ouvrez-la en modification depuis la saisie de son mois "
+                                   "(menu Saisie, cochez « Visualiser les écritures validées », "
+                                   "puis « modifier ») et corrigez-la d'après vos "
                                    "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                    "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, "
                                    "ni son exercice clôturé, ni son FEC généré.");
@@ -303,7 +305,9 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                "crédits diffèrent :\n")
            + PieceLines(pieces, years)
            + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez "
-                               "ces pièces en modification et corrigez-les d'après vos "
+                               "ces pièces en modification depuis la saisie de leur mois "
+                               "(menu Saisie, cochez « Visualiser les écritures validées », puis "
+                               "« modifier ») et corrigez-les d'après vos "
                                "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
                                "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
@@ -436,7 +440,8 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         return text
                + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
                                    "celle qui n'est plus équilibrée en modification depuis la "
-                                   "saisie de son mois (menu Saisie, « modifier ») et "
+                                   "saisie de son mois (menu Saisie, cochez « Visualiser les "
+                                   "écritures validées », puis « modifier ») et "
                                    "complétez-la. Ou restaurez votre dernière sauvegarde : le "
                                    "fichier endommagé reste conservé à côté.");
     if (!kinds.isEmpty() || !findings.IsEmpty() || witnessed)

@@ -12,6 +12,7 @@
 #include "platform/db/recordset.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -120,6 +121,16 @@ QString YearName(qint64 numex)
     return YearAsKnown(numex, exo->Text(fields::Lib), int(exo->Int(fields::moisd)),
                        int(exo->Int(fields::And)), int(exo->Int(fields::moisf)),
                        int(exo->Int(fields::anf)));
+}
+
+// Whether the year is closed: its months are then out of the entry's reach until it is opened
+// again.
+bool YearClosed(qint64 numex)
+{
+    auto exo = St().DbDossier->OpenTable(QStringLiteral("exo"));
+    exo->SetIndex(QStringLiteral("exo01"));
+    exo->Seek(QStringLiteral("="), {numex});
+    return !exo->NoMatch() && exo->Field(fields::bclot).toBool();
 }
 
 }   // namespace
@@ -249,23 +260,35 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
         return QString::fromUtf8("pièce %1 du journal %2 de l'exercice %3")
             .arg(QString::number(p.pinum), p.jocod, YearName(p.numex));
     };
+    // A validated piece is listed in its month once "Visualiser les écritures validées" is
+    // ticked; the months of a closed year are not open to the entry at all.
+    const bool closed = std::any_of(pieces.cbegin(), pieces.cend(),
+                                    [](const PieceToCheck &p) { return YearClosed(p.numex); });
     if (pieces.size() == 1)
         return refused
                + QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses crédits "
                                    "diffèrent.\nOuvrez-la en modification depuis la saisie "
-                                   "de son mois (menu Saisie, « modifier ») et complétez-la "
-                                   "jusqu'à ce que ses débits égalent ses crédits, ou restaurez "
-                                   "votre dernière sauvegarde.")
-                     .arg(name(pieces.first()));
+                                   "de son mois (menu Saisie, cochez « Visualiser les écritures "
+                                   "validées », puis « modifier ») et complétez-la jusqu'à ce "
+                                   "que ses débits égalent ses crédits, ou restaurez votre "
+                                   "dernière sauvegarde.")
+                     .arg(name(pieces.first()))
+               + (closed ? QString::fromUtf8(" Son exercice est clôturé : rouvrez-le d'abord "
+                                             "(« Choix de l'exercice », « Modifier », décochez "
+                                             "« Clôturé »).")
+                         : QString());
     QString text = refused
                    + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
                                        "leurs crédits diffèrent :\n");
     text += ListLinesOf(pieces, name);
     return text
            + QString::fromUtf8("Ouvrez chacune en modification depuis la saisie de son mois "
-                               "(menu Saisie, « modifier ») et complétez-la jusqu'à ce que ses "
-                               "débits égalent ses crédits, ou restaurez votre dernière "
-                               "sauvegarde.");
+                               "(menu Saisie, cochez « Visualiser les écritures validées », puis "
+                               "« modifier ») et complétez-la jusqu'à ce que ses débits égalent "
+                               "ses crédits, ou restaurez votre dernière sauvegarde.")
+           + (closed ? QString::fromUtf8(" Un exercice clôturé se rouvre d'abord (« Choix de "
+                                         "l'exercice », « Modifier », décochez « Clôturé »).")
+                     : QString());
 }
 
 }   // namespace app

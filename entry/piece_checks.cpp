@@ -88,6 +88,66 @@ void CheckPayment(const PieceBoxes &boxes, const Classes &c, PieceVerdict &verdi
                       "! Continuer ?");
 }
 
+// What the places' accounts and amounts hold, for the questions that follow them.
+struct PlacesFound {
+    Classes classes;
+    qint64 treasuryCents = 0;
+    qint64 vatCents = 0;
+};
+
+// The accounts and amounts of the places: the account boxes of the known accounts that come
+// before the first place holding an amount are emptied; a place that holds an amount on an
+// account outside the chart's entry accounts (or on no account), or an amount on both sides,
+// or no amount at all, refuses the piece with "N° Compte erroné !", a negative amount with
+// "Valeurs négatives interdites !" (set in `verdict`).
+PlacesFound CheckPlaces(PieceBoxes &boxes, const PieceContext &context, PieceVerdict &verdict)
+{
+    PlacesFound found;
+    Classes &c = found.classes;
+    bool anyAmount = false;
+    std::array<bool, PlaceCount> known{};
+    for (int i = 0; i < PlaceCount; ++i) {
+        PlaceBoxes &place = boxes.places[i];
+        known[i] = KnownAccount(context, place.account);
+        if (!known[i])
+            continue;
+        Classify(i, place.account, c);
+        for (const QString *amount : {&place.debit, &place.credit}) {
+            const qint64 cents = BoxCents(*amount);
+            if (cents == 0)
+                continue;
+            anyAmount = true;
+            if (c.treasury == i)
+                found.treasuryCents = cents;
+            if (c.vat == i)
+                found.vatCents = cents;
+        }
+        if (!anyAmount)
+            place.account.clear();
+    }
+    if (!anyAmount) {
+        verdict = Refused(verdict, "N° Compte erroné !");
+        return found;
+    }
+    // Nothing is written beside the lines the screen balanced: an amount on no entry account,
+    // or on both sides of one place, is refused rather than dropped.
+    for (int i = 0; i < PlaceCount; ++i) {
+        const qint64 debit = BoxCents(boxes.places[i].debit);
+        const qint64 credit = BoxCents(boxes.places[i].credit);
+        if ((debit != 0 || credit != 0) && (!known[i] || (debit != 0 && credit != 0))) {
+            verdict = Refused(verdict, "N° Compte erroné !");
+            return found;
+        }
+    }
+    for (const PlaceBoxes &place : boxes.places) {
+        if (BoxCents(place.debit) < 0 || BoxCents(place.credit) < 0) {
+            verdict = Refused(verdict, "Valeurs négatives interdites !");
+            return found;
+        }
+    }
+    return found;
+}
+
 }   // namespace
 
 PieceContext ChartContext(int month, int year, platform::db::Recordset &plancpt)
@@ -111,53 +171,27 @@ PieceVerdict CheckPiece(PieceBoxes &boxes, const PieceContext &context)
     CheckDates(boxes, context, verdict);
     verdict.warningsBeforeAccounts = int(verdict.warnings.size());
 
-    Classes c;
-    bool anyAmount = false;
-    qint64 treasuryCents = 0;
-    qint64 vatCents = 0;
-    std::array<bool, PlaceCount> known{};
-    for (int i = 0; i < PlaceCount; ++i) {
-        PlaceBoxes &place = boxes.places[i];
-        known[i] = KnownAccount(context, place.account);
-        if (!known[i])
-            continue;
-        Classify(i, place.account, c);
-        for (const QString *amount : {&place.debit, &place.credit}) {
-            const qint64 cents = BoxCents(*amount);
-            if (cents == 0)
-                continue;
-            anyAmount = true;
-            if (c.treasury == i)
-                treasuryCents = cents;
-            if (c.vat == i)
-                vatCents = cents;
-        }
-        if (!anyAmount)
-            place.account.clear();
-    }
-    if (!anyAmount)
-        return Refused(verdict, "N° Compte erroné !");
-    // Nothing is written beside the lines the screen balanced: an amount on no entry account,
-    // or on both sides of one place, is refused rather than dropped.
-    for (int i = 0; i < PlaceCount; ++i) {
-        const qint64 debit = BoxCents(boxes.places[i].debit);
-        const qint64 credit = BoxCents(boxes.places[i].credit);
-        if ((debit != 0 || credit != 0) && (!known[i] || (debit != 0 && credit != 0)))
-            return Refused(verdict, "N° Compte erroné !");
-    }
-    for (const PlaceBoxes &place : boxes.places) {
-        if (BoxCents(place.debit) < 0 || BoxCents(place.credit) < 0)
-            return Refused(verdict, "Valeurs négatives interdites !");
-    }
+    const PlacesFound found = CheckPlaces(boxes, context, verdict);
+    if (!verdict.refusal.isEmpty())
+        return verdict;
+    const Classes &c = found.classes;
     // With operating, VAT and treasury lines, the VAT is the one question: the payment method
     // is not looked at.
     if (c.operating && c.vat >= 0 && c.treasury >= 0) {
-        const qint64 limitUnits = qint64(std::floor(double(treasuryCents) / 100.0 / 3.0)) + 1;
-        if (vatCents > limitUnits * 100)
+        const qint64 limitUnits = qint64(std::floor(double(found.treasuryCents) / 100.0 / 3.0)) + 1;
+        if (found.vatCents > limitUnits * 100)
             Warn(verdict, "la TVA ne semble pas juste ! continue ?");
         return verdict;
     }
     CheckPayment(boxes, c, verdict);
+    return verdict;
+}
+
+PieceVerdict CheckAddedLines(PieceBoxes &boxes, const PieceContext &context)
+{
+    PieceVerdict verdict;
+    verdict.warningsBeforeAccounts = 0;
+    CheckPlaces(boxes, context, verdict);
     return verdict;
 }
 

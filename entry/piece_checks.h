@@ -50,6 +50,12 @@ struct PieceVerdict {
 // is written whole and balanced, or not at all.
 PieceVerdict CheckPiece(PieceBoxes &boxes, const PieceContext &context);
 
+// Lines added to a piece that keeps every line it holds, under its own header: the accounts and
+// amounts of the places as CheckPiece checks them, and nothing of the header, which is the
+// piece's; no question is asked (those of the payment method and the VAT look at lines the
+// places do not show).
+PieceVerdict CheckAddedLines(PieceBoxes &boxes, const PieceContext &context);
+
 // A validated piece whose header only is rewritten: label, payment method, piece date against
 // the entry date, payment method against the treasury accounts.
 PieceVerdict CheckPieceHeader(const PieceBoxes &boxes, const PieceContext &context);

@@ -4,6 +4,7 @@
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
+#include "app/money.h"
 #include "app/piece_balance.h"
 #include "app/state.h"
 #include "entry/piece_write.h"
@@ -50,6 +51,12 @@ StoredPiece ReadPiece(int number)
             piece.irregular = true;
         if (line.brnum < 1 || line.brnum > 6 || line.cents <= 0)
             piece.irregular = true;
+        try {
+            app::AddCents(line.side == QLatin1Char('D') ? piece.amounts.debitCents
+                                                        : piece.amounts.creditCents,
+                          line.cents);
+        } catch (const app::CentsOverflow &) {
+        }
         piece.lines << line;
     }
     piece.balanced = balances.Unbalanced().isEmpty();

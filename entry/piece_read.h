@@ -2,6 +2,8 @@
 // voucher entry shows it when a piece is changed.
 #pragma once
 
+#include "entry/piece_rules.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -22,13 +24,21 @@ struct StoredPiece {
     // The six places cannot show the piece as it stands: a line numbered outside 1 to 6, lines
     // that differ in label, reference, piece date, payment method or entry date, or a line whose
     // amount is not above zero (lines of the receipts import). Such a piece is changed in its
-    // header only, so that saving it keeps every line.
+    // header only, so that saving it keeps every line; one that does not balance takes lines
+    // added to those it keeps.
     bool irregular = false;
     bool balanced = true;   // its debits equal its credits
+    // Its lines' debits and credits as the entry window's balance adds them, negative amounts
+    // with their sign; as far as they went when a sum leaves the range (the piece then never
+    // balances).
+    Balance amounts;
 
     // A validated piece that does not balance: it cannot be closed nor filed, so its accounts
     // and amounts may be completed, which the six places do when they show it whole.
     bool mendable() const { return validated && !balanced && !irregular; }
+    // A piece that does not balance and that the six places cannot show, validated or not: it
+    // is completed by lines added after its own, every line it holds kept as it stands.
+    bool takesAddedLines() const { return !balanced && irregular; }
 };
 
 // Every line of (CurrentFiscalYear, JournalCode, number), walked on index ecr01, which RsEcr

@@ -82,9 +82,9 @@ PlaceLine LineOfPlace(const PlaceBoxes &place)
     return line;
 }
 
-Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places)
+Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places, const Balance &from)
 {
-    Balance b;
+    Balance b = from;
     for (const PlaceBoxes &place : places) {
         app::AddCents(b.debitCents, BoxCents(place.debit));
         app::AddCents(b.creditCents, BoxCents(place.credit));

@@ -83,7 +83,9 @@ struct Balance {
     // "Valider" may be pressed: balanced and not empty.
     bool allowsSave() const { return debitCents == creditCents && debitCents != 0; }
 };
-Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places);
+// Added to `from` (the lines a piece keeps beside its places); throws app::CentsOverflow past the
+// range.
+Balance BalanceOf(const std::array<PlaceBoxes, PlaceCount> &places, const Balance &from = {});
 // "Solde 0.00", "Solde 12.50", "Solde -3.00", "Solde .40".
 QString BalanceCaption(qint64 cents);
 // The widest balance a piece can show: every place's credit at its largest and no debit.

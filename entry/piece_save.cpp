@@ -8,6 +8,7 @@
 #include "app/library.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
+#include "app/piece_balance.h"
 #include "app/state.h"
 #include "app/totals.h"
 #include "entry/piece_read.h"
@@ -15,6 +16,9 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace entry {
 
@@ -160,6 +164,75 @@ qint64 MendPiece(const PieceBoxes &boxes, int pieceNumber)
         app::WaitDelete(ecr);
     }
     const qint64 first = WritePlaces(boxes, lines, pieceNumber, kept, true);
+    write.Commit();
+    return first;
+}
+
+qint64 AddToPiece(const PieceBoxes &boxes, int pieceNumber, qint64 headerRow)
+{
+    const StoredPiece piece = ReadPiece(pieceNumber);
+    if (!piece.takesAddedLines())
+        throw DbError(QStringLiteral("lines are added only to an unbalanced irregular piece"));
+    const app::AppState &s = app::St();
+    Recordset &ecr = app::Rs(s.RsEcr);
+    if (!PieceLineRows(pieceNumber).contains(headerRow))
+        throw DbError(QStringLiteral("the header line is not one of the piece's"));
+
+    // The piece balances with its lines as they stand and those added, by the books' one rule.
+    app::PieceBalances balances(ecr);
+    int last = 0;
+    for (const StoredLine &line : piece.lines) {
+        balances.Add(s.CurrentFiscalYear, s.JournalCode, pieceNumber, line.side == QLatin1Char('D'),
+                     line.cents);
+        last = std::max(last, line.brnum);
+    }
+    QList<PlaceLine> added;
+    for (const PlaceBoxes &place : boxes.places) {
+        const PlaceLine line = LineOfPlace(place);
+        if (!line.writes)
+            continue;
+        balances.Add(s.CurrentFiscalYear, s.JournalCode, pieceNumber, line.side == QLatin1Char('D'),
+                     line.cents);
+        added << line;
+    }
+    if (added.isEmpty() || !balances.Unbalanced().isEmpty())
+        throw DbError(QStringLiteral("the piece with the lines added does not balance"));
+    if (last > std::numeric_limits<int>::max() - int(added.size()))
+        throw DbError(QStringLiteral("the piece's line numbers are at their largest"));
+
+    ecr.SetBookmark(headerRow);
+    NewEntryLine entry;
+    entry.numex = s.CurrentFiscalYear;
+    entry.jocod = s.JournalCode;
+    entry.pinum = pieceNumber;
+    entry.opdat = platform::Today();
+    // The header as the line holds it, an empty field left empty.
+    entry.joan = ecr.Field(fields::joan).toInt();
+    entry.jomois = ecr.Field(fields::jomois).toInt();
+    entry.ecday = ecr.Field(fields::ecday).toInt();
+    entry.ecdat = ecr.Field(fields::ecdat).toDate();
+    entry.eclib = ecr.Field(fields::eclib).toString();
+    entry.refpi = ecr.Field(fields::refpi).toString();
+    entry.mp = ecr.Field(fields::mp).toInt();
+    entry.datpi = ecr.Field(fields::datpi).toDate();
+    entry.datval = entry.opdat;
+    entry.validated = piece.validated;
+
+    PieceWrite write;
+    qint64 first = 0;
+    for (const PlaceLine &line : added) {
+        entry.brnum = ++last;
+        entry.numcp = line.account;
+        entry.cents = line.cents;
+        entry.side = line.side == QLatin1Char('D') ? app::EntrySide::Debit : app::EntrySide::Credit;
+        entry.bankLine = app::UnderReconciliation(s.CurrentFiscalYear, line.account);
+        const qint64 row = AddPlaceLine(entry);
+        if (first == 0)
+            first = row;
+    }
+    // Left on the first line added, read within the act: nothing is read once the file has kept
+    // it.
+    ecr.SetBookmark(first);
     write.Commit();
     return first;
 }

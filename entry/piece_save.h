@@ -33,6 +33,20 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding);
 // that balances, holds no validated line or cannot be shown whole on the six places.
 qint64 MendPiece(const PieceBoxes &boxes, int pieceNumber);
 
+// Completes a piece that does not balance and that the six places cannot show (a line numbered
+// outside 1 to 6, lines of their own labels or months, an amount not above zero): every line it
+// holds stays as it stands, and each place that holds an account and an amount adds a line,
+// numbered after the piece's highest line number, under the header of its line `headerRow` (label,
+// reference, payment method, piece date, day, entry date and journal month). A piece holding a
+// validated line is validated again as a whole: the lines added are validated today; to a draft
+// they are added as drafts. Leaves RsEcr on index ecr01 and on the first line added; returns its
+// bookmark.
+//
+// Refused with an error, nothing written: no place writes a line, the piece with the lines added
+// does not balance, `headerRow` is none of its lines, and a piece that balances or that the six
+// places can show whole (MendPiece mends it).
+qint64 AddToPiece(const PieceBoxes &boxes, int pieceNumber, qint64 headerRow);
+
 // The limited rewrite of a piece whose accounts and amounts stay: each of the label, the
 // reference, the payment method and the piece date that differs between `boxes` and `loaded`
 // (what the window showed at opening) is written to every line of the piece, whatever its line

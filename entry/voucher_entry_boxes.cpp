@@ -252,7 +252,7 @@ void Secr::AmountKeyPress(int i, bool debit, short &key)
     if (i == PlaceCount - 1) {
         if (Command5->Enabled())
             Command5->setFocus();
-    } else if (PieceLoaded == 1) {
+    } else if (PieceLoaded == 1 && !AddingLines) {
         if (Text2[i + 1]->Enabled())
             Text2[i + 1]->SetFocus();
         else if (Text3[i + 1]->Enabled())
@@ -264,12 +264,28 @@ void Secr::AmountKeyPress(int i, bool debit, short &key)
 
 void Secr::UpdateBalance()
 {
-    const Balance b = BalanceOf(Boxes().places);
+    const auto places = Boxes().places;
+    Balance b = BalanceOf(places);
+    bool allowsSave = b.allowsSave();
+    QString caption;
+    if (AddingLines) {
+        // The piece's balance: the lines it keeps and those added, which must hold an amount.
+        // Kept lines whose sums leave the range never balance; the places' own sum is shown.
+        const bool adds = b.debitCents != 0 || b.creditCents != 0;
+        allowsSave = false;
+        try {
+            const Balance piece = BalanceOf(places, kept_);
+            caption = BalanceCaption(piece.cents());
+            b = piece;
+            allowsSave = adds && b.debitCents == b.creditCents;
+        } catch (const app::CentsOverflow &) {
+        }
+    }
     DebitCents = b.debitCents;
     CreditCents = b.creditCents;
-    Label9->SetCaption(BalanceCaption(b.cents()));
+    Label9->SetCaption(caption.isEmpty() ? BalanceCaption(b.cents()) : caption);
     // A piece changed in its header only keeps its lines whatever the six places show of them.
-    Command5->SetEnabled(b.allowsSave() || HeaderOnly);
+    Command5->SetEnabled(allowsSave || HeaderOnly);
 }
 
 // "S" on a line with an account and no amount puts there what balances the piece, then presses

@@ -62,6 +62,16 @@ QString MendingNotice()
                              "à nouveau.");
 }
 
+// Label8 over a piece that does not balance and keeps its `lines` lines as they stand.
+QString AddingNotice(bool validated, qsizetype lines)
+{
+    return (validated ? QStringLiteral("PIECE VALIDEE NON EQUILIBREE")
+                      : QStringLiteral("PIECE NON EQUILIBREE"))
+           + (lines == 1 ? QString::fromUtf8(" : les lignes saisies s'ajoutent à sa ligne.")
+                         : QString::fromUtf8(" : les lignes saisies s'ajoutent à ses %1 lignes.")
+                               .arg(lines));
+}
+
 }   // namespace
 
 Secr::Secr(QWidget *parent) : platform::Form(parent)
@@ -390,6 +400,7 @@ void Secr::Form_Load()
         Frame7->setEnabled(false);
     } else {
         const platform::db::Recordset &ecr = app::Rs(s.RsEcr);
+        loadedRow_ = ecr.Bookmark();
         PieceNumber = int(ecr.Int(fields::pinum));
         Text5->SetText(QString::number(PieceNumber));
         Text6->SetText(ecr.Field(fields::ecday).toString());
@@ -421,7 +432,10 @@ void Secr::LoadPiece()
     }
     StoredPiece piece;
     app::ui::LoadStep([&] { piece = ReadPiece(PieceNumber); });
-    for (const StoredLine &line : piece.lines) {
+    AddingLines = piece.takesAddedLines();
+    kept_ = AddingLines ? piece.amounts : Balance{};
+    // Lines added to a piece open as those of a new piece; the lines it keeps are not shown.
+    for (const StoredLine &line : AddingLines ? QList<StoredLine>() : piece.lines) {
         if (line.brnum < 1 || line.brnum > PlaceCount)
             continue;
         const int i = line.brnum - 1;
@@ -435,14 +449,26 @@ void Secr::LoadPiece()
     }
     ValidatedPiece = piece.validated;
     Mending = piece.mendable();
-    HeaderOnly = (piece.validated || piece.irregular) && !Mending;
-    if (HeaderOnly)
+    HeaderOnly = (piece.validated || piece.irregular) && !Mending && !AddingLines;
+    if (HeaderOnly || AddingLines)
         Frame1->setEnabled(false);
     BalanceLive = true;
     UpdateBalance();
-    Label8->SetCaption(Mending ? MendingNotice() : LockedNotice());
-    Label8->setVisible(ValidatedPiece);
-    if (HeaderOnly) {
+    Label8->SetCaption(AddingLines ? AddingNotice(piece.validated, piece.lines.size())
+                       : Mending   ? MendingNotice()
+                                   : LockedNotice());
+    Label8->setVisible(ValidatedPiece || AddingLines);
+    if (AddingLines) {
+        // The lines added take the piece's header as it stands: it is shown, not changed.
+        for (int i = 0; i < PlaceCount; ++i) {
+            Text1[i]->SetText(QString());
+            Text2[i]->SetText(QStringLiteral("0.0"));
+            Text3[i]->SetText(QStringLiteral("0.0"));
+            setLineLocked(i, false);
+        }
+        Frame7->setEnabled(false);
+        Text6->SetEnabled(false);
+    } else if (HeaderOnly) {
         for (int i = 0; i < PlaceCount; ++i) {
             setLineLocked(i, true);
             Command3[i]->SetEnabled(false);
@@ -489,6 +515,8 @@ void Secr::Timer1_Timer()
     WindowReady = true;
     if (Text6->Enabled())
         Text6->SetFocus();
+    else if (AddingLines)
+        Text1[0]->SetFocus();
     else
         Text4->SetFocus();
 }
@@ -519,12 +547,15 @@ void Secr::finishSave(const std::function<void()> &write)
 void Secr::SavePiece()
 {
     PieceBoxes boxes = Boxes();
-    const PieceAnswer answer = PutToUser(CheckPiece(boxes, checkContext()));
+    const PieceAnswer answer = PutToUser(AddingLines ? CheckAddedLines(boxes, checkContext())
+                                                     : CheckPiece(boxes, checkContext()));
     if (answer.accountsReached)
         takeBackAccounts(boxes);
     if (answer.accepted)
         finishSave([&] {
-            if (Mending)
+            if (AddingLines)
+                AddToPiece(boxes, PieceNumber, loadedRow_);
+            else if (Mending)
                 MendPiece(boxes, PieceNumber);
             else
                 WritePiece(boxes, PieceNumber, adding_);

@@ -3,7 +3,8 @@
 // AddMode True: a new piece, numbered next in its journal. AddMode False: the piece of the
 // current RsEcr line; a draft piece is rewritten whole, a piece holding a validated line (or lines
 // the six places cannot show) only in its label, piece date, reference and payment method, but
-// for a validated piece that does not balance, which is completed and validated again.
+// for a piece that does not balance: a validated one the places show is completed on them and
+// validated again; one they cannot show keeps its lines, and the places take lines to add to it.
 // "Valider" checks and writes the piece, sets DialogResult True and leaves RsEcr on index ecr01
 // and on the first line written; "Annuler" sets DialogResult False. The caller unloads it.
 #pragma once
@@ -90,6 +91,9 @@ public:
     bool HeaderOnly = false;
     // A validated piece that does not balance, completed on its places and validated again.
     bool Mending = false;
+    // A piece that does not balance and that the places cannot show: they take the lines added
+    // to it, under its header.
+    bool AddingLines = false;
 
     // What the boxes hold, as the checks and the save read them.
     PieceBoxes Boxes() const;
@@ -154,7 +158,9 @@ private:
     void showAccountLabel(int i, const QString &account, const QString &missing);
 
     bool adding_ = false;
-    PieceBoxes loaded_;   // the header as it was loaded, for the limited rewrite
+    PieceBoxes loaded_;      // the header as it was loaded, for the limited rewrite
+    qint64 loadedRow_ = 0;   // the line whose header was loaded, which lines added take
+    Balance kept_;           // the debits and credits of the lines a piece keeps beside its places
     QList<QWidget *> tabOrder_;
     app::BoxEdit edit6_, edit4_, edit8_, edit9_, edit7_;
     std::array<app::BoxEdit, PlaceCount> edit1_, edit2_, edit3_;

@@ -676,8 +676,10 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
                         + QString::fromUtf8("une pièce qui n'est pas équilibrée, ses débits et "
                                             "ses crédits diffèrent :\n");
     const QString oneAdvice = QString::fromUtf8(
-        "Un de ses montants a pu être modifié hors du logiciel. Ouvrez-la en modification et "
-        "corrigez-la d'après vos justificatifs, ou restaurez votre dernière sauvegarde : tant "
+        "Un de ses montants a pu être modifié hors du logiciel. Ouvrez-la en modification depuis "
+        "la saisie de son mois (menu Saisie, cochez « Visualiser les écritures validées », puis "
+        "« modifier ») et corrigez-la d'après vos justificatifs, ou restaurez votre dernière "
+        "sauvegarde : tant "
         "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, ni son exercice clôturé, ni "
         "son FEC généré.");
     const struct Case {
@@ -699,7 +701,9 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
                               "crédits diffèrent :\n")
           + piece1 + piece2
           + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez ces "
-                              "pièces en modification et corrigez-les d'après vos "
+                              "pièces en modification depuis la saisie de leur mois (menu "
+                              "Saisie, cochez « Visualiser les écritures validées », puis "
+                              "« modifier ») et corrigez-les d'après vos "
                               "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                               "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
                               "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.")}},

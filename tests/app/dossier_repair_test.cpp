@@ -509,8 +509,8 @@ TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
          piece,
          {"    journal RC, exercice 2026, pièce 12\n",
           "Vérifiez ces pièces avec vos justificatifs : ouvrez celle qui n'est plus équilibrée en "
-          "modification depuis la saisie de son mois (menu Saisie, « modifier ») et "
-          "complétez-la."},
+          "modification depuis la saisie de son mois (menu Saisie, cochez « Visualiser les "
+          "écritures validées », puis « modifier ») et complétez-la."},
          {AllRead}},
         {"a year lost",
          report({table("ecr", 960)}),

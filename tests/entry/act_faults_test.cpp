@@ -293,10 +293,11 @@ protected:
         return {deletion, newPiece, changed, header, allMonths, oneMonth};
     }
 
-    // A validated receipt that lost its last line, and its completion in its window: its credit
-    // set. Its books do not balance before the act, so only the files' states are judged. Once
-    // kept the piece balances and is locked: no other act of its kind follows.
-    testsupport::Act CompletionAct()
+    // Two validated receipts that lost their last line, and their completion in their window:
+    // RC 2, which the six places show, its credit set; RC 3, its lines numbered 1 and 7, a line
+    // added to them. Their books do not balance before the acts, so only the files' states are
+    // judged. Once kept a piece balances and is locked: no other act of its kind follows.
+    QList<testsupport::Act> CompletionActs()
     {
         AddPiece(Piece{QStringLiteral("RC"),
                        2,
@@ -304,27 +305,45 @@ protected:
                        10,
                        {{QStringLiteral("512"), 'D', 50000}, {QStringLiteral("706"), 'C', 30000}},
                        true});
-        testsupport::Act mend = Frame(QStringLiteral("completing a validated piece"),
-                                      QStringLiteral("RC"));
-        mend.dossierFile.clear();
-        mend.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
-                                                 QStringLiteral(" !"));
-        mend.run = [this] {
-            Secr &w = OpenVoucherEntry(2);
-            testsupport::TypeOn(w.Text3[1], QStringLiteral("500.00"));
-            w.Command5->click();
+        AddPiece(
+            Piece{QStringLiteral("RC"),
+                  3,
+                  3,
+                  11,
+                  {{QStringLiteral("512"), 'D', 50000}, {QStringLiteral("706"), 'C', 30000, 7}},
+                  true});
+        const auto completion = [this](const QString &name, int pinum, int place,
+                                       const QString &account, const QString &keptLine) {
+            testsupport::Act mend = Frame(name, QStringLiteral("RC"));
+            mend.dossierFile.clear();
+            mend.refusals = testsupport::RefusalWith(QStringLiteral("Enregistrement impossible"),
+                                                     QStringLiteral(" !"));
+            mend.run = [this, pinum, place, account] {
+                Secr &w = OpenVoucherEntry(pinum);
+                if (!account.isEmpty())
+                    TypeLine(w, place, {account, QString(), QStringLiteral("200.00")});
+                else
+                    testsupport::TypeOn(w.Text3[place], QStringLiteral("500.00"));
+                w.Command5->click();
+            };
+            mend.screenAgrees = [this, pinum, place, account, keptLine] {
+                const bool kept = StoredLines(pinum).contains(keptLine);
+                auto *w = static_cast<Secr *>(form.get());
+                ASSERT_TRUE(w);
+                EXPECT_EQ(w->isVisible(), !kept);
+                EXPECT_EQ(app::St().DialogResult, kept);
+                if (!kept) {
+                    EXPECT_EQ(w->Text3[place]->Text(), account.isEmpty()
+                                                           ? QStringLiteral("500.00")
+                                                           : QStringLiteral("200.00"));
+                }
+            };
+            return mend;
         };
-        mend.screenAgrees = [this] {
-            const bool kept = StoredLines(2).contains(QStringLiteral("2 706 C 50000"));
-            auto *w = static_cast<Secr *>(form.get());
-            ASSERT_TRUE(w);
-            EXPECT_EQ(w->isVisible(), !kept);
-            EXPECT_EQ(app::St().DialogResult, kept);
-            if (!kept) {
-                EXPECT_EQ(w->Text3[1]->Text(), QStringLiteral("500.00"));
-            }
-        };
-        return mend;
+        return {completion(QStringLiteral("completing a validated piece"), 2, 1, QString(),
+                           QStringLiteral("2 706 C 50000")),
+                completion(QStringLiteral("adding a line to a validated piece"), 3, 0,
+                           QStringLiteral("706"), QStringLiteral("8 706 C 20000"))};
     }
 
     // The room left on the small disk, in KiB, for each trial.
@@ -348,8 +367,8 @@ TEST_F(EntryActs, EachActIsWholeOrNotAtAll)
 
 TEST_F(EntryActs, CompletingAValidatedPieceIsWholeOrNotAtAll)
 {
-    const testsupport::Act act = CompletionAct();
-    testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
+    for (const testsupport::Act &act : CompletionActs())
+        testsupport::ReportTried(act, testsupport::TryEveryPosition(act));
 }
 
 // The same acts on a real disk with a few kilobytes left, run by the suite's short-disk entry
@@ -366,8 +385,8 @@ TEST_F(EntryActs, OnANearlyFullDiskCompletingAValidatedPieceIsWholeOrNotAtAll)
 {
     if (qEnvironmentVariableIsEmpty("TAVRIN_SHORT_DISK"))
         SKIP_OR_FAIL("no small disk of the test's own (scripts/short_disk_session.sh)");
-    const testsupport::Act act = CompletionAct();
-    testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, ShortDiskLevels()));
+    for (const testsupport::Act &act : CompletionActs())
+        testsupport::ReportTried(act, testsupport::TryOnAShortDisk(act, ShortDiskLevels()));
 }
 
 }   // namespace

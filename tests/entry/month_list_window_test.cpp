@@ -270,11 +270,19 @@ TEST_F(MonthListWindow, DeletionIsOfferedOnTheLastDraftPieceOnly)
 }
 
 // A validated piece that no longer balances opens whole to be completed: its command says so.
+// It is listed, as every validated piece, once "Visualiser les écritures validées" is ticked,
+// which the advice of every refusal says.
 TEST_F(MonthListWindow, AValidatedPieceThatDoesNotBalanceIsModifiedWhole)
 {
     Piece piece{QStringLiteral("DP"), 1, 3, 5, {{QStringLiteral("606"), 'D', 1000}}};
     piece.validated = true;
     AddPiece(piece);
+    {
+        Fsais hidden;
+        Open(hidden);
+        EXPECT_EQ(hidden.List().RowPiece(2), 0);
+        EXPECT_EQ(hidden.Mg->Rows(), 2);
+    }
     app::St().ShowValidated = true;
     Fsais w;
     Open(w);

@@ -6,6 +6,7 @@
 #include "app/database_open.h"
 #include "app/state.h"
 #include "entry/piece_rules.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/system/component.h"
 #include "support/app_fixture.h"
@@ -146,6 +147,24 @@ protected:
                        .arg(ecr.Cents(QStringLiteral("ecmon")));
         }
         return out;
+    }
+
+    // Each stored line of a piece of the working year as the file holds it, by row id: every
+    // column's stored type and value, to see a line left as it stood.
+    static QStringList StoredRows(const char *journal, int pinum)
+    {
+        QStringList rows;
+        app::St().DbDossier->Select(
+            QStringLiteral("SELECT rowid, * FROM \"ecr\" WHERE numex = ? AND jocod = ? AND "
+                           "pinum = ? ORDER BY rowid"),
+            {qint64(Year), QString::fromLatin1(journal), qint64(pinum)},
+            [&rows](const QVariantList &row) {
+                QStringList values;
+                for (const QVariant &v : row)
+                    values << QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+                rows << values.join(QLatin1Char('|'));
+            });
+        return rows;
     }
 
     static Totals AccountTotals(const char *account, int numex = Year)

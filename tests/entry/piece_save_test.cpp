@@ -4,6 +4,7 @@
 #include "entry/piece_deletion.h"
 #include "entry/piece_read.h"
 #include "entry/piece_save.h"
+#include "entry/piece_write.h"
 #include "piece_fixture.h"
 #include "platform/system/paths.h"
 #include "support/damaged_files.h"
@@ -261,6 +262,119 @@ TEST_F(PieceSave, ReadsPiecesTheSixPlacesCannotShowAsIrregular)
     EXPECT_FALSE(regular.validated);
     EXPECT_TRUE(entry::ReadPiece(2).irregular);
     EXPECT_TRUE(entry::ReadPiece(3).irregular);
+}
+
+// A piece the six places cannot show that does not balance takes lines added after its highest
+// line number, under the header of the line it was opened on: every line it held stays as the file
+// held it, and the piece is validated again when it was.
+TEST_F(PieceSave, LinesAddedToAnIrregularPieceKeepEveryLineItHeld)
+{
+    const struct Case {
+        const char *what;
+        QList<Stored> lines;
+        int headerLine;
+        QList<entry::PlaceBoxes> added;
+        QStringList expected;
+        qint64 bankCents;   // added to the bank account's credit
+    } cases[] = {
+        {"seven validated lines, their credit short",
+         {{1, "606100", "D", 1000, true, "A"},
+          {2, "606100", "D", 1000, true, "A"},
+          {3, "606100", "D", 1000, true, "A"},
+          {4, "606100", "D", 1000, true, "A"},
+          {5, "606100", "D", 1000, true, "A"},
+          {6, "606100", "D", 1000, true, "A"},
+          {7, "512100", "C", 4000, true, "BANQUE", 2}},
+         7,
+         {Credit("512100", "15.00"), Credit("606300", "5.00")},
+         {"8 512100 C 1500", "9 606300 C 500"},
+         1500},
+        {"a draft with a line of no amount, its credit lost",
+         {{1, "606100", "D", 700}, {3, "606300", "D", 0}},
+         3,
+         {Credit("512100", "7.00")},
+         {"4 512100 C 700"},
+         700},
+    };
+    int pinum = 9;   // the last two pieces of the journal, whose counter is 11
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++pinum;
+        AddStoredPiece("DP", pinum, c.lines);
+        const QStringList rows = StoredRows("DP", pinum);
+        ASSERT_EQ(rows.size(), c.lines.size());
+        const QStringList lines = PieceLines("DP", pinum);
+        const Totals bank = AccountTotals("512100");
+        ASSERT_TRUE(entry::ReadPiece(pinum).takesAddedLines());
+        SeekLine("DP", pinum, c.headerLine);
+        const qint64 header = Ecr().Bookmark();
+        const QString label = Ecr().Text(QStringLiteral("eclib"));
+        const bool validated = c.lines.first().validated;
+
+        const qint64 first = entry::AddToPiece(Boxes(c.added), pinum, header);
+        EXPECT_EQ(Ecr().Index(), QStringLiteral("ecr01"));
+        EXPECT_EQ(Ecr().Bookmark(), first);
+        EXPECT_EQ(PieceLines("DP", pinum), lines + c.expected);
+        EXPECT_EQ(StoredRows("DP", pinum).mid(0, rows.size()), rows);
+        for (qint64 row : entry::PieceLineRows(pinum).mid(lines.size())) {
+            Ecr().SetBookmark(row);
+            EXPECT_EQ(Ecr().Text(QStringLiteral("eclib")), label);
+            EXPECT_EQ(Ecr().Text(QStringLiteral("refpi")), QStringLiteral("D %1").arg(pinum));
+            EXPECT_EQ(Ecr().Int(QStringLiteral("mp")), c.lines.last().mp);
+            EXPECT_EQ(Ecr().Date(QStringLiteral("datpi")), QDate(2024, 3, 8));
+            EXPECT_EQ(Ecr().Date(QStringLiteral("ecdat")), QDate(2024, 3, 10));
+            EXPECT_EQ(Ecr().Int(QStringLiteral("ecday")), 10);
+            EXPECT_EQ(Ecr().Int(QStringLiteral("jomois")), 3);
+            EXPECT_EQ(Ecr().Int(QStringLiteral("joan")), 2024);
+            EXPECT_EQ(Ecr().Bool(QStringLiteral("bval")), validated);
+            EXPECT_EQ(Ecr().Date(QStringLiteral("datval")), QDate(2024, 4, 2));
+            EXPECT_EQ(Ecr().Date(QStringLiteral("opdat")), QDate(2024, 4, 2));
+        }
+        EXPECT_EQ(AccountTotals("512100").credit - bank.credit, c.bankCents);
+    }
+    // Every piece balances, its totals the sums of its lines.
+    EXPECT_EQ(BrokenInvariants(), QStringList());
+}
+
+// Lines are added only where they make the piece balance, to a piece the places cannot show,
+// under a header of its own lines; anything else is refused and nothing moves.
+TEST_F(PieceSave, LinesAreAddedOnlyWhenTheyBalanceAnIrregularPiece)
+{
+    AddStoredPiece("DP", 4, {{1, "606100", "D", 300, true}, {8, "512100", "C", 200, true}});
+    AddStoredPiece("DP", 5, {{1, "606100", "D", 300, true}, {2, "512100", "C", 200, true}});
+    AddStoredPiece("DP", 6, {{1, "606100", "D", 300, true}, {8, "512100", "C", 300, true}});
+    SeekLine("DP", 4, 8);
+    const qint64 header4 = Ecr().Bookmark();
+    const auto headerOf = [](int pinum) {
+        SeekLine("DP", pinum, 1);
+        return Ecr().Bookmark();
+    };
+    const struct Case {
+        const char *what;
+        int pinum;
+        QList<entry::PlaceBoxes> added;
+        std::function<qint64()> header;
+    } cases[] = {
+        {"still short", 4, {Credit("512100", "0.50")}, [=] { return header4; }},
+        {"past the balance", 4, {Credit("512100", "1.50")}, [=] { return header4; }},
+        {"no line added", 4, {Credit("512100", "0.00")}, [=] { return header4; }},
+        {"the header of another piece", 4, {Credit("512100", "1.00")}, [=] { return headerOf(5); }},
+        {"a piece the places show", 5, {Credit("512100", "1.00")}, [=] { return headerOf(5); }},
+        {"a piece that balances",
+         6,
+         {Credit("512100", "1.00"), Debit("606100", "1.00")},
+         [=] { return headerOf(6); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList rows = StoredRows("DP", c.pinum);
+        ASSERT_EQ(rows.size(), 2);
+        const Totals bank = AccountTotals("512100");
+        const qint64 header = c.header();
+        EXPECT_THROW(entry::AddToPiece(Boxes(c.added), c.pinum, header), platform::db::DbError);
+        EXPECT_EQ(StoredRows("DP", c.pinum), rows);
+        EXPECT_EQ(AccountTotals("512100"), bank);
+    }
 }
 
 // Deleting the last piece removes every line of it, whatever its numbers, with their totals,

@@ -349,6 +349,99 @@ TEST_F(VoucherEntryWindow, ValidatedPieceThatDoesNotBalanceIsCompletedAndValidat
               QStringList({"1 606100 D 5000", "2 512100 C 4000", "3 512100 C 1000"}));
 }
 
+// A piece the six places cannot show that does not balance keeps its lines out of sight: the
+// places take lines to add under its header, which stays as it is, and the balance is the piece's.
+// Once it balances, a validated one is locked again.
+TEST_F(VoucherEntryWindow, UnbalancedPieceThePlacesCannotShowTakesLinesAdded)
+{
+    const struct Case {
+        const char *what;
+        QList<piecetest::Stored> lines;
+        const char *notice;
+        const char *balance;
+        QStringList after;
+    } cases[] = {
+        {"validated, three lines of their own labels",
+         {{1, "606100", "D", 3000, true, "A"},
+          {2, "606300", "D", 2000, true, "B"},
+          {8, "512100", "C", 4000, true, "C"}},
+         "PIECE VALIDEE NON EQUILIBREE : les lignes saisies s'ajoutent à ses 3 lignes.",
+         "Solde 10.00",
+         {"1 606100 D 3000", "2 606300 D 2000", "8 512100 C 4000", "9 512100 C 1000"}},
+        {"a draft of one line numbered 8",
+         {{8, "606100", "D", 1000}},
+         "PIECE NON EQUILIBREE : les lignes saisies s'ajoutent à sa ligne.",
+         "Solde 10.00",
+         {"8 606100 D 1000", "9 512100 C 1000"}},
+    };
+    auto &s = app::St();
+    s.AddMode = false;
+    int pinum = 3;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++pinum;
+        AddStoredPiece("DP", pinum, c.lines);
+        const QStringList rows = StoredRows("DP", pinum);
+        const bool validated = c.lines.first().validated;
+        SeekLine("DP", pinum, c.lines.last().brnum);
+        {
+            Secr w;
+            Open(w);
+            EXPECT_TRUE(w.AddingLines);
+            EXPECT_FALSE(w.HeaderOnly);
+            EXPECT_TRUE(w.Label8->isVisible());
+            EXPECT_EQ(w.Label8->Caption(), QString::fromUtf8(c.notice));
+            testsupport::ExpectTextsWhole(&w);
+            EXPECT_EQ(w.Text4->Text(), QString::fromLatin1(c.lines.last().label));
+            for (QWidget *header :
+                 {static_cast<QWidget *>(w.Text6), static_cast<QWidget *>(w.Text4),
+                  static_cast<QWidget *>(w.Text8), static_cast<QWidget *>(w.Text9),
+                  static_cast<QWidget *>(w.Combo1), static_cast<QWidget *>(w.Frame1)})
+                EXPECT_FALSE(header->isEnabled());
+            for (int i = 0; i < entry::PlaceCount; ++i) {
+                EXPECT_EQ(w.Text1[i]->Text(), QString()) << i;
+                EXPECT_TRUE(w.Text1[i]->Enabled()) << i;
+                EXPECT_TRUE(w.Text2[i]->Enabled()) << i;
+            }
+            EXPECT_EQ(w.Label9->Caption(), QString::fromLatin1(c.balance));
+            EXPECT_FALSE(w.Command5->Enabled());
+            EXPECT_EQ(Focus(), w.Text1[0]);
+
+            TypeOn(w.Text1[0], QStringLiteral("512100"));
+            EXPECT_EQ(Focus(), w.Text2[0]);
+            TypeOn(w.Text3[0], QStringLiteral("1"));
+            EXPECT_FALSE(w.Command5->Enabled());
+            EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 9.00"));
+            TypeOn(w.Text3[0], QStringLiteral("0.00"));
+            EXPECT_EQ(w.Label9->Caption(), QStringLiteral("Solde 0.00"));
+            EXPECT_EQ(Focus(), w.Text1[1]);   // on to the next line's account, as in a new piece
+            ASSERT_TRUE(w.Command5->Enabled());
+            w.Command5->click();
+            EXPECT_TRUE(s.DialogResult);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(PieceLines("DP", pinum), c.after);
+        EXPECT_EQ(StoredRows("DP", pinum).mid(0, rows.size()), rows);
+        SeekLine("DP", pinum, 9);
+        EXPECT_EQ(s.RsEcr->Bool(QStringLiteral("bval")), validated);
+
+        // Balanced, it opens for its header only, as every piece the places cannot show.
+        {
+            Secr w;
+            Open(w);
+            EXPECT_FALSE(w.AddingLines);
+            EXPECT_TRUE(w.HeaderOnly);
+            EXPECT_EQ(w.Label8->isVisible(), validated);
+            EXPECT_FALSE(w.Text1[0]->Enabled());
+            EXPECT_FALSE(w.Text2[0]->Enabled());
+        }
+        EXPECT_THROW(
+            entry::AddToPiece(Boxes({Credit("512100", "1.00")}), pinum, s.RsEcr->Bookmark()),
+            platform::db::DbError);
+    }
+    EXPECT_EQ(AccountTotals("512100"), (Totals{0, 4000 + 1000 + 1000}));
+}
+
 // Every box of a validated piece that takes no input has the locked grey of its line boxes, the
 // day box and the model code box "saisir ou" too: none is drawn blank, as a box to type in.
 TEST_F(VoucherEntryWindow, ValidatedPieceShowsItsDisabledBoxesDisabled)

@@ -38,16 +38,25 @@ protected:
     // A two-line piece of year 1 ("2012") that balances as written.
     static void AddPiece(const char *journal, int pinum, const QDate &date, bool validated)
     {
+        AddPieceOf(journal, pinum, date, validated, {});
+    }
+
+    // The same with its own lines (none: the two that balance).
+    static void AddPieceOf(const char *journal, int pinum, const QDate &date, bool validated,
+                           const QList<PieceLine> &lines)
+    {
         const bool expense = QLatin1String(journal) == QLatin1String("DP");
         PieceSpec p;
         p.jocod = QLatin1String(journal);
         p.pinum = pinum;
         p.ecdat = date;
         p.bval = validated;
-        p.lines = {PieceLine{expense ? QStringLiteral("606100") : QStringLiteral("512100"),
-                             QStringLiteral("D"), 895628},
-                   PieceLine{expense ? QStringLiteral("512100") : QStringLiteral("706100"),
-                             QStringLiteral("C"), 895628}};
+        p.lines = lines;
+        if (lines.isEmpty())
+            p.lines = {PieceLine{expense ? QStringLiteral("606100") : QStringLiteral("512100"),
+                                 QStringLiteral("D"), 895628},
+                       PieceLine{expense ? QStringLiteral("512100") : QStringLiteral("706100"),
+                                 QStringLiteral("C"), 895628}};
         testsupport::AddPiece(p);
     }
 
@@ -86,6 +95,17 @@ protected:
         AddPiece("DP", 1, QDate(2012, 3, 5), validated);
         AddPiece("RC", 16, QDate(2012, 4, 10), validated);
         WriteAmount("RC", 16, 2, 874628);
+    }
+
+    // The same year, validated, then closed.
+    static void MakeClosedYear()
+    {
+        MakeYear(true);
+        auto &exo = *St().RsExo;
+        testsupport::WorkIn(1);
+        exo.Edit();
+        exo.SetField(QStringLiteral("bclot"), true);
+        exo.Update();
     }
 
     // The cases of a table start again from a year without lines.
@@ -150,14 +170,20 @@ protected:
                                       QDir::Files | QDir::Hidden);
     }
 
+    // RC 16, validated, loses its second line; `complete` types in its window what completes it
+    // from `lines` (none: the two that balance), which leaves that many lines validated.
+    void CompletedInItsWindowThenClosedAndFiled(const QList<PieceLine> &lines,
+                                                const std::function<void(entry::Secr &)> &complete,
+                                                int validatedOnceCompleted);
+
     const QString fec = QStringLiteral("123456789FEC20121231.csv");
     const QString rme = QStringLiteral("123456789RME20121231.txt");
     const QString confirm = QStringLiteral("Confirmer l'arrêté des écritures");
     const QString piece16 = QString::fromUtf8(
         " : la pièce 16 du journal RC de l'exercice 2012 n'est pas équilibrée, ses débits et "
         "ses crédits diffèrent.\nOuvrez-la en modification depuis la saisie de son mois (menu "
-        "Saisie, « modifier ») et complétez-la jusqu'à ce que ses débits égalent ses crédits, ou "
-        "restaurez votre dernière sauvegarde.");
+        "Saisie, cochez « Visualiser les écritures validées », puis « modifier ») et complétez-la "
+        "jusqu'à ce que ses débits égalent ses crédits, ou restaurez votre dernière sauvegarde.");
 };
 
 TEST_F(UnbalancedPiece, EveryActOnItsPeriodIsRefusedAndNamesThePiece)
@@ -233,7 +259,8 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
                                         "    pièce 2 du journal DP de l'exercice 2012\n"
                                         "    pièce 16 du journal RC de l'exercice 2012\n"
                                         "Ouvrez chacune en modification depuis la "
-                                        "saisie de son mois (menu Saisie, « modifier ») et "
+                                        "saisie de son mois (menu Saisie, cochez « Visualiser "
+                                        "les écritures validées », puis « modifier ») et "
                                         "complétez-la jusqu'à ce que ses débits égalent ses "
                                         "crédits, ou restaurez votre dernière sauvegarde.")}));
     EXPECT_EQ(ValidatedLines(), 0);
@@ -250,13 +277,15 @@ TEST_F(UnbalancedPiece, OnlyThePiecesOfTheActsMonthsCount)
     EXPECT_EQ(ValidatedLines(), 2);
 }
 
-// RC 16, validated, lost its credit line. Completed in its window, it no longer stops the
+// RC 16, validated, lost its credit line: completed in its window, it no longer stops the
 // closing of its month nor the FEC of its year.
-TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
+void UnbalancedPiece::CompletedInItsWindowThenClosedAndFiled(
+    const QList<PieceLine> &lines, const std::function<void(entry::Secr &)> &complete,
+    int validatedOnceCompleted)
 {
-    AddPiece("DP", 1, QDate(2012, 3, 5), true);
-    AddPiece("RC", 16, QDate(2012, 4, 10), true);
-    AddPiece("RC", 17, QDate(2012, 4, 20), false);
+    AddPieceOf("DP", 1, QDate(2012, 3, 5), true, {});
+    AddPieceOf("RC", 16, QDate(2012, 4, 10), true, lines);
+    AddPieceOf("RC", 17, QDate(2012, 4, 20), false, {});
     auto &ecr = *St().RsEcr;
     ecr.SetIndex(QStringLiteral("ecr01"));
     ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 16, 2});
@@ -275,21 +304,49 @@ TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
         w.Show(platform::Form::Modeless);
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
-        w.Command4->click();
-        testsupport::TypeOn(w.Text1[1], QStringLiteral("706100"));
-        testsupport::TypeOn(w.Text3[1], QStringLiteral("8956.28"));
+        complete(w);
         w.Command5->click();
         EXPECT_TRUE(St().DialogResult);
     }
-    EXPECT_EQ(ValidatedLines(), 4);
+    EXPECT_EQ(ValidatedLines(), validatedOnceCompleted);
 
     EXPECT_TRUE(CloseApril());
     EXPECT_EQ(ui.messageTexts().mid(2), (QStringList{confirm, QStringLiteral("arrêté OK")}));
-    EXPECT_EQ(ValidatedLines(), 6);
+    EXPECT_EQ(ValidatedLines(), validatedOnceCompleted + 2);
 
     EXPECT_TRUE(FileTheYear());
     EXPECT_EQ(ClosedAndFiled(), std::make_pair(true, true));
     EXPECT_TRUE(FecFiles().contains(fec));
+}
+
+// Its lines on the six places: the credit typed on the place its line had.
+TEST_F(UnbalancedPiece, APieceCompletedInItsWindowIsClosedAndFiled)
+{
+    CompletedInItsWindowThenClosedAndFiled(
+        {},
+        [](entry::Secr &w) {
+            w.Command4->click();
+            testsupport::TypeOn(w.Text1[1], QStringLiteral("706100"));
+            testsupport::TypeOn(w.Text3[1], QStringLiteral("8956.28"));
+        },
+        4);
+}
+
+// With a line of no amount the six places cannot show it: the credit is a line added to the two
+// it kept.
+TEST_F(UnbalancedPiece, APieceThePlacesCannotShowCompletedByALineAddedIsClosedAndFiled)
+{
+    CompletedInItsWindowThenClosedAndFiled(
+        {PieceLine{QStringLiteral("512100"), QStringLiteral("D"), 895628},
+         PieceLine{QStringLiteral("706100"), QStringLiteral("C"), 895628},
+         PieceLine{QStringLiteral("706100"), QStringLiteral("C"), 0}},
+        [](entry::Secr &w) {
+            ASSERT_TRUE(w.AddingLines);
+            testsupport::TypeOn(w.Text1[0], QStringLiteral("706100"));
+            QTest::keyClick(w.Text2[0], Qt::Key_Return);
+            testsupport::TypeOn(w.Text3[0], QStringLiteral("8956.28"));
+        },
+        5);
 }
 
 // A piece counts whole, whatever the months of its lines: RC 16, its debit in April and its
@@ -332,16 +389,28 @@ TEST_F(UnbalancedPiece, ASumPastTheRangeDoesNotBalance)
               (QList<app::PieceToCheck>{{1, QStringLiteral("RC"), 16}}));
 }
 
+// A closed year's months are out of the entry's reach: the FEC of such a year, refused, says to
+// open the year again first.
+TEST_F(UnbalancedPiece, TheRefusalForAClosedYearSaysToOpenItAgainFirst)
+{
+    MakeClosedYear();
+    testsupport::ScriptedUi ui;
+    EXPECT_FALSE(FileTheYear());
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QString::fromUtf8("Le FEC n'a pas été généré et l'exercice n'a pas été "
+                                            "marqué")
+                          + piece16
+                          + QString::fromUtf8(" Son exercice est clôturé : rouvrez-le d'abord "
+                                              "(« Choix de l'exercice », « Modifier », décochez "
+                                              "« Clôturé »).")});
+    EXPECT_EQ(FecFiles(), QStringList());
+}
+
 // Only the closing is refused: a year closed before its piece went unbalanced is saved, kept
 // closed or reopened, as before.
 TEST_F(UnbalancedPiece, AYearClosedAlreadyIsSavedAsBefore)
 {
-    MakeYear(true);
-    auto &exo = *St().RsExo;
-    testsupport::WorkIn(1);
-    exo.Edit();
-    exo.SetField(QStringLiteral("bclot"), true);
-    exo.Update();
+    MakeClosedYear();
     for (const bool closed : {true, false}) {
         const refdata::FiscalYearInput input{QStringLiteral("2012"), QStringLiteral("1"),
                                              QStringLiteral("2012"), QStringLiteral("12"),
