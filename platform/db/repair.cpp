@@ -23,7 +23,6 @@
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <new>
@@ -817,16 +816,6 @@ private:
     struct stat held_ = {};
 };
 
-// A rename, never replaced by a copy: the file moves whole or not at all. The system's error
-// number when it was refused, 0 when done.
-int renamed(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    return error ? error.value() : 0;
-}
-
 // The fresh file and the journal of its writes go; a journal left beside a fresh file of the same
 // name would be played back into it.
 void removeFresh(const QString &fresh)
@@ -872,11 +861,11 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
     auto undo = [&] {
         // The damaged file back at its name, over the repaired one.
         if (inPlace)
-            renamed(damaged, path);
+            RenameFile(damaged, path);
         else if (aside)
             QFile::remove(damaged);
         for (auto it = journals.crbegin(); it != journals.crend(); ++it)
-            renamed(it->second, it->first);
+            RenameFile(it->second, it->first);
         removeFresh(fresh);
     };
     auto fail = [&](RepairStep step, const QString &what, DbErrorKind kind) {
@@ -898,7 +887,7 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
         const QString journal = path + QLatin1String(suffix);
         if (!QFileInfo::exists(journal))
             continue;
-        if (const int error = renamed(journal, damaged + QLatin1String(suffix)))
+        if (const int error = RenameFile(journal, damaged + QLatin1String(suffix)))
             fail(RepairStep::SetAside, QStringLiteral("cannot set %1 aside").arg(journal),
                  KindOfMove(error));
         journals.append({journal, damaged + QLatin1String(suffix)});
@@ -910,7 +899,7 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
         undo();
         throw;
     }
-    if (const int error = renamed(fresh, path))
+    if (const int error = RenameFile(fresh, path))
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
              KindOfMove(error));
     inPlace = true;
