@@ -15,11 +15,6 @@ namespace {
 using pages::Row;
 using pages::Value;
 
-QString TextOf(const Value &v)
-{
-    return v.type == Value::Text ? QString::fromUtf8(v.bytes, v.size) : QString();
-}
-
 // The length of a stored text as a QString holds it: one unit per character, two for one beyond
 // the first 65,536 (a four-byte sequence of UTF-8).
 int Utf16Length(const Value &v)
