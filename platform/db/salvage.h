@@ -97,8 +97,7 @@ private:
     // Walks the tree at `root`, taking a page only where the tree vouches for it (leaves all at
     // one depth): its rows go to `give`, the row ids each leaf spans to `vouched`. False when a
     // page it points to was not taken. `rootLost` receives the root when it is no page of a
-    // tree at all.
-    // The row ids each page refused could hold go to `refused`.
+    // tree at all; the row ids each page refused could hold go to `refused`.
     bool walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
                   std::vector<Range> *vouched, quint32 *rootLost,
                   std::vector<Range> *refused = nullptr);
@@ -121,7 +120,7 @@ private:
     bool takeLeaf(TreeWalk &walk, const Slot &slot);
     // The page of `slot` is not taken: it is left to be placed by the shape of its rows, as
     // any page no tree vouches for. One that is no page of a tree at all held rows that are
-    // lost, unless it was an inner page (or the root, lost).
+    // lost, unless it was an inner page; a root that is none is told apart (`rootLost`).
     void refuse(TreeWalk &walk, const Slot &slot);
     // The depth the leaves of the tree at `root` lie at, as its root's children tell it; -1
     // when they do not.
