@@ -147,6 +147,9 @@ struct LeafRows {
 // the cells still reached and outside its free blocks; one is taken only when `fits` accepts it
 // and its row id lies where a lost pointer stood. Free space is never read as rows. The caller
 // marks the overflow pages of the rows it takes.
+// `fits` is the one judgement the reader takes, and only for cells no pointer reaches: a cell
+// taken spends its gap's room and the search goes on past its bytes, which bounds the search
+// (and the overflow chains it walks); every row it gives is still the caller's to judge.
 LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
                       const PagesSeen &seen);
 
