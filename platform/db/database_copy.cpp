@@ -11,8 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -93,22 +91,6 @@ private:
     std::optional<DatabaseCopy> outcome_;
 };
 
-// Gives the copy `to` the name `kept` unless a file has that name already; the disk's error,
-// 0 when it went well. Its folder is synced with the new copy's name.
-int KeepAside(const QString &to, const QString &kept)
-{
-    const QByteArray from = QFile::encodeName(to);
-    const QByteArray name = QFile::encodeName(kept);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    // A file system that cannot rename without replacing: the name was found free just before.
-    if (errno != EINVAL)
-        return errno;
-    if (QFileInfo::exists(kept))
-        return EEXIST;
-    return ::rename(from.constData(), name.constData()) == 0 ? 0 : errno;
-}
-
 // The partial copy of `from` gets its full check, then its name, the earlier copy `to` kept
 // aside when it was made before the source's last repair: the outcome. A copy found damaged
 // marks its source (platform/db/damage_mark.h), whose next opening then checks it in full and
@@ -139,7 +121,9 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
     const qint32 stamp = RepairStampOf(partial);
     if (QFileInfo::exists(to) && RepairStampOf(to) < stamp) {
         done.kept = KeptCopyName(to, RepairDateOf(stamp, Today()));
-        if (const int error = KeepAside(to, done.kept)) {
+        // Never over a file of that name: the copy it keeps is the user's to remove. Its
+        // folder is synced with the new copy's name.
+        if (const int error = RenameFile(to, done.kept, false)) {
             QFile::remove(partial);
             return Failure(platform::WriteFaultOf(error));
         }

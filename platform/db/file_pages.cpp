@@ -305,6 +305,11 @@ std::span<const uchar> Image::Page(quint32 number) const
     return {data_ + offset, size_t(std::min<qint64>(pageSize_, size_ - offset))};
 }
 
+QString TextOf(const Value &v)
+{
+    return v.type == Value::Text ? QString::fromUtf8(v.bytes, v.size) : QString();
+}
+
 uchar PageKind(const Image &image, quint32 number)
 {
     const std::span<const uchar> page = image.Page(number);
@@ -716,18 +721,6 @@ LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
         read.overflow.push_back(std::move(f.overflow));
     }
     return read;
-}
-
-LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const RowSink &sink,
-                  PagesSeen &seen)
-{
-    const LeafRows rows = ReadLeafRows(image, number, fits, seen);
-    for (size_t i = 0; i < rows.rows.size(); ++i) {
-        for (const quint32 page : rows.overflow[i])
-            seen[page] = true;
-        sink(rows.rows[i]);
-    }
-    return {int(rows.rows.size()), rows.unreadable};
 }
 
 std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number)

@@ -41,6 +41,9 @@ struct Row {
     std::vector<Value> values;
 };
 
+// The text a value holds; empty for a value of another kind.
+QString TextOf(const Value &v);
+
 // The file, mapped for reading. The pages are numbered from 1. A copy reads the same mapping,
 // with a reading of its own (its page size, its bound on values, its count of overflow walks):
 // two readers on two threads each read through their own copy.
@@ -123,16 +126,9 @@ bool MarkFreePages(const Image &image, PagesSeen &seen);
 // pages it names. A deleted row left on a free page is thus never read as a row.
 void MarkFreeLooking(const Image &image, PagesSeen &seen);
 
-// What one leaf gave.
-struct LeafRead {
-    int rows = 0;         // rows given to the sink
-    int unreadable = 0;   // cells the page holds that gave no row
-};
-
 // Whether a row found where the page's structure does not point (a cell of a damaged leaf whose
 // pointer is lost) belongs to the table the page is read for.
 using RowFits = std::function<bool(const Row &)>;
-using RowSink = std::function<void(const Row &)>;
 
 // The rows of one leaf, held for the caller to judge before it takes them: the values of a row
 // whose record overflowed point into `spills`.
@@ -143,20 +139,19 @@ struct LeafRows {
     int unreadable = 0;   // cells the page holds that gave no row, never more than it can hold
 };
 
-// Reads the cells of a table leaf as ReadLeaf does, without marking anything or giving a row.
+// Reads the cells of a table leaf, marking nothing: each cell its page points to and that reads
+// whole (its row and any overflow chain through pages not seen yet) is a row. The pointers are
+// read while they stay sound when the page's count of cells cannot be; the cells whose row ids
+// break the ascending order of the others are not taken as they stand. In a leaf whose pointers
+// are damaged, the cells they no longer reach are looked for in the page's cell area, between
+// the cells still reached and outside its free blocks; one is taken only when `fits` accepts it
+// and its row id lies where a lost pointer stood. Free space is never read as rows. The caller
+// marks the overflow pages of the rows it takes.
+// `fits` is the one judgement the reader takes, and only for cells no pointer reaches: a cell
+// taken spends its gap's room and the search goes on past its bytes, which bounds the search
+// (and the overflow chains it walks); every row it gives is still the caller's to judge.
 LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
                       const PagesSeen &seen);
-
-// Reads the cells of a table leaf: each cell its page points to and that reads whole (its row
-// and any overflow chain through pages not seen yet) goes to `sink`, in the page's order. The
-// pointers are read while they stay sound when the page's count of cells cannot be; the cells
-// whose row ids break the ascending order of the others are not taken as they stand. In a leaf
-// whose pointers are damaged, the cells they no longer reach are looked for in the page's cell
-// area, between the cells still reached and outside its free blocks; one is taken only when
-// `fits` accepts it and its row id lies where a lost pointer stood. Free space is never read as
-// rows. The overflow pages of the rows given are marked in `seen`.
-LeafRead ReadLeaf(const Image &image, quint32 number, const RowFits &fits, const RowSink &sink,
-                  PagesSeen &seen);
 
 // The children of an interior table page, left to right; `sound` turns false when a pointer of
 // the page is unreadable (the children it led to are then missing from the list).

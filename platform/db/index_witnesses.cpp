@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace platform::db {
 namespace {
@@ -132,11 +133,6 @@ QVariant VariantOf(const Value &v)
     return {};
 }
 
-QString TextOf(const Value &v)
-{
-    return v.type == Value::Text ? QString::fromUtf8(v.bytes, v.size) : QString();
-}
-
 }   // namespace
 
 IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> &own)
@@ -193,6 +189,22 @@ IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> 
     }
 }
 
+namespace {
+
+// The name and first page of an index that a row of the list of tables gives; none for a row
+// that gives no index.
+std::optional<QPair<QString, quint32>> ListedIndex(const Row &row)
+{
+    const std::vector<Value> &v = row.values;
+    if (v.size() < 4 || v[0].type != Value::Text || v[1].type != Value::Text
+        || v[3].type != Value::Integer || TextOf(v[0]) != QLatin1String("index")
+        || v[3].integer <= 1 || v[3].integer > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return QPair<QString, quint32>(TextOf(v[1]), quint32(v[3].integer));
+}
+
+}   // namespace
+
 // The indexes of the list of tables (the tree of page 1): name and first page. A name met twice
 // is taken where it was met first.
 QList<QPair<QString, quint32>> IndexWitnesses::listedIndexes()
@@ -201,14 +213,6 @@ QList<QPair<QString, quint32>> IndexWitnesses::listedIndexes()
     pages::PagesSeen seen(seen_.size(), false);
     std::vector<quint32> pending{1};
     const pages::RowFits any = [](const Row &) { return true; };
-    const pages::RowSink take = [&listed](const Row &row) {
-        const std::vector<Value> &v = row.values;
-        if (v.size() < 4 || v[0].type != Value::Text || v[1].type != Value::Text
-            || v[3].type != Value::Integer || TextOf(v[0]) != QLatin1String("index")
-            || v[3].integer <= 1 || v[3].integer > std::numeric_limits<quint32>::max())
-            return;
-        listed << QPair<QString, quint32>(TextOf(v[1]), quint32(v[3].integer));
-    };
     while (!pending.empty()) {
         const quint32 number = pending.back();
         pending.pop_back();
@@ -224,7 +228,13 @@ QList<QPair<QString, quint32>> IndexWitnesses::listedIndexes()
                     pending.push_back(*it);
             }
         } else if (kind == pages::LeafTable) {
-            pages::ReadLeaf(image_, number, any, take, seen);
+            const pages::LeafRows leaf = pages::ReadLeafRows(image_, number, any, seen);
+            for (size_t i = 0; i < leaf.rows.size(); ++i) {
+                for (const quint32 overflow : leaf.overflow[i])
+                    seen[overflow] = true;
+                if (const std::optional<QPair<QString, quint32>> index = ListedIndex(leaf.rows[i]))
+                    listed << *index;
+            }
         }
     }
     return listed;

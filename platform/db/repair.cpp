@@ -23,7 +23,6 @@
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <new>
@@ -130,6 +129,82 @@ void bind(sqlite3_stmt *s, int at, const pages::Value &v)
     }
 }
 
+// The quoted names of `fields`, joined for a statement; the row id first with `rowId`.
+QString columnList(const QStringList &fields, bool rowId)
+{
+    QStringList columns;
+    if (rowId)
+        columns << Quoted(QLatin1String(RowIdColumn));
+    for (const QString &f : fields)
+        columns << Quoted(f);
+    return columns.join(QStringLiteral(", "));
+}
+
+// The fields of a table of the fresh file that the rows of its table in the damaged file fill, in
+// the order of the insert's values, and each one's value in a row as read.
+class FilledFields {
+public:
+    FilledFields(const SalvagedTable &source, const TableDef &target)
+    {
+        for (int i = 0; i < source.columns.size(); ++i) {
+            const SalvagedColumn &c = source.columns[i];
+            if (c.rowid || !c.field || target.FieldIndex(c.name) < 0)
+                continue;
+            columns_ << i;
+            names_ << target.fields[target.FieldIndex(c.name)].name;
+            defaults_.push_back(storedDefault(*c.field));
+        }
+    }
+    FilledFields(const FilledFields &) = delete;
+    FilledFields &operator=(const FilledFields &) = delete;
+
+    // Their names in the fresh file.
+    const QStringList &Names() const { return names_; }
+    qsizetype Count() const { return names_.size(); }
+
+    // The value the insert writes for its `k`th field: the row's, or for a row written before
+    // the field was added (it holds fewer values), the field's default.
+    pages::Value ValueAt(const pages::Row &row, qsizetype k) const
+    {
+        const size_t i = size_t(columns_[k]);
+        return i < row.values.size() ? row.values[i] : defaults_[size_t(k)];
+    }
+    std::vector<pages::Value> ValuesOf(const pages::Row &row) const
+    {
+        std::vector<pages::Value> values;
+        values.reserve(size_t(Count()));
+        for (qsizetype k = 0; k < Count(); ++k)
+            values.push_back(ValueAt(row, k));
+        return values;
+    }
+
+private:
+    // A field's default as a stored value, its text held here.
+    pages::Value storedDefault(const FieldDef &field)
+    {
+        pages::Value v;
+        const QVariant &d = field.defaultValue;
+        if (d.typeId() == QMetaType::LongLong) {
+            v.type = pages::Value::Integer;
+            v.integer = d.toLongLong();
+        } else if (d.typeId() == QMetaType::Double) {
+            v.type = pages::Value::Real;
+            v.real = d.toDouble();
+        } else if (d.typeId() == QMetaType::QString) {
+            const QByteArray &text = defaultTexts_.emplace_back(d.toString().toUtf8());
+            v.type = pages::Value::Text;
+            v.bytes = text.constData();
+            v.size = int(text.size());
+        }
+        return v;
+    }
+
+    QList<int> columns_;                    // the source columns written
+    QStringList names_;                     // their fields in the fresh file, in the same order
+    std::vector<pages::Value> defaults_;    // their fields' defaults, in the same order
+    std::deque<QByteArray> defaultTexts_;   // what the defaults' texts point to
+};
+
 // A whole row refused for a row id or a unique key that a row written before it holds: kept
 // aside, so that the witnesses may give the place back to it (giveKeysToWitnessed).
 struct HeldRow {
@@ -138,32 +213,42 @@ struct HeldRow {
     QByteArray values;     // of the insert's fields, in their order (PackValues)
 };
 
+// The rows of one table set aside, held while `budget`, the bytes every table's may still take,
+// lasts: counted beyond it (as doubles, by the fill), not held.
+class HeldRows {
+public:
+    explicit HeldRows(qint64 &budget) : budget_(budget) {}
+
+    void Hold(qint64 rowid, bool counted, const std::vector<pages::Value> &values)
+    {
+        HeldRow held{rowid, counted, PackValues(values)};
+        const qint64 cost = qint64(sizeof(HeldRow)) + held.values.capacity() + 32;
+        if (budget_ < cost)
+            return;
+        budget_ -= cost;
+        rows_.push_back(std::move(held));
+    }
+    const std::vector<HeldRow> &Rows() const { return rows_; }
+
+private:
+    std::vector<HeldRow> rows_;
+    qint64 &budget_;
+};
+
 // Writes the rows of one table of the damaged file into its table of the repaired file, with
-// their row ids.
+// their row ids; a row refused for its row id or a unique key is set aside, and may later take
+// the place of the rows that hold them.
 class TableFill {
 public:
-    // The rows set aside are held while `budget`, the bytes every table's may still take, lasts:
-    // counted beyond it.
     TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target, qint64 &budget)
-        : dst_(dst), source_(source), target_(target), budget_(budget)
+        : dst_(dst), target_(target), fields_(source, target), held_(budget)
     {
-        for (int i = 0; i < source.columns.size(); ++i) {
-            const SalvagedColumn &c = source.columns[i];
-            if (!c.rowid && c.field && target.FieldIndex(c.name) >= 0)
-                kept_ << i;
-        }
         const QString rowId = Quoted(QLatin1String(RowIdColumn));
         has_.take(dst.prepare(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Quoted(target.name), rowId)));
-        QStringList columns{rowId}, marks{QStringLiteral("?")};
-        for (int i : kept_) {
-            names_ << target.fields[target.FieldIndex(source.columns[i].name)].name;
-            columns << Quoted(names_.last());
-            marks << QStringLiteral("?");
-            defaults_.push_back(storedDefault(*source.columns[i].field));
-        }
+        const QStringList marks(fields_.Count() + 1, QStringLiteral("?"));
         insert_.take(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                                     .arg(Quoted(target.name), columns.join(QStringLiteral(", ")),
+                                     .arg(Quoted(target.name), columnList(fields_.Names(), true),
                                           marks.join(QStringLiteral(", ")))));
         if (!has_.s || !insert_.s)
             throw RepairFailure(RepairStep::Rebuild,
@@ -178,23 +263,21 @@ public:
             return addCopy(row);
         sqlite3_reset(insert_.s);
         sqlite3_bind_int64(insert_.s, 1, row.rowid);
-        for (qsizetype k = 0; k < kept_.size(); ++k)
-            bind(insert_.s, int(k) + 2, valueAt(row, k));
-        if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
-            fail(rc);
-        if (sqlite3_changes(dst_.db) == 1) {
+        for (qsizetype k = 0; k < fields_.Count(); ++k)
+            bind(insert_.s, int(k) + 2, fields_.ValueAt(row, k));
+        if (inserted()) {
             ++done.recovered;
             return;
         }
         ++done.duplicates;
-        hold(row, true);
+        held_.Hold(row.rowid, true, fields_.ValuesOf(row));
     }
 
     // A copy of a row given already by its row id, held only: the witnesses may prefer it.
-    void addCopy(const pages::Row &row) { hold(row, false); }
+    void addCopy(const pages::Row &row) { held_.Hold(row.rowid, false, fields_.ValuesOf(row)); }
 
     // The rows set aside for their row id or their key.
-    std::vector<HeldRow> &Held() { return held_; }
+    const std::vector<HeldRow> &Held() const { return held_.Rows(); }
 
     // The held row's values of `fields` (a field the insert does not write is Null).
     pages::Row ValuesOf(const HeldRow &held, const QStringList &fields) const
@@ -203,7 +286,7 @@ public:
         pages::Row row;
         row.rowid = held.rowid;
         for (const QString &f : fields) {
-            const qsizetype at = names_.indexOf(f);
+            const qsizetype at = fields_.Names().indexOf(f);
             row.values.push_back(at < 0 ? pages::Value{} : values[size_t(at)]);
         }
         return row;
@@ -217,32 +300,8 @@ public:
         if (taken(held.rowid))
             holders << held.rowid;
         for (const IndexDef &index : target_.indexes) {
-            if (!index.unique && !index.primary)
-                continue;
-            QStringList terms;
-            QList<qsizetype> at;
-            for (const QString &f : index.fields) {
-                at << names_.indexOf(target_.fields.value(target_.FieldIndex(f)).name);
-                terms << QStringLiteral("%1 IS ?").arg(Quoted(f));
-            }
-            if (at.contains(-1))
-                continue;
-            Stmt find(
-                dst_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                 .arg(Quoted(QLatin1String(RowIdColumn)), Quoted(target_.name),
-                                      terms.join(QStringLiteral(" AND ")))));
-            if (!find.s)
-                fail(sqlite3_errcode(dst_.db));
-            for (int k = 0; k < at.size(); ++k)
-                bind(find.s, k + 1, values[size_t(at[k])]);
-            int rc;
-            while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
-                const qint64 rowid = sqlite3_column_int64(find.s, 0);
-                if (!holders.contains(rowid))
-                    holders << rowid;
-            }
-            if (rc != SQLITE_DONE)
-                fail(rc);
+            if (index.unique || index.primary)
+                addKeyHolders(index, values, holders);
         }
         return holders;
     }
@@ -269,9 +328,7 @@ public:
         sqlite3_bind_int64(insert_.s, 1, held.rowid);
         for (size_t i = 0; i < values.size(); ++i)
             bind(insert_.s, int(i) + 2, values[i]);
-        if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
-            fail(rc);
-        const bool done = sqlite3_changes(dst_.db) == 1;
+        const bool done = inserted();
         if (!done)
             dst_.exec(QStringLiteral("ROLLBACK TO keyswap"));
         if (const int rc = dst_.exec(QStringLiteral("RELEASE keyswap")); rc != SQLITE_OK)
@@ -291,48 +348,43 @@ private:
         return rc == SQLITE_ROW;
     }
 
-    // The row's values as the insert wrote them, held in memory of their own while the budget
-    // lasts; `counted`: told as a double.
-    void hold(const pages::Row &row, bool counted)
+    // Runs the insert, its values bound: false when a row of that id or of one of its unique
+    // keys is kept already.
+    bool inserted()
     {
-        std::vector<pages::Value> values;
-        values.reserve(size_t(kept_.size()));
-        for (qsizetype k = 0; k < kept_.size(); ++k)
-            values.push_back(valueAt(row, k));
-        HeldRow held{row.rowid, counted, PackValues(values)};
-        const qint64 cost = qint64(sizeof(HeldRow)) + held.values.capacity() + 32;
-        if (budget_ < cost)
-            return;
-        budget_ -= cost;
-        held_.push_back(std::move(held));
+        if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
+            fail(rc);
+        return sqlite3_changes(dst_.db) == 1;
     }
 
-    // The value the insert writes for its `k`th field: the row's, or for a row written before
-    // the field was added (it holds fewer values), the field's default.
-    pages::Value valueAt(const pages::Row &row, qsizetype k) const
+    // Adds to `holders` the rows kept that hold the key of the unique index `index` that
+    // `values` (of the insert's fields) give; none when the insert writes not all its fields.
+    void addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
+                       QList<qint64> &holders)
     {
-        const size_t i = size_t(kept_[k]);
-        return i < row.values.size() ? row.values[i] : defaults_[size_t(k)];
-    }
-
-    // A field's default as a stored value, its text held by the fill.
-    pages::Value storedDefault(const FieldDef &field)
-    {
-        pages::Value v;
-        const QVariant &d = field.defaultValue;
-        if (d.typeId() == QMetaType::LongLong) {
-            v.type = pages::Value::Integer;
-            v.integer = d.toLongLong();
-        } else if (d.typeId() == QMetaType::Double) {
-            v.type = pages::Value::Real;
-            v.real = d.toDouble();
-        } else if (d.typeId() == QMetaType::QString) {
-            const QByteArray &text = defaultTexts_.emplace_back(d.toString().toUtf8());
-            v.type = pages::Value::Text;
-            v.bytes = text.constData();
-            v.size = int(text.size());
+        QStringList terms;
+        QList<qsizetype> at;
+        for (const QString &f : index.fields) {
+            at << fields_.Names().indexOf(target_.fields.value(target_.FieldIndex(f)).name);
+            terms << QStringLiteral("%1 IS ?").arg(Quoted(f));
         }
-        return v;
+        if (at.contains(-1))
+            return;
+        Stmt find(dst_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                   .arg(Quoted(QLatin1String(RowIdColumn)), Quoted(target_.name),
+                                        terms.join(QStringLiteral(" AND ")))));
+        if (!find.s)
+            fail(sqlite3_errcode(dst_.db));
+        for (int k = 0; k < at.size(); ++k)
+            bind(find.s, k + 1, values[size_t(at[k])]);
+        int rc;
+        while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(find.s, 0);
+            if (!holders.contains(rowid))
+                holders << rowid;
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc);
     }
 
     [[noreturn]] void fail(int rc)
@@ -343,14 +395,9 @@ private:
     }
 
     Handle &dst_;
-    const SalvagedTable &source_;
     const TableDef &target_;
-    QList<int> kept_;     // the source columns written, in the order of the insert's values
-    QStringList names_;   // their fields in the fresh file, in the same order
-    std::vector<pages::Value> defaults_;    // their fields' defaults, in the same order
-    std::deque<QByteArray> defaultTexts_;   // what the defaults' texts point to
-    std::vector<HeldRow> held_;
-    qint64 &budget_;
+    const FilledFields fields_;
+    HeldRows held_;
     Stmt has_{nullptr};
     Stmt insert_{nullptr};
 };
@@ -391,11 +438,8 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
     const QStringList &fields = witnesses.Fields(t);
     if (fields.isEmpty())
         return;
-    QStringList columns{Quoted(QLatin1String(RowIdColumn))};
-    for (const QString &f : fields)
-        columns << Quoted(f);
     Stmt kept(dst.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                              .arg(columns.join(QStringLiteral(", ")), Quoted(own[t].name),
+                              .arg(columnList(fields, true), Quoted(own[t].name),
                                    Quoted(QLatin1String(RowIdColumn)))));
     if (!kept.s)
         throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
@@ -446,13 +490,10 @@ void setAsideStale(const IndexWitnesses &witnesses, int t, const QList<TableDef>
         return RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
                               KindOfFailure(dst.db, rc));
     };
-    QStringList columns{rowId};
-    for (const QString &f : fields)
-        columns << Quoted(f);
     RepairedTable &done = report.tables[t];
     {
-        Stmt kept(dst.prepare(
-            QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table)));
+        Stmt kept(
+            dst.prepare(QStringLiteral("SELECT %1 FROM %2").arg(columnList(fields, true), table)));
         if (!kept.s)
             throw refused(sqlite3_errcode(dst.db));
         int rc;
@@ -490,9 +531,6 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
     const QStringList &fields = witnesses.Fields(t);
     const QString rowId = Quoted(QLatin1String(RowIdColumn));
     const QString table = Quoted(own[t].name);
-    QStringList columns;
-    for (const QString &f : fields)
-        columns << Quoted(f);
     auto refused = [&](int rc) {
         return RebuildFailure(QStringLiteral("cannot mend a row of %1").arg(own[t].name),
                               KindOfFailure(dst.db, rc));
@@ -521,7 +559,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
             if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT)
                 throw refused(rc);
             Stmt now(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                     .arg(columns.join(QStringLiteral(", ")), table, rowId)));
+                                     .arg(columnList(fields, false), table, rowId)));
             if (!now.s)
                 throw refused(sqlite3_errcode(dst.db));
             sqlite3_bind_int64(now.s, 1, w.rowid);
@@ -580,43 +618,112 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
     }
 }
 
-// Builds the fresh file and copies into it what can be read of the damaged one.
-RepairReport rebuild(const QString &nativePath, const QString &freshPath,
-                     const QList<TableDef> &own)
+// The damaged file's list of tables read, its pages mapped.
+std::unique_ptr<Salvage> openSalvage(const QString &nativePath, const QList<TableDef> &own)
 {
-    std::optional<Salvage> salvage;
     try {
-        salvage.emplace(nativePath, own);
+        return std::make_unique<Salvage>(nativePath, own);
     } catch (const DbError &e) {
         throw RepairFailure(RepairStep::NothingRecovered, QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc &) {
         throw RepairFailure(RepairStep::Rebuild,
                             QStringLiteral("%1: not enough memory to read it").arg(nativePath));
     }
-    // The file's index entries are read while its rows are copied: neither waits on the other.
-    // Without a thread to spare, they are read once the rows are.
-    // They are read from the same mapping of the file as the rows, each through its own reading.
-    const auto readEntries = [image = std::make_shared<pages::Image>(salvage->Pages()), &own] {
+}
+
+// The file's index entries are read while its rows are copied: neither waits on the other.
+// Without a thread to spare, they are read once the rows are. They are read from the same
+// mapping of the file as the rows, each through its own reading.
+std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salvage,
+                                                            const QList<TableDef> &own)
+{
+    const auto readEntries = [image = std::make_shared<pages::Image>(salvage.Pages()), &own] {
         return std::make_unique<IndexWitnesses>(*image, own);
     };
-    std::future<std::unique_ptr<IndexWitnesses>> witnesses;
     try {
-        witnesses = std::async(std::launch::async, readEntries);
+        return std::async(std::launch::async, readEntries);
     } catch (const std::system_error &) {
-        witnesses = std::async(std::launch::deferred, readEntries);
+        return std::async(std::launch::deferred, readEntries);
     }
+}
+
+// Copies every row the salvage reads into the fresh file's tables; the fill of each table, made
+// when its first row comes, holds the rows it set aside.
+std::vector<std::unique_ptr<TableFill>> fillTables(Salvage &salvage, const QList<TableDef> &own,
+                                                   Handle &dst, const QString &nativePath,
+                                                   RepairReport &report)
+{
+    const QList<SalvagedTable> &source = salvage.Tables();
+    // The rows set aside for their key are held in no more memory than the file's size (and
+    // a little for a small file).
+    qint64 heldBudget = std::max<qint64>(QFileInfo(nativePath).size(), 4LL << 20);
+    std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
+    auto fillOf = [&](int s) -> TableFill & {
+        std::unique_ptr<TableFill> &fill = fills[size_t(s)];
+        if (!fill)
+            fill = std::make_unique<TableFill>(dst, source[s], own[s], heldBudget);
+        return *fill;
+    };
+    try {
+        salvage.ReadRows([&](int s, const pages::Row &row,
+                             bool fromTree) { fillOf(s).add(row, fromTree, report.tables[s]); },
+                         [&](int s, const pages::Row &row, bool) { fillOf(s).addCopy(row); });
+    } catch (const std::bad_alloc &) {
+        throw RepairFailure(RepairStep::Rebuild,
+                            QStringLiteral("%1: not enough memory to read it").arg(nativePath));
+    }
+    return fills;
+}
+
+// What the salvage could not read, told by table; false when the file held nothing unreadable.
+bool tellUnread(const Salvage &salvage, RepairReport &report)
+{
+    bool unreadable = !salvage.HeaderSound() || salvage.ListDamaged();
+    for (int s = 0; s < salvage.Tables().size(); ++s) {
+        const TableSalvage &read = salvage.Read()[size_t(s)];
+        // A table that a sound list of tables does not hold is no damage: the file lacks it.
+        if (read.pagesLost || (!read.treeWhole && !read.treeLost))
+            unreadable = true;
+        RepairedTable &done = report.tables[s];
+        done.unreadable += read.cellsUnreadable;
+        done.pagesLost = done.pagesLost || read.pagesLost;
+        done.listLost = read.treeLost && salvage.ListDamaged();
+    }
+    report.unplaced = salvage.Unplaced();
+    return unreadable;
+}
+
+// The rows kept, weighed against the file's index entries: told where they disagree, set aside
+// when none names them, a held row given its key back, a record mended.
+void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
+                         std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
+                         RepairReport &report)
+{
+    for (int t = 0; t < own.size(); ++t) {
+        compareTable(entries, t, own, dst, report);
+        setAsideStale(entries, t, own, dst, report);
+    }
+    giveKeysToWitnessed(entries, own, fills, dst, report);
+    for (int t = 0; t < own.size(); ++t)
+        mendFromEntries(entries, t, own, dst, report);
+}
+
+// Builds the fresh file and copies into it what can be read of the damaged one.
+RepairReport rebuild(const QString &nativePath, const QString &freshPath,
+                     const QList<TableDef> &own)
+{
+    const std::unique_ptr<Salvage> salvage = openSalvage(nativePath, own);
+    std::future<std::unique_ptr<IndexWitnesses>> witnesses = startWitnesses(*salvage, own);
     // Only the program's tables are kept, as the program declares them: rows of tables only the
     // file declares are set aside with the rows that fit no table.
-    const QList<SalvagedTable> &source = salvage->Tables();
-    const QList<TableDef> &tables = own;
     try {
-        Database::Create(freshPath, tables)->Close();
+        Database::Create(freshPath, own)->Close();
     } catch (const DbError &e) {
         throw RebuildFailure(QString::fromUtf8(e.what()), e.kind);
     }
 
     RepairReport report;
-    for (const TableDef &t : tables)
+    for (const TableDef &t : own)
         report.tables << RepairedTable{t.name, 0, 0, false, {}, false, 0, {}};
     Handle dst(freshPath, SQLITE_OPEN_READWRITE);
     // Held as the program holds its files: the journal stays open between its uses, and so
@@ -625,55 +732,19 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
-    // The rows set aside for their key are held in no more memory than the file's size (and
-    // a little for a small file).
-    qint64 heldBudget = std::max<qint64>(QFileInfo(nativePath).size(), 4LL << 20);
-    // The fresh table each table of the file fills, made when its first row comes.
-    std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
-    try {
-        auto fillOf = [&](int s) -> TableFill & {
-            std::unique_ptr<TableFill> &fill = fills[size_t(s)];
-            if (!fill)
-                fill = std::make_unique<TableFill>(dst, source[s], tables[s], heldBudget);
-            return *fill;
-        };
-        salvage->ReadRows([&](int s, const pages::Row &row,
-                              bool fromTree) { fillOf(s).add(row, fromTree, report.tables[s]); },
-                          [&](int s, const pages::Row &row, bool) { fillOf(s).addCopy(row); });
-    } catch (const std::bad_alloc &) {
-        throw RepairFailure(RepairStep::Rebuild,
-                            QStringLiteral("%1: not enough memory to read it").arg(nativePath));
-    }
-
+    std::vector<std::unique_ptr<TableFill>> fills = fillTables(*salvage, own, dst, nativePath,
+                                                               report);
+    const bool unreadable = tellUnread(*salvage, report);
     qint64 total = 0;
-    bool unreadable = !salvage->HeaderSound() || salvage->ListDamaged();
-    for (int s = 0; s < source.size(); ++s) {
-        const TableSalvage &read = salvage->Read()[size_t(s)];
-        // A table that a sound list of tables does not hold is no damage: the file lacks it.
-        if (read.pagesLost || (!read.treeWhole && !read.treeLost))
-            unreadable = true;
-        RepairedTable &done = report.tables[s];
-        done.unreadable += read.cellsUnreadable;
-        done.pagesLost = done.pagesLost || read.pagesLost;
-        done.listLost = read.treeLost && salvage->ListDamaged();
-    }
     for (const RepairedTable &done : report.tables)
         total += done.recovered;
-    report.unplaced = salvage->Unplaced();
     // A sound file with no rows is repaired (its missing tables made); one whose tables cannot
     // be read and that gives no row has nothing to give back.
     if (total == 0 && unreadable)
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
-    if (const std::unique_ptr<IndexWitnesses> entries = readWitnesses(witnesses)) {
-        for (int t = 0; t < own.size(); ++t) {
-            compareTable(*entries, t, own, dst, report);
-            setAsideStale(*entries, t, own, dst, report);
-        }
-        giveKeysToWitnessed(*entries, own, fills, dst, report);
-        for (int t = 0; t < own.size(); ++t)
-            mendFromEntries(*entries, t, own, dst, report);
-    }
+    if (const std::unique_ptr<IndexWitnesses> entries = readWitnesses(witnesses))
+        weighAgainstEntries(*entries, own, fills, dst, report);
     fills.clear();
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
@@ -817,16 +888,6 @@ private:
     struct stat held_ = {};
 };
 
-// A rename, never replaced by a copy: the file moves whole or not at all. The system's error
-// number when it was refused, 0 when done.
-int renamed(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    return error ? error.value() : 0;
-}
-
 // The fresh file and the journal of its writes go; a journal left beside a fresh file of the same
 // name would be played back into it.
 void removeFresh(const QString &fresh)
@@ -872,24 +933,27 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
     auto undo = [&] {
         // The damaged file back at its name, over the repaired one.
         if (inPlace)
-            renamed(damaged, path);
+            RenameFile(damaged, path);
         else if (aside)
             QFile::remove(damaged);
         for (auto it = journals.crbegin(); it != journals.crend(); ++it)
-            renamed(it->second, it->first);
+            RenameFile(it->second, it->first);
         removeFresh(fresh);
     };
     auto fail = [&](RepairStep step, const QString &what, DbErrorKind kind) {
         undo();
         throw RepairFailure(step, QStringLiteral("%1: %2").arg(path, what), kind);
     };
+    auto checkUnchanged = [&] {
+        try {
+            hold.CheckUnchanged();
+        } catch (...) {
+            undo();
+            throw;
+        }
+    };
     reached(RepairMove::Start);
-    try {
-        hold.CheckUnchanged();
-    } catch (...) {
-        undo();
-        throw;
-    }
+    checkUnchanged();
     if (const std::optional<DbErrorKind> refused = setAside(hold, damaged))
         fail(RepairStep::SetAside, QStringLiteral("cannot set the damaged file aside"), *refused);
     aside = true;
@@ -898,19 +962,14 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
         const QString journal = path + QLatin1String(suffix);
         if (!QFileInfo::exists(journal))
             continue;
-        if (const int error = renamed(journal, damaged + QLatin1String(suffix)))
+        if (const int error = RenameFile(journal, damaged + QLatin1String(suffix)))
             fail(RepairStep::SetAside, QStringLiteral("cannot set %1 aside").arg(journal),
                  KindOfMove(error));
         journals.append({journal, damaged + QLatin1String(suffix)});
     }
     reached(RepairMove::JournalsAside);
-    try {
-        hold.CheckUnchanged();
-    } catch (...) {
-        undo();
-        throw;
-    }
-    if (const int error = renamed(fresh, path))
+    checkUnchanged();
+    if (const int error = RenameFile(fresh, path))
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
              KindOfMove(error));
     inPlace = true;

@@ -15,11 +15,6 @@ namespace {
 using pages::Row;
 using pages::Value;
 
-QString TextOf(const Value &v)
-{
-    return v.type == Value::Text ? QString::fromUtf8(v.bytes, v.size) : QString();
-}
-
 // The length of a stored text as a QString holds it: one unit per character, two for one beyond
 // the first 65,536 (a four-byte sequence of UTF-8).
 int Utf16Length(const Value &v)
@@ -299,102 +294,107 @@ const Salvage::InteriorKeys &Salvage::interiorKeys(quint32 number)
     return keys;
 }
 
+struct Salvage::TreeWalk {
+    quint32 root;
+    const Fits &fits;
+    TableSalvage &read;
+    const Give &give;
+    std::vector<Range> *vouched;
+    quint32 *rootLost;
+    std::vector<Range> *refused;
+    // Every leaf of a tree lies at the same depth: the one most of the root's children agree on,
+    // or else the first leaf taken.
+    int leafDepth;
+    bool whole = true;
+    std::vector<Slot> pending;
+};
+
 bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
                        std::vector<Range> *vouched, quint32 *rootLost, std::vector<Range> *refused)
 {
-    // A page to read: the row ids it may hold, and whether one of its siblings is an inner page
-    // of the tree (so that it was one too, and held no rows, should it be no page at all).
-    struct Slot {
-        quint32 number;
-        Range range;
-        bool inner;
-        int depth;
-    };
-    const quint32 count = image_.PageCount();
-    bool whole = true;
-    // Every leaf of a tree lies at the same depth: the one most of the root's children agree on,
-    // or else the first leaf taken.
-    int leafDepth = this->leafDepth(root);
-    std::vector<Slot> pending{
-        {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false, 0}};
-    while (!pending.empty()) {
-        const Slot slot = pending.back();
-        pending.pop_back();
-        const quint32 number = slot.number;
-        const Range range = slot.range;
-        const uchar type = pages::PageKind(image_, number);
-        // A page that is not taken is left to be placed by the shape of its rows, as any page no
-        // tree vouches for; one that is no page of a tree at all held rows that are lost, unless
-        // it was an inner page.
-        auto refuse = [&] {
-            whole = false;
-            if (refused)
-                refused->push_back(range);
-            if (number != 0 && number <= count)
-                refusedPages_[number] = true;
-            if (number == 0 || number > count || seen_[number] || pages::IsTreePage(type))
-                return;
-            if (number == root && rootLost)
-                *rootLost = root;
-            else if (slot.inner || readingList_)
-                heldNoRows_[number] = true;
-        };
-        if (number == 0 || number > count || seen_[number]) {
-            refuse();
-            continue;
-        }
-        if (type == pages::InteriorTable) {
-            const InteriorKeys &keys = interiorKeys(number);
-            if (!keys.sound || (leafDepth >= 0 && slot.depth >= leafDepth)
-                || (keys.any && (keys.first <= range.above || keys.last > range.upTo))) {
-                refuse();
-                continue;
-            }
-            const pages::Interior interior = pages::ReadInterior(image_, number);
-            seen_[number] = true;
-            bool inner = false;
-            for (const quint32 child : interior.children)
-                inner = inner || pages::PageKind(image_, child) == pages::InteriorTable;
-            for (size_t i = interior.children.size(); i-- > 0;) {
-                const Range under{i == 0 ? range.above : interior.keys[i - 1],
-                                  i < interior.keys.size() ? interior.keys[i] : range.upTo};
-                pending.push_back({interior.children[i], under, inner, slot.depth + 1});
-            }
-        } else if (type == pages::LeafTable) {
-            auto within = [&range](const Row &row) {
-                return row.rowid > range.above && row.rowid <= range.upTo;
-            };
-            const pages::LeafRows leaf = pages::ReadLeafRows(
-                image_, number, [&](const Row &row) { return within(row) && fits(row); }, seen_);
-            // The engine leaves no leaf empty but a root: an empty one under an inner page is
-            // a copy of another table's empty root, or a page wiped.
-            const bool empty = leaf.rows.empty() && leaf.unreadable == 0 && number != root;
-            if ((leafDepth >= 0 && slot.depth != leafDepth) || empty
-                || !std::all_of(leaf.rows.begin(), leaf.rows.end(),
-                                [&](const Row &row) { return within(row) && fits(row); })) {
-                refuse();
-                continue;
-            }
-            leafDepth = slot.depth;
-            seen_[number] = true;
-            for (size_t i = 0; i < leaf.rows.size(); ++i) {
-                for (const quint32 overflow : leaf.overflow[i])
-                    seen_[overflow] = true;
-                give(leaf.rows[i]);
-            }
-            read.cellsUnreadable += leaf.unreadable;
-            // The row ids the leaf spans, not all its slot allows: a leaf reached through a
-            // pointer sent astray may be allowed far more than it holds.
-            if (vouched && !leaf.rows.empty()) {
-                const qint64 first = leaf.rows.front().rowid;
-                vouched->push_back({first == std::numeric_limits<qint64>::min() ? first : first - 1,
-                                    leaf.rows.back().rowid});
-            }
-        } else {
-            refuse();
-        }
+    TreeWalk walk{root, fits, read, give, vouched, rootLost, refused, leafDepth(root), true, {}};
+    walk.pending.push_back(
+        {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false, 0});
+    while (!walk.pending.empty()) {
+        const Slot slot = walk.pending.back();
+        walk.pending.pop_back();
+        const bool unread = slot.number == 0 || slot.number > image_.PageCount()
+                            || seen_[slot.number];
+        const uchar type = unread ? 0 : pages::PageKind(image_, slot.number);
+        const bool taken = type == pages::InteriorTable ? takeInterior(walk, slot)
+                           : type == pages::LeafTable   ? takeLeaf(walk, slot)
+                                                        : false;
+        if (!taken)
+            refuse(walk, slot);
     }
-    return whole;
+    return walk.whole;
+}
+
+bool Salvage::takeInterior(TreeWalk &walk, const Slot &slot)
+{
+    const InteriorKeys &keys = interiorKeys(slot.number);
+    if (!keys.sound || (walk.leafDepth >= 0 && slot.depth >= walk.leafDepth)
+        || (keys.any && (keys.first <= slot.range.above || keys.last > slot.range.upTo)))
+        return false;
+    const pages::Interior interior = pages::ReadInterior(image_, slot.number);
+    seen_[slot.number] = true;
+    bool inner = false;
+    for (const quint32 child : interior.children)
+        inner = inner || pages::PageKind(image_, child) == pages::InteriorTable;
+    for (size_t i = interior.children.size(); i-- > 0;) {
+        const Range under{i == 0 ? slot.range.above : interior.keys[i - 1],
+                          i < interior.keys.size() ? interior.keys[i] : slot.range.upTo};
+        walk.pending.push_back({interior.children[i], under, inner, slot.depth + 1});
+    }
+    return true;
+}
+
+bool Salvage::takeLeaf(TreeWalk &walk, const Slot &slot)
+{
+    const Range range = slot.range;
+    const auto belongs = [&](const Row &row) {
+        return row.rowid > range.above && row.rowid <= range.upTo && walk.fits(row);
+    };
+    const pages::LeafRows leaf = pages::ReadLeafRows(image_, slot.number, belongs, seen_);
+    // The engine leaves no leaf empty but a root: an empty one under an inner page is a copy of
+    // another table's empty root, or a page wiped.
+    const bool empty = leaf.rows.empty() && leaf.unreadable == 0 && slot.number != walk.root;
+    if ((walk.leafDepth >= 0 && slot.depth != walk.leafDepth) || empty
+        || !std::all_of(leaf.rows.begin(), leaf.rows.end(), belongs))
+        return false;
+    walk.leafDepth = slot.depth;
+    seen_[slot.number] = true;
+    for (size_t i = 0; i < leaf.rows.size(); ++i) {
+        for (const quint32 overflow : leaf.overflow[i])
+            seen_[overflow] = true;
+        walk.give(leaf.rows[i]);
+    }
+    walk.read.cellsUnreadable += leaf.unreadable;
+    // The row ids the leaf spans, not all its slot allows: a leaf reached through a pointer sent
+    // astray may be allowed far more than it holds.
+    if (walk.vouched && !leaf.rows.empty()) {
+        const qint64 first = leaf.rows.front().rowid;
+        walk.vouched->push_back({first == std::numeric_limits<qint64>::min() ? first : first - 1,
+                                 leaf.rows.back().rowid});
+    }
+    return true;
+}
+
+void Salvage::refuse(TreeWalk &walk, const Slot &slot)
+{
+    const quint32 number = slot.number;
+    walk.whole = false;
+    if (walk.refused)
+        walk.refused->push_back(slot.range);
+    if (number == 0 || number > image_.PageCount())
+        return;
+    refusedPages_[number] = true;
+    if (seen_[number] || pages::IsTreePage(pages::PageKind(image_, number)))
+        return;
+    if (number == walk.root && walk.rootLost)
+        *walk.rootLost = walk.root;
+    else if (slot.inner || readingList_)
+        heldNoRows_[number] = true;
 }
 
 bool Salvage::vouchedFor(int t, qint64 rowid) const

@@ -97,11 +97,31 @@ private:
     // Walks the tree at `root`, taking a page only where the tree vouches for it (leaves all at
     // one depth): its rows go to `give`, the row ids each leaf spans to `vouched`. False when a
     // page it points to was not taken. `rootLost` receives the root when it is no page of a
-    // tree at all.
-    // The row ids each page refused could hold go to `refused`.
+    // tree at all; the row ids each page refused could hold go to `refused`.
     bool walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
                   std::vector<Range> *vouched, quint32 *rootLost,
                   std::vector<Range> *refused = nullptr);
+    // A page a walk is to read: the row ids it may hold, whether one of its siblings is an
+    // inner page of the tree (so that it was one too, and held no rows, should it be no page at
+    // all), and how many levels below the root it lies.
+    struct Slot {
+        quint32 number;
+        Range range;
+        bool inner;
+        int depth;
+    };
+    // One walk down a tree: what walkTree was given, and what it found so far.
+    struct TreeWalk;
+    // Takes the interior page of `slot` into the tree, its children to be read, when its keys
+    // read in order within the slot's range and it lies above the leaves; false otherwise.
+    bool takeInterior(TreeWalk &walk, const Slot &slot);
+    // Takes the leaf of `slot`, its rows given, when it lies at the leaves' depth and every row
+    // is within the slot's range and fits; false otherwise.
+    bool takeLeaf(TreeWalk &walk, const Slot &slot);
+    // The page of `slot` is not taken: it is left to be placed by the shape of its rows, as
+    // any page no tree vouches for. One that is no page of a tree at all held rows that are
+    // lost, unless it was an inner page; a root that is none is told apart (`rootLost`).
+    void refuse(TreeWalk &walk, const Slot &slot);
     // The depth the leaves of the tree at `root` lie at, as its root's children tell it; -1
     // when they do not.
     int leafDepth(quint32 root) const;

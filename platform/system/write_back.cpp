@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/sendfile.h>
@@ -76,6 +77,23 @@ bool SyncFolder(const QString &nativePath, WriteFault &fault)
     if (!synced)
         fault = WriteFaultOf(error);
     return synced;
+}
+
+int RenameFile(const QString &from, const QString &to, bool replace)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray name = QFile::encodeName(to);
+    if (!replace) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE)
+            == 0)
+            return 0;
+        // A file system that cannot rename without replacing: the name is looked at just before.
+        if (errno != EINVAL)
+            return errno;
+        if (QFileInfo::exists(to))
+            return EEXIST;
+    }
+    return ::rename(source.constData(), name.constData()) == 0 ? 0 : errno;
 }
 
 namespace {
@@ -188,11 +206,8 @@ QString PartialCopyOf(const QString &to)
 bool PutCopyInPlace(const QString &to, std::optional<WriteFault> &fault)
 {
     const QString partial = PartialCopyOf(to);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    if (error) {
-        fault = WriteFaultOf(error.value());
+    if (const int error = RenameFile(partial, to)) {
+        fault = WriteFaultOf(error);
         QFile::remove(partial);
         return false;
     }

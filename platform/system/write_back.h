@@ -35,6 +35,13 @@ bool SyncToDisk(QFileDevice &file, WriteFault &fault);
 // `fault` then says why.
 bool SyncFolder(const QString &nativePath, WriteFault &fault);
 
+// Gives the file `from` the name `to` in one step of the system's, never through a copy: the name
+// gives the file it gave or `from`, whole, at every instant. A file that has the name already is
+// replaced, or with `replace` false left as it is, the rename refused (EEXIST). The system's error
+// number when it was refused, 0 when done. The rename is safe once its folder is synced
+// (SyncFolder).
+int RenameFile(const QString &from, const QString &to, bool replace = true);
+
 // Copies the file `from` to `to` (created, or emptied first) and waits until the copy is on the
 // disk. The kernel copies it, never through the program's memory. False when it failed: `fault`
 // then says why when the disk explains it, none when `from` could not be read (a read failure).

@@ -244,6 +244,13 @@ TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
     ASSERT_GE(lineLeaves.size(), 20);
     ASSERT_EQ(overflow.size(), 2);
     ASSERT_EQ(pages(QStringLiteral("chart"), "internal").size(), 1);
+    // An inner page of the lines under their root: its leaves are found off the tree, and it
+    // held no rows of its own, so that nothing is lost with it.
+    const int linesRoot = testsupport::RootPage(file, "lines");
+    int innerPage = 0;
+    for (const int p : pages(QStringLiteral("lines"), "internal"))
+        innerPage = p != linesRoot ? p : innerPage;
+    ASSERT_NE(innerPage, 0);
     const int leaf = lineLeaves[3];
     // A leaf that lost rows to the deletions: its free blocks hold their bytes.
     int holed = 0;
@@ -266,6 +273,10 @@ TEST_F(DamagedPages, EveryWholeRowComesBackWhateverPageIsDamaged)
          [&] { testsupport::Overwrite(file, qint64(leaf - 1) * page + 2000, 300); },
          {},
          hitOn(leaf, 2000, 2300)},
+        {"an inner page of the lines",
+         [&] { testsupport::OverwritePage(file, innerPage); },
+         {},
+         {}},
         {"six cell pointers of a leaf",
          [&] { testsupport::Overwrite(file, qint64(leaf - 1) * page + 8 + 2 * 3, 12); },
          {},

@@ -170,6 +170,30 @@ TEST_F(RepairTest, SoundFileKeepsEveryRowAndBookmark)
     EXPECT_EQ(db->Table(QStringLiteral("t")), SampleTable());
 }
 
+// A row written before fields were added (its record holds fewer values than the table has
+// fields now) comes back with each added field's default, a text's and a number's.
+TEST_F(RepairTest, ARowWrittenBeforeAFieldWasAddedTakesItsDefault)
+{
+    {
+        auto db = create();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        add(*rs, QStringLiteral("a"), 1);
+        add(*rs, QStringLiteral("b"), 2);
+    }
+    TableDef later = SampleTable();
+    later.fields << FieldDef(QStringLiteral("x"), FieldKind::Text, 5, QStringLiteral("dflt"))
+                 << FieldDef(QStringLiteral("y"), FieldKind::Integer, 0, QVariant::fromValue(7LL));
+    const RepairReport report = RepairDatabase(path(), {later});
+    EXPECT_FALSE(report.RowsLost());
+    auto db = Database::Open(path());
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    EXPECT_EQ(rs->RecordCount(), 2);
+    for (Recordset &row : rs->Rows()) {
+        EXPECT_EQ(row.Text(QStringLiteral("x")), QStringLiteral("dflt"));
+        EXPECT_EQ(row.Int(QStringLiteral("y")), 7);
+    }
+}
+
 // What the damaged file declares is never run, nor kept: its trigger, its view, its own indexes
 // and its own tables stay behind (a statement that would never end is not run either); the
 // program's tables and indexes are made as the program makes them, and a row of a table only the

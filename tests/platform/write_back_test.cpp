@@ -122,6 +122,36 @@ TEST(CopyToDisk, CopiesWholeOrSaysWhyNot)
     EXPECT_TRUE(copied.readAll() == bytes);
 }
 
+// A rename replaces a file at the name unless told not to: it is then refused, and both files
+// are left as they were; a file that is not there is told as such.
+TEST(RenameFile, ReplacesOnlyWhenAllowed)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("from"));
+    const QString to = dir.filePath(QStringLiteral("to"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("none");
+    };
+    ASSERT_TRUE(write(from, "new") && write(to, "kept"));
+    EXPECT_EQ(platform::RenameFile(from, to, false), EEXIST);
+    EXPECT_EQ(read(from), QByteArray("new"));
+    EXPECT_EQ(read(to), QByteArray("kept"));
+
+    EXPECT_EQ(platform::RenameFile(from, to), 0);
+    EXPECT_FALSE(QFile::exists(from));
+    EXPECT_EQ(read(to), QByteArray("new"));
+
+    const QString free = dir.filePath(QStringLiteral("free"));
+    EXPECT_EQ(platform::RenameFile(to, free, false), 0);
+    EXPECT_EQ(read(free), QByteArray("new"));
+    EXPECT_EQ(platform::RenameFile(to, free), ENOENT);
+}
+
 // Each folder made is synced in its parent, the highest first; one that exists is not made.
 TEST(MakeFolderSynced, SyncsEachFolderMadeInItsParent)
 {
