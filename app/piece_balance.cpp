@@ -33,41 +33,51 @@ QString SignedAmount()
         .arg(Q(fields::ecsdc), SideText(EntrySide::Debit), Q(fields::ecmon));
 }
 
-// How the pass sums a piece's amounts. Both leave to PieceBalances, which reads each amount as
-// the cursors do, the pieces with an amount the program does not write (decimals, a text): SQL
-// sums those as numbers with decimals.
-enum class Sum {
-    // As they are: the quickest; fails with a sum past the range.
-    Plain,
-    // Only whole cents no larger than a line may carry, which sum within the range whatever the
-    // piece (it would need tens of millions of lines to leave it); a larger amount, too, leaves
-    // its piece to PieceBalances.
-    Bounded,
-};
+// Whether a line's amount is what the passes sum: whole cents no larger than a line may carry,
+// which sum within the range whatever the piece (it would need tens of millions of lines to leave
+// it), in any order. A piece with any other amount (decimals, a text, a larger one) is left to
+// PieceBalances, which reads each of its amounts as the cursors do, in key order.
+QString SummedAmount()
+{
+    return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
+        .arg(Q(fields::ecmon), QString::number(-MaxLineCents), QString::number(MaxLineCents));
+}
 
-// The grouped pass over the lines `where` keeps: per piece, in piece order, the balance of its
-// amounts (debits less credits) and whether it must be summed line by line; only the pieces that
-// may not balance.
-QString PassSql(const QString &where, Sum sum)
+// The grouped pass over every line: per piece, in piece order, the balance of its amounts summed
+// (debits less credits) and the number of its other amounts; only the pieces that may not
+// balance.
+QString PassSql()
 {
     const QString piece = QStringList{Q(fields::numex), Q(fields::jocod), Q(fields::pinum)}.join(
         QStringLiteral(", "));
-    const QString bounded = QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
-                                .arg(Q(fields::ecmon), QString::number(-MaxLineCents),
-                                     QString::number(MaxLineCents));
-    const QString columns =
-        sum == Sum::Plain
-            ? QStringLiteral("sum(%1) AS balance, typeof(sum(%1)) <> 'integer' AS others")
-                  .arg(SignedAmount())
-            : QStringLiteral("sum(CASE WHEN %1 THEN %2 END) AS balance, sum(%3 IS NOT NULL AND "
-                             "NOT %1) AS others")
-                  .arg(bounded, SignedAmount(), Q(fields::ecmon));
-    QString sql = QStringLiteral("SELECT %1, %2 FROM \"ecr\"").arg(piece, columns);
+    return QStringLiteral("SELECT %1, sum(CASE WHEN %2 THEN %3 END) AS balance, sum(%4 IS NOT "
+                          "NULL AND NOT %2) AS others FROM \"ecr\" GROUP BY %1 HAVING balance <> "
+                          "0 OR others > 0 ORDER BY %1")
+        .arg(piece, SummedAmount(), SignedAmount(), Q(fields::ecmon));
+}
+
+// The scope's lines, each with its piece and its amount with its side's sign, and the values to
+// bind. The table read whole in the order the file holds it, where a piece's lines mostly come
+// together, so that the pieces are summed as the lines come: a grouped statement reads the lines
+// in piece order, one seek each and the lines' pages once for each journal, and an index of the
+// year or the journal adds a seek per line.
+std::pair<QString, QVariantList> LinesSql(const PieceScope &scope)
+{
+    QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM \"ecr\"")
+                      .arg(Q(fields::numex), Q(fields::jocod), Q(fields::pinum), SignedAmount());
+    QStringList where;
+    QVariantList bound;
+    if (scope.year) {
+        where << QStringLiteral("+") + Q(fields::numex) + QStringLiteral(" = ?");
+        bound << *scope.year;
+    }
+    if (!scope.journal.isEmpty()) {
+        where << QStringLiteral("+") + Q(fields::jocod) + QStringLiteral(" = ?");
+        bound << scope.journal;
+    }
     if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    return sql
-           + QStringLiteral(" GROUP BY %1 HAVING balance <> 0 OR others > 0 ORDER BY %1")
-                 .arg(piece);
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return {sql, bound};
 }
 
 // The lines of piece `p` on `ecr` (index ecr01).
@@ -137,23 +147,16 @@ bool YearClosed(qint64 numex)
 
 PieceBalances::PieceBalances(const Recordset &ecr) : f_(ecr) {}
 
-void PieceBalances::Add(const Recordset &line, bool taken)
+void PieceBalances::Add(const Recordset &line)
 {
     Add(line.FieldAt(f_.numex).toLongLong(), line.TextAt(f_.jocod),
         line.FieldAt(f_.pinum).toLongLong(), IsDebitSide(line.FieldAt(f_.ecsdc)),
-        LineCents(line, f_.ecmon), taken);
+        LineCents(line, f_.ecmon));
 }
 
-void PieceBalances::Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents,
-                        bool taken)
+void PieceBalances::Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents)
 {
-    if (!last_ || std::get<2>(lastKey_) != pinum || std::get<1>(lastKey_) != jocod
-        || std::get<0>(lastKey_) != numex) {
-        lastKey_ = Key{numex, jocod, pinum};
-        last_ = &sums_[lastKey_];
-    }
-    Sum &sum = *last_;
-    sum.taken = sum.taken || taken;
+    Sum &sum = RunOf(numex, jocod, pinum);
     if (sum.outOfRange)
         return;
     try {
@@ -163,14 +166,57 @@ void PieceBalances::Add(qint64 numex, const QString &jocod, qint64 pinum, bool d
     }
 }
 
-QList<PieceToCheck> PieceBalances::Unbalanced() const
+void PieceBalances::AddUnread(qint64 numex, const QString &jocod, qint64 pinum)
 {
-    QList<PieceToCheck> pieces;
-    for (const auto &[key, sum] : sums_) {
-        if (sum.taken && (sum.balance != 0 || sum.outOfRange))
-            pieces << PieceToCheck{std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+    RunOf(numex, jocod, pinum).unread = true;
+}
+
+PieceBalances::Sum &PieceBalances::RunOf(qint64 numex, const QString &jocod, qint64 pinum)
+{
+    if (run_ && run_->pinum == pinum && run_->numex == numex && run_->jocod == jocod)
+        return run_->sum;
+    if (run_)
+        AddRun(pieces_, *run_);
+    run_ = Run{numex, jocod, pinum, {}};
+    return run_->sum;
+}
+
+void PieceBalances::AddRun(Pieces &pieces, const Run &run)
+{
+    if (run.sum.balance == 0 && !run.sum.outOfRange && !run.sum.unread)
+        return;
+    const auto [place, added] = pieces.try_emplace(
+        Key{run.numex, platform::db::FoldedText(run.jocod), run.pinum});
+    Piece &piece = place->second;
+    if (added)
+        piece.jocod = run.jocod;
+    Sum &sum = piece.sum;
+    sum.unread = sum.unread || run.sum.unread;
+    if (sum.outOfRange || run.sum.outOfRange) {
+        sum.outOfRange = true;
+        return;
     }
-    return pieces;
+    try {
+        sum.balance = SumCents(sum.balance, run.sum.balance);
+    } catch (const CentsOverflow &) {
+        sum.outOfRange = true;
+    }
+}
+
+QList<PieceToCheck> PieceBalances::Unbalanced(
+    const std::function<bool(const PieceToCheck &)> &unbalanced) const
+{
+    Pieces pieces = pieces_;
+    if (run_)
+        AddRun(pieces, *run_);
+    QList<PieceToCheck> found;
+    for (const auto &[key, piece] : pieces) {
+        const Sum &sum = piece.sum;
+        const PieceToCheck p{std::get<0>(key), piece.jocod, std::get<2>(key)};
+        if (sum.outOfRange || (sum.unread ? unbalanced && unbalanced(p) : sum.balance != 0))
+            found << p;
+    }
+    return found;
 }
 
 PieceScope YearScope(qint64 year)
@@ -182,44 +228,42 @@ PieceScope YearScope(qint64 year)
 
 QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
 {
-    QStringList where;
-    QVariantList bound;
-    if (scope.year) {
-        where << Q(fields::numex) + QStringLiteral(" = ?");
-        bound << *scope.year;
-    }
-    if (!scope.journal.isEmpty()) {
-        where << Q(fields::jocod) + QStringLiteral(" = ?");
-        bound << scope.journal;
-    }
     platform::db::Database &db = *St().DbDossier;
-    QList<QVariantList> rows;
-    const auto pass = [&](Sum sum) {
-        rows.clear();
-        db.Select(PassSql(where.join(QStringLiteral(" AND ")), sum), bound,
-                  [&rows](const QVariantList &row) { rows << row; });
-    };
-    try {
-        pass(Sum::Plain);
-    } catch (const platform::db::DbError &e) {
-        if (e.kind != platform::db::DbErrorKind::Other)
-            throw;
-        pass(Sum::Bounded);   // a sum past the range
-    }
-    QList<PieceToCheck> pieces = UnbalancedOfPass(db, rows);
+    const auto ecr = db.OpenTable(QStringLiteral("ecr"));
+    ecr->SetIndex(QStringLiteral("ecr01"));
+    PieceBalances balances(*ecr);
+    const auto [sql, bound] = LinesSql(scope);
+    QByteArray journalUtf8;
+    QString journal;   // one text for the lines of one journal that come together
+    db.SelectEach(sql, bound, [&](const platform::db::SelectedRow &line) {
+        if (line.Utf8(1) != journalUtf8) {
+            journalUtf8 = line.Utf8(1).toByteArray();
+            journal = QString::fromUtf8(journalUtf8);
+        }
+        const qint64 numex = line.Integer(0), pinum = line.Integer(2);
+        // Whole cents no larger than a line may carry, as SummedAmount; any other amount leaves
+        // its piece to be read line by line.
+        if (line.IsNull(3)) {   // an empty amount counts as 0
+            balances.Add(numex, journal, pinum, true, 0);
+        } else if (line.IsInteger(3) && line.Integer(3) >= -MaxLineCents
+                   && line.Integer(3) <= MaxLineCents) {
+            balances.Add(numex, journal, pinum, true, line.Integer(3));
+        } else {
+            balances.AddUnread(numex, journal, pinum);
+        }
+    });
+    QList<PieceToCheck> pieces = balances.Unbalanced(
+        [&ecr](const PieceToCheck &p) { return UnbalancedLineByLine(*ecr, p); });
     // The pieces that do not balance are few: which of them the months take is read line by
     // line, every line of each piece, whatever its month.
-    if (!scope.months.isEmpty() && !pieces.isEmpty()) {
-        const auto ecr = db.OpenTable(QStringLiteral("ecr"));
-        ecr->SetIndex(QStringLiteral("ecr01"));
+    if (!scope.months.isEmpty())
         pieces.removeIf([&](const PieceToCheck &p) { return !HasLineIn(*ecr, p, scope.months); });
-    }
     return pieces;
 }
 
 QString EveryPieceBalanceSql()
 {
-    return PassSql({}, Sum::Bounded);
+    return PassSql();
 }
 
 QList<PieceToCheck> UnbalancedOfPass(platform::db::Database &db, const QList<QVariantList> &rows)

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -23,33 +24,57 @@ class Recordset;
 namespace app {
 
 // The balance of each piece of the entry lines it is given, in any order: an act that walks the
-// lines for its own ends (the FEC) learns it in the same walk.
+// lines for its own ends (the FEC) learns it in the same walk. A piece is its year, journal and
+// number as the lines' key reads them: journals that differ only in case or accents are one.
 class PieceBalances {
 public:
     // For lines read through `ecr` (a cursor on the entry lines).
     explicit PieceBalances(const platform::db::Recordset &ecr);
 
-    // Adds the line under the cursor; a piece counts once one of its lines was `taken`.
-    void Add(const platform::db::Recordset &line, bool taken = true);
+    // Adds the line under the cursor.
+    void Add(const platform::db::Recordset &line);
     // The same for a line its caller has read already: its piece, side and amount.
-    void Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents,
-             bool taken = true);
-    // The pieces counted whose debits and credits differ, or whose sum went past the range, in
-    // piece order.
-    QList<PieceToCheck> Unbalanced() const;
+    void Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents);
+    // The same for a line whose amount its caller read as no whole number of cents (decimals, a
+    // text): only the cursor's reading of each line of the piece gives its balance.
+    void AddUnread(qint64 numex, const QString &jocod, qint64 pinum);
+    // The pieces whose debits and credits differ, or whose sum went past the range, in piece
+    // order, each named with its journal as the first of its lines summed apart gave it. A piece
+    // with a line added unread is among them when `unbalanced`, which reads it line by line, says
+    // so.
+    QList<PieceToCheck> Unbalanced(
+        const std::function<bool(const PieceToCheck &)> &unbalanced = {}) const;
 
 private:
     struct Sum {
         qint64 balance = 0;   // debits less credits
         bool outOfRange = false;
-        bool taken = false;
+        bool unread = false;
     };
-    using Key = std::tuple<qint64, QString, qint64>;   // numex, jocod, pinum
+    // Lines of one piece that came one after the other, its journal as they gave it.
+    struct Run {
+        qint64 numex = 0;
+        QString jocod;
+        qint64 pinum = 0;
+        Sum sum;
+    };
+    // A piece with a run that does not balance alone, named by its first such run's journal.
+    struct Piece {
+        QString jocod;
+        Sum sum;
+    };
+    using Key = std::tuple<qint64, QString, qint64>;   // numex, folded jocod, pinum
+    using Pieces = std::map<Key, Piece>;
+
+    Sum &RunOf(qint64 numex, const QString &jocod, qint64 pinum);
+    static void AddRun(Pieces &pieces, const Run &run);
 
     EcrFields f_;
-    std::map<Key, Sum> sums_;
-    Sum *last_ = nullptr;   // the last line's piece: a piece's lines mostly come together
-    Key lastKey_;
+    // The last lines, which may go on; the pieces of the runs before them that do not balance
+    // alone. A piece's runs that balance add nothing to its balance: a piece's lines mostly come
+    // together and nearly every piece balances, so few pieces are held.
+    std::optional<Run> run_;
+    Pieces pieces_;
 };
 
 // The pieces to look at: those of `year` (every year when none) and of `journal` (both when
@@ -71,8 +96,8 @@ struct PieceScope {
 PieceScope YearScope(qint64 year);
 
 // The pieces of the scope whose debits and credits differ, or whose sum goes past the range, in
-// piece order: one grouped pass in SQL over the scope's lines, on the open dossier. No shared
-// cursor moves.
+// piece order: one pass in SQL over the scope's lines in the order the file holds them, summed
+// by piece as they come (PieceBalances), on the open dossier. No shared cursor moves.
 QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope);
 
 // The same pass over every piece of a dossier, for a check that runs it on a connection of its

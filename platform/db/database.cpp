@@ -366,18 +366,58 @@ qint64 Database::UpdateWhere(const QString &table,
 void Database::Select(const QString &sql, const QVariantList &bound,
                       const std::function<void(const QVariantList &row)> &row)
 {
+    QVariantList values;
+    SelectEach(sql, bound, [&](const SelectedRow &selected) {
+        values.resize(selected.Columns());
+        for (int c = 0; c < values.size(); ++c)
+            values[c] = selected.Stored(c);
+        row(values);
+    });
+}
+
+void Database::SelectEach(const QString &sql, const QVariantList &bound,
+                          const std::function<void(const SelectedRow &row)> &row)
+{
     if (!conn_->isOpen())
         throw DbError(QStringLiteral("database closed: %1").arg(sql));
     Statement s = conn_->prepare(sql);
     for (int i = 0; i < bound.size(); ++i)
         s.bind(i + 1, bound.at(i));
-    const int columns = sqlite3_column_count(s.get());
-    QVariantList values(columns);
-    while (s.step()) {
-        for (int c = 0; c < columns; ++c)
-            values[c] = ColumnStored(s.get(), c);
-        row(values);
-    }
+    const SelectedRow selected(s.get());
+    while (s.step())
+        row(selected);
+}
+
+int SelectedRow::Columns() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+QVariant SelectedRow::Stored(int column) const
+{
+    return ColumnStored(stmt_, column);
+}
+
+bool SelectedRow::IsNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+bool SelectedRow::IsInteger(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
+qint64 SelectedRow::Integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+QByteArrayView SelectedRow::Utf8(int column) const
+{
+    // The text first, then its length, as SQLite asks.
+    const auto text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(stmt_, column) : 0);
 }
 
 Transaction::Transaction(Database &db) : db_(db)

@@ -6,16 +6,38 @@
 #include "platform/db/background_check.h"
 #include "platform/db/definitions.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace platform::db {
 
 class Connection;
 class Recordset;
+
+// A row of Database::SelectEach, its columns from 0, read where the statement holds them: valid
+// only while the row is being given.
+class SelectedRow {
+public:
+    explicit SelectedRow(sqlite3_stmt *stmt) : stmt_(stmt) {}
+    int Columns() const;
+    QVariant Stored(int column) const;   // as Select gives it
+    // What the column holds: ask before reading it, which may convert it.
+    bool IsNull(int column) const;
+    bool IsInteger(int column) const;
+    // The column as a whole number, as SQLite converts any other value.
+    qint64 Integer(int column) const;
+    // A text's UTF-8 bytes (empty for Null).
+    QByteArrayView Utf8(int column) const;
+
+private:
+    sqlite3_stmt *stmt_;
+};
 
 enum class OpenMode { Shared, Exclusive };
 
@@ -109,6 +131,10 @@ public:
     // cursors.
     void Select(const QString &sql, const QVariantList &bound,
                 const std::function<void(const QVariantList &row)> &row);
+    // The same, each row read in place: for a pass over many rows, which then copies nothing it
+    // does not keep.
+    void SelectEach(const QString &sql, const QVariantList &bound,
+                    const std::function<void(const SelectedRow &row)> &row);
 
 private:
     explicit Database(std::shared_ptr<Connection> connection);

@@ -9,6 +9,7 @@
 #include "exchange/fec_window.h"
 #include "refdata/fiscal_year_dialog.h"
 #include "refdata/fiscal_years.h"
+#include "support/damaged_files.h"
 #include "support/dossier_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/ui_driver.h"
@@ -373,6 +374,81 @@ TEST_F(UnbalancedPiece, APieceOverTwoMonthsIsCheckedWhole)
         WriteAmount("RC", 16, 2, c.credit);
         EXPECT_EQ(entry::UnbalancedRefusal({{QStringLiteral("RC"), {c.month, 2012}}}),
                   c.refused ? QStringLiteral("Arrêté impossible") + piece16 : QString());
+    }
+}
+
+// The lines are summed in the order the file holds them: a piece whose lines lie apart, another
+// piece's between them, is summed whole, and so is one whose lines give its journal in another
+// case, as the lines' key reads it.
+TEST_F(UnbalancedPiece, APieceWhoseLinesLieApartIsSummedWhole)
+{
+    const auto moveLine = [](int pinum, int to) {
+        EditLine("RC", pinum, 1, [to](platform::db::Recordset &ecr) {
+            ecr.SetField(QStringLiteral("pinum"), to);
+            ecr.SetField(QStringLiteral("brnum"), 3);
+        });
+    };
+    const auto lowerCase = [] {
+        EditLine("RC", 16, 3, [](platform::db::Recordset &ecr) {
+            ecr.SetField(QStringLiteral("jocod"), QStringLiteral("rc"));
+        });
+    };
+    const struct Case {
+        const char *what;
+        std::function<void()> change;
+        QList<app::PieceToCheck> unbalanced;
+    } cases[] = {
+        {"as written", [] {}, {}},
+        {"a credit changed",
+         [] { WriteAmount("RC", 17, 2, 100); },
+         {{1, QStringLiteral("RC"), 17}}},
+        {"a journal in lower case", lowerCase, {}},
+        {"a journal in lower case, its debit changed",
+         [&] {
+             lowerCase();
+             WriteAmount("RC", 16, 3, 100);
+         },
+         {{1, QStringLiteral("RC"), 16}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveLines();
+        // In the file: RC 17's debit, RC 16's credit, DP 1, RC 16's debit, RC 17's credit.
+        AddPiece("RC", 16, QDate(2012, 4, 10), false);
+        AddPiece("DP", 1, QDate(2012, 4, 12), false);
+        AddPiece("RC", 17, QDate(2012, 4, 20), false);
+        moveLine(16, 17);
+        moveLine(17, 16);
+        c.change();
+        EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(1)), c.unbalanced);
+    }
+}
+
+// An amount the program never writes (euros with decimals, as a hand may leave them) is read as
+// the cursors read it, on a debit as on a credit.
+TEST_F(UnbalancedPiece, AnAmountWithDecimalsIsReadAsTheCursorsReadIt)
+{
+    const struct Case {
+        const char *change;
+        QList<app::PieceToCheck> unbalanced;
+    } cases[] = {
+        {"UPDATE ecr SET ecmon = 8956.284 WHERE jocod = 'RC' AND brnum = 1", {}},
+        {"UPDATE ecr SET ecmon = 8956.284 WHERE jocod = 'RC' AND brnum = 2", {}},
+        {"UPDATE ecr SET ecmon = 8956.3 WHERE jocod = 'RC' AND brnum = 1",
+         {{1, QStringLiteral("RC"), 16}}},
+        {"UPDATE ecr SET ecmon = 8956.3 WHERE jocod = 'RC' AND brnum = 2",
+         {{1, QStringLiteral("RC"), 16}}},
+    };
+    const QString file = St().DbDossier->Path();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        RemoveLines();
+        AddPiece("DP", 1, QDate(2012, 4, 5), false);
+        AddPiece("RC", 16, QDate(2012, 4, 10), false);
+        app::CloseDossierDatabase();
+        testsupport::WriteRaw(file, c.change);
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(1)), c.unbalanced);
     }
 }
 
