@@ -56,15 +56,19 @@ QString PassSql()
         .arg(piece, SummedAmount(), SignedAmount(), Q(fields::ecmon));
 }
 
-// The scope's lines, each with its piece and its amount with its side's sign, and the values to
-// bind. The table read whole in the order the file holds it, where a piece's lines mostly come
-// together, so that the pieces are summed as the lines come: a grouped statement reads the lines
-// in piece order, one seek each and the lines' pages once for each journal, and an index of the
-// year or the journal adds a seek per line.
+// The scope's lines, each with its piece, its amount with its side's sign when the passes sum it
+// (else Null) and whether they do not, and the values to bind. The table read whole in the order
+// the file holds it, where a piece's lines mostly come together, so that the pieces are summed as
+// the lines come: a grouped statement reads the lines in piece order, one seek each and the
+// lines' pages once for each journal, and an index of the year or the journal adds a seek per
+// line.
 std::pair<QString, QVariantList> LinesSql(const PieceScope &scope)
 {
-    QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM \"ecr\"")
-                      .arg(Q(fields::numex), Q(fields::jocod), Q(fields::pinum), SignedAmount());
+    QString sql = QStringLiteral(
+                      "SELECT %1, %2, %3, CASE WHEN %4 THEN %5 END, %6 IS NOT NULL AND NOT %4 "
+                      "FROM \"ecr\"")
+                      .arg(Q(fields::numex), Q(fields::jocod), Q(fields::pinum), SummedAmount(),
+                           SignedAmount(), Q(fields::ecmon));
     QStringList where;
     QVariantList bound;
     if (scope.year) {
@@ -241,16 +245,10 @@ QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
             journal = QString::fromUtf8(journalUtf8);
         }
         const qint64 numex = line.Integer(0), pinum = line.Integer(2);
-        // Whole cents no larger than a line may carry, as SummedAmount; any other amount leaves
-        // its piece to be read line by line.
-        if (line.IsNull(3)) {   // an empty amount counts as 0
-            balances.Add(numex, journal, pinum, true, 0);
-        } else if (line.IsInteger(3) && line.Integer(3) >= -MaxLineCents
-                   && line.Integer(3) <= MaxLineCents) {
-            balances.Add(numex, journal, pinum, true, line.Integer(3));
-        } else {
+        if (line.Integer(4))   // an amount the pass does not sum: its piece is read line by line
             balances.AddUnread(numex, journal, pinum);
-        }
+        else   // an empty amount counts as 0
+            balances.Add(numex, journal, pinum, true, line.IsNull(3) ? 0 : line.Integer(3));
     });
     QList<PieceToCheck> pieces = balances.Unbalanced(
         [&ecr](const PieceToCheck &p) { return UnbalancedLineByLine(*ecr, p); });

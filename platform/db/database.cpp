@@ -403,11 +403,6 @@ bool SelectedRow::IsNull(int column) const
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-bool SelectedRow::IsInteger(int column) const
-{
-    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
-}
-
 qint64 SelectedRow::Integer(int column) const
 {
     return sqlite3_column_int64(stmt_, column);

@@ -29,7 +29,6 @@ public:
     QVariant Stored(int column) const;   // as Select gives it
     // What the column holds: ask before reading it, which may convert it.
     bool IsNull(int column) const;
-    bool IsInteger(int column) const;
     // The column as a whole number, as SQLite converts any other value.
     qint64 Integer(int column) const;
     // A text's UTF-8 bytes (empty for Null).

@@ -774,6 +774,19 @@ DbErrorKind KindOfMove(int systemError)
 constexpr off_t LockBytesStart = 0x40000000;
 constexpr off_t LockBytesLength = 512;
 
+// Takes `type` (F_WRLCK or F_RDLCK) on the engine's lock bytes of the file open as `fd`, as a lock
+// of its open file description: false when another opening holds them. A file system without
+// such locks has none for the engine either: nothing to hold, and true.
+bool lockEngineBytes(int fd, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = LockBytesStart;
+    lock.l_len = LockBytesLength;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
 void reached(RepairMove step)
 {
     if (const auto &watch = RepairMoveWatch())
@@ -824,14 +837,8 @@ public:
         if (fd_ < 0)
             throw DbError(QStringLiteral("cannot open %1").arg(nativePath));
         reached(RepairMove::Holding);
-        struct flock lock = {};
-        lock.l_type = writable ? F_WRLCK : F_RDLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = LockBytesStart;
-        lock.l_len = LockBytesLength;
-        // Another copy that opened the file since the engine's lock went holds it now. A file
-        // system without such locks has none for the engine either: nothing to hold.
-        if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES)) {
+        // Another copy that opened the file since the engine's lock went holds it now.
+        if (!lockEngineBytes(fd_, writable ? F_WRLCK : F_RDLCK)) {
             ::close(fd_);
             throw busy(nativePath);
         }
@@ -886,6 +893,30 @@ private:
     QString path_;
     int fd_ = -1;
     struct stat held_ = {};
+};
+
+// The repaired file held as the damaged one is, from before it takes the name until its moves
+// can no longer be undone: another running copy that opened it meanwhile would write into a file
+// that undoing the moves takes the name from, and lose what it saved. That copy finds it held
+// instead, as it finds the damaged file.
+class FreshHold {
+public:
+    explicit FreshHold(const QString &fresh)
+        : fd_(::open(QFile::encodeName(fresh).constData(), O_RDWR | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            lockEngineBytes(fd_, F_WRLCK);   // no other opening knows of the file yet
+    }
+    ~FreshHold()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FreshHold(const FreshHold &) = delete;
+    FreshHold &operator=(const FreshHold &) = delete;
+
+private:
+    int fd_;
 };
 
 // The fresh file and the journal of its writes go; a journal left beside a fresh file of the same
@@ -968,6 +999,7 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
         journals.append({journal, damaged + QLatin1String(suffix)});
     }
     reached(RepairMove::JournalsAside);
+    const FreshHold freshHeld(fresh);
     checkUnchanged();
     if (const int error = RenameFile(fresh, path))
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),

@@ -1223,4 +1223,64 @@ TEST_F(DatabaseOpen, ASecondRunningCopyNeverUndoesWhatTheOtherSaved)
     }
 }
 
+// The other copy reaches the dossier the moment the repaired file takes its name, and the disk
+// then refuses the sync of the folder, so that the repair undoes its moves and gives the name
+// back to the damaged file: the other copy finds the repaired file held meanwhile, and saves
+// nothing into the file the name is taken from.
+TEST_F(DatabaseOpen, ARepairsUndoneMovesTakeNothingAnotherCopySaved)
+{
+    using platform::db::RepairMove;
+    const QByteArray damaged = MakeDamagedDossier();
+    app::CloseDossierDatabase();
+    int held[2], go[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(held[0]);
+        ::close(go[1]);
+        const auto systemSync = platform::hooks().syncFile;
+        platform::hooks().syncFile = [systemSync](int fd) {
+            struct stat st = {};
+            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                errno = EIO;
+                return false;
+            }
+            return systemSync(fd);
+        };
+        platform::db::RepairMoveWatch() = [&](RepairMove reached) {
+            char byte = 0;
+            if (reached == RepairMove::InPlace && ::write(held[1], "h", 1) == 1) {
+                const ssize_t got = ::read(go[0], &byte, 1);
+                (void)got;
+            }
+        };
+        ::_exit(app::OpenDossierDatabase() ? 0 : 1);
+    }
+    ::close(held[1]);
+    ::close(go[0]);
+    char byte = 0;
+    const bool reached = ::read(held[0], &byte, 1) == 1;
+    ::close(held[0]);
+    int saved = 0;
+    if (reached && app::OpenDossierDatabase()) {
+        for (; saved < 5; ++saved) {
+            platform::db::Transaction act(*St().DbDossier);
+            AddPiece(3 + saved, 1000);
+            act.Commit();
+        }
+        app::CloseDossierDatabase();
+    }
+    ::close(go[1]);   // the held copy goes on, and undoes its moves
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(reached);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(saved, 0);
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    EXPECT_EQ(St().RsEcr->RecordCount(), 4 + 2 * saved);
+}
+
 }   // namespace
