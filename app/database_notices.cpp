@@ -454,6 +454,17 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                                "sauvegarde.");
 }
 
+QString UntoldRepairNotice(const QString &path)
+{
+    return QString::fromUtf8(
+               "La base de données %1 était endommagée : elle a été réparée lors "
+               "d'une ouverture interrompue avant d'avoir pu dire ce qui a été "
+               "repris : des données ont pu être perdues.\nVérifiez vos données avec vos "
+               "justificatifs, ou restaurez votre dernière sauvegarde : le fichier "
+               "endommagé reste conservé à côté.")
+        .arg(path);
+}
+
 QString RepairFailedNotice(const QString &path, RepairStep step,
                            std::optional<platform::WriteFault> fault, bool refusesWriting)
 {

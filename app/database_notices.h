@@ -135,6 +135,9 @@ QString LostYearAsKnown(const LostYear &year);
 QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
                        TotalsAfterRepair totals, bool reopened,
                        const DossierFindings &findings = {});
+// A repair made by an opening cut short before it told what the repair kept: the file at the
+// name is the repaired one.
+QString UntoldRepairNotice(const QString &path);
 // The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
 // could not read the damaged file, or refused the repaired file's writes, a move of the files or
 // the sync of their folder. `refusesWriting`: the system says the folder refuses writing.

@@ -484,10 +484,13 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
         } catch (const DbError &e) {
             throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
         }
+        // From here the repaired file may take the name before the notice is shown.
+        platform::db::MarkRepairUntold(path);
     };
     try {
         return {platform::db::RepairDatabase(path, schema, finishStamped, judged)};
     } catch (const RepairFailure &failure) {
+        platform::db::ForgetRepairUntold(path);
         if (failure.step == RepairStep::Replaced)
             return {std::nullopt, true};
         if (!control || failure.step != RepairStep::NothingRecovered)
@@ -495,6 +498,7 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
                                                 platform::db::WriteFaultOf(failure),
                                                 RefusesWriting(QFileInfo(path).absolutePath())));
     } catch (const DbError &e) {
+        platform::db::ForgetRepairUntold(path);
         // The disk refusing to read the file is told with its cause: the file may be whole.
         if (e.kind == DbErrorKind::Busy)
             platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
@@ -504,6 +508,16 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
                                                 platform::db::WriteFaultOf(e)));
     }
     return {};
+}
+
+// Tells the repair that an opening cut short made and never told: the file opened now is the
+// repaired one.
+void TellUntoldRepair(const QString &nativePath)
+{
+    if (!platform::db::IsRepairUntold(nativePath))
+        return;
+    platform::MsgBox(UntoldRepairNotice(platform::ShownPath(nativePath)));
+    platform::db::ForgetRepairUntold(nativePath);
 }
 
 // How many times the file at the name is judged again when another running copy of the program
@@ -547,8 +561,10 @@ bool OpenControlDatabase()
         outcome = fault ? Outcome::DiskFault : Outcome::HeldElsewhere;
         held = e.file;
     }
-    if (outcome == Outcome::Opened)
+    if (outcome == Outcome::Opened) {
+        TellUntoldRepair(ControlPath());
         return true;
+    }
     if (outcome == Outcome::HeldElsewhere) {
         platform::MsgBox(
             AlreadyOpenNotice(platform::ShownPath(held.isEmpty() ? ControlPath() : held)));
@@ -588,6 +604,7 @@ bool RepairControlDatabase()
                                         TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
                                         reopened)
                          + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {})));
+        platform::db::ForgetRepairUntold(ControlPath());
         return reopened;
     }
     platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(ControlPath())));
@@ -607,8 +624,10 @@ bool OpenDossierDatabase()
             DossierPath());
         std::optional<platform::WriteFault> fault;
         const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
-        if (outcome == Outcome::Opened)
+        if (outcome == Outcome::Opened) {
+            TellUntoldRepair(DossierPath());
             return true;
+        }
         if (outcome == Outcome::ReadFault) {
             platform::MsgBox(ReadFaultAtOpeningNotice(path));
             return false;
@@ -643,6 +662,7 @@ bool OpenDossierDatabase()
                                : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
                            reopened, repaired.findings)
             + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(DossierPath(), St().DossierCode)));
+        platform::db::ForgetRepairUntold(DossierPath());
         return reopened;
     }
     platform::MsgBox(AlreadyOpenNotice(path));

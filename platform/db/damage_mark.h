@@ -14,4 +14,12 @@ bool MarkDamaged(const QString &nativePath);
 bool IsMarkedDamaged(const QString &nativePath);
 void ForgetDamage(const QString &nativePath);
 
+// The mark left beside a database file whose repaired file takes the name before the user is told
+// what the repair kept ("tavcptdb.mdb.untold-repair"): an opening cut short between the two (a
+// power cut, the program ended from outside) leaves it, and the next opening, finding a sound
+// file, still tells that a repair was made. It goes once the repair is told, or undone.
+bool MarkRepairUntold(const QString &nativePath);
+bool IsRepairUntold(const QString &nativePath);
+void ForgetRepairUntold(const QString &nativePath);
+
 }   // namespace platform::db

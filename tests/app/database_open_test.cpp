@@ -989,10 +989,20 @@ TEST_F(DatabaseOpen, ARepairKilledAtAnyStepOfItsMovesLeavesADossierThatOpens)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
+        messages.clear();
         ASSERT_TRUE(app::OpenDossierDatabase());
         EXPECT_EQ(Lines(), kept);
+        // The repair is told, made again or as the killed one made it.
+        ASSERT_FALSE(messages.isEmpty());
+        if (step == RepairMove::InPlace || step == RepairMove::FolderSynced)
+            EXPECT_EQ(messages, QStringList{app::UntoldRepairNotice(file)});
+        else
+            EXPECT_TRUE(messages.last().startsWith(
+                QString::fromUtf8("La base de données %1 était endommagée : elle a été réparée.")
+                    .arg(file)))
+                << messages.last().toStdString();
         const QStringList files = DossierFiles();
-        EXPECT_TRUE(files.filter(QStringLiteral(".repair")).isEmpty())
+        EXPECT_TRUE(files.filter(QStringLiteral("repair")).isEmpty())
             << files.join(' ').toStdString();
         bool bytesKept = false;
         for (const QString &aside : files.filter(QStringLiteral(".damaged")))
