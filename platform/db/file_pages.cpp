@@ -295,11 +295,15 @@ std::span<const uchar> Image::Page(quint32 number) const
 {
     if (number == 0 || number > pageCount_)
         return {};
-    // Every 64 MB read, about.
-    readSinceLetGo_ += pageSize_;
-    if (readSinceLetGo_ >= (qint64(64) << 20)) {
-        readSinceLetGo_ = 0;
-        mapping_->letGo(size_);
+    // Every 64 MB of pages read, about: a page read again at once (cell after cell of it) is
+    // counted once.
+    if (number != lastPage_) {
+        lastPage_ = number;
+        readSinceLetGo_ += pageSize_;
+        if (readSinceLetGo_ >= (qint64(64) << 20)) {
+            readSinceLetGo_ = 0;
+            mapping_->letGo(size_);
+        }
     }
     const qint64 offset = qint64(number - 1) * pageSize_;
     return {data_ + offset, size_t(std::min<qint64>(pageSize_, size_ - offset))};
