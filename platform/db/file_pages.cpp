@@ -295,13 +295,19 @@ std::span<const uchar> Image::Page(quint32 number) const
 {
     if (number == 0 || number > pageCount_)
         return {};
-    // Every 64 MB read, about.
-    readSinceLetGo_ += pageSize_;
-    if (readSinceLetGo_ >= (qint64(64) << 20)) {
-        readSinceLetGo_ = 0;
-        mapping_->letGo(size_);
-    }
+    // Every 64 MB mapped, about. The system maps the pages around a page read with it, 64 KB
+    // together: a read is counted as its whole stretch, once while the reads stay in it (cell
+    // after cell of one page, or page after page of one stretch).
+    constexpr qint64 MappedTogether = qint64(64) << 10;
     const qint64 offset = qint64(number - 1) * pageSize_;
+    if (const qint64 stretch = offset / MappedTogether; stretch != lastStretch_) {
+        lastStretch_ = stretch;
+        readSinceLetGo_ += std::max<qint64>(MappedTogether, pageSize_);
+        if (readSinceLetGo_ >= (qint64(64) << 20)) {
+            readSinceLetGo_ = 0;
+            mapping_->letGo(size_);
+        }
+    }
     return {data_ + offset, size_t(std::min<qint64>(pageSize_, size_ - offset))};
 }
 

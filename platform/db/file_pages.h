@@ -99,6 +99,7 @@ private:
     int maxValues_ = 2000;
     mutable std::vector<quint8> walks_;
     mutable qint64 readSinceLetGo_ = 0;
+    mutable qint64 lastStretch_ = -1;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;

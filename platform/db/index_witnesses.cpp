@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace platform::db {
 namespace {
@@ -135,6 +139,32 @@ QVariant VariantOf(const Value &v)
 
 }   // namespace
 
+IndexWitnesses::Entries::Entries(Entries &&other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0))
+{}
+
+IndexWitnesses::Entries::~Entries()
+{
+    std::free(data_);
+}
+
+void IndexWitnesses::Entries::append(const std::vector<Entry> &more)
+{
+    static_assert(std::is_trivially_copyable_v<Entry>);
+    if (size_ + more.size() > capacity_) {
+        const size_t capacity = std::max({size_ + more.size(), capacity_ * 2, size_t(1024)});
+        void *grown = std::realloc(data_, capacity * sizeof(Entry));
+        if (!grown)
+            throw std::bad_alloc();
+        data_ = static_cast<Entry *>(grown);
+        capacity_ = capacity;
+    }
+    if (!more.empty())
+        std::memcpy(data_ + size_, more.data(), more.size() * sizeof(Entry));
+    size_ += more.size();
+}
+
 IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> &own)
     : image_(image), own_(own), fields_(size_t(own.size())), entries_(size_t(own.size())),
       seen_(size_t(image_.PageCount()) + 1, false)
@@ -180,7 +210,7 @@ IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> 
         walk(quint16(i));
     takeOrphans();
     for (size_t t = 0; t < entries_.size(); ++t) {
-        std::vector<Entry> &entries = entries_[t];
+        Entries &entries = entries_[t];
         std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
             return a.rowid != b.rowid ? a.rowid < b.rowid : a.tree < b.tree;
         });
@@ -328,8 +358,7 @@ void IndexWitnesses::walk(quint16 index)
         }
         seen_[next.number] = true;
         tree.skipped = tree.skipped || read.size() < page->cells.size();
-        std::vector<Entry> &entries = entries_[size_t(tree.table)];
-        entries.insert(entries.end(), read.begin(), read.end());
+        entries_[size_t(tree.table)].append(read);
         if (page->leaf)
             continue;
         const size_t cells = page->cells.size();
@@ -390,8 +419,7 @@ void IndexWitnesses::takeOrphans()
             continue;
         }
         seen_[number] = true;
-        std::vector<Entry> &entries = entries_[size_t(trees_[owner].table)];
-        entries.insert(entries.end(), taken.begin(), taken.end());
+        entries_[size_t(trees_[owner].table)].append(taken);
     }
 }
 
@@ -407,7 +435,7 @@ bool IndexWitnesses::agreesWith(const Entry &entry, const Row &row) const
 
 bool IndexWitnesses::Agrees(int table, const Row &row) const
 {
-    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const Entries &entries = entries_[size_t(table)];
     auto it = std::lower_bound(entries.begin(), entries.end(), row.rowid,
                                [](const Entry &e, qint64 rowid) { return e.rowid < rowid; });
     if (it == entries.end() || it->rowid != row.rowid)
@@ -434,7 +462,7 @@ bool IndexWitnesses::ReadWhole(int table) const
 
 bool IndexWitnesses::Names(int table, qint64 rowid) const
 {
-    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const Entries &entries = entries_[size_t(table)];
     const auto it = std::lower_bound(entries.begin(), entries.end(), rowid,
                                      [](const Entry &e, qint64 id) { return e.rowid < id; });
     return it != entries.end() && it->rowid == rowid;
@@ -442,7 +470,7 @@ bool IndexWitnesses::Names(int table, qint64 rowid) const
 
 QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) const
 {
-    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
     // Per field: its value as the first entry gives it, how many entries give it, and whether
     // they all agree.
@@ -481,7 +509,7 @@ QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) co
 WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next) const
 {
     WitnessedRows witnessed;
-    const std::vector<Entry> &entries = entries_[size_t(table)];
+    const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
     Row kept, entry;
     bool more = !entries.empty() && next(kept);

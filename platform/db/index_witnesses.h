@@ -75,6 +75,29 @@ private:
         quint16 offset;
         quint16 tree;
     };
+    // The entries of one table, grown in place: a large array is moved by the system's page
+    // tables rather than copied, so that reading millions of entries copies none of them twice.
+    class Entries {
+    public:
+        Entries() = default;
+        Entries(Entries &&other) noexcept;
+        Entries(const Entries &) = delete;
+        Entries &operator=(const Entries &) = delete;
+        ~Entries();
+        void append(const std::vector<Entry> &more);
+        bool empty() const { return size_ == 0; }
+        size_t size() const { return size_; }
+        const Entry &operator[](size_t i) const { return data_[i]; }
+        Entry *begin() { return data_; }
+        Entry *end() { return data_ + size_; }
+        const Entry *begin() const { return data_; }
+        const Entry *end() const { return data_ + size_; }
+
+    private:
+        Entry *data_ = nullptr;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
 
     QList<QPair<QString, quint32>> listedIndexes();
     void walk(quint16 tree);
@@ -92,7 +115,7 @@ private:
     QList<TableDef> own_;
     std::vector<Tree> trees_;
     std::vector<QStringList> fields_;
-    std::vector<std::vector<Entry>> entries_;   // by table
+    std::vector<Entries> entries_;   // by table
     pages::PagesSeen seen_;
     int pagesUnplaced_ = 0;
 };

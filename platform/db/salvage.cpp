@@ -138,10 +138,21 @@ Salvage::Salvage(const QString &nativePath, const QList<TableDef> &own)
     readList();
 }
 
+uchar Salvage::kindOf(quint32 number) const
+{
+    if (number >= kinds_.size())
+        return pages::PageKind(image_, number);
+    quint16 &kind = kinds_[number];
+    if (kind == 0)
+        kind = quint16(pages::PageKind(image_, number) + 1);
+    return uchar(kind - 1);
+}
+
 void Salvage::readList()
 {
     seen_.assign(size_t(image_.PageCount()) + 1, false);
     down_.assign(seen_.size(), Unknown);
+    kinds_.assign(seen_.size(), 0);
     interiors_.clear();
     heldNoRows_.assign(seen_.size(), false);
     refusedPages_.assign(seen_.size(), false);
@@ -190,7 +201,7 @@ int Salvage::rootsThatRead()
     readList();
     int count = 0;
     for (const SalvagedTable &t : tables_) {
-        const uchar kind = t.root >= 2 ? pages::PageKind(image_, t.root) : 0;
+        const uchar kind = t.root >= 2 ? kindOf(t.root) : 0;
         if (kind == pages::InteriorTable) {
             const pages::Interior interior = pages::ReadInterior(image_, t.root);
             count += interior.sound && interior.children.size() > 1;
@@ -216,7 +227,7 @@ int Salvage::downToLeaf(quint32 number) const
             below = known == OnThePath ? -1 : known;
             break;
         }
-        const uchar kind = pages::PageKind(image_, page);
+        const uchar kind = kindOf(page);
         if (kind == pages::LeafTable) {
             known = 1;
             below = 1;
@@ -247,8 +258,7 @@ int Salvage::leafDepth(quint32 root) const
 {
     // The depth of the leaf each child of the root leads down to by its left-most pointers: the
     // one most of them give, so that one child sent astray does not settle it for the others.
-    if (root == 0 || root > image_.PageCount()
-        || pages::PageKind(image_, root) != pages::InteriorTable)
+    if (root == 0 || root > image_.PageCount() || kindOf(root) != pages::InteriorTable)
         return -1;
     const pages::Interior top = pages::ReadInterior(image_, root);
     std::vector<int> depths;
@@ -320,7 +330,7 @@ bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const
         walk.pending.pop_back();
         const bool unread = slot.number == 0 || slot.number > image_.PageCount()
                             || seen_[slot.number];
-        const uchar type = unread ? 0 : pages::PageKind(image_, slot.number);
+        const uchar type = unread ? 0 : kindOf(slot.number);
         const bool taken = type == pages::InteriorTable ? takeInterior(walk, slot)
                            : type == pages::LeafTable   ? takeLeaf(walk, slot)
                                                         : false;
@@ -340,7 +350,7 @@ bool Salvage::takeInterior(TreeWalk &walk, const Slot &slot)
     seen_[slot.number] = true;
     bool inner = false;
     for (const quint32 child : interior.children)
-        inner = inner || pages::PageKind(image_, child) == pages::InteriorTable;
+        inner = inner || kindOf(child) == pages::InteriorTable;
     for (size_t i = interior.children.size(); i-- > 0;) {
         const Range under{i == 0 ? slot.range.above : interior.keys[i - 1],
                           i < interior.keys.size() ? interior.keys[i] : slot.range.upTo};
@@ -389,7 +399,7 @@ void Salvage::refuse(TreeWalk &walk, const Slot &slot)
     if (number == 0 || number > image_.PageCount())
         return;
     refusedPages_[number] = true;
-    if (seen_[number] || pages::IsTreePage(pages::PageKind(image_, number)))
+    if (seen_[number] || pages::IsTreePage(kindOf(number)))
         return;
     if (number == walk.root && walk.rootLost)
         *walk.rootLost = walk.root;
@@ -422,8 +432,7 @@ void Salvage::ReadRows(const Sink &sink, const Sink &copiesSink)
     bool copies = false;
     const quint32 count = image_.PageCount();
     for (quint32 number = 2; number <= count; ++number) {
-        if (seen_[number] || number == lockPage()
-            || pages::PageKind(image_, number) != pages::LeafTable)
+        if (seen_[number] || number == lockPage() || kindOf(number) != pages::LeafTable)
             continue;
         seen_[number] = true;
         copies = placeLeaf(number, sink, copiesSink, at) || copies;
@@ -619,7 +628,7 @@ bool Salvage::unaccounted(const pages::PagesSeen &ofTrees) const
     for (quint32 number = 2; number <= count; ++number) {
         if (seen_[number] || heldNoRows_[number] || number == lockPage())
             continue;
-        const uchar type = pages::PageKind(image_, number);
+        const uchar type = kindOf(number);
         if (type == pages::InteriorIndex || type == pages::LeafIndex)
             continue;
         if (type == pages::InteriorTable) {

@@ -175,6 +175,8 @@ private:
     // Whether some page is nothing the file's structure accounts for; `ofTrees`: the pages the
     // trees took.
     bool unaccounted(const pages::PagesSeen &ofTrees) const;
+    // The page's kind (pages::PageKind), its first byte read once.
+    uchar kindOf(quint32 number) const;
     // Which tables lost pages, once every page was placed; `pagesUnknown` when some page may
     // have held rows that were never seen.
     void settleLosses(Placement &at, bool pagesUnknown);
@@ -183,7 +185,8 @@ private:
     pages::Image image_;
     pages::PagesSeen seen_;
     static constexpr int Unknown = 0, OnThePath = -2, MostLevels = 64;
-    mutable std::vector<int> down_;   // downToLeaf by page, Unknown until read
+    mutable std::vector<int> down_;        // downToLeaf by page, Unknown until read
+    mutable std::vector<quint16> kinds_;   // each page's kind plus one, 0 until read
     std::unordered_map<quint32, InteriorKeys> interiors_;
     // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
     // tables' own: they held no row of the program's.
