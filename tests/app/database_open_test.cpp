@@ -1156,6 +1156,66 @@ TEST_F(DatabaseOpen, ADamagedFileTheDiskRefusesToOpenIsToldWithItsCause)
     EXPECT_EQ(Lines().size(), 4);
 }
 
+// Another running copy of the program, in a child process, opening the dossier: it is held at
+// `heldAt` of its repair's moves until Release(), after `prepare` (run in the child first). Its
+// exit status says whether it opened the dossier.
+class HeldCopy {
+public:
+    HeldCopy(platform::db::RepairMove heldAt, const std::function<void()> &prepare = {})
+    {
+        if (::pipe(held_) != 0 || ::pipe(go_) != 0)
+            return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(held_[0]);
+            ::close(go_[1]);
+            if (prepare)
+                prepare();
+            // Held until this copy lets it go on (or ends).
+            platform::db::RepairMoveWatch() = [this, heldAt](platform::db::RepairMove reached) {
+                char byte = 0;
+                if (reached == heldAt && ::write(held_[1], "h", 1) == 1) {
+                    const ssize_t got = ::read(go_[0], &byte, 1);
+                    (void)got;
+                }
+            };
+            ::_exit(app::OpenDossierDatabase() ? 0 : 1);
+        }
+        ::close(held_[1]);
+        ::close(go_[0]);
+        char byte = 0;
+        reached_ = child_ > 0 && ::read(held_[0], &byte, 1) == 1;
+        ::close(held_[0]);
+    }
+    ~HeldCopy()
+    {
+        if (!released_)
+            Release();
+    }
+    HeldCopy(const HeldCopy &) = delete;
+    HeldCopy &operator=(const HeldCopy &) = delete;
+
+    // Whether it reached the move it is held at.
+    bool Reached() const { return reached_; }
+    // Lets it go on and waits for its end: its exit status, or -1.
+    int Release()
+    {
+        released_ = true;
+        ::close(go_[1]);
+        int status = 0;
+        if (child_ <= 0 || ::waitpid(child_, &status, 0) != child_ || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+private:
+    int held_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool reached_ = false;
+    bool released_ = false;
+};
+
 // Another running copy of the program opens the same damaged dossier while this one is about to
 // take its hold for the repair: the other repairs it, opens it and saves pieces, before or while
 // this one goes on. This one then repairs nothing: every piece the other saved is in the dossier
@@ -1182,44 +1242,19 @@ TEST_F(DatabaseOpen, ASecondRunningCopyNeverUndoesWhatTheOtherSaved)
         app::CloseDossierDatabase();
         QDir(Base(QStringLiteral("D1"))).removeRecursively();
         WriteFile(file, damaged);
-        int held[2], go[2];
-        ASSERT_EQ(::pipe(held), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(held[0]);
-            ::close(go[1]);
-            // Held until the other copy lets it go on (or ends).
-            platform::db::RepairMoveWatch() = [&](RepairMove reached) {
-                char byte = 0;
-                if (reached == RepairMove::Holding && ::write(held[1], "h", 1) == 1) {
-                    const ssize_t got = ::read(go[0], &byte, 1);
-                    (void)got;
-                }
-            };
-            ::_exit(app::OpenDossierDatabase() ? 0 : 1);
-        }
-        ::close(held[1]);
-        ::close(go[0]);
-        char byte = 0;
-        const bool reached = ::read(held[0], &byte, 1) == 1;
-        ::close(held[0]);
+        HeldCopy other(RepairMove::Holding);
         int saved = 0;
-        if (reached && app::OpenDossierDatabase()) {
+        if (other.Reached() && app::OpenDossierDatabase()) {
             for (; saved < 5; ++saved)
                 savePiece(3 + saved);
             if (!c.otherStillOpen)
                 app::CloseDossierDatabase();
         }
-        ::close(go[1]);   // the held copy goes on
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(reached);
+        const int status = other.Release();
+        ASSERT_TRUE(other.Reached());
         ASSERT_EQ(saved, 5);
-        ASSERT_TRUE(WIFEXITED(status));
         // It opens the dossier the other repaired, or finds it held by the other.
-        EXPECT_EQ(WEXITSTATUS(status), c.otherStillOpen ? 1 : 0);
+        EXPECT_EQ(status, c.otherStillOpen ? 1 : 0);
         if (c.otherStillOpen) {
             for (; saved < 10; ++saved)
                 savePiece(3 + saved);
@@ -1240,16 +1275,10 @@ TEST_F(DatabaseOpen, ASecondRunningCopyNeverUndoesWhatTheOtherSaved)
 TEST_F(DatabaseOpen, ARepairsUndoneMovesTakeNothingAnotherCopySaved)
 {
     using platform::db::RepairMove;
-    const QByteArray damaged = MakeDamagedDossier();
+    MakeDamagedDossier();
     app::CloseDossierDatabase();
-    int held[2], go[2];
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(held[0]);
-        ::close(go[1]);
+    // The other copy refused the sync of its folder.
+    HeldCopy other(RepairMove::InPlace, [] {
         const auto systemSync = platform::hooks().syncFile;
         platform::hooks().syncFile = [systemSync](int fd) {
             struct stat st = {};
@@ -1259,22 +1288,9 @@ TEST_F(DatabaseOpen, ARepairsUndoneMovesTakeNothingAnotherCopySaved)
             }
             return systemSync(fd);
         };
-        platform::db::RepairMoveWatch() = [&](RepairMove reached) {
-            char byte = 0;
-            if (reached == RepairMove::InPlace && ::write(held[1], "h", 1) == 1) {
-                const ssize_t got = ::read(go[0], &byte, 1);
-                (void)got;
-            }
-        };
-        ::_exit(app::OpenDossierDatabase() ? 0 : 1);
-    }
-    ::close(held[1]);
-    ::close(go[0]);
-    char byte = 0;
-    const bool reached = ::read(held[0], &byte, 1) == 1;
-    ::close(held[0]);
+    });
     int saved = 0;
-    if (reached && app::OpenDossierDatabase()) {
+    if (other.Reached() && app::OpenDossierDatabase()) {
         for (; saved < 5; ++saved) {
             platform::db::Transaction act(*St().DbDossier);
             AddPiece(3 + saved, 1000);
@@ -1282,12 +1298,8 @@ TEST_F(DatabaseOpen, ARepairsUndoneMovesTakeNothingAnotherCopySaved)
         }
         app::CloseDossierDatabase();
     }
-    ::close(go[1]);   // the held copy goes on, and undoes its moves
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(reached);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(other.Reached());
+    EXPECT_EQ(other.Release(), 1);   // its moves undone
     EXPECT_EQ(saved, 0);
     ASSERT_TRUE(app::OpenDossierDatabase());
     EXPECT_EQ(St().RsEcr->RecordCount(), 4 + 2 * saved);
