@@ -1,6 +1,7 @@
 #include "platform/db/collation.h"
 
 #include <QChar>
+#include <algorithm>
 #include <array>
 // Also built into the loadable extension, where SQLite is reached through the routines the
 // loading program hands over.
@@ -126,8 +127,14 @@ int CompareText(const char *a, int lenA, const char *b, int lenB)
 {
     auto pa = reinterpret_cast<const unsigned char *>(a);
     auto pb = reinterpret_cast<const unsigned char *>(b);
-    FoldReader ra(pa, pa + lenA);
-    FoldReader rb(pb, pb + lenB);
+    // A shared beginning of plain ASCII folds alike: it is passed over without folding. Only
+    // ASCII, so that the reading goes on from the start of a character, as from the beginning.
+    const int shared = std::min(lenA, lenB);
+    int start = 0;
+    while (start < shared && pa[start] == pb[start] && pa[start] < 0x80)
+        ++start;
+    FoldReader ra(pa + start, pa + lenA);
+    FoldReader rb(pb + start, pb + lenB);
     for (;;) {
         char32_t ca = ra.next();
         char32_t cb = rb.next();

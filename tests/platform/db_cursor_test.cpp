@@ -261,6 +261,12 @@ TEST_F(CursorTest, TextKeysIgnoreCaseAndAccents)
     EXPECT_LT(CompareText(QStringLiteral("Zèbre"), QStringLiteral("zz")), 0);
     EXPECT_LT(CompareText(QStringLiteral("abc"), QStringLiteral("ABCD")), 0);
     EXPECT_EQ(CompareText(QStringLiteral("Œuvre"), QStringLiteral("OEUVRE")), 0);
+    // A shared beginning, then what follows it decides.
+    EXPECT_EQ(CompareText(QStringLiteral("Frais Énergie"), QStringLiteral("Frais energie")), 0);
+    EXPECT_LT(CompareText(QStringLiteral("Frais é"), QStringLiteral("Frais F")), 0);
+    EXPECT_GT(CompareText(QStringLiteral("Frais Z"), QStringLiteral("Frais é")), 0);
+    EXPECT_LT(CompareText(QStringLiteral("Frais"), QStringLiteral("Frais ")), 0);
+    EXPECT_EQ(CompareText(QStringLiteral("Frais"), QStringLiteral("Frais")), 0);
 
     add(*rs, QStringLiteral("éa"), 30);
     add(*rs, QStringLiteral("Eb"), 31);
