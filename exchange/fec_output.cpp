@@ -7,8 +7,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace exchange {
 namespace {
@@ -37,11 +35,6 @@ bool IsTemporaryOf(const QString &entry, const QString &name)
         return false;
     return std::all_of(entry.begin() + prefix, entry.end(),
                        [](QChar c) { return RandomAlphabet.contains(c); });
-}
-
-std::filesystem::path FsPath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 }   // namespace
@@ -120,22 +113,18 @@ bool FecOutput::commit()
 {
     const QString temporary = file_.fileName();
     file_.close();
-    std::error_code error;
     if (QFileInfo::exists(path_)) {
         // Under a temporary name of the final name: a generation cut short leaves it as a
         // leftover that the next one removes.
         aside_ = path_ + TemporaryInfix + RandomPart();
-        std::filesystem::rename(FsPath(path_), FsPath(aside_), error);
-        if (error) {
+        if (const int why = platform::RenameFile(path_, aside_)) {
             aside_.clear();
-            return failed(platform::WriteFaultOf(error.value()));
+            return failed(platform::WriteFaultOf(why));
         }
     }
-    std::filesystem::rename(FsPath(temporary), FsPath(path_), error);
-    if (error) {
-        const int why = error.value();
+    if (const int why = platform::RenameFile(temporary, path_)) {
         if (!aside_.isEmpty())
-            std::filesystem::rename(FsPath(aside_), FsPath(path_), error);
+            platform::RenameFile(aside_, path_);
         aside_.clear();
         return failed(platform::WriteFaultOf(why));
     }
@@ -157,12 +146,11 @@ bool FecOutput::takeBack()
     if (!placed_)
         return true;
     placed_ = false;
-    std::error_code error;
     if (aside_.isEmpty())
-        return std::filesystem::remove(FsPath(path_), error);
-    std::filesystem::rename(FsPath(aside_), FsPath(path_), error);
+        return QFile::remove(path_);
+    const bool back = platform::RenameFile(aside_, path_) == 0;
     aside_.clear();
-    return !error;
+    return back;
 }
 
 void FecOutput::cancel()

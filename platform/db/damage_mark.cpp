@@ -7,56 +7,62 @@
 namespace platform::db {
 namespace {
 
-QString MarkPath(const QString &nativePath)
-{
-    return nativePath + QStringLiteral(".to-repair");
-}
+// A mark beside a database file, named after it with its own suffix, and its few words for a
+// user who finds it beside the dossier's file.
+struct Mark {
+    QLatin1String suffix;
+    const char *words;
 
-QString UntoldPath(const QString &nativePath)
-{
-    return nativePath + QStringLiteral(".untold-repair");
-}
+    QString PathBeside(const QString &nativePath) const { return nativePath + suffix; }
 
-// A mark with its few words, for a user who finds it beside the dossier's file.
-bool WriteMark(const QString &markPath, const char *words)
-{
-    QFile mark(markPath);
-    return mark.open(QIODevice::WriteOnly | QIODevice::Truncate) && mark.write(words) > 0
-           && mark.flush();
-}
+    bool Write(const QString &nativePath) const
+    {
+        QFile mark(PathBeside(nativePath));
+        return mark.open(QIODevice::WriteOnly | QIODevice::Truncate) && mark.write(words) > 0
+               && mark.flush();
+    }
+    bool IsThere(const QString &nativePath) const
+    {
+        return QFileInfo(PathBeside(nativePath)).isFile();
+    }
+    void Remove(const QString &nativePath) const { QFile::remove(PathBeside(nativePath)); }
+};
+
+const Mark ToRepair{QLatin1String(".to-repair"),
+                    "Base trouvee endommagee : reparee a sa prochaine ouverture.\n"};
+const Mark UntoldRepair{QLatin1String(".untold-repair"),
+                        "Base reparee : ce qui a ete repris sera dit a sa prochaine ouverture.\n"};
 
 }   // namespace
 
 bool MarkDamaged(const QString &nativePath)
 {
-    return WriteMark(MarkPath(nativePath),
-                     "Base trouvee endommagee : reparee a sa prochaine ouverture.\n");
-}
-
-bool IsMarkedDamaged(const QString &nativePath)
-{
-    return QFileInfo(MarkPath(nativePath)).isFile();
-}
-
-void ForgetDamage(const QString &nativePath)
-{
-    QFile::remove(MarkPath(nativePath));
+    return ToRepair.Write(nativePath);
 }
 
 bool MarkRepairUntold(const QString &nativePath)
 {
-    return WriteMark(UntoldPath(nativePath),
-                     "Base reparee : ce qui a ete repris sera dit a sa prochaine ouverture.\n");
+    return UntoldRepair.Write(nativePath);
+}
+
+bool IsMarkedDamaged(const QString &nativePath)
+{
+    return ToRepair.IsThere(nativePath);
 }
 
 bool IsRepairUntold(const QString &nativePath)
 {
-    return QFileInfo(UntoldPath(nativePath)).isFile();
+    return UntoldRepair.IsThere(nativePath);
+}
+
+void ForgetDamage(const QString &nativePath)
+{
+    ToRepair.Remove(nativePath);
 }
 
 void ForgetRepairUntold(const QString &nativePath)
 {
-    QFile::remove(UntoldPath(nativePath));
+    UntoldRepair.Remove(nativePath);
 }
 
 }   // namespace platform::db

@@ -2,13 +2,10 @@
 // moves that set it aside and give the new copy its name never loses it, and what the user is
 // told says where it is.
 #include "app/backup.h"
+#include "app/backup_fixture.h"
 #include "app/database_open.h"
-#include "app/schema.h"
-#include "platform/db/database.h"
-#include "platform/db/recordset.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
-#include "support/app_fixture.h"
 #include "support/damaged_files.h"
 #include "support/failing_rename.h"
 
@@ -19,33 +16,23 @@
 
 namespace {
 
-using app::St;
-using platform::db::Database;
-
-class BackupKeptCopy : public testsupport::AppFixture {
+class BackupKeptCopy : public apptest::BackupFixture {
 protected:
     // Dossier B2, the only one the control database lists, open, with 600 lines on several
     // leaves; its backup made in c:\sauv, then the dossier repaired at its opening after a leaf of
     // its lines was lost.
     void SetUp() override
     {
-        testsupport::AppFixture::SetUp();
+        apptest::BackupFixture::SetUp();
         platform::hooks().now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
         platform::hooks().today = [] { return QDate(2024, 3, 15); };
-        MakeControl({QStringLiteral("B2")});
-        QDir().mkpath(Base(QStringLiteral("B2")));
-        Database::Create(dossier(), app::DossierSchema());
+        MakeEmptyDossiers({QStringLiteral("B2")});
         testsupport::WriteRaw(dossier(),
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                               "WHERE i < 600) INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, "
                               "eclib, ecmon, ecsdc) SELECT 1, 'RC', i, 1, '706000', "
                               "printf('recette %04d du mois', i), 2500, 'C' FROM n");
-        ASSERT_TRUE(app::OpenControlDatabase());
-        St().RsDossier->Seek(QStringLiteral("="), {QStringLiteral("B2")});
-        St().DossierCode = QStringLiteral("B2");
-        St().DossierFolder = St().BaseFolder + QStringLiteral("B2\\");
-        ASSERT_TRUE(app::OpenDossierDatabase());
-        QDir().mkpath(Saved());
+        ASSERT_NO_FATAL_FAILURE(OpenDossier(QStringLiteral("B2")));
         ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
         earlier = Bytes(Saved(QStringLiteral("B2/tavcptdb.mdb")));
         ASSERT_FALSE(earlier.isEmpty());
@@ -64,15 +51,6 @@ protected:
     }
 
     QString dossier() const { return Base(QStringLiteral("B2/tavcptdb.mdb")); }
-    QString Saved(const QString &file = QString()) const
-    {
-        return Base(QStringLiteral("../sauv/") + file);
-    }
-    static QByteArray Bytes(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // The files of the dossier's backup folder, each with its bytes.
     QMap<QString, QByteArray> SavedFiles() const
     {

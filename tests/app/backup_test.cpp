@@ -1,6 +1,7 @@
 // Backup: the copies made, the folder remembered, the databases opened again, and a folder that
 // cannot be used refused before anything is closed.
 #include "app/backup.h"
+#include "app/backup_fixture.h"
 #include "app/database_open.h"
 #include "app/dossier_code.h"
 #include "app/schema.h"
@@ -10,7 +11,6 @@
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "support/act_faults.h"
-#include "support/app_fixture.h"
 #include "support/damaged_files.h"
 #include "support/failing_sync.h"
 #include "support/other_process_writer.h"
@@ -27,37 +27,14 @@ namespace {
 using app::St;
 using platform::db::Database;
 
-class Backup : public testsupport::AppFixture {
+// Dossiers B2 and A1, empty, A1 open.
+class Backup : public apptest::BackupFixture {
 protected:
     void SetUp() override
     {
-        testsupport::AppFixture::SetUp();
-        {
-            auto db = Database::Create(Base(QStringLiteral("tavctl.mdb")), app::ControlSchema());
-            auto rs = db->OpenTable(QStringLiteral("dossier"));
-            for (const char *code : {"B2", "A1"}) {
-                rs->AddNew();
-                rs->SetField(QStringLiteral("code"), QLatin1String(code));
-                rs->SetField(QStringLiteral("Lib"), QLatin1String(code));
-                rs->Update();
-            }
-        }
-        for (const char *code : {"A1", "B2"}) {
-            QDir().mkpath(Base(QLatin1String(code)));
-            Database::Create(Base(QLatin1String(code) + QStringLiteral("/tavcptdb.mdb")),
-                             app::DossierSchema());
-        }
-        ASSERT_TRUE(app::OpenControlDatabase());
-        St().RsDossier->Seek(QStringLiteral("="), {QStringLiteral("A1")});
-        St().DossierCode = QStringLiteral("A1");
-        St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
-        ASSERT_TRUE(app::OpenDossierDatabase());
-        QDir().mkpath(Saved());
-    }
-
-    QString Saved(const QString &file = QString()) const
-    {
-        return Base(QStringLiteral("../sauv/") + file);
+        apptest::BackupFixture::SetUp();
+        MakeEmptyDossiers({QStringLiteral("B2"), QStringLiteral("A1")});
+        ASSERT_NO_FATAL_FAILURE(OpenDossier(QStringLiteral("A1")));
     }
 
     static QString Remembered()
@@ -121,10 +98,7 @@ TEST_F(Backup, FolderThatCannotBeUsedIsRefusedWithNothingClosed)
 TEST_F(Backup, AFailedCopyIsReportedAndTheDatabasesAreOpenedAgain)
 {
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
-    const QByteArray earlier = [&] {
-        QFile f(Saved(QStringLiteral("B2/tavcptdb.mdb")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray earlier = Bytes(Saved(QStringLiteral("B2/tavcptdb.mdb")));
     // A1's subfolder cannot be made: a file stands in its place.
     ASSERT_TRUE(QDir(Saved(QStringLiteral("A1"))).removeRecursively());
     WriteFile(Saved(QStringLiteral("A1")), "x");
@@ -154,10 +128,7 @@ TEST_F(Backup, ACopyTheDiskDoesNotKeepIsToldWithItsCause)
 {
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
     const auto systemSync = platform::hooks().syncFile;
-    auto controlCopy = [this] {
-        QFile f(Saved(QStringLiteral("tavctl.mdb")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto controlCopy = [this] { return Bytes(Saved(QStringLiteral("tavctl.mdb"))); };
     int syncs = 0;
     for (int refused = 1;; ++refused) {
         SCOPED_TRACE(refused);
@@ -267,10 +238,7 @@ TEST_F(Backup, ADamagedFileNeverReplacesTheEarlierCopyTold)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto earlier = [&] {
-            QFile f(Saved(QLatin1String(c.copy)));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray earlier = Bytes(Saved(QLatin1String(c.copy)));
         ASSERT_FALSE(earlier.isEmpty());
         // The copy of a sound database is made all the same.
         const QString sound = QLatin1String(c.copy) == QLatin1String("A1/tavcptdb.mdb")
@@ -406,14 +374,10 @@ TEST_F(Backup, ADossierAnotherProcessWritesIsCopiedWholeOrToldHeld)
     const QString b2 = Base(QStringLiteral("B2/tavcptdb.mdb"));
     const QString copy = Saved(QStringLiteral("B2/tavcptdb.mdb"));
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
-    auto read = [](const QString &file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray committed = read(b2);
+    const QByteArray committed = Bytes(b2);
     for (const bool spill : {true, false}) {
         SCOPED_TRACE(spill ? "pages in the file" : "pages in the writer's memory");
-        const QByteArray earlier = read(copy);
+        const QByteArray earlier = Bytes(copy);
         {
             testsupport::OtherProcessWriter writer(b2, spill);
             if (!writer.writing())
@@ -433,10 +397,10 @@ TEST_F(Backup, ADossierAnotherProcessWritesIsCopiedWholeOrToldHeld)
                                       "elle n'a pas été copiée, la copie de la sauvegarde "
                                       "précédente est conservée. Fermez ce programme, puis "
                                       "refaites la sauvegarde => sauvegarde incomplète")});
-            EXPECT_EQ(read(copy), earlier);
+            EXPECT_EQ(Bytes(copy), earlier);
         } else {
             EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
-            EXPECT_EQ(read(copy), committed);
+            EXPECT_EQ(Bytes(copy), committed);
         }
         EXPECT_TRUE(
             QDir(Saved(QStringLiteral("B2"))).entryList({QStringLiteral("*.partiel")}).isEmpty());
@@ -445,7 +409,7 @@ TEST_F(Backup, ADossierAnotherProcessWritesIsCopiedWholeOrToldHeld)
     messages.clear();
     app::BackupDatabases(QStringLiteral("c:\\sauv"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
-    EXPECT_EQ(read(copy), read(b2));
+    EXPECT_EQ(Bytes(copy), Bytes(b2));
 }
 
 // A second opening of the program holds a dossier while it writes a piece: the dossier is told
@@ -714,11 +678,7 @@ TEST_F(Backup, ACopyMadeBeforeARepairIsKeptByEveryLaterBackup)
                               "CASE i % 2 WHEN 0 THEN 'D' ELSE 'C' END FROM n");
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
     const QString copy = Saved(QStringLiteral("B2/tavcptdb.mdb"));
-    auto read = [](const QString &file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray sound = read(copy);
+    const QByteArray sound = Bytes(copy);
     ASSERT_FALSE(sound.isEmpty());
     const QString shownCopy = platform::ShownPath(
         platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb")));
@@ -757,22 +717,22 @@ TEST_F(Backup, ACopyMadeBeforeARepairIsKeptByEveryLaterBackup)
     repairLosingALeaf(1);
     EXPECT_EQ(backUp(), QStringList{QStringLiteral("sauvegarde OK\n") + repaired + kept});
     EXPECT_EQ(backUp(), QStringList{QStringLiteral("sauvegarde OK")});
-    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
-                   + QStringLiteral(".avant-reparation-20240315")),
+    EXPECT_EQ(Bytes(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
+                    + QStringLiteral(".avant-reparation-20240315")),
               sound);
-    EXPECT_EQ(read(copy), read(b2));
+    EXPECT_EQ(Bytes(copy), Bytes(b2));
     EXPECT_EQ(QDir(Saved(QStringLiteral("B2"))).entryList(QDir::Files).size(), 2);
 
     // A repair of the same day after those backups: their copy is kept too, beside the first.
-    const QByteArray afterFirstRepairs = read(copy);
+    const QByteArray afterFirstRepairs = Bytes(copy);
     repairLosingALeaf(0);
     EXPECT_EQ(backUp(), QStringList{QStringLiteral("sauvegarde OK\n") + repaired + kept
                                     + QStringLiteral(".2")});
-    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
-                   + QStringLiteral(".avant-reparation-20240315")),
+    EXPECT_EQ(Bytes(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
+                    + QStringLiteral(".avant-reparation-20240315")),
               sound);
-    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
-                   + QStringLiteral(".avant-reparation-20240315.2")),
+    EXPECT_EQ(Bytes(platform::NativePath(QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb"))
+                    + QStringLiteral(".avant-reparation-20240315.2")),
               afterFirstRepairs);
 
     // A backup folder with no copy of the dossier has none to keep: the notice says nothing of it.
@@ -799,12 +759,8 @@ TEST_F(Backup, ADossierWhoseIndexContradictsARowReplacesNoCopy)
     // The check made after the opening has read the file before it is damaged.
     St().DbDossier->WaitForCheck();
     ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
-    auto read = [](const QString &file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray earlierA1 = read(Saved(QStringLiteral("A1/tavcptdb.mdb")));
-    const QByteArray earlierB2 = read(Saved(QStringLiteral("B2/tavcptdb.mdb")));
+    const QByteArray earlierA1 = Bytes(Saved(QStringLiteral("A1/tavcptdb.mdb")));
+    const QByteArray earlierB2 = Bytes(Saved(QStringLiteral("B2/tavcptdb.mdb")));
     // nor (after the row id), the key of the unique index moyenpaiement1: 7 becomes 5 in the
     // record only.
     auto damageKey = [](const QString &dossier) {
@@ -841,7 +797,7 @@ TEST_F(Backup, ADossierWhoseIndexContradictsARowReplacesNoCopy)
                                       "sous le nom ")
                   + keptA1 + QString::fromUtf8(" => sauvegarde incomplète"));
     EXPECT_TRUE(QFileInfo::exists(a1 + QStringLiteral(".damaged")));
-    EXPECT_EQ(read(Saved(QStringLiteral("A1/tavcptdb.mdb"))), earlierA1);
+    EXPECT_EQ(Bytes(Saved(QStringLiteral("A1/tavcptdb.mdb"))), earlierA1);
     ExpectReopenedOnA1();
 
     // A closed dossier; A1, repaired since, has its earlier copy kept under the name told.
@@ -858,10 +814,10 @@ TEST_F(Backup, ADossierWhoseIndexContradictsARowReplacesNoCopy)
                                               "votre dernière sauvegarde est conservée sous le "
                                               "nom ")
                           + keptA1});
-    EXPECT_EQ(read(Saved(QStringLiteral("B2/tavcptdb.mdb"))), earlierB2);
+    EXPECT_EQ(Bytes(Saved(QStringLiteral("B2/tavcptdb.mdb"))), earlierB2);
     EXPECT_TRUE(platform::db::IsMarkedDamaged(b2));
-    EXPECT_EQ(read(platform::NativePath(QStringLiteral("c:\\sauv\\A1\\tavcptdb.mdb"))
-                   + QStringLiteral(".avant-reparation-20240315")),
+    EXPECT_EQ(Bytes(platform::NativePath(QStringLiteral("c:\\sauv\\A1\\tavcptdb.mdb"))
+                    + QStringLiteral(".avant-reparation-20240315")),
               earlierA1);
     ExpectReopenedOnA1();
 }

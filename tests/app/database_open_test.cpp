@@ -871,6 +871,21 @@ TEST_F(DatabaseOpen, AFileOfOneByteOrNoneIsToldAsHoldingNothingAndKept)
     }
 }
 
+// From now on the disk refuses the sync of every folder, with the system's error `systemError`;
+// a file's sync goes on as before.
+void RefuseFolderSyncs(int systemError)
+{
+    const auto systemSync = platform::hooks().syncFile;
+    platform::hooks().syncFile = [systemSync, systemError](int fd) {
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = systemError;
+            return false;
+        }
+        return systemSync(fd);
+    };
+}
+
 // A repair the disk refuses (no inode left for the repaired file, its writes refused, the sync
 // of the folder once it has its name) is told with the disk's cause, and leaves the files as
 // they were: the damaged file at its name with its bytes, nothing of the repair beside it.
@@ -889,17 +904,7 @@ TEST_F(DatabaseOpen, ARepairTheDiskRefusesIsToldWithItsCauseAndLeavesTheFiles)
         {"the repaired file's writes refused",
          [] { testsupport::ArmWriteFailure(testsupport::WriteFailure::IoError); },
          "la base réparée n'a pu être écrite : erreur d'écriture."},
-        {"the folder's sync refused",
-         [systemSync] {
-             platform::hooks().syncFile = [systemSync](int fd) {
-                 struct stat st = {};
-                 if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-                     errno = ENOSPC;
-                     return false;
-                 }
-                 return systemSync(fd);
-             };
-         },
+        {"the folder's sync refused", [] { RefuseFolderSyncs(ENOSPC); },
          "la base réparée n'a pu prendre sa place : disque plein."},
     };
     for (const Case &c : cases) {
@@ -1278,17 +1283,7 @@ TEST_F(DatabaseOpen, ARepairsUndoneMovesTakeNothingAnotherCopySaved)
     MakeDamagedDossier();
     app::CloseDossierDatabase();
     // The other copy refused the sync of its folder.
-    HeldCopy other(RepairMove::InPlace, [] {
-        const auto systemSync = platform::hooks().syncFile;
-        platform::hooks().syncFile = [systemSync](int fd) {
-            struct stat st = {};
-            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-                errno = EIO;
-                return false;
-            }
-            return systemSync(fd);
-        };
-    });
+    HeldCopy other(RepairMove::InPlace, [] { RefuseFolderSyncs(EIO); });
     int saved = 0;
     if (other.Reached() && app::OpenDossierDatabase()) {
         for (; saved < 5; ++saved) {

@@ -8,6 +8,7 @@
 #include "refdata/fiscal_year_list_window.h"
 #include "refdata/fiscal_years.h"
 #include "support/dossier_fixture.h"
+#include "support/failing_rename.h"
 #include "support/failing_sync.h"
 #include "support/scripted_ui.h"
 
@@ -338,6 +339,50 @@ TEST_F(Fec, AFailedWriteNamesItsFileAndCause)
                                               "n'a pas été marqué."));
     }
     platform::hooks().syncFile = systemSync;
+}
+
+// A move the system refuses as the files are put in place (each file's earlier one set aside, or
+// the new one given its name) names that file and the cause; the earlier files stand again under
+// their names, no temporary file is left and the year stays unmarked.
+TEST_F(Fec, ARefusedMoveNamesItsFileAndLeavesTheEarlierFiles)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
+    const struct {
+        int rename;   // the n-th rename in the folder refused
+        int systemError;
+        const QString &file;
+        const char *cause;
+    } cases[] = {
+        {1, EIO, fec, "erreur d'écriture"},   // the earlier FEC file set aside
+        {2, ENOSPC, fec, "disque plein"},     // the new one given its name
+        {3, ENOSPC, rme, "disque plein"},     // the earlier notice set aside
+        {4, EIO, rme, "erreur d'écriture"},   // the new one given its name
+    };
+    const QString folder = QFileInfo(Base(fec)).absolutePath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rename);
+        WriteFile(Base(fec), "earlier FEC");
+        WriteFile(Base(rme), "earlier notice");
+        testsupport::ArmNthRenameFailure(folder, c.rename, c.systemError);
+        QString error;
+        const exchange::FecOutcome outcome = exchange::GenerateFec(1, fec, rme, false, &error);
+        const bool refused = testsupport::RenameFailed();
+        testsupport::ArmNthRenameFailure({}, 0);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(outcome, exchange::FecOutcome::Failed);
+        EXPECT_EQ(error, QStringLiteral("Ecriture impossible du fichier ")
+                             + QDir::cleanPath(Base(c.file)) + QStringLiteral(" : ")
+                             + QString::fromUtf8(c.cause)
+                             + QStringLiteral(".\nLe FEC n'a pas été généré et l'exercice "
+                                              "n'a pas été marqué."));
+        EXPECT_EQ(Read(fec), "earlier FEC");
+        EXPECT_EQ(Read(rme), "earlier notice");
+        EXPECT_EQ(
+            QDir(folder).entryList({QStringLiteral("*.tavrin-tmp-*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+        EXPECT_EQ(StoredStamp(), std::make_pair(false, QString()));
+    }
 }
 
 // A stamp the disk refuses names the disk's fault: a full disk when a write finds no room, or
