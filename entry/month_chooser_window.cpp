@@ -108,6 +108,10 @@ Fsm::Fsm(QWidget *parent)
     Check2 = new platform::CheckBox(QStringLiteral("Visualiser les écritures validées"), Frame2);
     Frame2->layout()->addWidget(Check1);
     Frame2->layout()->addWidget(Check2);
+    // Tab goes down the window as it reads: the month, its two options, then the buttons.
+    setTabOrder(Combo1, Check1);
+    setTabOrder(Check1, Check2);
+    setTabOrder(Check2, Command1);
     connect(Command1, &platform::CommandButton::Click, this, &Fsm::Command1_Click);
 }
 

@@ -90,6 +90,25 @@ TEST_F(MonthChoosers, FsmOpensTheMonthListOfEachMonthChosen)
     app::UnregisterWindow(QStringLiteral("Fsais"));
 }
 
+// The keyboard reaches the two options right after the month, as the window reads.
+TEST_F(MonthChoosers, FsmTabsFromTheMonthThroughItsOptionsToContinuer)
+{
+    app::St().JournalCode = QStringLiteral("RC");
+    entry::Fsm w;
+    w.Show(platform::Form::Modeless);
+    w.Combo1->SetListIndex(10);
+    QWidget *at = w.Combo1;
+    QList<QWidget *> reached;
+    for (int i = 0; i < 3; ++i) {
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(&w))
+            at = at->nextInFocusChain();
+        reached << at;
+    }
+    EXPECT_EQ(reached, (QList<QWidget *>{w.Check1, w.Check2, w.Command1}));
+    w.Hide();
+}
+
 // The box "Privilégier la saisie par type de pièce" is ticked when a model serves the journal
 // (its own or a blank journal); otherwise it shows what the option already was.
 TEST_F(MonthChoosers, ModelPreference)
