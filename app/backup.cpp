@@ -239,10 +239,9 @@ QString RememberedBackupFolder()
     return sauv.Field(fields::chemin).toString();
 }
 
-QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code)
+QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code, qint32 repairStamp)
 {
-    const QDate repaired = platform::db::RepairDateOf(platform::db::RepairStampOf(nativePath),
-                                                      platform::Today());
+    const QDate repaired = platform::db::RepairDateOf(repairStamp, platform::Today());
     const QString file = QFileInfo(nativePath).fileName();
     const AppState &s = St();
     const QString remembered = s.ControlDbOpen && s.RsSauv ? RememberedBackupFolder() : QString();

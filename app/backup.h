@@ -16,9 +16,9 @@ QString RememberedBackupFolder();
 
 // The name, as the user sees it, under which the next backup keeps the copy of the database
 // `nativePath` (the dossier `code`'s, or the control database's when `code` is empty) that the
-// remembered backup folder holds, made before its last repair; empty when that folder holds
-// none.
-QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code);
+// remembered backup folder holds, made before its last repair, the one of `repairStamp`
+// (platform/db/repair_stamp.h); empty when that folder holds none.
+QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code, qint32 repairStamp);
 
 // "Ok sauv.": a folder that cannot be used gets "Chemin non retrouvé ou périphérique
 // indisponible!" and false, with nothing written. Otherwise the text as typed goes into

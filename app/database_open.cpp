@@ -510,6 +510,14 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
     return {};
 }
 
+// The stamp of the repaired file at `nativePath`, read before the opening holds it: closing a
+// file lets go of every lock the process holds on it, the engine's too, and another running copy
+// could then open the database beside this one and have what it saves undone by this one's cache.
+qint32 StampBeforeReopening(const QString &nativePath)
+{
+    return platform::db::RepairStampOf(nativePath);
+}
+
 // Tells the repair that an opening cut short made and never told: the file opened now is the
 // repaired one.
 void TellUntoldRepair(const QString &nativePath)
@@ -599,11 +607,12 @@ bool RepairControlDatabase()
         }
         if (!end.report)
             return false;
+        const qint32 stamp = StampBeforeReopening(ControlPath());
         const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
-        platform::MsgBox(RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
-                                        TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}},
-                                        reopened)
-                         + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {})));
+        platform::MsgBox(
+            RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
+                           TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, reopened)
+            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, stamp)));
         platform::db::ForgetRepairUntold(ControlPath());
         return reopened;
     }
@@ -652,6 +661,7 @@ bool OpenDossierDatabase()
             continue;
         if (!end.report)
             return false;
+        const qint32 stamp = StampBeforeReopening(DossierPath());
         const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
         AddWitnessed(*end.report, repaired.findings);
         NamedByRepair() = repaired.findings.pieces;
@@ -661,7 +671,8 @@ bool OpenDossierDatabase()
                                ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
                                : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
                            reopened, repaired.findings)
-            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(DossierPath(), St().DossierCode)));
+            + BackupKeptAfterRepairNotice(
+                CopyKeptAtNextBackup(DossierPath(), St().DossierCode, stamp)));
         platform::db::ForgetRepairUntold(DossierPath());
         return reopened;
     }
