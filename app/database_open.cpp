@@ -484,8 +484,10 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
         } catch (const DbError &e) {
             throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
         }
-        // From here the repaired file may take the name before the notice is shown.
-        platform::db::MarkRepairUntold(path);
+        // From here the repaired file may take the name before the notice is shown: without the
+        // mark, a repair cut short after its moves would never be told.
+        if (const auto fault = platform::db::MarkRepairUntold(path))
+            throw RebuildRefused(QStringLiteral("cannot mark %1 repaired").arg(path), fault);
     };
     try {
         return {platform::db::RepairDatabase(path, schema, finishStamped, judged)};

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace platform::db {
 namespace {
@@ -15,11 +16,16 @@ struct Mark {
 
     QString PathBeside(const QString &nativePath) const { return nativePath + suffix; }
 
-    bool Write(const QString &nativePath) const
+    // The disk's fault when the mark could not be written.
+    std::optional<WriteFault> Write(const QString &nativePath) const
     {
         QFile mark(PathBeside(nativePath));
-        return mark.open(QIODevice::WriteOnly | QIODevice::Truncate) && mark.write(words) > 0
-               && mark.flush();
+        errno = 0;
+        if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return platform::WriteFaultOf(errno);
+        if (mark.write(words) <= 0 || !mark.flush())
+            return platform::WriteFaultOf(mark);
+        return std::nullopt;
     }
     bool IsThere(const QString &nativePath) const
     {
@@ -37,10 +43,10 @@ const Mark UntoldRepair{QLatin1String(".untold-repair"),
 
 bool MarkDamaged(const QString &nativePath)
 {
-    return ToRepair.Write(nativePath);
+    return !ToRepair.Write(nativePath).has_value();
 }
 
-bool MarkRepairUntold(const QString &nativePath)
+std::optional<WriteFault> MarkRepairUntold(const QString &nativePath)
 {
     return UntoldRepair.Write(nativePath);
 }

@@ -4,7 +4,10 @@
 // opening has found the file sound (repaired, perhaps).
 #pragma once
 
+#include "platform/system/write_back.h"
+
 #include <QString>
+#include <optional>
 
 namespace platform::db {
 
@@ -17,8 +20,9 @@ void ForgetDamage(const QString &nativePath);
 // The mark left beside a database file whose repaired file takes the name before the user is told
 // what the repair kept ("tavcptdb.mdb.untold-repair"): an opening cut short between the two (a
 // power cut, the program ended from outside) leaves it, and the next opening, finding a sound
-// file, still tells that a repair was made. It goes once the repair is told, or undone.
-bool MarkRepairUntold(const QString &nativePath);
+// file, still tells that a repair was made. It goes once the repair is told, or undone. Writing
+// it gives the disk's fault when it could not be written.
+std::optional<WriteFault> MarkRepairUntold(const QString &nativePath);
 bool IsRepairUntold(const QString &nativePath);
 void ForgetRepairUntold(const QString &nativePath);
 

@@ -906,6 +906,10 @@ TEST_F(DatabaseOpen, ARepairTheDiskRefusesIsToldWithItsCauseAndLeavesTheFiles)
          "la base réparée n'a pu être écrite : erreur d'écriture."},
         {"the folder's sync refused", [] { RefuseFolderSyncs(ENOSPC); },
          "la base réparée n'a pu prendre sa place : disque plein."},
+        // Without its mark, a repair cut short after its moves would go untold.
+        {"the mark of a repair not yet told refused",
+         [&file] { QDir().mkpath(file + QStringLiteral(".untold-repair")); },
+         "la base réparée n'a pu être écrite : erreur d'écriture."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -915,6 +919,7 @@ TEST_F(DatabaseOpen, ARepairTheDiskRefusesIsToldWithItsCauseAndLeavesTheFiles)
         messages.clear();
         c.arm();
         EXPECT_FALSE(app::OpenDossierDatabase());
+        QDir().rmdir(file + QStringLiteral(".untold-repair"));
         testsupport::RefuseDatabaseCreation(0);
         testsupport::ArmWriteFailure(testsupport::WriteFailure::None);
         platform::hooks().syncFile = systemSync;
