@@ -725,13 +725,11 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     RepairReport report;
     for (const TableDef &t : own)
         report.tables << RepairedTable{t.name, 0, 0, false, {}, false, 0, {}};
-    // Written by this thread alone; its indexes take their rows in no order, so it keeps the
-    // cache the program's own connection keeps rather than the engine's small default.
+    // Written by this thread alone: no mutex of the engine's is needed around its calls.
     Handle dst(freshPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     // Held as the program holds its files: the journal stays open between its uses, and so
     // keeps the system's cause of a sync it failed (a full disk, say) for the message.
     dst.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    dst.exec(QStringLiteral("PRAGMA cache_size=-32000"));
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
