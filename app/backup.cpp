@@ -249,7 +249,7 @@ QString CopyKeptAtNextBackup(const QString &nativePath, const QString &code, qin
         const QDir folder(Native(BackupFolder(remembered)));
         const QString copy = code.isEmpty() ? folder.filePath(file)
                                             : QDir(folder.filePath(code)).filePath(file);
-        if (QFileInfo::exists(copy))
+        if (platform::db::MadeBeforeRepair(copy, repairStamp))
             return platform::ShownPath(platform::db::KeptCopyName(copy, repaired));
     }
     return QString();

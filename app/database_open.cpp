@@ -479,14 +479,15 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
     const auto finishStamped = [&](const QString &repaired) {
         if (finish)
             finish(repaired);
+        qint32 stamp = 0;
         try {
-            platform::db::StampRepaired(repaired, platform::Now(), previous);
+            stamp = platform::db::StampRepaired(repaired, platform::Now(), previous);
         } catch (const DbError &e) {
             throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
         }
         // From here the repaired file may take the name before the notice is shown: without the
         // mark, a repair cut short after its moves would never be told.
-        if (const auto fault = platform::db::MarkRepairUntold(path))
+        if (const auto fault = platform::db::MarkRepairUntold(path, stamp))
             throw RebuildRefused(QStringLiteral("cannot mark %1 repaired").arg(path), fault);
     };
     try {
@@ -520,13 +521,22 @@ qint32 StampBeforeReopening(const QString &nativePath)
     return platform::db::RepairStampOf(nativePath);
 }
 
-// Tells the repair that an opening cut short made and never told: the file opened now is the
-// repaired one.
-void TellUntoldRepair(const QString &nativePath)
+// Tells the repair that an opening cut short made and never told, when the file opened now,
+// through `db`, is the one it repaired (the dossier `code`'s, or the control database for none):
+// a file put at the name since (a backup put back by hand) was not repaired.
+void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code)
 {
-    if (!platform::db::IsRepairUntold(nativePath))
+    const std::optional<qint32> marked = platform::db::UntoldRepairStamp(nativePath);
+    if (!marked)
         return;
-    platform::MsgBox(UntoldRepairNotice(platform::ShownPath(nativePath)));
+    // Read through the opening itself: a file opened beside it would let go of its locks.
+    qint32 stamp = 0;
+    db.Select(QStringLiteral("PRAGMA application_id"), {},
+              [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
+    if (*marked == 0 || *marked == stamp)
+        platform::MsgBox(
+            UntoldRepairNotice(platform::ShownPath(nativePath))
+            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(nativePath, code, stamp)));
     platform::db::ForgetRepairUntold(nativePath);
 }
 
@@ -572,7 +582,7 @@ bool OpenControlDatabase()
         held = e.file;
     }
     if (outcome == Outcome::Opened) {
-        TellUntoldRepair(ControlPath());
+        TellUntoldRepair(ControlPath(), *St().DbControl, {});
         return true;
     }
     if (outcome == Outcome::HeldElsewhere) {
@@ -636,7 +646,7 @@ bool OpenDossierDatabase()
         std::optional<platform::WriteFault> fault;
         const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
         if (outcome == Outcome::Opened) {
-            TellUntoldRepair(DossierPath());
+            TellUntoldRepair(DossierPath(), *St().DbDossier, St().DossierCode);
             return true;
         }
         if (outcome == Outcome::ReadFault) {

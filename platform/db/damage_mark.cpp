@@ -16,14 +16,14 @@ struct Mark {
 
     QString PathBeside(const QString &nativePath) const { return nativePath + suffix; }
 
-    // The disk's fault when the mark could not be written.
-    std::optional<WriteFault> Write(const QString &nativePath) const
+    // The disk's fault when the mark could not be written; `more` follows the words.
+    std::optional<WriteFault> Write(const QString &nativePath, const QByteArray &more = {}) const
     {
         QFile mark(PathBeside(nativePath));
         errno = 0;
         if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return platform::WriteFaultOf(errno);
-        if (mark.write(words) <= 0 || !mark.flush())
+        if (mark.write(QByteArray(words) + more) <= 0 || !mark.flush())
             return platform::WriteFaultOf(mark);
         return std::nullopt;
     }
@@ -46,9 +46,9 @@ bool MarkDamaged(const QString &nativePath)
     return !ToRepair.Write(nativePath).has_value();
 }
 
-std::optional<WriteFault> MarkRepairUntold(const QString &nativePath)
+std::optional<WriteFault> MarkRepairUntold(const QString &nativePath, qint32 stamp)
 {
-    return UntoldRepair.Write(nativePath);
+    return UntoldRepair.Write(nativePath, QByteArray::number(stamp) + '\n');
 }
 
 bool IsMarkedDamaged(const QString &nativePath)
@@ -56,9 +56,16 @@ bool IsMarkedDamaged(const QString &nativePath)
     return ToRepair.IsThere(nativePath);
 }
 
-bool IsRepairUntold(const QString &nativePath)
+std::optional<qint32> UntoldRepairStamp(const QString &nativePath)
 {
-    return UntoldRepair.IsThere(nativePath);
+    if (!UntoldRepair.IsThere(nativePath))
+        return std::nullopt;
+    // The stamp is the mark's last line; a mark cut short by the disk holds none.
+    QFile mark(UntoldRepair.PathBeside(nativePath));
+    if (!mark.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = mark.readAll().trimmed().split('\n');
+    return lines.last().trimmed().toInt();
 }
 
 void ForgetDamage(const QString &nativePath)

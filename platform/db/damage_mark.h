@@ -20,10 +20,12 @@ void ForgetDamage(const QString &nativePath);
 // The mark left beside a database file whose repaired file takes the name before the user is told
 // what the repair kept ("tavcptdb.mdb.untold-repair"): an opening cut short between the two (a
 // power cut, the program ended from outside) leaves it, and the next opening, finding a sound
-// file, still tells that a repair was made. It goes once the repair is told, or undone. Writing
-// it gives the disk's fault when it could not be written.
-std::optional<WriteFault> MarkRepairUntold(const QString &nativePath);
-bool IsRepairUntold(const QString &nativePath);
+// file, still tells that a repair was made. It goes once the repair is told, or undone. It holds
+// the repaired file's stamp (repair_stamp.h), so that a file put at the name since (a backup put
+// back by hand) is not told as repaired. Writing it gives the disk's fault when it could not be
+// written; reading it gives the stamp, 0 when the mark holds none, and nothing without a mark.
+std::optional<WriteFault> MarkRepairUntold(const QString &nativePath, qint32 stamp);
+std::optional<qint32> UntoldRepairStamp(const QString &nativePath);
 void ForgetRepairUntold(const QString &nativePath);
 
 }   // namespace platform::db

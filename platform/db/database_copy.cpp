@@ -119,7 +119,7 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
     DatabaseCopy done{CopyOutcome::Copied, std::nullopt, {}};
     done.checkMs = double(checking.nsecsElapsed()) / 1e6;
     const qint32 stamp = RepairStampOf(partial);
-    if (QFileInfo::exists(to) && RepairStampOf(to) < stamp) {
+    if (MadeBeforeRepair(to, stamp)) {
         done.kept = KeptCopyName(to, RepairDateOf(stamp, Today()));
         // Never over a file of that name: the copy it keeps is the user's to remove. Its
         // folder is synced with the new copy's name.

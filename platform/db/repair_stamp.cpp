@@ -32,7 +32,12 @@ qint32 RepairStampOf(const QString &nativePath)
     return bytes.size() == 4 ? qFromBigEndian<qint32>(bytes.constData()) : 0;
 }
 
-void StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous)
+bool MadeBeforeRepair(const QString &copy, qint32 stamp)
+{
+    return QFileInfo::exists(copy) && RepairStampOf(copy) < stamp;
+}
+
+qint32 StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous)
 {
     const qint64 minute = std::max<qint64>(1, StampOrigin().secsTo(when) / 60);
     const qint32 stamp = qint32(std::min<qint64>(std::numeric_limits<qint32>::max(),
@@ -56,6 +61,7 @@ void StampRepaired(const QString &nativePath, const QDateTime &when, qint32 prev
         throw DbError(QStringLiteral("cannot stamp %1: %2").arg(nativePath, message), kind);
     }
     sqlite3_close_v2(db);
+    return stamp;
 }
 
 QDate RepairDateOf(qint32 stamp, const QDate &today)

@@ -18,8 +18,12 @@ qint32 RepairStampOf(const QString &nativePath);
 
 // Stamps the repaired file `nativePath` with the minute `when`, and always above `previous`, the
 // stamp of the file it replaces (two repairs within one minute are two). Throws DbError, of the
-// disk's kind when the disk refused the write.
-void StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous);
+// disk's kind when the disk refused the write. Gives the stamp written.
+qint32 StampRepaired(const QString &nativePath, const QDateTime &when, qint32 previous);
+
+// Whether the backup's copy `copy` is kept aside, rather than replaced, by a copy of a file of
+// stamp `stamp`: it is there, and was made before that file's last repair.
+bool MadeBeforeRepair(const QString &copy, qint32 stamp);
 
 // The day of the repair a stamp records (`today` for a stamp that says a later day: a header
 // the damage wrote).

@@ -3,7 +3,10 @@
 // told says where it is.
 #include "app/backup.h"
 #include "app/backup_fixture.h"
+#include "app/database_notices.h"
 #include "app/database_open.h"
+#include "platform/db/damage_mark.h"
+#include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "support/damaged_files.h"
@@ -143,6 +146,30 @@ TEST_F(BackupKeptCopy, ARefusedMoveNeverLosesTheCopyMadeBeforeARepair)
         EXPECT_EQ(SavedFiles().value(QStringLiteral("tavcptdb.mdb")).size(),
                   QFileInfo(dossier()).size());
     }
+}
+
+// A repair whose opening was cut short before its notice is told at the next opening with what
+// the next backup keeps, as its own notice would have said, while the backup's copy is still the
+// one made before it; once a backup has copied the repaired file, with nothing of the kind.
+TEST_F(BackupKeptCopy, ARepairToldLateSaysWhatTheNextBackupKeeps)
+{
+    const QString keptNote = app::BackupKeptAfterRepairNotice(
+        platform::ShownPath(platform::NativePath(
+            QStringLiteral("c:\\sauv\\B2\\tavcptdb.mdb.avant-reparation-20240315"))));
+    ASSERT_FALSE(keptNote.isEmpty());
+    const auto cutShort = [this] {
+        app::CloseDossierDatabase();
+        ASSERT_FALSE(
+            platform::db::MarkRepairUntold(dossier(), platform::db::RepairStampOf(dossier())));
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+    };
+    ASSERT_NO_FATAL_FAILURE(cutShort());
+    EXPECT_EQ(messages, QStringList{app::UntoldRepairNotice(dossier()) + keptNote});
+
+    app::BackupDatabases(QStringLiteral("c:\\sauv"));
+    ASSERT_NO_FATAL_FAILURE(cutShort());
+    EXPECT_EQ(messages, QStringList{app::UntoldRepairNotice(dossier())});
 }
 
 }   // namespace

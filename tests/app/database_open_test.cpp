@@ -1019,6 +1019,35 @@ TEST_F(DatabaseOpen, ARepairKilledAtAnyStepOfItsMovesLeavesADossierThatOpens)
             bytesKept = bytesKept || Bytes(Base(QStringLiteral("D1/") + aside)) == damaged;
         EXPECT_TRUE(bytesKept) << files.join(' ').toStdString();
     }
+
+    // Killed once its file had the name, then a backup put back by hand before the next
+    // opening: that file was not repaired, and nothing is told of the repair.
+    app::CloseDossierDatabase();
+    QByteArray backup = Bytes(file);
+    backup.replace(68, 4, QByteArray(4, '\0'));   // a file no repair stamped
+    QDir(Base(QStringLiteral("D1"))).removeRecursively();
+    WriteFile(file, damaged);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::db::RepairMoveWatch() = [](RepairMove reached) {
+            if (reached == RepairMove::FolderSynced)
+                ::_exit(0);
+        };
+        app::OpenDossierDatabase();
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".untold-repair")));
+    WriteFile(file, backup);
+    QFile::remove(file + QStringLiteral("-journal"));
+    messages.clear();
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    EXPECT_EQ(Lines(), kept);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".untold-repair")));
 }
 
 // A sound database the disk could not read once at its opening (a page read with an I/O error,
