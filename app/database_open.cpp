@@ -465,6 +465,7 @@ bool RefusesWriting(const QString &nativePath)
 struct RepairEnd {
     std::optional<RepairReport> report;
     bool replaced = false;
+    qint32 stamp = 0;   // the repaired file's (platform/db/repair_stamp.h)
 };
 
 // Repairs the file that `judged` gives (the one the opening found damaged) and says how it went.
@@ -476,10 +477,10 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
                      const std::function<void(const QString &)> &finish = {})
 {
     const qint32 previous = platform::db::RepairStampOf(path);
+    qint32 stamp = 0;
     const auto finishStamped = [&](const QString &repaired) {
         if (finish)
             finish(repaired);
-        qint32 stamp = 0;
         try {
             stamp = platform::db::StampRepaired(repaired, platform::Now(), previous);
         } catch (const DbError &e) {
@@ -491,7 +492,8 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
             throw RebuildRefused(QStringLiteral("cannot mark %1 repaired").arg(path), fault);
     };
     try {
-        return {platform::db::RepairDatabase(path, schema, finishStamped, judged)};
+        RepairReport report = platform::db::RepairDatabase(path, schema, finishStamped, judged);
+        return {std::move(report), false, stamp};
     } catch (const RepairFailure &failure) {
         platform::db::ForgetRepairUntold(path);
         if (failure.step == RepairStep::Replaced)
@@ -511,14 +513,6 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
                                                 platform::db::WriteFaultOf(e)));
     }
     return {};
-}
-
-// The stamp of the repaired file at `nativePath`, read before the opening holds it: closing a
-// file lets go of every lock the process holds on it, the engine's too, and another running copy
-// could then open the database beside this one and have what it saves undone by this one's cache.
-qint32 StampBeforeReopening(const QString &nativePath)
-{
-    return platform::db::RepairStampOf(nativePath);
 }
 
 // Tells the repair that an opening cut short made and never told, when the file opened now,
@@ -619,12 +613,11 @@ bool RepairControlDatabase()
         }
         if (!end.report)
             return false;
-        const qint32 stamp = StampBeforeReopening(ControlPath());
         const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
         platform::MsgBox(
             RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
                            TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, reopened)
-            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, stamp)));
+            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, end.stamp)));
         platform::db::ForgetRepairUntold(ControlPath());
         return reopened;
     }
@@ -673,7 +666,6 @@ bool OpenDossierDatabase()
             continue;
         if (!end.report)
             return false;
-        const qint32 stamp = StampBeforeReopening(DossierPath());
         const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
         AddWitnessed(*end.report, repaired.findings);
         NamedByRepair() = repaired.findings.pieces;
@@ -684,7 +676,7 @@ bool OpenDossierDatabase()
                                : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
                            reopened, repaired.findings)
             + BackupKeptAfterRepairNotice(
-                CopyKeptAtNextBackup(DossierPath(), St().DossierCode, stamp)));
+                CopyKeptAtNextBackup(DossierPath(), St().DossierCode, end.stamp)));
         platform::db::ForgetRepairUntold(DossierPath());
         return reopened;
     }
