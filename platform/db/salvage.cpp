@@ -48,7 +48,7 @@ bool RowReadsWhole(const SalvagedTable &table, const Row &row)
         const SalvagedColumn &c = table.columns[qsizetype(i)];
         const Value &v = row.values[i];
         if (c.field && c.field->kind == FieldKind::Date && v.type == Value::Text && v.size > 0
-            && !DateFromText(QByteArrayView(v.bytes, v.size)).isValid())
+            && !IsDateText(QByteArrayView(v.bytes, v.size)))
             return false;
     }
     return true;
@@ -73,7 +73,10 @@ bool FitsFields(const SalvagedTable &table, const Row &row, bool sizes)
             continue;
         switch (c.field->kind) {
         case FieldKind::Text:
-            if (v.type != Value::Text || (sizes && Utf16Length(v) > TextCapacity(*c.field)))
+            // A text holds no more characters than bytes: only a longer one is counted.
+            if (v.type != Value::Text
+                || (sizes && v.size > TextCapacity(*c.field)
+                    && Utf16Length(v) > TextCapacity(*c.field)))
                 return false;
             break;
         case FieldKind::Memo:

@@ -106,9 +106,14 @@ QString DateText(const QDate &date)
 
 namespace {
 
+struct DateParts {
+    int year = -1, month = -1, day = -1;
+    bool read() const { return year >= 0 && month >= 0 && day >= 0; }
+};
+
 // Dates are read on every row a walk meets: digits are read in place.
 template <typename Char>
-QDate dateFromChars(const Char *t, qsizetype size)
+DateParts datePartsOf(const Char *t, qsizetype size)
 {
     if (size != 10 || t[4] != Char('-') || t[7] != Char('-'))
         return {};
@@ -121,22 +126,30 @@ QDate dateFromChars(const Char *t, qsizetype size)
         }
         return n;
     };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return {};
-    return QDate(year, month, day);
+    return {number(0, 4), number(5, 2), number(8, 2)};
+}
+
+QDate dateOf(const DateParts &parts)
+{
+    return parts.read() ? QDate(parts.year, parts.month, parts.day) : QDate();
 }
 
 }   // namespace
 
 QDate DateFromText(const QString &text)
 {
-    return dateFromChars(reinterpret_cast<const char16_t *>(text.constData()), text.size());
+    return dateOf(datePartsOf(reinterpret_cast<const char16_t *>(text.constData()), text.size()));
 }
 
 QDate DateFromText(QByteArrayView text)
 {
-    return dateFromChars(text.data(), text.size());
+    return dateOf(datePartsOf(text.data(), text.size()));
+}
+
+bool IsDateText(QByteArrayView text)
+{
+    const DateParts parts = datePartsOf(text.data(), text.size());
+    return parts.read() && QDate::isValid(parts.year, parts.month, parts.day);
 }
 
 qint64 RoundCents(double amount)

@@ -63,7 +63,11 @@ TEST(StoredDate, ReadFromItsTextOnlyWhenWhole)
         {"+012-03-05", QDate()},
         {"2012-03-05x", QDate()},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(DateFromText(QString::fromLatin1(c.text)), c.date) << c.text;
+        // The stored bytes: read alike, and judged alike without the date being made.
+        EXPECT_EQ(DateFromText(QByteArrayView(c.text)), c.date) << c.text;
+        EXPECT_EQ(platform::db::IsDateText(QByteArrayView(c.text)), c.date.isValid()) << c.text;
+    }
     EXPECT_EQ(DateFromText(platform::db::DateText(QDate(100, 1, 1))), QDate(100, 1, 1));
 }
