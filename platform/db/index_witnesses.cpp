@@ -98,24 +98,34 @@ public:
         case Value::Blob:
             byte(v.type == Value::Text ? 3 : 4);
             word(quint64(v.size));
-            for (int i = 0; i < v.size; ++i)
-                byte(uchar(v.bytes[i]));
+            bytes(v.bytes, v.size);
             break;
         }
     }
     quint64 value() const { return h_; }
 
 private:
-    void byte(uchar b)
-    {
-        h_ ^= b;
-        h_ *= 0x100000001b3ULL;
-    }
+    void byte(uchar b) { word(b); }
     void word(quint64 w)
     {
         h_ ^= w;
-        h_ *= 0x100000001b3ULL;
-        h_ ^= h_ >> 29;
+        h_ *= 0x9e3779b97f4a7c15ULL;
+        h_ ^= h_ >> 32;
+    }
+    // Eight bytes at a time, the last few zero-filled: the size added before tells them apart.
+    void bytes(const char *data, int size)
+    {
+        int i = 0;
+        for (; i + 8 <= size; i += 8) {
+            quint64 w = 0;
+            std::memcpy(&w, data + i, 8);
+            word(w);
+        }
+        if (i < size) {
+            quint64 w = 0;
+            std::memcpy(&w, data + i, size_t(size - i));
+            word(w);
+        }
     }
     quint64 h_ = 0xcbf29ce484222325ULL;
 };
@@ -206,8 +216,7 @@ IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> 
             trees_.push_back(std::move(tree));
         }
     }
-    for (size_t i = 0; i < trees_.size(); ++i)
-        walk(quint16(i));
+    walkTrees();
     takeOrphans();
     for (size_t t = 0; t < entries_.size(); ++t) {
         Entries &entries = entries_[t];
@@ -319,25 +328,73 @@ bool IndexWitnesses::readsAs(const Tree &tree, quint32 number, const pages::Inde
     return !(any && high && compareKeys(tree, previous, *high) >= 0);
 }
 
-void IndexWitnesses::walk(quint16 index)
+namespace {
+
+// The most levels of interior pages above an index's leaves that the engine writes.
+constexpr int MostInteriorLevels = 20;
+
+// How many interior pages lie above the leaves of the index tree at `root`, counted down the
+// first child of each: -1 when that path meets no leaf within the engine's depth.
+int LeafLevel(const pages::Image &image, quint32 root)
 {
-    Tree &tree = trees_[index];
-    if (tree.root == 0)
-        return;
-    // A page to read, with the entries of its parent (page and place; page 0 for none) that
-    // bound its own.
-    struct Pending {
-        quint32 number;
-        quint32 lowPage, highPage;
-        int lowAt, highAt;
-    };
-    std::vector<Pending> pending{{tree.root, 0, 0, 0, 0}};
+    quint32 number = root;
+    for (int level = 0; level <= MostInteriorLevels; ++level) {
+        if (number == 0 || number > image.PageCount())
+            return -1;
+        const uchar kind = pages::PageKind(image, number);
+        if (kind == pages::LeafIndex)
+            return level;
+        const std::optional<pages::IndexPage> page = pages::ReadIndexPage(image, number);
+        if (kind != pages::InteriorIndex || !page || page->children.empty())
+            return -1;
+        number = page->children.front();
+    }
+    return -1;
+}
+
+}   // namespace
+
+void IndexWitnesses::walkTrees()
+{
+    // The pages above the leaves are walked tree after tree; the leaves they point to are then
+    // read together in the file's order, each with the bounds its parent gave, so that the file
+    // is read through once rather than leaf by leaf in each key's order. A page pointed to by two
+    // trees goes to the first, as when each tree is walked whole in turn.
+    std::vector<Reached> leaves;
+    std::vector<std::vector<bool>> tried(trees_.size());
+    for (size_t i = 0; i < trees_.size(); ++i) {
+        Tree &tree = trees_[i];
+        if (tree.root == 0)
+            continue;
+        tried[i].assign(seen_.size(), false);
+        std::vector<Reached> pending{{tree.root, 0, 0, 0, 0, quint16(i), 0}};
+        walk(pending, tried[i], LeafLevel(image_, tree.root), leaves);
+    }
+    std::stable_sort(leaves.begin(), leaves.end(), [](const Reached &a, const Reached &b) {
+        return a.number != b.number ? a.number < b.number : a.tree < b.tree;
+    });
+    // A page of the leaves' level that reads as an interior page is walked down there and then.
+    std::vector<Reached> none;
+    for (const Reached &leaf : leaves) {
+        std::vector<Reached> pending{leaf};
+        walk(pending, tried[leaf.tree], -1, none);
+    }
+}
+
+void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &tried, int leafLevel,
+                          std::vector<Reached> &leaves)
+{
     std::vector<Entry> read;
-    std::vector<bool> tried(seen_.size(), false);
     Row low, high;
     while (!pending.empty()) {
-        const Pending next = pending.back();
+        const Reached next = pending.back();
         pending.pop_back();
+        // No more pages are put off than the file holds: past that, pointers repeat.
+        if (next.level == leafLevel && leaves.size() < size_t(image_.PageCount())) {
+            leaves.push_back(next);
+            continue;
+        }
+        Tree &tree = trees_[next.tree];
         const bool hasLow = next.lowPage != 0 && entryAt(next.lowPage, next.lowAt, low);
         const bool hasHigh = next.highPage != 0 && entryAt(next.highPage, next.highAt, high);
         // Each page is read once for the tree, however many pointers lead to it: one that did
@@ -363,7 +420,8 @@ void IndexWitnesses::walk(quint16 index)
             continue;
         const size_t cells = page->cells.size();
         for (size_t i = cells + 1; i-- > 0;) {
-            Pending child{page->children[i], next.lowPage, next.highPage, next.lowAt, next.highAt};
+            Reached child{page->children[i], next.lowPage, next.highPage, next.lowAt,
+                          next.highAt, next.tree, next.level + 1};
             if (i > 0) {
                 child.lowPage = next.number;
                 child.lowAt = page->cells[i - 1];
@@ -506,21 +564,30 @@ QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) co
     return agreed;
 }
 
-WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next) const
+WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next,
+                                      const Unnamed &unnamed) const
 {
     WitnessedRows witnessed;
     const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
     Row kept, entry;
     bool more = !entries.empty() && next(kept);
+    bool named = false;   // some entry names the row in `kept`
+    const auto advance = [&] {
+        if (unnamed && !named)
+            unnamed(kept);
+        more = next(kept);
+        named = false;
+    };
     for (size_t from = 0; from < entries.size();) {
         const qint64 rowid = entries[from].rowid;
         size_t to = from;
         while (to < entries.size() && entries[to].rowid == rowid)
             ++to;
         while (more && kept.rowid < rowid)
-            more = next(kept);
+            advance();
         const bool isKept = more && kept.rowid == rowid;
+        named = named || isKept;
         bool disagrees = false;
         for (size_t e = from; e < to && isKept && !disagrees; ++e)
             disagrees = !agreesWith(entries[e], kept);
@@ -548,6 +615,8 @@ WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next) const
         witnessed.rows << row;
         from = to;
     }
+    while (more && unnamed)
+        advance();
     return witnessed;
 }
 

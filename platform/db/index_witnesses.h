@@ -33,8 +33,10 @@ public:
     // false after the last. Its texts need only last until the next call.
     using NextKept = std::function<bool(pages::Row &row)>;
     // The rows some entry witnesses that were not kept, or that were and disagree with one of
-    // their entries.
-    WitnessedRows Compare(int table, const NextKept &next) const;
+    // their entries. `unnamed`, when given, is called with each row kept that no entry names,
+    // before the next is asked for.
+    using Unnamed = std::function<void(const pages::Row &row)>;
+    WitnessedRows Compare(int table, const NextKept &next, const Unnamed &unnamed = {}) const;
     // True when some entry witnesses the row (its values those of Fields()) and every entry of
     // its row id agrees with it.
     bool Agrees(int table, const pages::Row &row) const;
@@ -100,7 +102,20 @@ private:
     };
 
     QList<QPair<QString, quint32>> listedIndexes();
-    void walk(quint16 tree);
+    // A page of an index's tree to read, with the entries of its parent (page and place; page 0
+    // for none) that bound its own, and its level below the root.
+    struct Reached {
+        quint32 number;
+        quint32 lowPage, highPage;
+        int lowAt, highAt;
+        quint16 tree;
+        int level;
+    };
+    void walkTrees();
+    // Reads the pages pending and those they point to, each for its tree; the pages of level
+    // `leafLevel` are put in `leaves` instead.
+    void walk(std::vector<Reached> &pending, std::vector<bool> &tried, int leafLevel,
+              std::vector<Reached> &leaves);
     void takeOrphans();
     // The entries of page `number` when they all read as entries of `tree` in key order (and
     // between `low` and `high`, entries of other pages, when given); false otherwise.

@@ -431,9 +431,13 @@ pages::Value storedValue(sqlite3_stmt *s, int column)
 }
 
 // The rows kept of the table `t` in the fresh file, read back in row id order, against the
-// entries the damaged file's own indexes still hold.
+// entries the damaged file's own indexes still hold. With `stale`, the rows kept that no entry
+// names while the entries read whole (two indexes at least, so that one index's lost entry is
+// not taken for it) are put in it, each with its indexed fields as its record gives them: no
+// rows of the file as it was last written, but an older copy of their page that a write lost,
+// or sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
 void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
-                  RepairReport &report)
+                  RepairReport &report, QList<WitnessedRow> *stale = nullptr)
 {
     const QStringList &fields = witnesses.Fields(t);
     if (fields.isEmpty())
@@ -444,19 +448,31 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
     if (!kept.s)
         throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
                              KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
-    WitnessedRows told = witnesses.Compare(t, [&](pages::Row &row) {
-        const int rc = sqlite3_step(kept.s);
-        if (rc == SQLITE_DONE)
-            return false;
-        if (rc != SQLITE_ROW)
-            throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
-                                 KindOfFailure(dst.db, rc));
-        row.rowid = sqlite3_column_int64(kept.s, 0);
-        row.values.resize(size_t(fields.size()));
-        for (int i = 0; i < fields.size(); ++i)
-            row.values[size_t(i)] = storedValue(kept.s, i + 1);
-        return true;
-    });
+    IndexWitnesses::Unnamed unnamed;
+    if (stale && witnesses.ReadWhole(t)) {
+        unnamed = [&](const pages::Row &row) {
+            WitnessedRow told{row.rowid, {}, false, false};
+            for (int i = 0; i < fields.size(); ++i)
+                told.fields.insert(fields[i], ColumnStored(kept.s, i + 1));
+            *stale << told;
+        };
+    }
+    WitnessedRows told = witnesses.Compare(
+        t,
+        [&](pages::Row &row) {
+            const int rc = sqlite3_step(kept.s);
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                                     KindOfFailure(dst.db, rc));
+            row.rowid = sqlite3_column_int64(kept.s, 0);
+            row.values.resize(size_t(fields.size()));
+            for (int i = 0; i < fields.size(); ++i)
+                row.values[size_t(i)] = storedValue(kept.s, i + 1);
+            return true;
+        },
+        unnamed);
     report.tables[t].witnessed = std::move(told.rows);
     report.tables[t].witnessedCount = told.count;
 }
@@ -473,52 +489,29 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
     return nullptr;
 }
 
-// The kept rows of table `t` that no entry of its indexes names, while they all read whole (two
-// at least, so that one index's lost entry is not taken for it): no rows of the file as it was
-// last written, but an older copy of their page that a write lost, or sent elsewhere, left on
-// disk (a row deleted since, or an earlier state of one saved again). They are set aside, each
-// told with its indexed fields as its record gives them.
-void setAsideStale(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
+// The rows of table `t` that compareTable found no entry names are set aside, told.
+void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<WitnessedRow> stale,
                    RepairReport &report)
 {
-    const QStringList &fields = witnesses.Fields(t);
-    if (fields.isEmpty() || !witnesses.ReadWhole(t))
+    if (stale.isEmpty())
         return;
-    const QString rowId = Quoted(QLatin1String(RowIdColumn));
-    const QString table = Quoted(own[t].name);
+    Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(Quoted(own[t].name), Quoted(QLatin1String(RowIdColumn)))));
     auto refused = [&](int rc) {
         return RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
                               KindOfFailure(dst.db, rc));
     };
-    RepairedTable &done = report.tables[t];
-    {
-        Stmt kept(
-            dst.prepare(QStringLiteral("SELECT %1 FROM %2").arg(columnList(fields, true), table)));
-        if (!kept.s)
-            throw refused(sqlite3_errcode(dst.db));
-        int rc;
-        while ((rc = sqlite3_step(kept.s)) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(kept.s, 0);
-            if (witnesses.Names(t, rowid))
-                continue;
-            WitnessedRow row{rowid, {}, false, false};
-            for (int i = 0; i < fields.size(); ++i)
-                row.fields.insert(fields[i], ColumnStored(kept.s, i + 1));
-            done.stale << row;
-        }
-        if (rc != SQLITE_DONE)
-            throw refused(rc);
-    }
-    Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, rowId)));
     if (!remove.s)
         throw refused(sqlite3_errcode(dst.db));
-    for (const WitnessedRow &row : std::as_const(done.stale)) {
+    for (const WitnessedRow &row : std::as_const(stale)) {
         sqlite3_reset(remove.s);
         sqlite3_bind_int64(remove.s, 1, row.rowid);
         if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
             throw refused(rc);
     }
-    done.recovered -= done.stale.size();
+    RepairedTable &done = report.tables[t];
+    done.recovered -= stale.size();
+    done.stale = std::move(stale);
 }
 
 // A kept row whose record its entries contradict takes the values of its indexed fields that
@@ -700,8 +693,9 @@ void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &o
                          RepairReport &report)
 {
     for (int t = 0; t < own.size(); ++t) {
-        compareTable(entries, t, own, dst, report);
-        setAsideStale(entries, t, own, dst, report);
+        QList<WitnessedRow> stale;
+        compareTable(entries, t, own, dst, report, &stale);
+        setAsideStale(t, own, dst, std::move(stale), report);
     }
     giveKeysToWitnessed(entries, own, fills, dst, report);
     for (int t = 0; t < own.size(); ++t)

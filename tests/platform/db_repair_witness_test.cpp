@@ -2,6 +2,7 @@
 // changed, and rows lost with their page, are told with what the index entries still say of them,
 // also when an index lost pages of its own; a sound file has nothing to tell.
 #include "db_fixture.h"
+#include "platform/db/collation.h"
 #include "platform/db/repair.h"
 #include "support/damaged_files.h"
 #include "support/engine_leaving_deleted.h"
@@ -226,6 +227,24 @@ protected:
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 
+    // The engine's own check of the file: each index holds every row of its table, as the row
+    // now reads, and nothing else.
+    void expectChecksWhole() const
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        platform::db::RegisterCollation(db);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+        QStringList said;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            said << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        EXPECT_EQ(said, QStringList{QStringLiteral("ok")});
+    }
+
     // The rows `table` lists as witnessed, by row id, with whether they were kept.
     static QMap<qint64, WitnessedRow> witnessed(const RepairedTable &table)
     {
@@ -287,6 +306,7 @@ TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
                       QStringLiteral("pinum")),
                   QVariant(c.keptAs));
         EXPECT_EQ(report.tables[1].recovered, LineCount);
+        expectChecksWhole();
     }
 }
 
@@ -358,6 +378,7 @@ TEST_F(RepairWitnessTest, OfTwoRowsOnOneKeyTheWitnessedOneIsKept)
         EXPECT_EQ(kept.size(), LineCount - 1);
         EXPECT_FALSE(kept.contains(c.changed));
         EXPECT_EQ(kept[c.genuine].value(QStringLiteral("pinum")), QVariant(taken));
+        expectChecksWhole();
     }
 }
 
@@ -545,6 +566,7 @@ TEST_F(RepairWitnessTest, AnOlderCopyOfALeafBringsNothingBack)
         }
         EXPECT_EQ(stale, changed);
         EXPECT_TRUE(done.RowsLost());
+        expectChecksWhole();
     }
 }
 
