@@ -223,7 +223,8 @@ IndexWitnesses::IndexWitnesses(const pages::Image &image, const QList<TableDef> 
         std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
             return a.rowid != b.rowid ? a.rowid < b.rowid : a.tree < b.tree;
         });
-        if (entries.empty())
+        // Indexes read whole that hold no entry still say that no row is the table's.
+        if (entries.empty() && !ReadWhole(int(t)))
             fields_[t].clear();
     }
 }
@@ -420,8 +421,10 @@ void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &trie
             continue;
         const size_t cells = page->cells.size();
         for (size_t i = cells + 1; i-- > 0;) {
-            Reached child{page->children[i], next.lowPage, next.highPage, next.lowAt,
-                          next.highAt, next.tree, next.level + 1};
+            // Within its parent's bounds, narrowed by the entries either side of its pointer.
+            Reached child = next;
+            child.number = page->children[i];
+            child.level = next.level + 1;
             if (i > 0) {
                 child.lowPage = next.number;
                 child.lowAt = page->cells[i - 1];
@@ -564,14 +567,13 @@ QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) co
     return agreed;
 }
 
-WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next,
-                                      const Unnamed &unnamed) const
+WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unnamed &unnamed) const
 {
     WitnessedRows witnessed;
     const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
     Row kept, entry;
-    bool more = !entries.empty() && next(kept);
+    bool more = (!entries.empty() || unnamed) && next(kept);
     bool named = false;   // some entry names the row in `kept`
     const auto advance = [&] {
         if (unnamed && !named)

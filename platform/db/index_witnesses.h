@@ -26,7 +26,8 @@ public:
     IndexWitnesses(const pages::Image &image, const QList<TableDef> &own);
 
     // The fields of the program's table `table` (its position in `own`) that its indexes give,
-    // in the order Compare expects their values; empty when no entry of its indexes was read.
+    // in the order Compare expects their values; empty when no entry of its indexes was read,
+    // unless they were read whole (ReadWhole).
     const QStringList &Fields(int table) const { return fields_[size_t(table)]; }
 
     // The next row kept of the table, in row id order, with the values of Fields() as stored;

@@ -29,9 +29,9 @@ QVariant FromStored(const FieldDef &field, const QVariant &stored);
 QString DateText(const QDate &date);
 QDate DateFromText(const QString &text);
 QDate DateFromText(QByteArrayView text);   // the same from the stored UTF-8 bytes
+qint64 RoundCents(double amount);          // amount x 100, half to even
 // Whether DateFromText reads the stored bytes as a valid date, without making it.
 bool IsDateText(QByteArrayView text);
-qint64 RoundCents(double amount);          // amount x 100, half to even
 
 // Binding and reading of stored values on a statement (columns and parameters from 0 and 1).
 void BindStored(sqlite3_stmt *stmt, int param, const QVariant &stored);

@@ -286,14 +286,16 @@ TEST_F(CraftedFile, TreesPointingToThemselvesAreReadOnce)
     }
 }
 
-// Leaves of tiny rows that all hold one unique key: one is kept, every other one counted as set
-// aside, none held with all its fields.
+// Leaves of tiny rows that all hold one unique key: one is written, every other one counted as
+// set aside, none held with all its fields. The file's indexes, whole and empty, name no row:
+// the one written is set aside in its turn, as a row of no line the file last held.
 TEST_F(CraftedFile, RowsMeetingOneKeyAreCountedNotHeld)
 {
     const qint64 rows = testsupport::crafted::WriteTinyRowLeaves(path(), 4LL << 20, Schema());
     ASSERT_GT(rows, 200000);
     const RepairedTable lines = repairedLines();
-    EXPECT_EQ(lines.recovered, 1);
+    EXPECT_EQ(lines.recovered, 0);
+    EXPECT_EQ(lines.stale.size(), 1);
     EXPECT_EQ(lines.duplicates, rows - 1);
     EXPECT_TRUE(lines.RowsLost());
 }

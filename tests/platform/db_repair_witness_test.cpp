@@ -570,6 +570,31 @@ TEST_F(RepairWitnessTest, AnOlderCopyOfALeafBringsNothingBack)
     }
 }
 
+// Every line deleted since an older copy of their one leaf was left on disk: the indexes, whole
+// and empty, name none of its rows, which are set aside rather than brought back.
+TEST_F(RepairWitnessTest, AnOlderCopyOfALeafBringsNothingBackOnceEveryLineIsDeleted)
+{
+    QFile::remove(path());
+    Database::Create(path(), {Chart(), Lines()})->Close();
+    testsupport::WriteRaw(path(),
+                          "INSERT INTO lines (numex, jocod, pinum, ecdat, numcp, eclib) VALUES "
+                          "(1, 'RC', 1, '2026-11-05', '512100', 'Honoraires'), "
+                          "(1, 'RC', 2, '2026-11-05', '706100', 'Honoraires'), "
+                          "(1, 'RC', 3, '2026-11-05', '706200', 'Honoraires')");
+    const int root = testsupport::RootPage(path(), QStringLiteral("lines"));
+    const QByteArray older = testsupport::PageBytes(path(), root);
+    testsupport::WriteRaw(path(), "DELETE FROM lines");
+    ASSERT_NO_FATAL_FAILURE(putPage(root, older));
+
+    const RepairReport report = repair();
+    const RepairedTable &done = report.tables[1];
+    EXPECT_EQ(done.recovered, 0);
+    EXPECT_EQ(done.stale.size(), 3);
+    EXPECT_TRUE(done.RowsLost());
+    EXPECT_TRUE(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}).isEmpty());
+    expectChecksWhole();
+}
+
 // The pieces of a leaf's lines renumbered in place, and the leaf's older self and its current
 // self both on disk, one where the leaf lies and the other over another leaf: the rows the
 // entries vouch for are kept whichever copy the tree reaches, and the other leaf's rows, lost,
