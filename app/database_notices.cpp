@@ -201,7 +201,7 @@ bool AllLost(const RepairReport &report, const char *table)
 {
     for (const platform::db::RepairedTable &t : report.tables) {
         if (t.Is(QLatin1String(table)))
-            return t.recovered == 0 && (t.RowsLost() || t.witnessedCount > 0);
+            return t.recovered == 0 && (t.RowsOfTheFileLost() || t.witnessedCount > 0);
     }
     return false;
 }

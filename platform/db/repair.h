@@ -36,10 +36,10 @@ struct RepairedTable {
     QList<WitnessedRow> stale;
     // How many rows `witnessed` would hold without its bound.
     qint64 witnessedCount = 0;
-    bool RowsLost() const
-    {
-        return unreadable > 0 || duplicates > 0 || pagesLost || !stale.isEmpty();
-    }
+    bool RowsLost() const { return RowsOfTheFileLost() || !stale.isEmpty(); }
+    // Rows of the file as it was last written that were not kept: the rows of an older copy
+    // set aside are none of them.
+    bool RowsOfTheFileLost() const { return unreadable > 0 || duplicates > 0 || pagesLost; }
     // Whether it is the program's table `table`: names of tables are compared ignoring case.
     bool Is(QLatin1StringView table) const { return name.compare(table, Qt::CaseInsensitive) == 0; }
 };

@@ -527,6 +527,16 @@ TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
          {},
          {"Aucune ligne d'écritures n'a pu être reprise : elles sont toutes perdues.", Restore},
          {AllRead}},
+        {"every line an older copy, set aside",
+         [&] {
+             RepairReport r = report({table("ecr", 0), table("plancpt", 109)});
+             r.tables[0].stale << platform::db::WitnessedRow{1, {}, false};
+             return r;
+         }(),
+         {},
+         {"lignes d'écritures : 0 reprise, 1 relue sur le disque mais inconnue du reste du "
+          "fichier (copie ancienne ?) et écartée"},
+         {"toutes perdues", AllRead}},
         {"every account lost",
          report({table("ecr", 960), table("plancpt", 0, 4)}),
          {},
