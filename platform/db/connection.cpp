@@ -26,6 +26,12 @@ namespace {
 // go of it: a short read lets go in a moment, a long one makes the caller hear the file is busy.
 constexpr int ReaderWaitMs = 3000;
 
+// The engine keeps no count of the memory it takes: nothing reads it, and keeping it takes a lock
+// that every connection shares on each of the engine's allocations (a repair makes millions).
+// Set as the library is loaded, before the engine's first use, when it can still be set.
+[[maybe_unused]] const bool MemoryNotCounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0)
+                                               == SQLITE_OK;
+
 // The connections open in this process, closed by the end of the program. Never destroyed, as
 // connections held by static objects close after the other statics have gone.
 std::vector<Connection *> &openConnections()

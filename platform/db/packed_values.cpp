@@ -5,7 +5,7 @@
 
 namespace platform::db {
 
-QByteArray PackValues(const std::vector<pages::Value> &values)
+qsizetype PackedSize(const std::vector<pages::Value> &values)
 {
     qsizetype size = 0;
     for (const pages::Value &v : values) {
@@ -15,8 +15,13 @@ QByteArray PackValues(const std::vector<pages::Value> &values)
         else if (v.type == pages::Value::Text || v.type == pages::Value::Blob)
             size += 4 + v.size;
     }
+    return size;
+}
+
+QByteArray PackValues(const std::vector<pages::Value> &values)
+{
     QByteArray packed;
-    packed.reserve(size);
+    packed.reserve(PackedSize(values));
     for (const pages::Value &v : values) {
         packed += char(v.type);
         if (v.type == pages::Value::Integer || v.type == pages::Value::Real) {

@@ -221,12 +221,13 @@ public:
 
     void Hold(qint64 rowid, bool counted, const std::vector<pages::Value> &values)
     {
-        HeldRow held{rowid, counted, PackValues(values)};
-        const qint64 cost = qint64(sizeof(HeldRow)) + held.values.capacity() + 32;
+        // Weighed before it is packed: past the budget, rows come by the million in a file
+        // made for it, and none is packed in vain.
+        const qint64 cost = qint64(sizeof(HeldRow)) + PackedSize(values) + 32;
         if (budget_ < cost)
             return;
         budget_ -= cost;
-        rows_.push_back(std::move(held));
+        rows_.push_back(HeldRow{rowid, counted, PackValues(values)});
     }
     const std::vector<HeldRow> &Rows() const { return rows_; }
 
