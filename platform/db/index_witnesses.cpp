@@ -521,14 +521,6 @@ bool IndexWitnesses::ReadWhole(int table) const
     return trees >= 2 && trees == own_[table].indexes.size();
 }
 
-bool IndexWitnesses::Names(int table, qint64 rowid) const
-{
-    const Entries &entries = entries_[size_t(table)];
-    const auto it = std::lower_bound(entries.begin(), entries.end(), rowid,
-                                     [](const Entry &e, qint64 id) { return e.rowid < id; });
-    return it != entries.end() && it->rowid == rowid;
-}
-
 QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) const
 {
     const Entries &entries = entries_[size_t(table)];

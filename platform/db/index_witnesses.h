@@ -46,8 +46,6 @@ public:
     // pages taken: a row id that none of their entries names is then no row of the file as it
     // was last written. (One index alone may have lost that one entry.)
     bool ReadWhole(int table) const;
-    // Whether some entry of the table's indexes names the row id.
-    bool Names(int table, qint64 rowid) const;
     // The values of the row's indexed fields that at least two of its entries give and every
     // entry holding the field agrees on, by field name: where its record says otherwise, it is
     // the record that was damaged.
