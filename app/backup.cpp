@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/database_copy.h"
 #include "platform/db/recordset.h"
+#include "platform/db/repair.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QVariantList>
 #include <optional>
 
 namespace app {
@@ -29,6 +31,75 @@ namespace {
 QString Native(const QString &path)
 {
     return platform::NativePath(path);
+}
+
+// The native path of the database of the dossier `code`.
+QString DossierDatabase(const QString &code)
+{
+    return Native(St().BaseFolder + code + QLatin1Char('\\') + QLatin1String(DossierDbFile));
+}
+
+// The database, of those a backup copies, that would be replaced by a copy into the native
+// folder `folder`: its own or another's copy would be that very file (the same device and inode,
+// whatever the names: the base folder typed otherwise, a link to it). Empty when there is none.
+QString DatabaseUnderACopy(const QString &folder)
+{
+    AppState &s = St();
+    const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
+    // Each database copied, with its copy.
+    QList<std::pair<QString, QString>> copies{
+        {control, QDir(folder).filePath(QLatin1String(ControlDbFile))}};
+    // The dossiers as the control database lists them, when it is open and reads; a dossier's
+    // copy is compared with its own database again as it is made (CopyDatabase).
+    try {
+        if (s.ControlDbOpen && s.DbControl)
+            s.DbControl->Select(
+                QStringLiteral("SELECT \"code\" FROM \"dossier\""), {},
+                [&](const QVariantList &row) {
+                    const QString code = row.value(0).toString();
+                    if (IsValidDossierCode(code))
+                        copies.append(
+                            {DossierDatabase(code), QDir(QDir(folder).filePath(code))
+                                                        .filePath(QLatin1String(DossierDbFile))});
+                });
+    } catch (const platform::db::DbError &) {
+        // Told by the backup itself, which reads the list again once the control database is
+        // opened afresh.
+    }
+    QList<std::pair<platform::db::FileIdentity, QString>> databases;
+    for (const auto &[database, copy] : copies)
+        if (const auto identity = platform::db::IdentityOf(database))
+            databases.append({*identity, database});
+    for (const auto &[database, copy] : copies) {
+        const auto overwritten = platform::db::IdentityOf(copy);
+        for (const auto &[identity, held] : databases)
+            if (overwritten == identity)
+                return held;
+    }
+    return QString();
+}
+
+// Why no backup goes into the folder `folder`: the copy there would replace `database` itself.
+QString CopyOverItselfRefusal(const QString &folder, const QString &database)
+{
+    return QString::fromUtf8("Le dossier %1 ne peut recevoir la sauvegarde : la copie de %2 y "
+                             "serait ce fichier lui-même, que la sauvegarde écraserait. "
+                             "Choisissez un dossier à part, hors de %3, de préférence sur un "
+                             "autre disque (une clé USB par exemple).")
+        .arg(platform::ShownPath(folder), platform::ShownPath(database),
+             platform::ShownPath(Native(St().BaseFolder)));
+}
+
+// Refuses, with the words why, a folder where a copy would replace a database: true when it
+// did.
+bool RefusedAsItsOwnFiles(const QString &folder)
+{
+    const QString native = Native(folder);
+    const QString database = DatabaseUnderACopy(native);
+    if (database.isEmpty())
+        return false;
+    platform::MsgBox(CopyOverItselfRefusal(native, database));
+    return true;
 }
 
 QString CopyFailure(const QString &from, std::optional<platform::WriteFault> fault)
@@ -143,6 +214,9 @@ QString CopyInto(const Source &source, const QString &folder, const QString &nam
                          copy,
                          QString::fromUtf8("Fermez ce programme, puis refaites la "
                                            "sauvegarde"));
+    case platform::db::CopyOutcome::Itself:
+        return CopyOverItselfRefusal(folder, source.path)
+               + QString::fromUtf8(" => sauvegarde incomplète");
     case platform::db::CopyOutcome::Failed:
         break;
     }
@@ -166,8 +240,7 @@ void CopyDossiers(const QString &folder, Told &told)
                             + QString::fromUtf8(" => sauvegarde incomplète");
             continue;
         }
-        const QString path = Native(s.BaseFolder + code + QLatin1Char('\\')
-                                    + QLatin1String(DossierDbFile));
+        const QString path = DossierDatabase(code);
         const QString database = QString::fromUtf8("la base de données du dossier %1 (%2)")
                                      .arg(code, platform::ShownPath(path));
         if (!QFileInfo::exists(path)) {
@@ -263,6 +336,8 @@ bool SaveToFolder(const QString &typed)
         platform::MsgBox(QString::fromUtf8("Chemin non retrouvé ou périphérique indisponible!"));
         return false;
     }
+    if (RefusedAsItsOwnFiles(folder))
+        return false;
     s.CloseAfterBackup = false;
     // A folder that could not be remembered does not stop the backup: the user is told, and the
     // copies are made all the same.
@@ -284,6 +359,9 @@ bool SaveToFolder(const QString &typed)
 void BackupDatabases(const QString &folder, BackupPhases *phases)
 {
     AppState &s = St();
+    // Nothing is closed, nor copied, for a folder where a copy would replace a database.
+    if (RefusedAsItsOwnFiles(folder))
+        return;
     const QString native = Native(folder);
     Told told;
     QElapsedTimer controlTime;

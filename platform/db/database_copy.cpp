@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
+#include "platform/db/repair.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 
@@ -137,6 +138,8 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
 
 DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open)
 {
+    if (const auto copy = IdentityOf(to); copy && copy == IdentityOf(from))
+        return DatabaseCopy{CopyOutcome::Itself, std::nullopt, {}};
     const QString partial = PartialCopyOf(to);
     QFile::remove(partial);
     std::optional<WriteFault> fault;

@@ -21,6 +21,7 @@ enum class CopyOutcome {
     Damaged,   // the copy's check found it damaged, and so its source: `to` is as it was
     Held,      // another process writes the file (it holds the file's lock): nothing copied
     Failed,    // the copy failed: `to` is as it was
+    Itself,    // `to` is the file `from` itself, whatever the names: nothing written
 };
 
 struct DatabaseCopy {
@@ -35,10 +36,11 @@ struct DatabaseCopy {
     double checkMs = 0;
 };
 
-// Copies the database file `from` to `to` through PartialCopyOf(to), checked in full. With `open`, the opening of `from` that this process holds, the copy is taken under its lock
-// (no transaction may be open on it), once a journal that a failed commit left is played back;
-// otherwise under a read transaction of its own, which waits
-// a few seconds for another process's write to end before the file counts as held.
+// Copies the database file `from` to `to` through PartialCopyOf(to), checked in full. With
+// `open`, the opening of `from` that this process holds, the copy is taken under its lock (no
+// transaction may be open on it), once a journal that a failed commit left is played back;
+// otherwise under a read transaction of its own, which waits a few seconds for another process's
+// write to end before the file counts as held. Never replaces `from` itself.
 DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open = nullptr);
 
 }   // namespace platform::db

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/labels.h"
+#include "platform/system/paths.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -49,6 +50,33 @@ TEST_F(FsauvWindow, OkSavesIntoTheFolderTypedAndTheNextLoadShowsIt)
     EXPECT_FALSE(St().DialogResult);
     St().RsSauv->MoveFirst();
     EXPECT_EQ(St().RsSauv->Text(QStringLiteral("chemin")), QStringLiteral("c:\\sauv\\"));
+}
+
+// The folder of the program's own databases is refused as it is picked, with the words why and
+// where to go instead; the window stays, ready for another folder.
+TEST_F(FsauvWindow, TheProgramsOwnFolderIsRefusedAndTheWindowStays)
+{
+    app::Fsauv w;
+    w.Load();
+    w.Text1->SetText(QStringLiteral("~/Tavrin-cpt"));
+    w.Command1->SetValue(true);
+    EXPECT_FALSE(St().DialogResult);
+    const QString base = platform::ShownPath(Base());
+    EXPECT_EQ(messages,
+              QStringList{QString::fromUtf8("Le dossier ") + base
+                          + QString::fromUtf8(" ne peut recevoir la sauvegarde : la copie de ")
+                          + base
+                          + QString::fromUtf8("/tavctl.mdb y serait ce fichier lui-même, que la "
+                                              "sauvegarde écraserait. Choisissez un dossier à "
+                                              "part, hors de ")
+                          + base
+                          + QString::fromUtf8(", de préférence sur un autre disque (une clé USB "
+                                              "par exemple).")});
+    messages.clear();
+    w.Text1->SetText(QStringLiteral("~/sauv"));
+    w.Command1->SetValue(true);
+    EXPECT_TRUE(St().DialogResult);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("sauvegarde OK")}));
 }
 
 TEST_F(FsauvWindow, TildeTypedIsTheHomeFolder)
