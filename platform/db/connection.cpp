@@ -5,6 +5,7 @@
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/file_creation.h"
+#include "platform/db/repair.h"
 #include "platform/db/secure_delete.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"
@@ -53,6 +54,17 @@ void closeAllAtEnd()
 }
 
 }   // namespace
+
+Connection *HolderOf(const QString &nativePath)
+{
+    const auto file = IdentityOf(nativePath);
+    if (!file)
+        return nullptr;
+    for (Connection *c : openConnections())
+        if (c->isOpen() && IdentityOf(c->path()) == file)
+            return c;
+    return nullptr;
+}
 
 DbErrorKind KindOfResult(int sqliteCode, int systemError)
 {

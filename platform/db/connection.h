@@ -36,6 +36,11 @@ DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode);
 // error, anything else damage.
 DbErrorKind KindOfCheckAnswer(const QString &answer);
 
+// The connection of this process that has the file `nativePath` open (the same device and
+// inode, whatever the name), null when none: what reads that file goes through it, as a
+// descriptor of the file opened and closed beside it would let go of its lock.
+Connection *HolderOf(const QString &nativePath);
+
 // A prepared statement lent by the connection; back to its pool when destroyed.
 class Statement {
 public:

@@ -51,7 +51,8 @@ DatabaseCopy OutcomeOf(DbErrorKind kind)
 // can write the file meanwhile. A journal left by a write that never ended is played back first,
 // as any opening does. The file the copy reads is opened once the transaction holds its lock and
 // closed after the transaction let go of it: closing a file lets go of every lock the process
-// holds on it, another connection's too.
+// holds on it, another connection's too; the file's stamp is read through the transaction for
+// the same reason.
 class ReadTransaction {
 public:
     explicit ReadTransaction(const QString &path)
@@ -65,6 +66,8 @@ public:
             rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                               nullptr);
         }
+        if (rc == SQLITE_OK)
+            rc = readStamp();
         if (rc != SQLITE_OK) {
             outcome_ = OutcomeOf(KindOfFailure(db_, rc));
             return;
@@ -85,18 +88,36 @@ public:
     // The failure that kept the transaction from starting, if one did.
     const std::optional<DatabaseCopy> &Refused() const { return outcome_; }
     int Source() const { return source_; }
+    qint32 Stamp() const { return stamp_; }
 
 private:
+    int readStamp()
+    {
+        sqlite3_stmt *read = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &read, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(read);
+            if (rc == SQLITE_ROW) {
+                stamp_ = sqlite3_column_int(read, 0);
+                rc = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(read);
+        return rc;
+    }
+
     sqlite3 *db_ = nullptr;
     int source_ = -1;
+    qint32 stamp_ = 0;
     std::optional<DatabaseCopy> outcome_;
 };
 
-// The partial copy of `from` gets its full check, then its name, the earlier copy `to` kept
-// aside when it was made before the source's last repair: the outcome. A copy found damaged
-// marks its source (platform/db/damage_mark.h), whose next opening then checks it in full and
-// repairs it, whatever its quick check finds; a source that proves sound there loses the mark.
-DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
+// The partial copy of `from`, whose stamp is `stamp`, gets its full check, then its name, the
+// earlier copy `to` kept aside when it was made before the source's last repair: the outcome. A
+// copy found damaged marks its source (platform/db/damage_mark.h), whose next opening then
+// checks it in full and repairs it, whatever its quick check finds; a source that proves sound
+// there loses the mark.
+DatabaseCopy CheckedInPlace(const QString &from, const QString &to, qint32 stamp)
 {
     const QString partial = PartialCopyOf(to);
     QElapsedTimer checking;
@@ -119,7 +140,6 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to)
     }
     DatabaseCopy done{CopyOutcome::Copied, std::nullopt, {}};
     done.checkMs = double(checking.nsecsElapsed()) / 1e6;
-    const qint32 stamp = RepairStampOf(partial);
     if (MadeBeforeRepair(to, stamp)) {
         done.kept = KeptCopyName(to, RepairDateOf(stamp, Today()));
         // Never over a file of that name: the copy it keeps is the user's to remove. Its
@@ -144,10 +164,15 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
     QFile::remove(partial);
     std::optional<WriteFault> fault;
     bool copied = false;
+    qint32 stamp = 0;
     QElapsedTimer copying;
     copying.start();
     if (open) {
         try {
+            // Through the program's own opening: a file opened beside it would let go of its
+            // lock.
+            open->Select(QStringLiteral("PRAGMA application_id"), {},
+                         [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
             copied = open->CopyFile(partial, fault);
         } catch (const DbError &e) {
             return OutcomeOf(e.kind);
@@ -156,6 +181,7 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
         const ReadTransaction reading(from);
         if (reading.Refused())
             return *reading.Refused();
+        stamp = reading.Stamp();
         copied = CopyToDisk(reading.Source(), partial, fault);
     }
     if (!copied) {
@@ -163,7 +189,7 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
         return Failure(fault);
     }
     const double copyMs = double(copying.nsecsElapsed()) / 1e6;
-    DatabaseCopy done = CheckedInPlace(from, to);
+    DatabaseCopy done = CheckedInPlace(from, to, stamp);
     done.copyMs = copyMs;
     return done;
 }

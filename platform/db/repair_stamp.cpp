@@ -25,6 +25,14 @@ QDateTime StampOrigin()
 
 qint32 RepairStampOf(const QString &nativePath)
 {
+    if (Connection *holder = HolderOf(nativePath)) {
+        try {
+            Statement read = holder->prepare(QStringLiteral("PRAGMA application_id"));
+            return read.step() ? sqlite3_column_int(read.get(), 0) : 0;
+        } catch (const DbError &) {
+            return 0;
+        }
+    }
     QFile file(nativePath);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(StampOffset))
         return 0;

@@ -12,8 +12,9 @@
 namespace platform::db {
 
 // The stamp of the file, read from its header without opening it as a database: 0 when it bears
-// none, or when it is no database (too short to hold a header). Never while the process has the
-// file open as a database: closing the file read lets go of the engine's locks on it.
+// none, or when it is no database (too short to hold a header). A file a connection of this
+// process holds is read through that connection (HolderOf, connection.h): closing the file read
+// would let go of the engine's locks on it.
 qint32 RepairStampOf(const QString &nativePath);
 
 // Stamps the repaired file `nativePath` with the minute `when`, and always above `previous`, the
