@@ -221,7 +221,10 @@ Connection::Connection(const QString &path, bool create, CheckNews checkLater, b
     // A connection is used by the one thread that opened it: SQLite need not lock it on every
     // call (each read of a column of a walk's row took and released a lock).
     WatchFileCreations();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    // The opening's own failure in full (a header the disk could not read is a read error, not
+    // an I/O error of any kind).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE
+                | (create ? SQLITE_OPEN_CREATE : 0);
     if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
         rc != SQLITE_OK) {
         QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();

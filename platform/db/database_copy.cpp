@@ -57,8 +57,10 @@ class ReadTransaction {
 public:
     explicit ReadTransaction(const QString &path)
     {
-        int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // The opening reads the file's header: its failure in full tells a read the disk failed.
+        int rc = sqlite3_open_v2(
+            path.toUtf8().constData(), &db_,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
             RegisterCollation(db_);
@@ -69,7 +71,8 @@ public:
         if (rc == SQLITE_OK)
             rc = readStamp();
         if (rc != SQLITE_OK) {
-            outcome_ = OutcomeOf(KindOfFailure(db_, rc));
+            kind_ = KindOfFailure(db_, rc);
+            outcome_ = OutcomeOf(kind_);
             return;
         }
         source_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -85,8 +88,9 @@ public:
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;
 
-    // The failure that kept the transaction from starting, if one did.
+    // The failure that kept the transaction from starting, if one did, and its kind.
     const std::optional<DatabaseCopy> &Refused() const { return outcome_; }
+    DbErrorKind RefusedFor() const { return kind_; }
     int Source() const { return source_; }
     qint32 Stamp() const { return stamp_; }
 
@@ -109,8 +113,16 @@ private:
     sqlite3 *db_ = nullptr;
     int source_ = -1;
     qint32 stamp_ = 0;
+    DbErrorKind kind_ = DbErrorKind::Other;
     std::optional<DatabaseCopy> outcome_;
 };
+
+// Whether a read that failed with `kind` is made again once before it is believed: the disk may
+// have failed it once, or given bytes that were not those on it.
+bool ReadAgain(DbErrorKind kind)
+{
+    return kind == DbErrorKind::Damaged || kind == DbErrorKind::ReadError;
+}
 
 // The partial copy of `from`, whose stamp is `stamp`, gets its full check, then its name, the
 // earlier copy `to` kept aside when it was made before the source's last repair: the outcome. A
@@ -129,8 +141,7 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to, qint32 stamp
             const Connection checked(partial, false, {}, true);
             break;
         } catch (const DbError &e) {
-            const bool again = e.kind == DbErrorKind::Damaged || e.kind == DbErrorKind::ReadError;
-            if (reading == 0 && again)
+            if (reading == 0 && ReadAgain(e.kind))
                 continue;
             QFile::remove(partial);
             if (e.kind == DbErrorKind::Damaged)
@@ -167,22 +178,30 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
     qint32 stamp = 0;
     QElapsedTimer copying;
     copying.start();
-    if (open) {
-        try {
-            // Through the program's own opening: a file opened beside it would let go of its
-            // lock.
-            open->Select(QStringLiteral("PRAGMA application_id"), {},
-                         [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
-            copied = open->CopyFile(partial, fault);
-        } catch (const DbError &e) {
-            return OutcomeOf(e.kind);
+    for (int reading = 0;; ++reading) {
+        if (open) {
+            try {
+                // Through the program's own opening: a file opened beside it would let go of
+                // its lock.
+                open->Select(QStringLiteral("PRAGMA application_id"), {},
+                             [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
+                copied = open->CopyFile(partial, fault);
+            } catch (const DbError &e) {
+                if (reading == 0 && ReadAgain(e.kind))
+                    continue;
+                return OutcomeOf(e.kind);
+            }
+        } else {
+            const ReadTransaction transaction(from);
+            if (transaction.Refused()) {
+                if (reading == 0 && ReadAgain(transaction.RefusedFor()))
+                    continue;
+                return *transaction.Refused();
+            }
+            stamp = transaction.Stamp();
+            copied = CopyToDisk(transaction.Source(), partial, fault);
         }
-    } else {
-        const ReadTransaction reading(from);
-        if (reading.Refused())
-            return *reading.Refused();
-        stamp = reading.Stamp();
-        copied = CopyToDisk(reading.Source(), partial, fault);
+        break;
     }
     if (!copied) {
         QFile::remove(partial);

@@ -40,7 +40,9 @@ struct DatabaseCopy {
 // `open`, the opening of `from` that this process holds, the copy is taken under its lock (no
 // transaction may be open on it), once a journal that a failed commit left is played back;
 // otherwise under a read transaction of its own, which waits a few seconds for another process's
-// write to end before the file counts as held. Never replaces `from` itself.
+// write to end before the file counts as held. The first read of `from`, as the check of the
+// copy, is made again once when the disk failed it: a fault that passed is no fault. Never
+// replaces `from` itself.
 DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open = nullptr);
 
 }   // namespace platform::db

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -26,7 +27,14 @@ struct State {
     ReadFault readFault = ReadFault::IoError;
     std::optional<std::thread::id> readsSpared;   // the thread whose reads pass, if any
     int readsFailed = 0;
-    int nth = 0;   // 0: count only
+    int nthRead = 0;                 // 0: count only
+    std::thread::id nthReadThread;   // the one thread whose reads are counted
+    bool nthReadLasting = false;
+    int readsCounted = 0;
+    // The file and offset of the read that failed for good, when one did.
+    std::optional<std::pair<std::string, sqlite3_int64>> unreadable;
+    QByteArray nthReadFile;   // the file of the read that failed at the armed position
+    int nth = 0;              // 0: count only
     DiskFault nthFault = DiskFault::IoError;
     int counted = 0;
     bool nthFailed = false;
@@ -46,7 +54,8 @@ struct LayerFile {
     sqlite3_file base;
     bool database;
     bool journal;
-    int lastError;   // the system's error number of this file's last failed sync, as kept
+    int lastError;      // the system's error number of this file's last failed sync, as kept
+    const char *name;   // valid until the file is closed
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -105,10 +114,30 @@ int layerClose(sqlite3_file *f)
 {
     return real(f)->pMethods->xClose(real(f));
 }
+// The counted read of a database file that fails, or one of the bytes that failed for good.
+bool failsAtPosition(const LayerFile &file, sqlite3_int64 offset)
+{
+    State &s = state();
+    if (!file.database || !file.name || s.nthReadThread != std::this_thread::get_id())
+        return false;
+    if (s.unreadable && s.unreadable->first == file.name && s.unreadable->second == offset)
+        return true;
+    if (++s.readsCounted != s.nthRead)
+        return false;
+    s.nthReadFile = file.name;
+    if (s.nthReadLasting)
+        s.unreadable = std::make_pair(std::string(file.name), offset);
+    return true;
+}
+
 int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
     LayerFile &file = *reinterpret_cast<LayerFile *>(f);
     State &s = state();
+    if (failsAtPosition(file, offset)) {
+        ++s.readsFailed;
+        return SQLITE_IOERR_READ;
+    }
     const int rc = real(f)->pMethods->xRead(real(f), buffer, amount, offset);
     // The spared thread looks at nothing else: the failing thread may change it meanwhile.
     if (rc != SQLITE_OK || !file.database || s.readsSpared == std::this_thread::get_id()
@@ -256,6 +285,7 @@ int layerOpen(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, in
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     file->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     file->lastError = 0;
+    file->name = name;
     refuseCreation = atJournalCreation(flags);
     if (file->database && (flags & SQLITE_OPEN_CREATE) != 0 && refuseCreation == 0)
         refuseCreation = std::exchange(state().refuseDatabaseCreation, 0);
@@ -354,6 +384,28 @@ void ArmReadFailure(const QByteArray &holding, int times, ReadFault fault, Reads
 int ReadsFailed()
 {
     return state().readsFailed;
+}
+
+void ArmNthReadFailure(int n, bool lasting)
+{
+    State &s = state();
+    s.nthRead = n;
+    s.nthReadThread = std::this_thread::get_id();
+    s.nthReadLasting = lasting;
+    s.readsCounted = 0;
+    s.readsFailed = 0;
+    s.unreadable.reset();
+    s.nthReadFile.clear();
+}
+
+QByteArray FileOfFailedRead()
+{
+    return state().nthReadFile;
+}
+
+int ReadPositionsCounted()
+{
+    return state().readsCounted;
 }
 
 void RefuseDatabaseCreation(int systemError)

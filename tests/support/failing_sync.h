@@ -58,6 +58,17 @@ void ArmReadFailure(const QByteArray &holding, int times = 0, ReadFault fault = 
 // How many reads failed since the failure was armed.
 int ReadsFailed();
 
+// Counts the reads of database files that the arming thread makes from now on (a worker's
+// checks are not counted, whenever they run), failing none (n = 0), or fails the n-th (1:
+// the next) with SQLITE_IOERR_READ, as a disk that could not read those bytes. With `lasting`,
+// every later read of the same bytes of the same file fails as well (a place of the disk that no
+// longer reads); otherwise reading again finds them whole.
+void ArmNthReadFailure(int n, bool lasting = false);
+// The reads counted since the last arming.
+int ReadPositionsCounted();
+// The file whose read failed at the armed position; empty while none did.
+QByteArray FileOfFailedRead();
+
 // Refuses the next creation of a database file (not of a journal), as the system refuses it
 // with `systemError` (ENOSPC: no room, or no inode, left); 0 disarms.
 void RefuseDatabaseCreation(int systemError);
