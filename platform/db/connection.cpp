@@ -133,10 +133,16 @@ DbErrorKind KindOfFailure(sqlite3 *db, int sqliteCode)
 
 DbErrorKind KindOfCheckAnswer(const QString &answer)
 {
-    // The engine's words for a page it could not get: "unable to get the page. error code=266".
+    // The engine's words for a page of a tree it could not get: "unable to get the page. error
+    // code=266".
     static const QRegularExpression unreadPage(QStringLiteral("error code=(\\d+)"));
     const QRegularExpressionMatch match = unreadPage.match(answer);
     if (match.hasMatch() && (match.captured(1).toInt() & 0xff) == SQLITE_IOERR)
+        return DbErrorKind::ReadError;
+    // Its words, without the code, for a page of a chain (a value's overflow pages, the free
+    // pages) it could not get: the number was checked within the file before, so only the disk
+    // failed it.
+    if (answer.contains(QLatin1String("failed to get page")))
         return DbErrorKind::ReadError;
     return DbErrorKind::Damaged;
 }

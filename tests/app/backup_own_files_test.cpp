@@ -117,8 +117,8 @@ TEST_F(BackupOwnFiles, AFolderWhereACopyWouldBeADatabaseIsRefused)
             EXPECT_FALSE(St().CloseAfterBackup);
             ASSERT_NO_FATAL_FAILURE(WriteInBoth(++n));
         }
-        QDirIterator partial(Base(QStringLiteral("..")), {QStringLiteral("*.partiel")},
-                             QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator partial(Base(QStringLiteral("..")), {QStringLiteral("*.partiel")}, QDir::Files,
+                             QDirIterator::Subdirectories);
         EXPECT_FALSE(partial.hasNext());
     }
 }
@@ -134,7 +134,8 @@ TEST_F(BackupOwnFiles, ADossiersOwnFolderTakesTheCopies)
     // The control database holds the folder remembered; every database is the file it was.
     const auto after = Databases();
     for (auto database = before.begin(); database != before.end(); ++database)
-        EXPECT_EQ(after.value(database.key()).first, database->first) << database.key().toStdString();
+        EXPECT_EQ(after.value(database.key()).first, database->first)
+            << database.key().toStdString();
     ASSERT_NO_FATAL_FAILURE(WriteInBoth(1));
 }
 
@@ -150,9 +151,9 @@ TEST_F(BackupOwnFiles, ACopyOntoItsOwnFileReplacesNothing)
           std::tuple{b2, Saved(QStringLiteral("lien.mdb")), false},
           std::tuple{a1, Base(QStringLiteral("A1/./tavcptdb.mdb")), true}}) {
         SCOPED_TRACE(to.toStdString());
-        EXPECT_EQ(platform::db::CopyDatabase(from, to, open ? St().DbDossier.get() : nullptr)
-                      .outcome,
-                  platform::db::CopyOutcome::Itself);
+        EXPECT_EQ(
+            platform::db::CopyDatabase(from, to, open ? St().DbDossier.get() : nullptr).outcome,
+            platform::db::CopyOutcome::Itself);
         EXPECT_EQ(Databases(), before);
     }
     ASSERT_NO_FATAL_FAILURE(WriteInBoth(1));

@@ -5,6 +5,7 @@
 #include "app/backup_fixture.h"
 #include "app/database_open.h"
 #include "platform/system/paths.h"
+#include "support/damaged_files.h"
 #include "support/failing_sync.h"
 
 #include <QDirIterator>
@@ -13,7 +14,7 @@ namespace {
 
 using app::St;
 
-// Dossiers B2 and A1, A1 open, backed up once into c:\sauv.
+// Dossiers B2 and A1, A1 open, backed up once into c:\sauv; B2 holds overflow and free pages.
 class BackupReadFaults : public apptest::BackupFixture {
 protected:
     void SetUp() override
@@ -21,6 +22,12 @@ protected:
         apptest::BackupFixture::SetUp();
         testsupport::InstallFailingSync();
         MakeEmptyDossiers({QStringLiteral("B2"), QStringLiteral("A1")});
+        // Pages the check reads otherwise than a tree's: a value spread over overflow pages, and
+        // free pages.
+        testsupport::WriteRaw(Base(QStringLiteral("B2/tavcptdb.mdb")),
+                              "CREATE TABLE longue(x); INSERT INTO longue VALUES "
+                              "(zeroblob(9000)); CREATE TABLE libre(x); INSERT INTO libre "
+                              "VALUES (zeroblob(9000)); DROP TABLE libre");
         ASSERT_NO_FATAL_FAILURE(OpenDossier(QStringLiteral("A1")));
         ASSERT_TRUE(app::SaveToFolder(QStringLiteral("c:\\sauv")));
         ASSERT_EQ(messages, QStringList{QStringLiteral("sauvegarde OK")});
@@ -126,7 +133,8 @@ TEST_F(BackupReadFaults, AReadThatStaysIsToldAsOneAndKeepsTheEarlierCopy)
         const QString database = DatabaseOf(file);
         EXPECT_TRUE(told.contains(QString::fromUtf8("erreur de lecture"))) << told.toStdString();
         EXPECT_TRUE(told.contains(platform::ShownPath(database))) << told.toStdString();
-        for (const char *never : {"endommagée", "a été réparée", "erreur d'écriture", "disque plein"})
+        for (const char *never :
+             {"endommagée", "a été réparée", "erreur d'écriture", "disque plein"})
             EXPECT_FALSE(told.contains(QString::fromUtf8(never))) << told.toStdString();
         EXPECT_TRUE(NothingRepaired());
         const QString copy = FileOfCopy(database);

@@ -42,8 +42,9 @@ TEST(DbErrorKind, DiskFaultsAreToldByTheirSystemError)
             << c.result << " / " << c.systemError;
 }
 
-// What the engine's check answers other than "ok": a page it could not get for an I/O error is
-// the disk's read error; anything else, a page it got wrong included, is damage.
+// What the engine's check answers other than "ok": a page it could not get for an I/O error, or a
+// page of a chain it could not get, is the disk's read error; anything else, a page it got wrong
+// included, is damage.
 TEST(DbErrorKind, ACheckThatCouldNotReadAPageIsAReadError)
 {
     const struct {
@@ -56,6 +57,11 @@ TEST(DbErrorKind, ACheckThatCouldNotReadAPageIsAReadError)
          DbErrorKind::ReadError},
         {"*** in database main ***\nPage 5: unable to get the page. error code=11",
          DbErrorKind::Damaged},
+        // A page of a value's overflow chain, or of the free pages, that it could not get.
+        {"*** in database main ***\nOn tree page 3 cell 0: failed to get page 13",
+         DbErrorKind::ReadError},
+        {"*** in database main ***\nMain freelist: failed to get page 7", DbErrorKind::ReadError},
+        {"*** in database main ***\nMain freelist: invalid page number 99", DbErrorKind::Damaged},
         {"row 4 missing from index moyenpaiement1", DbErrorKind::Damaged},
         {"", DbErrorKind::Damaged},
     };
