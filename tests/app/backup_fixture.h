@@ -42,6 +42,21 @@ protected:
         QDir().mkpath(Saved());
     }
 
+    // Both databases open, the dossier `code` the open one, as after a restart, whatever a
+    // backup that could not open them again left.
+    static void OpenAgain(const QString &code)
+    {
+        if (!app::St().ControlDbOpen) {
+            ASSERT_TRUE(app::OpenControlDatabase());
+        }
+        if (!app::St().DossierDbOpen) {
+            app::St().DossierCode = code;
+            app::St().DossierFolder = app::St().BaseFolder + code + QLatin1Char('\\');
+            app::St().RsDossier->Seek(QStringLiteral("="), {code});
+            ASSERT_TRUE(app::OpenDossierDatabase());
+        }
+    }
+
     // Native path of a file of the backup folder.
     QString Saved(const QString &file = QString()) const
     {

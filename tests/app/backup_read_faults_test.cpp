@@ -49,21 +49,6 @@ protected:
         return !aside.hasNext();
     }
 
-    // Both databases open again on A1, as after a start, whatever the run before left.
-    void OpenAgain()
-    {
-        St().CloseAfterBackup = false;
-        if (!St().ControlDbOpen) {
-            ASSERT_TRUE(app::OpenControlDatabase());
-        }
-        if (!St().DossierDbOpen) {
-            St().DossierCode = QStringLiteral("A1");
-            St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
-            St().RsDossier->Seek(QStringLiteral("="), {QStringLiteral("A1")});
-            ASSERT_TRUE(app::OpenDossierDatabase());
-        }
-    }
-
     // The database a read was made of: the file itself, or the one whose copy it is.
     QString DatabaseOf(const QString &file) const
     {
@@ -108,7 +93,8 @@ TEST_F(BackupReadFaults, AReadThatPassesLeavesAWholeBackup)
         EXPECT_TRUE(NothingRepaired());
         for (const QString &copy : Files)
             EXPECT_EQ(Bytes(Saved(copy)), Bytes(Base(copy))) << copy.toStdString();
-        ASSERT_NO_FATAL_FAILURE(OpenAgain());
+        St().CloseAfterBackup = false;
+        ASSERT_NO_FATAL_FAILURE(OpenAgain(QStringLiteral("A1")));
     }
     EXPECT_GT(position, 10);
 }
@@ -145,7 +131,8 @@ TEST_F(BackupReadFaults, AReadThatStaysIsToldAsOneAndKeepsTheEarlierCopy)
             EXPECT_TRUE(Bytes(Saved(other)) == earlier.value(other)
                         || Bytes(Saved(other)) == Bytes(Base(other)))
                 << other.toStdString();
-        ASSERT_NO_FATAL_FAILURE(OpenAgain());
+        St().CloseAfterBackup = false;
+        ASSERT_NO_FATAL_FAILURE(OpenAgain(QStringLiteral("A1")));
     }
     EXPECT_GT(position, 10);
 }

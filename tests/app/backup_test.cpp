@@ -613,15 +613,7 @@ TEST_F(Backup, ADiskFaultIsToldAsOneAndNoSoundFileIsRepaired)
                            && told == QStringLiteral("sauvegarde OK");
         EXPECT_TRUE(whole || told.contains(cause)) << told.toStdString();
         // The next run starts from both databases open, as after a restart.
-        if (!St().ControlDbOpen) {
-            ASSERT_TRUE(app::OpenControlDatabase());
-        }
-        if (!St().DossierDbOpen) {
-            St().DossierCode = QStringLiteral("A1");
-            St().DossierFolder = St().BaseFolder + QStringLiteral("A1\\");
-            St().RsDossier->Seek(QStringLiteral("="), {QStringLiteral("A1")});
-            ASSERT_TRUE(app::OpenDossierDatabase());
-        }
+        OpenAgain(QStringLiteral("A1"));
     };
     int position = 1;
     for (;; ++position) {
