@@ -59,7 +59,6 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
     report.tables[t].witnessedCount = told.count;
 }
 
-
 // The rows of table `t` that compareTable found no entry names are set aside, told.
 void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<WitnessedRow> stale,
                    RepairReport &report)

@@ -63,7 +63,8 @@ void HeldRows::Hold(qint64 rowid, bool counted, const std::vector<pages::Value> 
     rows_.push_back(HeldRow{rowid, counted, PackValues(values)});
 }
 
-TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target, qint64 &budget)
+TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target,
+                     qint64 &budget)
     : dst_(dst), target_(target), fields_(source, target), held_(budget)
 {
     const QString rowId = Quoted(QLatin1String(RowIdColumn));
@@ -74,8 +75,7 @@ TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &t
                                  .arg(Quoted(target.name), columnList(fields_.Names(), true),
                                       marks.join(QStringLiteral(", ")))));
     if (!has_.s || !insert_.s)
-        throw RepairFailure(RepairStep::Rebuild,
-                            QStringLiteral("cannot fill %1").arg(target.name));
+        throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot fill %1").arg(target.name));
 }
 
 void TableFill::add(const pages::Row &row, bool fromTree, RepairedTable &done)
@@ -123,9 +123,8 @@ bool TableFill::Replace(const QList<qint64> &holders, const HeldRow &held)
 {
     if (const int rc = dst_.exec(QStringLiteral("SAVEPOINT keyswap")); rc != SQLITE_OK)
         fail(rc);
-    Stmt remove(
-        dst_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                         .arg(Quoted(target_.name), Quoted(QLatin1String(RowIdColumn)))));
+    Stmt remove(dst_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                 .arg(Quoted(target_.name), Quoted(QLatin1String(RowIdColumn)))));
     if (!remove.s)
         fail(sqlite3_errcode(dst_.db));
     for (const qint64 rowid : holders) {
@@ -165,7 +164,7 @@ bool TableFill::inserted()
 }
 
 void TableFill::addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
-                   QList<qint64> &holders)
+                              QList<qint64> &holders)
 {
     QStringList terms;
     QList<qsizetype> at;
