@@ -443,11 +443,12 @@ QString PiecesPart(const DossierFindings &findings)
                         "concordent pas avec le reste du fichier");
 }
 
-// Whether the repaired file opened, and what became of the accounts' totals.
-QString TotalsSentence(TotalsAfterRepair totals, bool reopened)
+// Whether the repaired file opened (else `notReopened` says why), and what became of the
+// accounts' totals.
+QString TotalsSentence(TotalsAfterRepair totals, bool reopened, const QString &notReopened)
 {
     if (!reopened)
-        return QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
+        return notReopened.isEmpty() ? RepairedNotOpened({}) : notReopened;
     if (totals.state == TotalsAfterRepair::Recalculated)
         return QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
                                  "écritures conservées.\n");
@@ -492,7 +493,7 @@ QString AdviceSentence(const RepairReport &report, bool piecesToCheck, bool toCh
 }   // namespace
 
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
-                       bool reopened, const DossierFindings &findings)
+                       bool reopened, const DossierFindings &findings, const QString &notReopened)
 {
     // Totals that the recalculation rebuilt from the lines lost nothing the user typed.
     const bool totalsRebuilt = totals.state == TotalsAfterRepair::Recalculated && reopened;
@@ -512,8 +513,28 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     const bool disagrees = !findings.IsEmpty() || witnessed;
     return RepairedOpening(path, report) + ReadSentences(report, kinds, disagrees)
            + LostYearsPart(findings) + AccountsPart(findings) + RowsToCheckPart(findings)
-           + PiecesPart(findings) + TotalsSentence(totals, reopened)
+           + PiecesPart(findings) + TotalsSentence(totals, reopened, notReopened)
            + AdviceSentence(report, PiecesToCheck(findings), !kinds.isEmpty() || disagrees);
+}
+
+QString RepairedNotOpened(std::optional<platform::WriteFault> fault, bool held)
+{
+    const QString sentence = QString::fromUtf8("La base réparée n'a pu être ouverte");
+    if (held)
+        return sentence
+               + QString::fromUtf8(" : un autre exemplaire du logiciel en cours d'exécution "
+                                   "l'utilise.\n");
+    return platform::WithWriteCause(sentence, fault) + QLatin1Char('\n');
+}
+
+QString ModifiedElsewhereNotice(const QString &path)
+{
+    return QString::fromUtf8("La base de données %1 est modifiée par un autre programme pendant "
+                             "sa réparation : le logiciel y a renoncé après trois essais.\nElle "
+                             "n'a pas été réparée et rien n'a été mis à côté. Fermez le "
+                             "programme qui l'utilise (un outil de synchronisation ou de "
+                             "sauvegarde, par exemple), puis rouvrez le dossier.")
+        .arg(path);
 }
 
 QString UntoldRepairNotice(const QString &path)
@@ -573,6 +594,8 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
                + QString::fromUtf8("un autre exemplaire du logiciel en cours d'exécution l'a "
                                    "modifiée entre-temps.")
                + unchanged;
+    case RepairStep::Written:
+        return head + QString::fromUtf8("un autre programme l'a modifiée entre-temps.") + unchanged;
     }
     return head + unchanged;
 }
