@@ -14,7 +14,8 @@
 namespace app {
 
 // The repair's failure at its rebuild: of the disk's kind when the disk explains it.
-platform::db::RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteFault> fault);
+platform::db::RepairFailure RebuildRefused(const QString &what,
+                                           std::optional<platform::WriteFault> fault);
 
 // How a repair went: made (its report), stopped and told, or given up because the file at the
 // name is no longer the one judged damaged (another running copy of the program has it) or
