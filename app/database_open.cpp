@@ -9,6 +9,7 @@
 #include "app/lock_wait.h"
 #include "app/piece_balance.h"
 #include "app/recalc.h"
+#include "app/repair_at_opening.h"
 #include "app/repaired_dossier.h"
 #include "app/row_write.h"
 #include "app/schema.h"
@@ -20,7 +21,6 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
-#include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
@@ -28,12 +28,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unistd.h>
 
 namespace app {
 namespace {
@@ -292,13 +290,6 @@ void OpenDossierTables()
     OpenDossierTablesAt(DossierPath());
 }
 
-// The repair's failure at its rebuild: of the disk's kind when the disk explains it.
-RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteFault> fault)
-{
-    return RepairFailure(RepairStep::Rebuild, what,
-                         fault ? platform::db::KindOf(*fault) : DbErrorKind::Damaged);
-}
-
 // What the repaired dossier was given before it took the damaged one's place.
 struct RepairedDossier {
     // Why its totals were not rebuilt, in the user's words (empty when no line explains it);
@@ -451,92 +442,66 @@ void ApplyDossierTemplate()
         RemoveFile(templatePath);
 }
 
-// The folder `nativePath` refuses writing, as the system says (a disk mounted read-only, a
-// folder the user may not write).
-bool RefusesWriting(const QString &nativePath)
-{
-    if (::access(QFile::encodeName(nativePath).constData(), W_OK) == 0)
-        return false;
-    return errno == EROFS || errno == EACCES || errno == EPERM;
-}
-
-// How a repair went: made (its report), stopped and told, or given up because the file at the
-// name is no longer the one judged damaged (another running copy of the program has it).
-struct RepairEnd {
-    std::optional<RepairReport> report;
-    bool replaced = false;
-    qint32 stamp = 0;   // the repaired file's (platform/db/repair_stamp.h)
-};
-
-// Repairs the file that `judged` gives (the one the opening found damaged) and says how it went.
-// A control database from which nothing could be read is left to the caller's own message; a
-// file another copy of the program replaced or wrote meanwhile is left to the caller, who
-// judges the file at the name again.
-RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool control,
-                     std::optional<platform::db::FileIdentity> judged,
-                     const std::function<void(const QString &)> &finish = {})
-{
-    const qint32 previous = platform::db::RepairStampOf(path);
-    qint32 stamp = 0;
-    const auto finishStamped = [&](const QString &repaired) {
-        if (finish)
-            finish(repaired);
-        try {
-            stamp = platform::db::StampRepaired(repaired, platform::Now(), previous);
-        } catch (const DbError &e) {
-            throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
-        }
-        // From here the repaired file may take the name before the notice is shown: without the
-        // mark, a repair cut short after its moves would never be told.
-        if (const auto fault = platform::db::MarkRepairUntold(path, stamp))
-            throw RebuildRefused(QStringLiteral("cannot mark %1 repaired").arg(path), fault);
-    };
-    try {
-        RepairReport report = platform::db::RepairDatabase(path, schema, finishStamped, judged);
-        return {std::move(report), false, stamp};
-    } catch (const RepairFailure &failure) {
-        platform::db::ForgetRepairUntold(path);
-        if (failure.step == RepairStep::Replaced)
-            return {std::nullopt, true};
-        if (!control || failure.step != RepairStep::NothingRecovered)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
-                                                platform::db::WriteFaultOf(failure),
-                                                RefusesWriting(QFileInfo(path).absolutePath())));
-    } catch (const DbError &e) {
-        platform::db::ForgetRepairUntold(path);
-        // The disk refusing to read the file is told with its cause: the file may be whole.
-        if (e.kind == DbErrorKind::Busy)
-            platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
-        else if (!control || e.kind == DbErrorKind::ReadError)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path),
-                                                RepairStep::NothingRecovered,
-                                                platform::db::WriteFaultOf(e)));
-    }
-    return {};
-}
-
-// Tells the repair that an opening cut short made and never told, when the file opened now,
-// through `db`, is the one it repaired (the dossier `code`'s, or the control database for none):
-// a file put at the name since (a backup put back by hand) was not repaired.
-void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code)
-{
-    const std::optional<qint32> marked = platform::db::UntoldRepairStamp(nativePath);
-    if (!marked)
-        return;
-    // Read through the opening itself: a file opened beside it would let go of its locks.
-    qint32 stamp = 0;
-    db.Select(QStringLiteral("PRAGMA application_id"), {},
-              [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
-    if (*marked == 0 || *marked == stamp)
-        platform::MsgBox(
-            UntoldRepairNotice(platform::ShownPath(nativePath))
-            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(nativePath, code, stamp)));
-    platform::db::ForgetRepairUntold(nativePath);
-}
-
 // How many times the file at the name is judged again when another running copy of the program
-// replaced the one judged damaged before its repair could begin.
+// replaced the one judged damaged before its repair could begin, or another program wrote it
+// while it was repaired.
 constexpr int JudgedAgain = 3;
+
+// The repaired file opened at the name, read again after a read that failed, as at the first
+// opening; else the sentence of its notice that says why it did not open.
+template <typename Opening>
+std::optional<QString> Reopen(const DatabaseSlot &slot, Opening opening)
+{
+    std::optional<platform::WriteFault> fault;
+    switch (AttemptReadingAgain(slot, opening, nullptr, &fault)) {
+    case Outcome::Opened:
+        return std::nullopt;
+    case Outcome::ReadFault:
+        return RepairedNotOpened(platform::WriteFault::ReadError);
+    case Outcome::DiskFault:
+        return RepairedNotOpened(fault);
+    case Outcome::HeldElsewhere:
+        return RepairedNotOpened({}, true);
+    case Outcome::Failed:
+        break;
+    }
+    return RepairedNotOpened({});
+}
+
+// The repaired dossier, at its name, is opened and its repair told (`shown`: its path as the user
+// sees it); whatever fails between the moves and the notice, the notice is told, and the mark of
+// the repair goes only once it is. True when the dossier opened.
+bool TellRepaired(const QString &shown, const RepairReport &report, qint32 stamp,
+                  RepairedDossier &repaired)
+{
+    std::optional<QString> notReopened = Reopen(Dossier, OpenDossierTables);
+    try {
+        AddWitnessed(report, repaired.findings);
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        // The notice tells what was found before the failure, and the rows the witnesses told
+        // in its counts.
+    }
+    NamedByRepair() = repaired.findings.pieces;
+    QString kept;
+    try {
+        kept = CopyKeptAtNextBackup(DossierPath(), St().DossierCode, stamp);
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        // Without the backup's name, the notice still tells the repair.
+    }
+    platform::MsgBox(
+        RepairedNotice(shown, report,
+                       repaired.notRebuilt
+                           ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
+                           : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+                       !notReopened, repaired.findings, notReopened.value_or(QString()))
+        + BackupKeptAfterRepairNotice(kept));
+    platform::db::ForgetRepairUntold(DossierPath());
+    return !notReopened;
+}
 
 }   // namespace
 
@@ -602,26 +567,29 @@ bool OpenControlDatabase()
 
 bool RepairControlDatabase()
 {
+    RepairEnd end;
     for (int judged = 0; judged < JudgedAgain; ++judged) {
-        const RepairEnd end = RepairFile(ControlPath(), ControlSchema(), true,
-                                         platform::db::IdentityOf(ControlPath()));
-        if (end.replaced) {
-            // Another copy repaired it meanwhile: the file at the name may open as it is.
+        end = RepairFile(ControlPath(), ControlSchema(), true,
+                         platform::db::IdentityOf(ControlPath()));
+        if (end.replaced || end.written) {
+            // Another copy repaired it meanwhile, or the writes that stopped this repair made
+            // it whole: the file at the name may open as it is.
             if (Attempt(Control, OpenControlTables) == Outcome::Opened)
                 return true;
             continue;
         }
         if (!end.report)
             return false;
-        const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
+        const std::optional<QString> notReopened = Reopen(Control, OpenControlTables);
         platform::MsgBox(
             RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
-                           TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, reopened)
+                           TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, !notReopened, {},
+                           notReopened.value_or(QString()))
             + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, end.stamp)));
         platform::db::ForgetRepairUntold(ControlPath());
-        return reopened;
+        return !notReopened;
     }
-    platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(ControlPath())));
+    platform::MsgBox(GaveUpNotice(platform::ShownPath(ControlPath()), end));
     return false;
 }
 
@@ -633,6 +601,7 @@ bool OpenDossierDatabase()
     // The file the opening finds damaged is the one repaired: another running copy of the
     // program may repair it and put its own file at the name meanwhile, and that file is judged
     // again, as a new opening would.
+    RepairEnd end;
     for (int judged = 0; judged < JudgedAgain; ++judged) {
         const std::optional<platform::db::FileIdentity> opened = platform::db::IdentityOf(
             DossierPath());
@@ -659,28 +628,15 @@ bool OpenDossierDatabase()
                                                "endommagée: le logiciel va essayer de la "
                                                "réparer"));
         RepairedDossier repaired;
-        const RepairEnd end = RepairFile(
-            DossierPath(), DossierSchema(), false, opened,
-            [&repaired](const QString &fresh) { FinishRepaired(fresh, repaired); });
-        if (end.replaced)
+        end = RepairFile(DossierPath(), DossierSchema(), false, opened,
+                         [&repaired](const QString &fresh) { FinishRepaired(fresh, repaired); });
+        if (end.replaced || end.written)
             continue;
         if (!end.report)
             return false;
-        const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-        AddWitnessed(*end.report, repaired.findings);
-        NamedByRepair() = repaired.findings.pieces;
-        platform::MsgBox(
-            RepairedNotice(path, *end.report,
-                           repaired.notRebuilt
-                               ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
-                               : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-                           reopened, repaired.findings)
-            + BackupKeptAfterRepairNotice(
-                CopyKeptAtNextBackup(DossierPath(), St().DossierCode, end.stamp)));
-        platform::db::ForgetRepairUntold(DossierPath());
-        return reopened;
+        return TellRepaired(path, *end.report, end.stamp, repaired);
     }
-    platform::MsgBox(AlreadyOpenNotice(path));
+    platform::MsgBox(GaveUpNotice(path, end));
     return false;
 }
 

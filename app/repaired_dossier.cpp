@@ -232,7 +232,7 @@ QString RowToCheck(const QString &table, const platform::db::WitnessedRow &w)
     for (auto it = w.fields.cbegin(); it != w.fields.cend(); ++it)
         held.insert(it.key(), kept->Field(it.key()));
     QString text = ValuesText(held);
-    if (kept->FieldIndex(fields::Lib) >= 0)
+    if (kept->Definition().FieldIndex(fields::Lib) >= 0)
         text += QString::fromUtf8(" « %1 »").arg(kept->Field(fields::Lib).toString().trimmed());
     if (w.mended)
         return text;

@@ -1,0 +1,230 @@
+#include "platform/db/entry_mending.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/values.h"
+
+#include <QSet>
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+namespace platform::db::repairing {
+
+namespace {
+
+// The rows kept of the table `t` in the fresh file, read back in row id order, against the
+// entries the damaged file's own indexes still hold. With `stale`, the rows kept that no entry
+// names while the entries read whole (two indexes at least, so that one index's lost entry is
+// not taken for it) are put in it, each with its indexed fields as its record gives them: no
+// rows of the file as it was last written, but an older copy of their page that a write lost,
+// or sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
+void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
+                  RepairReport &report, QList<WitnessedRow> *stale = nullptr)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    if (fields.isEmpty())
+        return;
+    Stmt kept(dst.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                              .arg(columnList(fields, true), Quoted(own[t].name),
+                                   Quoted(QLatin1String(RowIdColumn)))));
+    if (!kept.s)
+        throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
+    IndexWitnesses::Unnamed unnamed;
+    if (stale && witnesses.ReadWhole(t)) {
+        unnamed = [&](const pages::Row &row) {
+            WitnessedRow told{row.rowid, {}, false, false};
+            for (int i = 0; i < fields.size(); ++i)
+                told.fields.insert(fields[i], ColumnStored(kept.s, i + 1));
+            *stale << told;
+        };
+    }
+    WitnessedRows told = witnesses.Compare(
+        t,
+        [&](pages::Row &row) {
+            const int rc = sqlite3_step(kept.s);
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                                     KindOfFailure(dst.db, rc));
+            row.rowid = sqlite3_column_int64(kept.s, 0);
+            row.values.resize(size_t(fields.size()));
+            for (int i = 0; i < fields.size(); ++i)
+                row.values[size_t(i)] = storedValue(kept.s, i + 1);
+            return true;
+        },
+        unnamed);
+    report.tables[t].witnessed = std::move(told.rows);
+    report.tables[t].witnessedCount = told.count;
+}
+
+// The rows of table `t` that compareTable found no entry names are set aside, told.
+void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<WitnessedRow> stale,
+                   RepairReport &report)
+{
+    if (stale.isEmpty())
+        return;
+    Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(Quoted(own[t].name), Quoted(QLatin1String(RowIdColumn)))));
+    auto refused = [&](int rc) {
+        return RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                              KindOfFailure(dst.db, rc));
+    };
+    if (!remove.s)
+        throw refused(sqlite3_errcode(dst.db));
+    for (const WitnessedRow &row : std::as_const(stale)) {
+        sqlite3_reset(remove.s);
+        sqlite3_bind_int64(remove.s, 1, row.rowid);
+        if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
+            throw refused(rc);
+    }
+    RepairedTable &done = report.tables[t];
+    done.recovered -= stale.size();
+    done.stale = std::move(stale);
+}
+
+// A kept row whose record its entries contradict takes the values of its indexed fields that
+// every entry holding them gives alike, two entries at least: the record was damaged, not
+// they. Only where the row then agrees with each of its entries and meets no other row's key;
+// it is still told, as mended.
+void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own,
+                     Handle &dst, RepairReport &report)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    const QString rowId = Quoted(QLatin1String(RowIdColumn));
+    const QString table = Quoted(own[t].name);
+    auto refused = [&](int rc) {
+        return RebuildFailure(QStringLiteral("cannot mend a row of %1").arg(own[t].name),
+                              KindOfFailure(dst.db, rc));
+    };
+    for (WitnessedRow &w : report.tables[t].witnessed) {
+        const QMap<QString, QVariant> agreed = w.kept ? witnesses.AgreedValues(t, w.rowid)
+                                                      : QMap<QString, QVariant>();
+        if (agreed.isEmpty())
+            continue;
+        QStringList sets;
+        for (auto it = agreed.cbegin(); it != agreed.cend(); ++it)
+            sets << QStringLiteral("%1 = ?").arg(Quoted(it.key()));
+        if (const int rc = dst.exec(QStringLiteral("SAVEPOINT mend")); rc != SQLITE_OK)
+            throw refused(rc);
+        bool agrees = false;
+        {
+            Stmt update(dst.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                        .arg(table, sets.join(QStringLiteral(", ")), rowId)));
+            if (!update.s)
+                throw refused(sqlite3_errcode(dst.db));
+            int at = 1;
+            for (const QVariant &v : agreed)
+                BindStored(update.s, at++, v);
+            sqlite3_bind_int64(update.s, at, w.rowid);
+            const int rc = sqlite3_step(update.s);
+            if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT)
+                throw refused(rc);
+            Stmt now(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(columnList(fields, false), table, rowId)));
+            if (!now.s)
+                throw refused(sqlite3_errcode(dst.db));
+            sqlite3_bind_int64(now.s, 1, w.rowid);
+            if (rc == SQLITE_DONE && sqlite3_step(now.s) == SQLITE_ROW) {
+                pages::Row row;
+                row.rowid = w.rowid;
+                for (int i = 0; i < fields.size(); ++i)
+                    row.values.push_back(storedValue(now.s, i));
+                agrees = witnesses.Agrees(t, row);
+            }
+        }
+        if (!agrees)
+            dst.exec(QStringLiteral("ROLLBACK TO mend"));
+        if (const int rc = dst.exec(QStringLiteral("RELEASE mend")); rc != SQLITE_OK)
+            throw refused(rc);
+        w.mended = agrees;
+    }
+}
+
+// Which of two rows that met on a unique key came first is no sign of which is the file's: a
+// kept row its entries deny gives its key to a row set aside that its own entries vouch for
+// (a damaged record, met first, would otherwise push out the sound row whose key it took). The
+// row that gives way is set aside in its turn, and its entries name it as lost.
+void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> &own,
+                         std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
+                         RepairReport &report)
+{
+    for (int t = 0; t < own.size(); ++t) {
+        TableFill *fill = fills[size_t(t)].get();
+        RepairedTable &done = report.tables[t];
+        if (!fill || fill->Held().empty() || done.witnessed.isEmpty())
+            continue;
+        QSet<qint64> denied;
+        for (const WitnessedRow &w : std::as_const(done.witnessed)) {
+            if (w.kept)
+                denied.insert(w.rowid);
+        }
+        bool swapped = false;
+        for (const HeldRow &held : fill->Held()) {
+            if (!witnesses.Agrees(t, fill->ValuesOf(held, witnesses.Fields(t))))
+                continue;
+            // No holder left: the rows that held its place were set aside as older copies.
+            const QList<qint64> holders = fill->Holders(held);
+            const bool allDenied = std::all_of(holders.cbegin(), holders.cend(),
+                                               [&](qint64 id) { return denied.contains(id); });
+            if (!allDenied || !fill->Replace(holders, held))
+                continue;
+            for (const qint64 id : holders)
+                denied.remove(id);
+            done.recovered += 1 - holders.size();
+            done.duplicates += holders.size() - (held.counted ? 1 : 0);
+            swapped = true;
+        }
+        if (swapped)
+            compareTable(witnesses, t, own, dst, report);
+    }
+}
+
+}   // namespace
+
+// The entries the damaged file's indexes hold; none when they cannot be read at all (they only
+// witness).
+std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexWitnesses>> &read)
+{
+    try {
+        return read.get();
+    } catch (const DbError &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return nullptr;
+}
+
+// The file's index entries are read while its rows are copied: neither waits on the other.
+// Without a thread to spare, they are read once the rows are. They are read from the same
+// mapping of the file as the rows, each through its own reading.
+std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salvage,
+                                                            const QList<TableDef> &own)
+{
+    const auto readEntries = [image = std::make_shared<pages::Image>(salvage.Pages()), &own] {
+        return std::make_unique<IndexWitnesses>(*image, own);
+    };
+    try {
+        return std::async(std::launch::async, readEntries);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, readEntries);
+    }
+}
+
+// The rows kept, weighed against the file's index entries: told where they disagree, set aside
+// when none names them, a held row given its key back, a record mended.
+void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
+                         std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
+                         RepairReport &report)
+{
+    for (int t = 0; t < own.size(); ++t) {
+        QList<WitnessedRow> stale;
+        compareTable(entries, t, own, dst, report, &stale);
+        setAsideStale(t, own, dst, std::move(stale), report);
+    }
+    giveKeysToWitnessed(entries, own, fills, dst, report);
+    for (int t = 0; t < own.size(); ++t)
+        mendFromEntries(entries, t, own, dst, report);
+}
+
+}   // namespace platform::db::repairing

@@ -1,0 +1,201 @@
+#include "platform/db/table_fill.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/packed_values.h"
+#include "platform/db/values.h"
+
+namespace platform::db::repairing {
+
+FilledFields::FilledFields(const SalvagedTable &source, const TableDef &target)
+{
+    for (int i = 0; i < source.columns.size(); ++i) {
+        const SalvagedColumn &c = source.columns[i];
+        if (c.rowid || !c.field || target.FieldIndex(c.name) < 0)
+            continue;
+        columns_ << i;
+        names_ << target.fields[target.FieldIndex(c.name)].name;
+        defaults_.push_back(storedDefault(*c.field));
+    }
+}
+
+pages::Value FilledFields::ValueAt(const pages::Row &row, qsizetype k) const
+{
+    const size_t i = size_t(columns_[k]);
+    return i < row.values.size() ? row.values[i] : defaults_[size_t(k)];
+}
+
+std::vector<pages::Value> FilledFields::ValuesOf(const pages::Row &row) const
+{
+    std::vector<pages::Value> values;
+    values.reserve(size_t(Count()));
+    for (qsizetype k = 0; k < Count(); ++k)
+        values.push_back(ValueAt(row, k));
+    return values;
+}
+
+pages::Value FilledFields::storedDefault(const FieldDef &field)
+{
+    pages::Value v;
+    const QVariant &d = field.defaultValue;
+    if (d.typeId() == QMetaType::LongLong) {
+        v.type = pages::Value::Integer;
+        v.integer = d.toLongLong();
+    } else if (d.typeId() == QMetaType::Double) {
+        v.type = pages::Value::Real;
+        v.real = d.toDouble();
+    } else if (d.typeId() == QMetaType::QString) {
+        const QByteArray &text = defaultTexts_.emplace_back(d.toString().toUtf8());
+        v.type = pages::Value::Text;
+        v.bytes = text.constData();
+        v.size = int(text.size());
+    }
+    return v;
+}
+
+void HeldRows::Hold(qint64 rowid, bool counted, const std::vector<pages::Value> &values)
+{
+    // Weighed before it is packed: past the budget, rows come by the million in a file
+    // made for it, and none is packed in vain.
+    const qint64 cost = qint64(sizeof(HeldRow)) + PackedSize(values) + 32;
+    if (budget_ < cost)
+        return;
+    budget_ -= cost;
+    rows_.push_back(HeldRow{rowid, counted, PackValues(values)});
+}
+
+TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target,
+                     qint64 &budget)
+    : dst_(dst), target_(target), fields_(source, target), held_(budget)
+{
+    const QString rowId = Quoted(QLatin1String(RowIdColumn));
+    has_.take(dst.prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Quoted(target.name), rowId)));
+    const QStringList marks(fields_.Count() + 1, QStringLiteral("?"));
+    insert_.take(dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                 .arg(Quoted(target.name), columnList(fields_.Names(), true),
+                                      marks.join(QStringLiteral(", ")))));
+    if (!has_.s || !insert_.s)
+        throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot fill %1").arg(target.name));
+}
+
+void TableFill::add(const pages::Row &row, bool fromTree, RepairedTable &done)
+{
+    if (!fromTree && taken(row.rowid))
+        return addCopy(row);
+    sqlite3_reset(insert_.s);
+    sqlite3_bind_int64(insert_.s, 1, row.rowid);
+    for (qsizetype k = 0; k < fields_.Count(); ++k)
+        bind(insert_.s, int(k) + 2, fields_.ValueAt(row, k));
+    if (inserted()) {
+        ++done.recovered;
+        return;
+    }
+    ++done.duplicates;
+    held_.Hold(row.rowid, true, fields_.ValuesOf(row));
+}
+
+pages::Row TableFill::ValuesOf(const HeldRow &held, const QStringList &fields) const
+{
+    const std::vector<pages::Value> values = UnpackValues(held.values);
+    pages::Row row;
+    row.rowid = held.rowid;
+    for (const QString &f : fields) {
+        const qsizetype at = fields_.Names().indexOf(f);
+        row.values.push_back(at < 0 ? pages::Value{} : values[size_t(at)]);
+    }
+    return row;
+}
+
+QList<qint64> TableFill::Holders(const HeldRow &held)
+{
+    const std::vector<pages::Value> values = UnpackValues(held.values);
+    QList<qint64> holders;
+    if (taken(held.rowid))
+        holders << held.rowid;
+    for (const IndexDef &index : target_.indexes) {
+        if (index.unique || index.primary)
+            addKeyHolders(index, values, holders);
+    }
+    return holders;
+}
+
+bool TableFill::Replace(const QList<qint64> &holders, const HeldRow &held)
+{
+    if (const int rc = dst_.exec(QStringLiteral("SAVEPOINT keyswap")); rc != SQLITE_OK)
+        fail(rc);
+    Stmt remove(dst_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                 .arg(Quoted(target_.name), Quoted(QLatin1String(RowIdColumn)))));
+    if (!remove.s)
+        fail(sqlite3_errcode(dst_.db));
+    for (const qint64 rowid : holders) {
+        sqlite3_reset(remove.s);
+        sqlite3_bind_int64(remove.s, 1, rowid);
+        if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
+            fail(rc);
+    }
+    const std::vector<pages::Value> values = UnpackValues(held.values);
+    sqlite3_reset(insert_.s);
+    sqlite3_bind_int64(insert_.s, 1, held.rowid);
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(insert_.s, int(i) + 2, values[i]);
+    const bool done = inserted();
+    if (!done)
+        dst_.exec(QStringLiteral("ROLLBACK TO keyswap"));
+    if (const int rc = dst_.exec(QStringLiteral("RELEASE keyswap")); rc != SQLITE_OK)
+        fail(rc);
+    return done;
+}
+
+bool TableFill::taken(qint64 rowid)
+{
+    sqlite3_reset(has_.s);
+    sqlite3_bind_int64(has_.s, 1, rowid);
+    const int rc = sqlite3_step(has_.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    return rc == SQLITE_ROW;
+}
+
+bool TableFill::inserted()
+{
+    if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
+        fail(rc);
+    return sqlite3_changes(dst_.db) == 1;
+}
+
+void TableFill::addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
+                              QList<qint64> &holders)
+{
+    QStringList terms;
+    QList<qsizetype> at;
+    for (const QString &f : index.fields) {
+        at << fields_.Names().indexOf(target_.fields.value(target_.FieldIndex(f)).name);
+        terms << QStringLiteral("%1 IS ?").arg(Quoted(f));
+    }
+    if (at.contains(-1))
+        return;
+    Stmt find(dst_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(Quoted(QLatin1String(RowIdColumn)), Quoted(target_.name),
+                                    terms.join(QStringLiteral(" AND ")))));
+    if (!find.s)
+        fail(sqlite3_errcode(dst_.db));
+    for (int k = 0; k < at.size(); ++k)
+        bind(find.s, k + 1, values[size_t(at[k])]);
+    int rc;
+    while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
+        const qint64 rowid = sqlite3_column_int64(find.s, 0);
+        if (!holders.contains(rowid))
+            holders << rowid;
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
+}
+
+void TableFill::fail(int rc)
+{
+    throw RebuildFailure(QStringLiteral("cannot copy a row of %1: %2")
+                             .arg(target_.name, QString::fromUtf8(sqlite3_errmsg(dst_.db))),
+                         KindOfFailure(dst_.db, rc));
+}
+
+}   // namespace platform::db::repairing

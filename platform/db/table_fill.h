@@ -1,0 +1,116 @@
+// The fill of the fresh file: the rows of one table of the damaged file written into its table of
+// the repaired file, with their row ids; the rows refused for a row id or a unique key held aside.
+#pragma once
+
+#include "platform/db/repair.h"
+#include "platform/db/repair_handle.h"
+#include "platform/db/salvage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace platform::db::repairing {
+
+// The fields of a table of the fresh file that the rows of its table in the damaged file fill, in
+// the order of the insert's values, and each one's value in a row as read.
+class FilledFields {
+public:
+    FilledFields(const SalvagedTable &source, const TableDef &target);
+    FilledFields(const FilledFields &) = delete;
+    FilledFields &operator=(const FilledFields &) = delete;
+
+    // Their names in the fresh file.
+    const QStringList &Names() const { return names_; }
+    qsizetype Count() const { return names_.size(); }
+
+    // The value the insert writes for its `k`th field: the row's, or for a row written before
+    // the field was added (it holds fewer values), the field's default.
+    pages::Value ValueAt(const pages::Row &row, qsizetype k) const;
+    std::vector<pages::Value> ValuesOf(const pages::Row &row) const;
+
+private:
+    // A field's default as a stored value, its text held here.
+    pages::Value storedDefault(const FieldDef &field);
+
+    QList<int> columns_;                    // the source columns written
+    QStringList names_;                     // their fields in the fresh file, in the same order
+    std::vector<pages::Value> defaults_;    // their fields' defaults, in the same order
+    std::deque<QByteArray> defaultTexts_;   // what the defaults' texts point to
+};
+
+// A whole row refused for a row id or a unique key that a row written before it holds: kept
+// aside, so that the witnesses may give the place back to it (giveKeysToWitnessed).
+struct HeldRow {
+    qint64 rowid = 0;
+    bool counted = true;   // told as a double (a copy off the trees is not)
+    QByteArray values;     // of the insert's fields, in their order (PackValues)
+};
+
+// The rows of one table set aside, held while `budget`, the bytes every table's may still take,
+// lasts: counted beyond it (as doubles, by the fill), not held.
+class HeldRows {
+public:
+    explicit HeldRows(qint64 &budget) : budget_(budget) {}
+
+    void Hold(qint64 rowid, bool counted, const std::vector<pages::Value> &values);
+    const std::vector<HeldRow> &Rows() const { return rows_; }
+
+private:
+    std::vector<HeldRow> rows_;
+    qint64 &budget_;
+};
+
+// Writes the rows of one table of the damaged file into its table of the repaired file, with
+// their row ids; a row refused for its row id or a unique key is set aside, and may later take
+// the place of the rows that hold them.
+class TableFill {
+public:
+    TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target, qint64 &budget);
+
+    // A row from a page no tree reaches is not written over the row of the same id that a tree
+    // gave.
+    void add(const pages::Row &row, bool fromTree, RepairedTable &done);
+
+    // A copy of a row given already by its row id, held only: the witnesses may prefer it.
+    void addCopy(const pages::Row &row) { held_.Hold(row.rowid, false, fields_.ValuesOf(row)); }
+
+    // The rows set aside for their row id or their key.
+    const std::vector<HeldRow> &Held() const { return held_.Rows(); }
+
+    // The held row's values of `fields` (a field the insert does not write is Null).
+    pages::Row ValuesOf(const HeldRow &held, const QStringList &fields) const;
+
+    // The rows kept that hold the held row's row id or one of its unique keys.
+    QList<qint64> Holders(const HeldRow &held);
+
+    // The held row takes the place of the rows `holders`, which go; false, with nothing
+    // changed, when it still meets a key.
+    bool Replace(const QList<qint64> &holders, const HeldRow &held);
+
+private:
+    // A row of that id is kept already.
+    bool taken(qint64 rowid);
+
+    // Runs the insert, its values bound: false when a row of that id or of one of its unique
+    // keys is kept already.
+    bool inserted();
+
+    // Adds to `holders` the rows kept that hold the key of the unique index `index` that
+    // `values` (of the insert's fields) give; none when the insert writes not all its fields.
+    void addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
+                       QList<qint64> &holders);
+
+    [[noreturn]] void fail(int rc);
+
+    Handle &dst_;
+    const TableDef &target_;
+    const FilledFields fields_;
+    HeldRows held_;
+    Stmt has_{nullptr};
+    Stmt insert_{nullptr};
+};
+
+}   // namespace platform::db::repairing
