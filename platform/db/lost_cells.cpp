@@ -24,9 +24,8 @@ struct LeafLayout {
     int count = 0;
 };
 
-std::optional<LeafLayout> LayoutOf(const Image &image, quint32 number)
+std::optional<LeafLayout> LayoutOf(const Image &image, const PageBytes &page, quint32 number)
 {
-    const std::span<const uchar> page = image.Page(number);
     LeafLayout leaf;
     leaf.base = page.data();
     leaf.header = Image::TreeHeader(number);
@@ -105,7 +104,7 @@ struct Found {
 };
 
 // Reads the cell at `at` into `found`; its overflowed payload, if any, goes to `spills`.
-bool ReadFound(const Image &image, const LeafLayout &leaf, std::span<const uchar> page, int at,
+bool ReadFound(const Image &image, const LeafLayout &leaf, const PageBytes &page, int at,
                const PagesSeen &seen, std::deque<QByteArray> &spills, Found &found)
 {
     QByteArray spill;
@@ -122,9 +121,9 @@ bool ReadFound(const Image &image, const LeafLayout &leaf, std::span<const uchar
 // The cells the page points to. A pointer that leads to no whole cell, into a free block, or to
 // a cell another pointer already gave, is lost. `reached` receives how many pointers were read:
 // all of them when the count is sound, else those before the first one lost.
-std::vector<Found> PointedCells(const Image &image, const LeafLayout &leaf,
-                                std::span<const uchar> page, const PagesSeen &seen,
-                                Coverage &coverage, std::deque<QByteArray> &spills, int &reached)
+std::vector<Found> PointedCells(const Image &image, const LeafLayout &leaf, const PageBytes &page,
+                                const PagesSeen &seen, Coverage &coverage,
+                                std::deque<QByteArray> &spills, int &reached)
 {
     std::vector<Found> found;
     reached = leaf.count;
@@ -215,10 +214,9 @@ std::vector<Gap> GapsOf(const std::vector<Found> &kept, int reached, bool traili
 
 // The cells no pointer reaches that lie in the cell area from `areaStart` between the cells
 // known, each taken when `fits` accepts it and its row id lies in a gap with room left.
-std::vector<Found> LostCells(const Image &image, const LeafLayout &leaf,
-                             std::span<const uchar> page, const PagesSeen &seen,
-                             const Coverage &coverage, const RowFits &fits, int areaStart,
-                             std::vector<Gap> &gaps, std::deque<QByteArray> &spills)
+std::vector<Found> LostCells(const Image &image, const LeafLayout &leaf, const PageBytes &page,
+                             const PagesSeen &seen, const Coverage &coverage, const RowFits &fits,
+                             int areaStart, std::vector<Gap> &gaps, std::deque<QByteArray> &spills)
 {
     std::vector<Found> recovered;
     if (gaps.empty() || areaStart >= leaf.limit)
@@ -259,11 +257,12 @@ LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
                       const PagesSeen &seen)
 {
     LeafRows read;
-    const std::optional<LeafLayout> layout = LayoutOf(image, number);
+    read.page = image.Page(number);
+    const PageBytes &page = read.page;
+    const std::optional<LeafLayout> layout = LayoutOf(image, page, number);
     if (!layout)
         return read;
     const LeafLayout &leaf = *layout;
-    const std::span<const uchar> page = image.Page(number);
     Coverage coverage(leaf.limit);
     CoverFreeBlocks(leaf, coverage);
     int reached = 0;

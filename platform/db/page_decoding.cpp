@@ -146,7 +146,7 @@ bool DecodeRecord(const uchar *payload, qint64 size, int maxValues, Row &row)
 // id and record, following its overflow chain through pages not seen yet. `end` receives where
 // the cell ends in the page. A payload larger than the file's pages could hold is refused before
 // any memory is taken for it.
-bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int limit,
+bool ReadCell(const Image &image, const PageBytes &page, int offset, int limit,
               const PagesSeen &seen, Row &row, QByteArray &spill, int &end,
               std::vector<quint32> &overflowPages)
 {
@@ -188,7 +188,7 @@ bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int l
     while (copied < size) {
         if (next < 2 || next > image.PageCount() || seen[next] || !image.WalkOverflow(next))
             return false;
-        const std::span<const uchar> overflow = image.Page(next);
+        const PageBytes overflow = image.Page(next);
         const qint64 chunk = std::min(size - copied, chunkSize);
         if (qint64(overflow.size()) < 4 + chunk)
             return false;
@@ -208,7 +208,7 @@ QString TextOf(const Value &v)
 
 uchar PageKind(const Image &image, quint32 number)
 {
-    const std::span<const uchar> page = image.Page(number);
+    const PageBytes page = image.Page(number);
     const size_t header = size_t(Image::TreeHeader(number));
     return page.size() >= header + 8 ? page[header] : 0;
 }
@@ -228,7 +228,7 @@ bool MarkFreePages(const Image &image, PagesSeen &seen)
     for (quint32 hops = 0; trunk != 0; ++hops) {
         if (trunk > image.PageCount() || seen[trunk] || hops > image.PageCount())
             return false;
-        const std::span<const uchar> page = image.Page(trunk);
+        const PageBytes page = image.Page(trunk);
         if (page.size() < 8)
             return false;
         const quint32 leaves = U32(page.data() + 4);
@@ -255,7 +255,7 @@ void MarkFreeLooking(const Image &image, PagesSeen &seen)
     const quint32 perTrunk = quint32(image.Usable() / 4 - 2);
     const quint32 count = image.PageCount();
     for (quint32 number = 2; number <= count; ++number) {
-        const std::span<const uchar> page = image.Page(number);
+        const PageBytes page = image.Page(number);
         if (seen[number] || page.size() < 8)
             continue;
         const quint32 next = U32(page.data());
@@ -279,7 +279,7 @@ void MarkFreeLooking(const Image &image, PagesSeen &seen)
 Interior ReadInterior(const Image &image, quint32 number)
 {
     Interior interior;
-    const std::span<const uchar> page = image.Page(number);
+    const PageBytes page = image.Page(number);
     const int header = Image::TreeHeader(number);
     const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
     if (limit < header + 12) {
@@ -313,7 +313,7 @@ std::vector<quint32> InteriorChildren(const Image &image, quint32 number, bool &
 
 std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number)
 {
-    const std::span<const uchar> page = image.Page(number);
+    const PageBytes page = image.Page(number);
     const int header = Image::TreeHeader(number);
     const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
     if (limit < header + 12)
@@ -343,7 +343,7 @@ std::optional<IndexPage> ReadIndexPage(const Image &image, quint32 number)
 
 IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &entry)
 {
-    const std::span<const uchar> page = image.Page(number);
+    const PageBytes page = image.Page(number);
     const int limit = int(std::min<size_t>(page.size(), size_t(image.Usable())));
     const bool leaf = page.size() > size_t(Image::TreeHeader(number))
                       && page[size_t(Image::TreeHeader(number))] == LeafIndex;
@@ -364,6 +364,7 @@ IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &en
         || entry.values.empty() || entry.values.back().type != Value::Integer)
         return IndexCell::Damaged;
     entry.rowid = entry.values.back().integer;
+    entry.held = page;
     return IndexCell::Whole;
 }
 

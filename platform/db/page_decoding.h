@@ -35,7 +35,7 @@ bool DecodeRecord(const uchar *payload, qint64 size, int maxValues, Row &row);
 // id and record, following its overflow chain through pages not seen yet. `end` receives where
 // the cell ends in the page. A payload larger than the file's pages could hold is refused before
 // any memory is taken for it.
-bool ReadCell(const Image &image, std::span<const uchar> page, int offset, int limit,
+bool ReadCell(const Image &image, const PageBytes &page, int offset, int limit,
               const PagesSeen &seen, Row &row, QByteArray &spill, int &end,
               std::vector<quint32> &overflowPages);
 

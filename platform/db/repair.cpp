@@ -484,7 +484,10 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
 {
     try {
         return read.get();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // A page the disk could not read stops the repair as a read of the rows does.
+        if (e.kind == DbErrorKind::ReadError)
+            throw;
     } catch (const std::bad_alloc &) {
     }
     return nullptr;
@@ -612,12 +615,15 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
     }
 }
 
-// The damaged file's list of tables read, its pages mapped.
+// The damaged file's list of tables read.
 std::unique_ptr<Salvage> openSalvage(const QString &nativePath, const QList<TableDef> &own)
 {
     try {
         return std::make_unique<Salvage>(nativePath, own);
     } catch (const DbError &e) {
+        // A page the disk could not read is told as such: the file may be whole.
+        if (e.kind == DbErrorKind::ReadError)
+            throw;
         throw RepairFailure(RepairStep::NothingRecovered, QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc &) {
         throw RepairFailure(RepairStep::Rebuild,
@@ -626,8 +632,8 @@ std::unique_ptr<Salvage> openSalvage(const QString &nativePath, const QList<Tabl
 }
 
 // The file's index entries are read while its rows are copied: neither waits on the other.
-// Without a thread to spare, they are read once the rows are. They are read from the same
-// mapping of the file as the rows, each through its own reading.
+// Without a thread to spare, they are read once the rows are. They are read from the same file
+// as the rows, each through its own reading.
 std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salvage,
                                                             const QList<TableDef> &own)
 {
@@ -1045,6 +1051,13 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
         report = rebuild(hold.ReadPath(), fresh, tables);
         if (finish)
             finish(fresh);
+    } catch (const DbError &e) {
+        removeFresh(fresh);
+        // A file cut or written by another program while it was read is judged again at the
+        // name; a page the disk could not read of the file as it stands is told as such.
+        if (e.kind == DbErrorKind::ReadError)
+            hold.CheckUnchanged();
+        throw;
     } catch (...) {
         removeFresh(fresh);
         throw;
