@@ -2,7 +2,9 @@
 // (tests/support/crafted_files.h), each written at full size on the dossier's own tables with the
 // lines first (the table they aim at): a lines' tree of 64 KiB pages whose interior page points to
 // itself, the same with every table rooted there, leaves of tiny rows that all meet the lines'
-// unique key (5, 10 and 25 MB), and 33 MB of index pages no tree reaches. Each repair runs once,
+// unique key (5, 10 and 25 MB), 33 MB of index pages no tree reaches, and a lines' tree of 64 KiB
+// pages whose interior pages all point to four leaves that no pointer allows (8 and 33 MB: its
+// time is to grow no faster than its size, within 1.2 times). Each repair runs once,
 // in a child process of its own that is stopped after a time limit (120 s unless given) or at
 // 2 GB of address space, and prints its wall time, CPU time and peak memory (bench/machine.h),
 // what it kept, and whether it met the goal: repaired or refused within 10 s and 300 MB.
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -134,7 +138,15 @@ struct Crafted {
     const char *what;
     qint64 bytes;
     std::function<void(const QString &, qint64, const QList<TableDef> &)> write;
+    bool fanIn = false;
 };
+
+void WriteFanIn(const QString &path, qint64 bytes, const QList<TableDef> &tables)
+{
+    testsupport::crafted::WriteFanInTree(path, bytes, tables, 65536);
+}
+
+constexpr double MostGrowth = 1.2;
 
 }   // namespace
 
@@ -150,7 +162,11 @@ int main(int argc, char **argv)
         {"tiny rows on one key, 10 MB", 10 * MB, crafted::WriteTinyRowLeaves},
         {"tiny rows on one key, 25 MB", 25 * MB, crafted::WriteTinyRowLeaves},
         {"orphan index pages, 33 MB", 33 * MB, crafted::WriteOrphanIndexPages},
+        {"leaves many pointers lead to, 8 MB", 8 * MB, WriteFanIn, true},
+        {"leaves many pointers lead to, 33 MB", 33 * MB, WriteFanIn, true},
     };
+    // The fan-in files' sizes and times, smallest first.
+    std::vector<std::pair<double, double>> fanIn;
     const QList<TableDef> tables = LinesFirst();
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("tavcptdb.mdb"));
@@ -177,9 +193,22 @@ int main(int argc, char **argv)
                              || told.startsWith(QLatin1String("refused")))
                          && outcome.cost.wallMs <= GoalMs && outcome.cost.peakMb <= GoalMb;
         allMet = allMet && met;
+        if (file.fanIn && ended)
+            fanIn.emplace_back(sizeMb, outcome.cost.wallMs);
         bench::PrintCostRow(QStringLiteral("%1 (%2 MB)").arg(file.what).arg(sizeMb, 0, 'f', 1),
                             outcome.cost,
                             QStringLiteral("%1  %2").arg(met ? "met" : "NOT MET", told));
+    }
+    if (fanIn.size() == 2) {
+        const double sizes = fanIn[1].first / fanIn[0].first;
+        const double times = fanIn[1].second / std::max(fanIn[0].second, 1.0);
+        const bool linear = times <= MostGrowth * sizes;
+        allMet = allMet && linear;
+        std::printf("leaves many pointers lead to: %.2f times the time for %.2f times the size "
+                    "(goal: at most %.1f x): %s\n",
+                    times, sizes, MostGrowth, linear ? "met" : "NOT MET");
+    } else {
+        allMet = false;
     }
     std::printf("every goal met: %s\n", allMet ? "yes" : "NO");
     bench::PrintLoad();

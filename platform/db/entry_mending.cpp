@@ -189,15 +189,18 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
 {
     try {
         return read.get();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // A page the disk could not read stops the repair as a read of the rows does.
+        if (e.kind == DbErrorKind::ReadError)
+            throw;
     } catch (const std::bad_alloc &) {
     }
     return nullptr;
 }
 
 // The file's index entries are read while its rows are copied: neither waits on the other.
-// Without a thread to spare, they are read once the rows are. They are read from the same
-// mapping of the file as the rows, each through its own reading.
+// Without a thread to spare, they are read once the rows are. They are read from the same file
+// as the rows, each through its own reading.
 std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salvage,
                                                             const QList<TableDef> &own)
 {

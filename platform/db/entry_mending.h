@@ -16,7 +16,7 @@ namespace platform::db::repairing {
 
 // The file's index entries are read while its rows are copied: neither waits on the other.
 // Without a thread to spare, they are read once the rows are. They are read from the same
-// mapping of the file as the rows, each through its own reading.
+// file as the rows, each through its own reading.
 std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salvage,
                                                             const QList<TableDef> &own);
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace platform::db::pages {
@@ -26,6 +25,26 @@ enum PageType : unsigned char {
     LeafTable = 13,
 };
 
+// The bytes of a page as they were read from the file: they stay readable as long as a copy of
+// them lives, whatever is read after them.
+class PageBytes {
+public:
+    PageBytes() = default;
+    const uchar *data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uchar operator[](size_t i) const { return data_[i]; }
+
+private:
+    friend class Image;
+    PageBytes(std::shared_ptr<const uchar[]> stretch, const uchar *data, size_t size)
+        : stretch_(std::move(stretch)), data_(data), size_(size)
+    {}
+    std::shared_ptr<const uchar[]> stretch_;   // the bytes read with it, which hold it
+    const uchar *data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // A value of a row as stored. Text and blobs point into the page, or into the row's own copy of
 // a payload that overflowed its page; they live as long as the row given to a sink.
 struct Value {
@@ -39,17 +58,22 @@ struct Value {
 struct Row {
     qint64 rowid = 0;
     std::vector<Value> values;
+    // The page an index entry's values point into, held as long as the entry.
+    PageBytes held;
 };
 
 // The text a value holds; empty for a value of another kind.
 QString TextOf(const Value &v);
 
-// The file, mapped for reading. The pages are numbered from 1. A copy reads the same mapping,
-// with a reading of its own (its page size, its bound on values, its count of overflow walks):
-// two readers on two threads each read through their own copy.
+// The file, read through calls that tell a failure (never through a mapping, which would stop
+// the process at a sector the disk cannot read). The pages are numbered from 1. A copy reads the
+// same file, with a reading of its own (its page size, its bound on values, its count of
+// overflow walks, the few pages it keeps at hand): two readers on two threads each read through
+// their own copy.
 class Image {
 public:
-    // Throws DbError when the file cannot be read.
+    // Throws DbError when the file cannot be opened, of kind ReadError when the disk cannot read
+    // its header.
     explicit Image(const QString &nativePath);
     ~Image();
     Image(const Image &other);
@@ -67,10 +91,10 @@ public:
     int Usable() const { return usable_; }
     quint32 PageCount() const { return pageCount_; }
     // The bytes of a page that are in the file: fewer than the page size for a page that the end
-    // of the file cuts, none for a page beyond it. They stay readable as long as the image: the
-    // pages read are let go of the process's memory now and then (read again from the file
-    // when needed), so that reading the whole file never holds it whole.
-    std::span<const uchar> Page(quint32 number) const;
+    // of the file cuts, none for a page beyond it. A page the disk cannot read, after trying it
+    // again, or one the file no longer holds (cut by another program while it is read), throws
+    // DbError of kind ReadError: nothing read is told as it stands then.
+    PageBytes Page(quint32 number) const;
     // Where the b-tree header of a page begins: page 1 starts with the file's header.
     static int TreeHeader(quint32 number) { return number == 1 ? 100 : 0; }
 
@@ -88,18 +112,37 @@ public:
     // too often, so that a file whose cells share their chains is read in time linear in its size.
     bool WalkOverflow(quint32 number) const;
 
+    // How many pages every reader of the process was asked for, each ask counted once its reader
+    // is gone: what a reading costs, whatever the system kept in its cache.
+    static quint64 PagesAsked();
+
 private:
-    struct Mapping;
-    std::shared_ptr<const Mapping> mapping_;
-    const uchar *data_ = nullptr;
+    struct File;
+    // A stretch of the file read at once, kept at hand for the pages asked for next.
+    struct Stretch {
+        qint64 start = -1;   // none read
+        qint64 length = 0;
+        std::shared_ptr<uchar[]> bytes;
+        quint64 used = 0;   // when it was last asked for
+    };
+    // The `length` bytes from `offset`, read unless a stretch at hand holds them.
+    PageBytes bytesAt(qint64 offset, qint64 length) const;
+    // Reads `length` bytes from `start` into `into`, trying again where the disk refuses; false
+    // when it still refuses, or when the file ends before them.
+    bool readStretch(Stretch &into, qint64 start, qint64 length) const;
+
+    std::shared_ptr<const File> file_;
     qint64 size_ = 0;
+    uchar header_[100] = {};
     bool headerSound_ = false;
     int declared_ = 0;
     int reserved_ = 0;
     int maxValues_ = 2000;
     mutable std::vector<quint8> walks_;
-    mutable qint64 readSinceLetGo_ = 0;
-    mutable qint64 lastStretch_ = -1;
+    mutable std::vector<Stretch> atHand_;
+    mutable size_t last_ = 0;
+    mutable quint64 clock_ = 0;
+    mutable quint64 asked_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;
@@ -131,9 +174,10 @@ void MarkFreeLooking(const Image &image, PagesSeen &seen);
 // pointer is lost) belongs to the table the page is read for.
 using RowFits = std::function<bool(const Row &)>;
 
-// The rows of one leaf, held for the caller to judge before it takes them: the values of a row
-// whose record overflowed point into `spills`.
+// The rows of one leaf, held for the caller to judge before it takes them: their values point
+// into `page`, or for a row whose record overflowed, into `spills`.
 struct LeafRows {
+    PageBytes page;
     std::vector<Row> rows;                        // in row id order
     std::vector<std::vector<quint32>> overflow;   // the overflow pages of each row
     std::deque<QByteArray> spills;
@@ -188,7 +232,8 @@ enum class IndexCell {
     Spilled,   // its record overflowed the page: an entry too long to be read here
     Damaged,   // it does not read as an entry
 };
-// An entry's row id is the last value of its record, also given as entry.rowid.
+// An entry's row id is the last value of its record, also given as entry.rowid; its values
+// point into its page, which the entry holds (entry.held).
 IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &entry);
 
 }   // namespace platform::db::pages

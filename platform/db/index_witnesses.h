@@ -22,7 +22,7 @@ namespace platform::db {
 class IndexWitnesses {
 public:
     // Reads the entries of the indexes of `own`, the program's tables, from the file's pages
-    // (through a reading of its own of that mapping).
+    // (through a reading of its own of that file).
     IndexWitnesses(const pages::Image &image, const QList<TableDef> &own);
 
     // The fields of the program's table `table` (its position in `own`) that its indexes give,

@@ -36,12 +36,15 @@ bool RepairReport::RowsLost() const
 
 namespace {
 
-// The damaged file's list of tables read, its pages mapped.
+// The damaged file's list of tables read.
 std::unique_ptr<Salvage> openSalvage(const QString &nativePath, const QList<TableDef> &own)
 {
     try {
         return std::make_unique<Salvage>(nativePath, own);
     } catch (const DbError &e) {
+        // A page the disk could not read is told as such: the file may be whole.
+        if (e.kind == DbErrorKind::ReadError)
+            throw;
         throw RepairFailure(RepairStep::NothingRecovered, QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc &) {
         throw RepairFailure(RepairStep::Rebuild,
@@ -158,6 +161,13 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
         report = rebuild(hold.ReadPath(), fresh, tables);
         if (finish)
             finish(fresh);
+    } catch (const DbError &e) {
+        removeFresh(fresh);
+        // A file cut or written by another program while it was read is judged again at the
+        // name; a page the disk could not read of the file as it stands is told as such.
+        if (e.kind == DbErrorKind::ReadError)
+            hold.CheckUnchanged();
+        throw;
     } catch (...) {
         removeFresh(fresh);
         throw;

@@ -155,6 +155,8 @@ void Salvage::readList()
 {
     seen_.assign(size_t(image_.PageCount()) + 1, false);
     down_.assign(seen_.size(), Unknown);
+    judgedBy_.assign(seen_.size(), 0);
+    walks_ = 0;
     kinds_.assign(seen_.size(), 0);
     interiors_.clear();
     heldNoRows_.assign(seen_.size(), false);
@@ -318,6 +320,7 @@ struct Salvage::TreeWalk {
     // Every leaf of a tree lies at the same depth: the one most of the root's children agree on,
     // or else the first leaf taken.
     int leafDepth;
+    quint32 number;   // which walk it is, for the pages it judged
     bool whole = true;
     std::vector<Slot> pending;
 };
@@ -325,14 +328,19 @@ struct Salvage::TreeWalk {
 bool Salvage::walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
                        std::vector<Range> *vouched, quint32 *rootLost, std::vector<Range> *refused)
 {
-    TreeWalk walk{root, fits, read, give, vouched, rootLost, refused, leafDepth(root), true, {}};
+    TreeWalk walk{root,     fits, read, give, vouched, rootLost, refused, leafDepth(root),
+                  ++walks_, true, {}};
     walk.pending.push_back(
         {root, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}, false, 0});
     while (!walk.pending.empty()) {
         const Slot slot = walk.pending.back();
         walk.pending.pop_back();
+        // A page is judged once for the tree, however many pointers lead to it: one it refused
+        // where the first led is placed among the pages no tree vouches for.
         const bool unread = slot.number == 0 || slot.number > image_.PageCount()
-                            || seen_[slot.number];
+                            || seen_[slot.number] || judgedBy_[slot.number] == walk.number;
+        if (!unread)
+            judgedBy_[slot.number] = walk.number;
         const uchar type = unread ? 0 : kindOf(slot.number);
         const bool taken = type == pages::InteriorTable ? takeInterior(walk, slot)
                            : type == pages::LeafTable   ? takeLeaf(walk, slot)
@@ -364,6 +372,9 @@ bool Salvage::takeInterior(TreeWalk &walk, const Slot &slot)
 
 bool Salvage::takeLeaf(TreeWalk &walk, const Slot &slot)
 {
+    // A leaf off the leaves' depth is refused before it is read.
+    if (walk.leafDepth >= 0 && slot.depth != walk.leafDepth)
+        return false;
     const Range range = slot.range;
     const auto belongs = [&](const Row &row) {
         return row.rowid > range.above && row.rowid <= range.upTo && walk.fits(row);

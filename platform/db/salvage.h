@@ -97,7 +97,8 @@ private:
     // Walks the tree at `root`, taking a page only where the tree vouches for it (leaves all at
     // one depth): its rows go to `give`, the row ids each leaf spans to `vouched`. False when a
     // page it points to was not taken. `rootLost` receives the root when it is no page of a
-    // tree at all; the row ids each page refused could hold go to `refused`.
+    // tree at all; the row ids each page refused could hold go to `refused`. Each page is read
+    // and judged once, however many pointers of the tree lead to it.
     bool walkTree(quint32 root, const Fits &fits, TableSalvage &read, const Give &give,
                   std::vector<Range> *vouched, quint32 *rootLost,
                   std::vector<Range> *refused = nullptr);
@@ -188,6 +189,9 @@ private:
     mutable std::vector<int> down_;        // downToLeaf by page, Unknown until read
     mutable std::vector<quint16> kinds_;   // each page's kind plus one, 0 until read
     std::unordered_map<quint32, InteriorKeys> interiors_;
+    // By page, the last walk that judged it (0 for none), and how many walks there were.
+    std::vector<quint32> judgedBy_;
+    quint32 walks_ = 0;
     // Pages a tree pointed to that are no page of a tree, among its inner pages or the list of
     // tables' own: they held no row of the program's.
     std::vector<bool> heldNoRows_;

@@ -133,6 +133,9 @@ Hooks qtHooks()
     h.endProgram = [](int code) { endNow(code); };
     h.runProgram = [](const ProgramRun &run) { return RunProgram(run); };
     h.syncFile = [](int fd) { return ::fdatasync(fd) == 0; };
+    h.readFile = [](int fd, void *into, qint64 size, qint64 offset) {
+        return qint64(::pread(fd, into, size_t(size), off_t(offset)));
+    };
     h.screenArea = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect();

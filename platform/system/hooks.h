@@ -61,6 +61,10 @@ struct Hooks {
     // folder's descriptor, the entries renamed or created in it. False when the system reports a
     // failure, errno then holding its number.
     std::function<bool(int fd)> syncFile;
+    // Reads up to `size` bytes of the file open as `fd` from `offset` on, as the system's pread:
+    // how many were read (0 at the end of the file), -1 when the system refused, errno then
+    // holding its number (EIO: the disk could not read them).
+    std::function<qint64(int fd, void *into, qint64 size, qint64 offset)> readFile;
     // An error no procedure of the program expected (a window's load step that failed, an error
     // escaping an event handler); `detail` is the error's own text, for tests and logs. The
     // program's hook tells the user the operation could not finish and the program goes on;

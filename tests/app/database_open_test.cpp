@@ -1,4 +1,7 @@
 #include "database_open_fixture.h"
+#include "support/failing_reads.h"
+
+#include <limits>
 
 namespace {
 
@@ -1046,38 +1049,60 @@ TEST_F(DatabaseOpen, AReadFaultOfTheCheckWhileOpenIsToldAsOne)
     EXPECT_TRUE(DossierFiles().filter(QStringLiteral(".damaged")).isEmpty());
 }
 
-// The disk refuses to open the damaged dossier when its repair begins: told with its cause, the
-// files as they were, and never as a file from which nothing could be read; the next opening
-// repairs it.
-TEST_F(DatabaseOpen, ADamagedFileTheDiskRefusesToOpenIsToldWithItsCause)
+// The disk refuses to open the damaged dossier when its repair begins, or to read one of its
+// pages (every page past the first) while the repair reads them: told with its cause, the files
+// as they were, and never as a file from which nothing could be read; the next opening repairs
+// it.
+TEST_F(DatabaseOpen, ADamagedFileTheDiskRefusesToReadIsToldWithItsCause)
 {
     const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
-    const QByteArray damaged = MakeDamagedDossier();
-    const auto tell = platform::hooks().messageBox;
-    // The refusal comes once the opening has found the file damaged.
-    platform::hooks().messageBox = [tell](const QString &text, platform::MsgButtons buttons,
-                                          const QString &title) {
-        if (text == QString::fromUtf8(DossierDamaged))
-            testsupport::RefuseDatabaseOpening(EIO, 1);
-        return tell(text, buttons, title);
+    struct Refusal {
+        const char *what;
+        std::function<void(std::optional<testsupport::FailingReads> &)> arm;
     };
-    messages.clear();
-    EXPECT_FALSE(app::OpenDossierDatabase());
-    testsupport::RefuseDatabaseOpening(0);
-    platform::hooks().messageBox = tell;
-    EXPECT_EQ(messages,
-              (QStringList{QString::fromUtf8(DossierDamaged),
-                           QString::fromUtf8("La réparation de la base de données %1 n'a pu "
-                                             "aboutir : le fichier n'a pu être lu : erreur de "
-                                             "lecture.\nLes fichiers sont restés en l'état.\n"
-                                             "Vérifiez le disque, puis rouvrez le dossier.")
-                               .arg(file)}));
-    EXPECT_EQ(Bytes(file), damaged);
-    EXPECT_EQ(DossierFiles(), QStringList{"tavcptdb.mdb"});
+    const Refusal refusals[] = {
+        {"its opening",
+         [](std::optional<testsupport::FailingReads> &) {
+             testsupport::RefuseDatabaseOpening(EIO, 1);
+         }},
+        {"a page's read",
+         [&file](std::optional<testsupport::FailingReads> &reads) {
+             reads.emplace(testsupport::PageSize(file), std::numeric_limits<qint64>::max());
+         }},
+    };
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        const QByteArray damaged = MakeDamagedDossier();
+        const auto tell = platform::hooks().messageBox;
+        std::optional<testsupport::FailingReads> reads;
+        // The refusal comes once the opening has found the file damaged.
+        platform::hooks().messageBox = [&](const QString &text, platform::MsgButtons buttons,
+                                           const QString &title) {
+            if (text == QString::fromUtf8(DossierDamaged))
+                refusal.arm(reads);
+            return tell(text, buttons, title);
+        };
+        messages.clear();
+        EXPECT_FALSE(app::OpenDossierDatabase());
+        testsupport::RefuseDatabaseOpening(0);
+        reads.reset();
+        platform::hooks().messageBox = tell;
+        EXPECT_EQ(messages,
+                  (QStringList{QString::fromUtf8(DossierDamaged),
+                               QString::fromUtf8("La réparation de la base de données %1 n'a pu "
+                                                 "aboutir : le fichier n'a pu être lu : erreur de "
+                                                 "lecture.\nLes fichiers sont restés en l'état.\n"
+                                                 "Vérifiez le disque, puis rouvrez le dossier.")
+                                   .arg(file)}));
+        EXPECT_EQ(Bytes(file), damaged);
+        EXPECT_EQ(DossierFiles(), QStringList{"tavcptdb.mdb"});
 
-    messages.clear();
-    ASSERT_TRUE(app::OpenDossierDatabase());
-    EXPECT_EQ(Lines().size(), 4);
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(Lines().size(), 4);
+        app::CloseDossierDatabase();
+    }
 }
 
 // Another running copy of the program opens the same damaged dossier while this one is about to

@@ -2,11 +2,13 @@
 // that never end, lists of thousands of tables. Each is repaired or refused, told, within a
 // memory the file's own size bounds.
 #include "db_fixture.h"
+#include "platform/db/file_pages.h"
 #include "platform/db/repair.h"
 #include "support/crafted_files.h"
 #include "support/damaged_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
@@ -281,6 +283,27 @@ TEST_F(CraftedFile, TreesPointingToThemselvesAreReadOnce)
         if (report) {
             EXPECT_EQ(report->tables[0].recovered, 0);
             EXPECT_TRUE(report->RowsLost());
+            QFile::remove(report->damagedPath);
+        }
+    }
+}
+
+// Interior pages whose every pointer leads to one of a few leaves, whose rows none of those
+// pointers allow, at the program's pages and at the largest: each page is read a few times for
+// each tree, not once for each pointer.
+TEST_F(CraftedFile, LeavesManyPointersLeadToAreReadOncePerTree)
+{
+    // Pages asked for, by page of the file: each tree's walk, the leaves placed, the witnesses.
+    constexpr qint64 MostAsked = 8;
+    for (const int page : {4096, 65536}) {
+        SCOPED_TRACE(page);
+        testsupport::crafted::WriteFanInTree(path(), 2LL << 20, Schema(), page);
+        const qint64 pages = QFileInfo(path()).size() / page;
+        const quint64 asked = pages::Image::PagesAsked();
+        const std::optional<RepairReport> report = repairWithin(300LL << 20);
+        EXPECT_LE(qint64(pages::Image::PagesAsked() - asked), MostAsked * pages);
+        if (report) {
+            EXPECT_EQ(report->tables[0].recovered, 0);
             QFile::remove(report->damagedPath);
         }
     }

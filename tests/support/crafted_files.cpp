@@ -193,6 +193,39 @@ private:
     int pageSize_ = 4096;
 };
 
+// A page of a tree and the highest row id under it.
+struct Child {
+    quint32 page;
+    qint64 highest;
+};
+
+// How many interior pages a tree of `fanOut` children a page puts above `count` pages.
+int PagesAbove(int count, int fanOut)
+{
+    int pages = 0;
+    for (int level = count; level > 1; level = (level + fanOut - 1) / fanOut)
+        pages += (level + fanOut - 1) / fanOut;
+    return pages;
+}
+
+// Adds the interior pages above `level`, level by level, up to one root: its page.
+quint32 AddPagesAbove(File &file, QList<Child> level, int fanOut)
+{
+    while (level.size() > 1) {
+        QList<Child> above;
+        for (qsizetype from = 0; from < level.size(); from += fanOut) {
+            const qsizetype to = std::min<qsizetype>(level.size(), from + fanOut);
+            QList<QByteArray> cells;
+            for (qsizetype c = from; c + 1 < to; ++c)
+                cells << InteriorCell(level[c].page, level[c].highest);
+            above << Child{file.add(TreePage(file.PageSize(), 5, cells, level[to - 1].page)),
+                           level[to - 1].highest};
+        }
+        level = above;
+    }
+    return level.first().page;
+}
+
 void SelfPointing(const QString &path, qint64 bytes, const QList<TableDef> &schema, bool every)
 {
     constexpr int Page = 65536;
@@ -271,19 +304,12 @@ qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes, const QList<TableDe
     const quint32 leavesFrom = file.Next();
     const int interiorCell = 4 + 9;
     const int fanOut = CellsPerPage(Page, 12, interiorCell) + 1;
-    int pagesAbove = 0;
-    for (int level = leaves; level > 1; level = (level + fanOut - 1) / fanOut)
-        pagesAbove += (level + fanOut - 1) / fanOut;
-    const quint32 root = leavesFrom + quint32(leaves + pagesAbove) - 1;
+    const quint32 root = leavesFrom + quint32(leaves + PagesAbove(leaves, fanOut)) - 1;
     file.root(table.name, root);
     file.load();
     if (file.Next() != leavesFrom)
         Fail(QStringLiteral("the list of tables grew"));
 
-    struct Child {
-        quint32 page;
-        qint64 highest;
-    };
     QList<Child> level;
     qint64 rowid = 0;
     for (int l = 0; l < leaves; ++l) {
@@ -297,22 +323,53 @@ qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes, const QList<TableDe
         }
         level << Child{file.add(TreePage(Page, 13, cells)), rowid};
     }
-    while (level.size() > 1) {
-        QList<Child> above;
-        for (qsizetype from = 0; from < level.size(); from += fanOut) {
-            const qsizetype to = std::min<qsizetype>(level.size(), from + fanOut);
-            QList<QByteArray> cells;
-            for (qsizetype c = from; c + 1 < to; ++c)
-                cells << InteriorCell(level[c].page, level[c].highest);
-            above << Child{file.add(TreePage(Page, 5, cells, level[to - 1].page)),
-                           level[to - 1].highest};
-        }
-        level = above;
-    }
-    if (level.first().page != root)
+    if (AddPagesAbove(file, level, fanOut) != root)
         Fail(QStringLiteral("the tree's root is not where it was named"));
     file.save();
     return rowid;
+}
+
+void WriteFanInTree(const QString &path, qint64 bytes, const QList<TableDef> &schema, int pageSize)
+{
+    constexpr int Leaves = 4;
+    // Row ids above every key of the tree: no pointer's range holds them.
+    constexpr qint64 FirstRowid = qint64(1) << 40;
+    File file(path, schema, pageSize);
+    file.load();
+    // Each interior page of the fan holds as many pointers as its keys of four bytes leave room
+    // for, each leaf as many one-byte rows as it holds.
+    constexpr qint64 FirstKey = qint64(1) << 21;
+    const int pointers = CellsPerPage(pageSize, 12, 4 + 4) + 1;
+    const QByteArray record = Record({QVariant::fromValue(qint64(1))});
+    const int rowsPerLeaf = CellsPerPage(pageSize, 8, int(record.size()) + 1 + 6);
+    const int fanOut = CellsPerPage(pageSize, 12, 4 + 9) + 1;
+    const int fans = int(std::max<qint64>(1, bytes / pageSize - qint64(file.PageCount()) - Leaves
+                                                 - bytes / pageSize / fanOut));
+    // The leaves, the pages of the fan, then the pages above them level by level; the root last.
+    const quint32 leavesFrom = file.Next();
+    const quint32 root = leavesFrom + quint32(Leaves + fans + PagesAbove(fans, fanOut)) - 1;
+    file.root(schema.first().name, root);
+    file.load();
+    if (file.Next() != leavesFrom)
+        Fail(QStringLiteral("the list of tables grew"));
+    qint64 rowid = FirstRowid;
+    for (int l = 0; l < Leaves; ++l) {
+        QList<QByteArray> cells;
+        for (int c = 0; c < rowsPerLeaf; ++c)
+            cells << Varint(quint64(record.size())) + Varint(quint64(rowid++)) + record;
+        file.add(TreePage(pageSize, 13, cells));
+    }
+    QList<Child> level;
+    for (int f = 0; f < fans; ++f) {
+        const qint64 from = FirstKey + qint64(f) * pointers;
+        QList<QByteArray> cells;
+        for (int i = 1; i < pointers; ++i)
+            cells << InteriorCell(leavesFrom + quint32(i % Leaves), from + i);
+        level << Child{file.add(TreePage(pageSize, 5, cells, leavesFrom)), from + pointers};
+    }
+    if (AddPagesAbove(file, level, fanOut) != root)
+        Fail(QStringLiteral("the tree's root is not where it was named"));
+    file.save();
 }
 
 qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes, const QList<TableDef> &schema)

@@ -1,5 +1,6 @@
 // Files made to cost a reader of pages as much as they can for their size: trees that point into
-// themselves, leaves of tiny rows that all meet one unique key, index pages no tree reaches.
+// themselves or into a few leaves, leaves of tiny rows that all meet one unique key, index pages
+// no tree reaches.
 // Each is a file of the program's own structure `schema` (its first table the one aimed at) with
 // pages written past the engine, of about `bytes` bytes. Used by the tests, small, and by the
 // benches, full size. Each throws std::runtime_error when the file cannot be written.
@@ -28,6 +29,11 @@ void WriteEveryTreeSelfPointing(const QString &path, qint64 bytes,
 // count of rows written.
 qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes,
                           const QList<platform::db::TableDef> &schema);
+// Pages of `pageSize` bytes; the first table's tree fans out through interior pages that each
+// point, with every pointer they hold, to one of four leaves full of tiny rows whose row ids lie
+// outside every pointer's range (rows that fit no table).
+void WriteFanInTree(const QString &path, qint64 bytes, const QList<platform::db::TableDef> &schema,
+                    int pageSize);
 // `bytes` of index leaves no tree reaches, of entries of distinct row ids for the first table's
 // index of fewest fields, whose own tree the list of tables lost. No row of those ids is held:
 // every entry witnesses a row no page holds. Returns the count of entries written.
