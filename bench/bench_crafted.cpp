@@ -2,10 +2,12 @@
 // (tests/support/crafted_files.h), each written at full size on the dossier's own tables with the
 // lines first (the table they aim at): a lines' tree of 64 KiB pages whose interior page points to
 // itself, the same with every table rooted there, leaves of tiny rows that all meet the lines'
-// unique key (5, 10 and 25 MB), and 33 MB of index pages no tree reaches. Each repair runs once,
-// in a child process of its own that is stopped after a time limit (120 s unless given) or at
-// 2 GB of address space, and prints its wall time, CPU time and peak memory (bench/machine.h),
-// what it kept, and whether it met the goal: repaired or refused within 10 s and 300 MB.
+// unique key (5, 10 and 25 MB), 33 MB of index pages no tree reaches, and index leaves no tree
+// reaches that all give the same rows (8, 16 and 33 MB: time should grow no faster than size).
+// Each repair runs once, in a child process of its own that is stopped after a time limit (120 s
+// unless given) or at 2 GB of address space, and prints its wall time, CPU time and peak memory
+// (bench/machine.h), what it kept, and whether it met the goal: repaired or refused within 10 s
+// and 300 MB.
 // Usage: bench_crafted [seconds]
 #include "app/schema.h"
 #include "bench/machine.h"
@@ -150,6 +152,12 @@ int main(int argc, char **argv)
         {"tiny rows on one key, 10 MB", 10 * MB, crafted::WriteTinyRowLeaves},
         {"tiny rows on one key, 25 MB", 25 * MB, crafted::WriteTinyRowLeaves},
         {"orphan index pages, 33 MB", 33 * MB, crafted::WriteOrphanIndexPages},
+        {"orphan index leaves of the same rows, 8 MB", 8 * MB,
+         crafted::WriteOrphanLeavesOfSameRows},
+        {"orphan index leaves of the same rows, 16 MB", 16 * MB,
+         crafted::WriteOrphanLeavesOfSameRows},
+        {"orphan index leaves of the same rows, 33 MB", 33 * MB,
+         crafted::WriteOrphanLeavesOfSameRows},
     };
     const QList<TableDef> tables = LinesFirst();
     QTemporaryDir dir;

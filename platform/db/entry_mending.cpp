@@ -59,7 +59,6 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
     report.tables[t].witnessedCount = told.count;
 }
 
-
 // The rows of table `t` that compareTable found no entry names are set aside, told.
 void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<WitnessedRow> stale,
                    RepairReport &report)
@@ -100,8 +99,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
                               KindOfFailure(dst.db, rc));
     };
     for (WitnessedRow &w : report.tables[t].witnessed) {
-        const QMap<QString, QVariant> agreed = w.kept ? witnesses.AgreedValues(t, w.rowid)
-                                                      : QMap<QString, QVariant>();
+        const QMap<QString, QVariant> &agreed = w.agreed;
         if (agreed.isEmpty())
             continue;
         QStringList sets;

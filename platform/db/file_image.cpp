@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <sys/mman.h>
 
@@ -84,10 +85,25 @@ bool Image::WalkOverflow(quint32 number) const
     return true;
 }
 
+namespace {
+
+std::atomic<qint64> pagesRead{0};
+
+}   // namespace
+
+qint64 Image::PagesRead()
+{
+    return pagesRead.load(std::memory_order_relaxed);
+}
+
 std::span<const uchar> Image::Page(quint32 number) const
 {
     if (number == 0 || number > pageCount_)
         return {};
+    if (number != lastRead_) {
+        lastRead_ = number;
+        pagesRead.fetch_add(1, std::memory_order_relaxed);
+    }
     // Every 64 MB mapped, about. The system maps the pages around a page read with it, 64 KB
     // together: a read is counted as its whole stretch, once while the reads stay in it (cell
     // after cell of one page, or page after page of one stretch).

@@ -71,6 +71,9 @@ public:
     // pages read are let go of the process's memory now and then (read again from the file
     // when needed), so that reading the whole file never holds it whole.
     std::span<const uchar> Page(quint32 number) const;
+    // How many times a reading went on to another page than the one it read last, every
+    // reading of the process together: what reading files cost, for benchmarks and tests.
+    static qint64 PagesRead();
     // Where the b-tree header of a page begins: page 1 starts with the file's header.
     static int TreeHeader(quint32 number) { return number == 1 ? 100 : 0; }
 
@@ -100,6 +103,7 @@ private:
     mutable std::vector<quint8> walks_;
     mutable qint64 readSinceLetGo_ = 0;
     mutable qint64 lastStretch_ = -1;
+    mutable quint32 lastRead_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;

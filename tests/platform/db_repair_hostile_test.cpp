@@ -2,11 +2,13 @@
 // that never end, lists of thousands of tables. Each is repaired or refused, told, within a
 // memory the file's own size bounds.
 #include "db_fixture.h"
+#include "platform/db/file_pages.h"
 #include "platform/db/repair.h"
 #include "support/crafted_files.h"
 #include "support/damaged_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
@@ -301,13 +303,33 @@ TEST_F(CraftedFile, RowsMeetingOneKeyAreCountedNotHeld)
 }
 
 // Index pages no tree reaches, of entries of rows no page holds: every row is counted as told,
-// the rows told kept in memory are few.
+// the rows told kept in memory are few. Where every page gives the same rows, each row told has
+// an entry on every page: its entries are read back in the file's order, one for each index,
+// so that the file is read through a few times, not once per row.
 TEST_F(CraftedFile, EntriesOfRowsNoPageHoldsAreCounted)
 {
-    const qint64 entries = testsupport::crafted::WriteOrphanIndexPages(path(), 4LL << 20, Schema());
-    ASSERT_GT(entries, 300000);
-    const RepairedTable lines = repairedLines();
-    EXPECT_EQ(lines.recovered, 0);
-    EXPECT_EQ(lines.witnessedCount, entries);
-    EXPECT_LE(lines.witnessed.size(), WitnessedKept);
+    struct Case {
+        const char *what;
+        qint64 (*write)(const QString &, qint64, const QList<TableDef> &);
+        qint64 leastEntries;
+        qint64 told;   // 0: one for each entry; else the row ids of a page
+    };
+    const Case cases[] = {
+        {"entries of distinct rows", &testsupport::crafted::WriteOrphanIndexPages, 300000, 0},
+        {"the same rows on every page", &testsupport::crafted::WriteOrphanLeavesOfSameRows, 300000,
+         468},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 entries = c.write(path(), 4LL << 20, Schema());
+        ASSERT_GT(entries, c.leastEntries);
+        const qint64 filePages = QFileInfo(path()).size() / 4096;
+        const qint64 readBefore = pages::Image::PagesRead();
+        const RepairedTable lines = repairedLines();
+        const qint64 read = pages::Image::PagesRead() - readBefore;
+        EXPECT_EQ(lines.recovered, 0);
+        EXPECT_EQ(lines.witnessedCount, c.told ? c.told : entries);
+        EXPECT_LE(lines.witnessed.size(), WitnessedKept);
+        EXPECT_LE(read, 8 * filePages) << filePages << " pages";
+    }
 }
