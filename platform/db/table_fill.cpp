@@ -72,8 +72,8 @@ void HeldRows::Hold(qint64 rowid, bool counted, const std::vector<pages::Value> 
         blocks_.emplace_back().reserve(std::max(size, std::min(2 * last, LargestBlock)));
     }
     QByteArray &block = blocks_.back();
-    rows_.push_back(HeldRow{rowid, quint32(blocks_.size() - 1), quint32(block.size()),
-                            quint32(size), counted});
+    rows_.push_back(
+        HeldRow{rowid, quint32(blocks_.size() - 1), quint32(block.size()), quint32(size), counted});
     AppendPacked(values, block);
 }
 

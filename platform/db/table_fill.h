@@ -47,7 +47,7 @@ private:
 // rows held with it.
 struct HeldRow {
     qint64 rowid = 0;
-    quint32 block = 0;     // where its packed values lie
+    quint32 block = 0;   // where its packed values lie
     quint32 at = 0;
     quint32 size = 0;
     bool counted = true;   // told as a double (a copy off the trees is not)
