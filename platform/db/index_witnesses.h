@@ -35,8 +35,8 @@ public:
     // false after the last. Its texts need only last until the next call.
     using NextKept = std::function<bool(pages::Row &row)>;
     // The rows some entry witnesses that were not kept, or that were and disagree with one of
-    // their entries (with, for those kept, the values their entries agree on). `unnamed`, when given, is called with each row kept that no entry names,
-    // before the next is asked for.
+    // their entries (with, for those kept, the values their entries agree on). `unnamed`, when
+    // given, is called with each row kept that no entry names, before the next is asked for.
     using Unnamed = std::function<void(const pages::Row &row)>;
     WitnessedRows Compare(int table, const NextKept &next, const Unnamed &unnamed = {}) const;
     // True when some entry witnesses the row (its values those of Fields()) and every entry of
