@@ -2,9 +2,10 @@
 // (tests/support/crafted_files.h), each written at full size on the dossier's own tables with the
 // lines first (the table they aim at): a lines' tree of 64 KiB pages whose interior page points to
 // itself, the same with every table rooted there, leaves of tiny rows that all meet the lines'
-// unique key (5, 10 and 25 MB), 33 MB of index pages no tree reaches, and a lines' tree of 64 KiB
-// pages whose interior pages all point to four leaves that no pointer allows (8 and 33 MB: its
-// time is to grow no faster than its size, within 1.2 times). Each repair runs once,
+// unique key (5, 10 and 25 MB), 33 MB of index pages no tree reaches, a lines' tree of 64 KiB
+// pages whose interior pages all point to four leaves that no pointer allows (8 and 33 MB), and
+// index leaves no tree reaches that all give the same rows (8, 16 and 33 MB): the time of each of
+// the last two is to grow no faster than its size, within 1.2 times. Each repair runs once,
 // in a child process of its own that is stopped after a time limit (120 s unless given) or at
 // 2 GB of address space, and prints its wall time, CPU time and peak memory (bench/machine.h),
 // what it kept, and whether it met the goal: repaired or refused within 10 s and 300 MB.
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <new>
 #include <poll.h>
 #include <sys/resource.h>
@@ -138,8 +140,13 @@ struct Crafted {
     const char *what;
     qint64 bytes;
     std::function<void(const QString &, qint64, const QList<TableDef> &)> write;
-    bool fanIn = false;
+    // Shapes of one group are one shape at several sizes: their time is to grow no faster than
+    // their size.
+    const char *growth = nullptr;
 };
+
+constexpr const char *FanIn = "leaves many pointers lead to";
+constexpr const char *SameRows = "orphan index leaves of the same rows";
 
 void WriteFanIn(const QString &path, qint64 bytes, const QList<TableDef> &tables)
 {
@@ -162,11 +169,17 @@ int main(int argc, char **argv)
         {"tiny rows on one key, 10 MB", 10 * MB, crafted::WriteTinyRowLeaves},
         {"tiny rows on one key, 25 MB", 25 * MB, crafted::WriteTinyRowLeaves},
         {"orphan index pages, 33 MB", 33 * MB, crafted::WriteOrphanIndexPages},
-        {"leaves many pointers lead to, 8 MB", 8 * MB, WriteFanIn, true},
-        {"leaves many pointers lead to, 33 MB", 33 * MB, WriteFanIn, true},
+        {"leaves many pointers lead to, 8 MB", 8 * MB, WriteFanIn, FanIn},
+        {"leaves many pointers lead to, 33 MB", 33 * MB, WriteFanIn, FanIn},
+        {"orphan index leaves of the same rows, 8 MB", 8 * MB, crafted::WriteOrphanLeavesOfSameRows,
+         SameRows},
+        {"orphan index leaves of the same rows, 16 MB", 16 * MB,
+         crafted::WriteOrphanLeavesOfSameRows, SameRows},
+        {"orphan index leaves of the same rows, 33 MB", 33 * MB,
+         crafted::WriteOrphanLeavesOfSameRows, SameRows},
     };
-    // The fan-in files' sizes and times, smallest first.
-    std::vector<std::pair<double, double>> fanIn;
+    // Each group's sizes and times, smallest first.
+    std::map<QString, std::vector<std::pair<double, double>>> groups;
     const QList<TableDef> tables = LinesFirst();
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("tavcptdb.mdb"));
@@ -193,22 +206,25 @@ int main(int argc, char **argv)
                              || told.startsWith(QLatin1String("refused")))
                          && outcome.cost.wallMs <= GoalMs && outcome.cost.peakMb <= GoalMb;
         allMet = allMet && met;
-        if (file.fanIn && ended)
-            fanIn.emplace_back(sizeMb, outcome.cost.wallMs);
+        if (file.growth && ended)
+            groups[QString::fromUtf8(file.growth)].emplace_back(sizeMb, outcome.cost.wallMs);
         bench::PrintCostRow(QStringLiteral("%1 (%2 MB)").arg(file.what).arg(sizeMb, 0, 'f', 1),
                             outcome.cost,
                             QStringLiteral("%1  %2").arg(met ? "met" : "NOT MET", told));
     }
-    if (fanIn.size() == 2) {
-        const double sizes = fanIn[1].first / fanIn[0].first;
-        const double times = fanIn[1].second / std::max(fanIn[0].second, 1.0);
-        const bool linear = times <= MostGrowth * sizes;
+    for (const char *group : {FanIn, SameRows}) {
+        const auto &sizes = groups[QString::fromUtf8(group)];
+        // A size that did not end is a goal missed, told on its own row.
+        if (sizes.size() < 2) {
+            allMet = false;
+            continue;
+        }
+        const double size = sizes.back().first / sizes.front().first;
+        const double time = sizes.back().second / std::max(sizes.front().second, 1.0);
+        const bool linear = time <= MostGrowth * size;
         allMet = allMet && linear;
-        std::printf("leaves many pointers lead to: %.2f times the time for %.2f times the size "
-                    "(goal: at most %.1f x): %s\n",
-                    times, sizes, MostGrowth, linear ? "met" : "NOT MET");
-    } else {
-        allMet = false;
+        std::printf("%s: %.2f times the time for %.2f times the size (goal: at most %.1f x): %s\n",
+                    group, time, size, MostGrowth, linear ? "met" : "NOT MET");
     }
     std::printf("every goal met: %s\n", allMet ? "yes" : "NO");
     bench::PrintLoad();

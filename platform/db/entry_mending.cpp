@@ -99,8 +99,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
                               KindOfFailure(dst.db, rc));
     };
     for (WitnessedRow &w : report.tables[t].witnessed) {
-        const QMap<QString, QVariant> agreed = w.kept ? witnesses.AgreedValues(t, w.rowid)
-                                                      : QMap<QString, QVariant>();
+        const QMap<QString, QVariant> &agreed = w.agreed;
         if (agreed.isEmpty())
             continue;
         QStringList sets;

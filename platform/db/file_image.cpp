@@ -27,7 +27,7 @@ constexpr size_t StretchesAtHand = 8;
 // A read the disk refused is made again, as a fault that may pass, before it is told.
 constexpr int ReadTries = 3;
 
-std::atomic<quint64> pagesAsked{0};
+std::atomic<quint64> pagesRead{0};
 
 }   // namespace
 
@@ -86,12 +86,12 @@ void Image::ReadAs(int pageSize)
 
 Image::~Image()
 {
-    pagesAsked.fetch_add(asked_, std::memory_order_relaxed);
+    pagesRead.fetch_add(read_, std::memory_order_relaxed);
 }
 
-quint64 Image::PagesAsked()
+quint64 Image::PagesRead()
 {
-    return pagesAsked.load(std::memory_order_relaxed);
+    return pagesRead.load(std::memory_order_relaxed);
 }
 
 bool Image::WalkOverflow(quint32 number) const
@@ -109,7 +109,10 @@ PageBytes Image::Page(quint32 number) const
 {
     if (number == 0 || number > pageCount_)
         return {};
-    ++asked_;
+    if (number != lastRead_) {
+        lastRead_ = number;
+        ++read_;
+    }
     const qint64 offset = qint64(number - 1) * pageSize_;
     return bytesAt(offset, std::min<qint64>(pageSize_, size_ - offset));
 }

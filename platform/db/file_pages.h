@@ -112,9 +112,10 @@ public:
     // too often, so that a file whose cells share their chains is read in time linear in its size.
     bool WalkOverflow(quint32 number) const;
 
-    // How many pages every reader of the process was asked for, each ask counted once its reader
-    // is gone: what a reading costs, whatever the system kept in its cache.
-    static quint64 PagesAsked();
+    // How many times a reader went on to another page than the one it read last, every reader
+    // of the process together, each counted once it is gone: what a reading costs, whatever the
+    // system kept in its cache (cell after cell of one page is one read).
+    static quint64 PagesRead();
 
 private:
     struct File;
@@ -142,7 +143,8 @@ private:
     mutable std::vector<Stretch> atHand_;
     mutable size_t last_ = 0;
     mutable quint64 clock_ = 0;
-    mutable quint64 asked_ = 0;
+    mutable quint32 lastRead_ = 0;
+    mutable quint64 read_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
     quint32 pageCount_ = 0;

@@ -521,50 +521,121 @@ bool IndexWitnesses::ReadWhole(int table) const
     return trees >= 2 && trees == own_[table].indexes.size();
 }
 
-QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) const
+namespace {
+
+// A value of an entry read back: as the report gives it, and its digest to tell it from another.
+struct ReadValue {
+    QVariant value;
+    quint64 digest = 0;
+};
+
+}   // namespace
+
+// The entries of the rows told, read back once each in the file's order: for each row, the first
+// entry of each index that gives a field no entry before it gave, or of every index for a row
+// kept (its record is mended from the values they agree on). Entries of an index met again for
+// the row are not read: their digest says whether they agree with the one read. A sound file has
+// one entry per index, so no row costs more reads than its table has indexes, however many
+// entries a damaged file gives it, and the pages are each read once, not once per row.
+void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, size_t>> &spans,
+                              QList<WitnessedRow> &rows) const
 {
     const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
-    // Per field: its value as the first entry gives it, how many entries give it, and whether
-    // they all agree.
-    struct Given {
-        Row entry;
-        size_t at = 0;
-        int count = 0;
-        bool agreed = true;
+    // An entry read for a row, and what its index's other entries of the row say of it.
+    struct Chosen {
+        size_t entry;
+        int copies = 1;        // entries of its index for the row, itself included
+        bool differ = false;   // one of them holds other values
+        std::vector<ReadValue> values = {};
     };
-    std::vector<Given> given(size_t(fields.size()));
-    Row entry;
-    auto it = std::lower_bound(entries.begin(), entries.end(), rowid,
-                               [](const Entry &e, qint64 id) { return e.rowid < id; });
-    for (; it != entries.end() && it->rowid == rowid; ++it) {
-        const Tree &tree = trees_[it->tree];
-        if (!entryAt(it->page, it->offset, entry) || entry.values.size() != tree.fieldAt.size() + 1)
-            continue;
-        for (size_t k = 0; k < tree.fieldAt.size(); ++k) {
-            Given &g = given[size_t(tree.fieldAt[k])];
-            if (g.count++ == 0) {
-                g.entry = entry;
-                g.at = k;
-            } else if (CompareValues(g.entry.values[g.at], entry.values[k], false) != 0) {
-                g.agreed = false;
+    std::vector<std::vector<Chosen>> chosen(rows.size());
+    struct Read {
+        quint32 page;
+        quint16 offset;
+        quint32 row;
+        quint32 at;
+    };
+    std::vector<Read> reads;
+    for (size_t r = 0; r < spans.size(); ++r) {
+        std::vector<bool> given(size_t(fields.size()), false);
+        for (size_t e = spans[r].first; e < spans[r].second; ++e) {
+            const Entry &entry = entries[e];
+            auto same = std::find_if(chosen[r].begin(), chosen[r].end(), [&](const Chosen &c) {
+                return entries[c.entry].tree == entry.tree;
+            });
+            if (same != chosen[r].end()) {
+                ++same->copies;
+                same->differ = same->differ || entries[same->entry].digest != entry.digest;
+                continue;
             }
+            const std::vector<int> &fieldAt = trees_[entry.tree].fieldAt;
+            const bool gives = std::any_of(fieldAt.begin(), fieldAt.end(),
+                                           [&](int f) { return !given[size_t(f)]; });
+            if (!gives && !rows[qsizetype(r)].kept)
+                continue;
+            for (const int f : fieldAt)
+                given[size_t(f)] = true;
+            reads.push_back({entry.page, entry.offset, quint32(r), quint32(chosen[r].size())});
+            chosen[r].push_back({e});
         }
     }
-    QMap<QString, QVariant> agreed;
-    for (size_t f = 0; f < given.size(); ++f) {
-        if (given[f].count >= 2 && given[f].agreed)
-            agreed.insert(fields[qsizetype(f)], VariantOf(given[f].entry.values[given[f].at]));
+    std::sort(reads.begin(), reads.end(), [](const Read &a, const Read &b) {
+        return a.page != b.page ? a.page < b.page : a.offset < b.offset;
+    });
+    Row entry;
+    for (const Read &read : reads) {
+        Chosen &c = chosen[read.row][read.at];
+        if (!entryAt(read.page, read.offset, entry)
+            || entry.values.size() != trees_[entries[c.entry].tree].fieldAt.size() + 1)
+            continue;
+        for (size_t k = 0; k + 1 < entry.values.size(); ++k) {
+            Digest digest;
+            digest.add(entry.values[k]);
+            c.values.push_back({VariantOf(entry.values[k]), digest.value()});
+        }
     }
-    return agreed;
+    for (size_t r = 0; r < spans.size(); ++r) {
+        WitnessedRow &row = rows[qsizetype(r)];
+        // Per field: its value as the first entry gives it, how many entries give it, and
+        // whether they all agree.
+        struct Given {
+            const ReadValue *first = nullptr;
+            int count = 0;
+            bool agreed = true;
+        };
+        std::vector<Given> given(size_t(fields.size()));
+        for (const Chosen &c : chosen[r]) {
+            const std::vector<int> &fieldAt = trees_[entries[c.entry].tree].fieldAt;
+            for (size_t k = 0; k < c.values.size(); ++k) {
+                Given &g = given[size_t(fieldAt[k])];
+                if (!g.first)
+                    g.first = &c.values[k];
+                else if (g.first->digest != c.values[k].digest)
+                    g.agreed = false;
+                g.count += c.copies;
+                g.agreed = g.agreed && !c.differ;
+            }
+        }
+        for (size_t f = 0; f < given.size(); ++f) {
+            const Given &g = given[f];
+            if (!g.first)
+                continue;
+            // Where entries disagree among themselves, the first index's is given.
+            row.fields.insert(fields[qsizetype(f)], g.first->value);
+            if (row.kept && g.count >= 2 && g.agreed)
+                row.agreed.insert(fields[qsizetype(f)], g.first->value);
+        }
+    }
 }
 
 WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unnamed &unnamed) const
 {
     WitnessedRows witnessed;
     const Entries &entries = entries_[size_t(table)];
-    const QStringList &fields = fields_[size_t(table)];
-    Row kept, entry;
+    // The entries of each row told, read back together once the rows kept are all compared.
+    std::vector<std::pair<size_t, size_t>> told;
+    Row kept;
     bool more = (!entries.empty() || unnamed) && next(kept);
     bool named = false;   // some entry names the row in `kept`
     const auto advance = [&] {
@@ -585,32 +656,15 @@ WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unn
         bool disagrees = false;
         for (size_t e = from; e < to && isKept && !disagrees; ++e)
             disagrees = !agreesWith(entries[e], kept);
-        if (isKept && !disagrees) {
-            from = to;
-            continue;
+        if ((!isKept || disagrees) && ++witnessed.count <= WitnessedKept) {
+            witnessed.rows << WitnessedRow{rowid, {}, isKept};
+            told.emplace_back(from, to);
         }
-        if (++witnessed.count > WitnessedKept) {
-            from = to;
-            continue;
-        }
-        WitnessedRow row{rowid, {}, isKept};
-        for (size_t e = from; e < to; ++e) {
-            const Tree &tree = trees_[entries[e].tree];
-            if (!entryAt(entries[e].page, entries[e].offset, entry)
-                || entry.values.size() != tree.fieldAt.size() + 1)
-                continue;
-            // Where entries disagree among themselves, the first index's is given.
-            for (size_t k = 0; k < tree.fieldAt.size(); ++k) {
-                const QString &field = fields[tree.fieldAt[k]];
-                if (!row.fields.contains(field))
-                    row.fields.insert(field, VariantOf(entry.values[k]));
-            }
-        }
-        witnessed.rows << row;
         from = to;
     }
     while (more && unnamed)
         advance();
+    readTold(table, told, witnessed.rows);
     return witnessed;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -34,8 +35,8 @@ public:
     // false after the last. Its texts need only last until the next call.
     using NextKept = std::function<bool(pages::Row &row)>;
     // The rows some entry witnesses that were not kept, or that were and disagree with one of
-    // their entries. `unnamed`, when given, is called with each row kept that no entry names,
-    // before the next is asked for.
+    // their entries (with, for those kept, the values their entries agree on). `unnamed`, when
+    // given, is called with each row kept that no entry names, before the next is asked for.
     using Unnamed = std::function<void(const pages::Row &row)>;
     WitnessedRows Compare(int table, const NextKept &next, const Unnamed &unnamed = {}) const;
     // True when some entry witnesses the row (its values those of Fields()) and every entry of
@@ -46,10 +47,6 @@ public:
     // pages taken: a row id that none of their entries names is then no row of the file as it
     // was last written. (One index alone may have lost that one entry.)
     bool ReadWhole(int table) const;
-    // The values of the row's indexed fields that at least two of its entries give and every
-    // entry holding the field agrees on, by field name: where its record says otherwise, it is
-    // the record that was damaged.
-    QMap<QString, QVariant> AgreedValues(int table, qint64 rowid) const;
 
     // Index pages that no index's tree reaches whose entries were not taken: they fit no index
     // whose tree lost pages, or more than one.
@@ -124,6 +121,10 @@ private:
     int compareKeys(const Tree &tree, const pages::Row &a, const pages::Row &b) const;
     bool entryAt(quint32 page, int offset, pages::Row &entry) const;
     bool agreesWith(const Entry &entry, const pages::Row &row) const;
+    // Fills the fields (and, for a row kept, the agreed values) of each row told from the entries
+    // `spans` gives it, a range of the table's entries for each.
+    void readTold(int table, const std::vector<std::pair<size_t, size_t>> &spans,
+                  QList<WitnessedRow> &rows) const;
 
     pages::Image image_;
     QList<TableDef> own_;

@@ -1,4 +1,4 @@
-// Values of a row packed in one block of bytes.
+// Values of a row packed in a run of bytes.
 #include "platform/db/packed_values.h"
 
 #include <cstring>
@@ -18,10 +18,8 @@ qsizetype PackedSize(const std::vector<pages::Value> &values)
     return size;
 }
 
-QByteArray PackValues(const std::vector<pages::Value> &values)
+void AppendPacked(const std::vector<pages::Value> &values, QByteArray &packed)
 {
-    QByteArray packed;
-    packed.reserve(PackedSize(values));
     for (const pages::Value &v : values) {
         packed += char(v.type);
         if (v.type == pages::Value::Integer || v.type == pages::Value::Real) {
@@ -37,7 +35,6 @@ QByteArray PackValues(const std::vector<pages::Value> &values)
             packed.append(v.bytes, v.size);
         }
     }
-    return packed;
 }
 
 std::vector<pages::Value> UnpackValues(const QByteArray &packed)

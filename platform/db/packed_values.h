@@ -1,5 +1,5 @@
-// Values of a row packed in one block of bytes, for rows held aside in memory: about as small as
-// the file stored them, one allocation each.
+// Values of a row packed in a run of bytes, for rows held aside in memory: about as small as the
+// file stored them, many rows end to end in one block.
 #pragma once
 
 #include "platform/db/file_pages.h"
@@ -9,10 +9,10 @@
 
 namespace platform::db {
 
-// A kind byte each, then eight bytes for a number, or four bytes of size and the bytes of a text
-// or a blob.
-QByteArray PackValues(const std::vector<pages::Value> &values);
-// The bytes PackValues makes of `values`.
+// Appends `values` packed to `packed`: a kind byte each, then eight bytes for a number, or four
+// bytes of size and the bytes of a text or a blob.
+void AppendPacked(const std::vector<pages::Value> &values, QByteArray &packed);
+// How many bytes AppendPacked adds for `values`.
 qsizetype PackedSize(const std::vector<pages::Value> &values);
 // The values packed: their texts and blobs point into `packed`, and live as long as it does.
 std::vector<pages::Value> UnpackValues(const QByteArray &packed);

@@ -469,7 +469,7 @@ void Salvage::readTrees(const Sink &sink, Placement &at)
     at.refused.assign(tables, {});
     at.elsewhere.assign(tables, {});
     at.spans.assign(tables, {});
-    at.spanned.assign(tables, 0);
+    at.unspanned.assign(tables, std::nullopt);
     for (int i = 0; i < tables_.size(); ++i) {
         const SalvagedTable &t = tables_[i];
         TableSalvage &read = read_[size_t(i)];
@@ -596,7 +596,9 @@ bool Salvage::placeLeaf(quint32 number, const Sink &sink, const Sink &copiesSink
         } else if (table >= 0) {
             ++given;
             ++read_[size_t(table)].rowsElsewhere;
-            at.elsewhere[size_t(table)].push_back(row.rowid);
+            at.elsewhere[size_t(table)].Add(row.rowid);
+            auto &unspanned = at.unspanned[size_t(table)];
+            unspanned = {unspanned ? unspanned->first : row.rowid, row.rowid};
             sink(table, row, false);
         } else if (pageOwner >= 0) {
             ++read_[size_t(pageOwner)].cellsUnreadable;
@@ -621,13 +623,11 @@ bool Salvage::Placement::foundElsewhere(int t, qint64 rowid) const
 
 void Salvage::Placement::spanNewRows()
 {
-    for (size_t t = 0; t < elsewhere.size(); ++t) {
-        const std::vector<qint64> &ids = elsewhere[t];
-        if (ids.size() > spanned[t]) {
-            const qint64 first = ids[spanned[t]];
+    for (size_t t = 0; t < unspanned.size(); ++t) {
+        if (const auto given = std::exchange(unspanned[t], std::nullopt)) {
+            const qint64 first = given->first;
             spans[t].emplace(first == std::numeric_limits<qint64>::min() ? first : first - 1,
-                             ids.back());
-            spanned[t] = ids.size();
+                             given->second);
         }
     }
 }
@@ -670,11 +670,8 @@ void Salvage::settleLosses(Placement &at, bool pagesUnknown)
         if (read.treeWhole)
             continue;
         // A page the tree refused whose rows were found nowhere else: they were lost with it.
-        std::vector<qint64> &ids = at.elsewhere[i];
-        std::sort(ids.begin(), ids.end());
         for (const Range &r : at.refused[i]) {
-            auto first = std::upper_bound(ids.begin(), ids.end(), r.above);
-            if (first == ids.end() || *first > r.upTo)
+            if (!at.elsewhere[i].AnyIn(r.above, r.upTo))
                 read.pagesLost = true;
         }
         if (at.rootLost[i] != 0 && read.rowsElsewhere == 0)

@@ -6,6 +6,7 @@
 
 #include "platform/db/definitions.h"
 #include "platform/db/file_pages.h"
+#include "platform/db/row_id_runs.h"
 
 #include <QList>
 #include <QString>
@@ -145,11 +146,12 @@ private:
         bool freeKnown = false;             // the list of free pages was followed whole
         std::vector<quint32> rootLost;      // by table: its root, when no page of a tree
         // By table: the row ids each page its tree refused could hold, the row ids found off
-        // the trees, and the row ids each leaf placed spans (`spanned` of `elsewhere` in them).
+        // the trees, and the row ids each leaf placed spans.
         std::vector<std::vector<Range>> refused;
-        std::vector<std::vector<qint64>> elsewhere;
+        std::vector<RowIdRuns> elsewhere;
         std::vector<std::multimap<qint64, qint64>> spans;
-        std::vector<size_t> spanned;
+        // By table: the first and last row id given since the rows were last spanned, if any.
+        std::vector<std::optional<std::pair<qint64, qint64>>> unspanned;
         // Whether a leaf placed before gave table `t` a row of that id.
         bool foundElsewhere(int t, qint64 rowid) const;
         // Spans the rows of `elsewhere` given since the last call.

@@ -4,6 +4,9 @@
 #include "platform/db/packed_values.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace platform::db::repairing {
 
 FilledFields::FilledFields(const SalvagedTable &source, const TableDef &target)
@@ -56,11 +59,22 @@ void HeldRows::Hold(qint64 rowid, bool counted, const std::vector<pages::Value> 
 {
     // Weighed before it is packed: past the budget, rows come by the million in a file
     // made for it, and none is packed in vain.
-    const qint64 cost = qint64(sizeof(HeldRow)) + PackedSize(values) + 32;
-    if (budget_ < cost)
+    const qint64 size = PackedSize(values);
+    const qint64 cost = qint64(sizeof(HeldRow)) + size;
+    if (budget_ < cost || size > std::numeric_limits<qint32>::max())
         return;
     budget_ -= cost;
-    rows_.push_back(HeldRow{rowid, counted, PackValues(values)});
+    // Blocks grow with what the table holds, up to a few hundred kilobytes: few rows take little,
+    // and the last block's room left is never much.
+    constexpr qint64 FirstBlock = 4 << 10, LargestBlock = 256 << 10;
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < size) {
+        const qint64 last = blocks_.empty() ? FirstBlock / 2 : blocks_.back().capacity();
+        blocks_.emplace_back().reserve(std::max(size, std::min(2 * last, LargestBlock)));
+    }
+    QByteArray &block = blocks_.back();
+    rows_.push_back(
+        HeldRow{rowid, quint32(blocks_.size() - 1), quint32(block.size()), quint32(size), counted});
+    AppendPacked(values, block);
 }
 
 TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &target,
@@ -96,7 +110,7 @@ void TableFill::add(const pages::Row &row, bool fromTree, RepairedTable &done)
 
 pages::Row TableFill::ValuesOf(const HeldRow &held, const QStringList &fields) const
 {
-    const std::vector<pages::Value> values = UnpackValues(held.values);
+    const std::vector<pages::Value> values = UnpackValues(held_.Values(held));
     pages::Row row;
     row.rowid = held.rowid;
     for (const QString &f : fields) {
@@ -108,7 +122,7 @@ pages::Row TableFill::ValuesOf(const HeldRow &held, const QStringList &fields) c
 
 QList<qint64> TableFill::Holders(const HeldRow &held)
 {
-    const std::vector<pages::Value> values = UnpackValues(held.values);
+    const std::vector<pages::Value> values = UnpackValues(held_.Values(held));
     QList<qint64> holders;
     if (taken(held.rowid))
         holders << held.rowid;
@@ -133,7 +147,7 @@ bool TableFill::Replace(const QList<qint64> &holders, const HeldRow &held)
         if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
             fail(rc);
     }
-    const std::vector<pages::Value> values = UnpackValues(held.values);
+    const std::vector<pages::Value> values = UnpackValues(held_.Values(held));
     sqlite3_reset(insert_.s);
     sqlite3_bind_int64(insert_.s, 1, held.rowid);
     for (size_t i = 0; i < values.size(); ++i)

@@ -42,24 +42,37 @@ private:
 };
 
 // A whole row refused for a row id or a unique key that a row written before it holds: kept
-// aside, so that the witnesses may give the place back to it (giveKeysToWitnessed).
+// aside, so that the witnesses may give the place back to it (giveKeysToWitnessed). Its values
+// are those of the insert's fields, in their order, packed (AppendPacked) in the memory of the
+// rows held with it.
 struct HeldRow {
     qint64 rowid = 0;
+    quint32 block = 0;   // where its packed values lie
+    quint32 at = 0;
+    quint32 size = 0;
     bool counted = true;   // told as a double (a copy off the trees is not)
-    QByteArray values;     // of the insert's fields, in their order (PackValues)
 };
 
 // The rows of one table set aside, held while `budget`, the bytes every table's may still take,
-// lasts: counted beyond it (as doubles, by the fill), not held.
+// lasts: counted beyond it (as doubles, by the fill), not held. A row weighs its place in the
+// list and its packed values, which lie end to end in blocks of their own: what they take of the
+// memory is what the budget spent, and a block left partly filled.
 class HeldRows {
 public:
     explicit HeldRows(qint64 &budget) : budget_(budget) {}
 
     void Hold(qint64 rowid, bool counted, const std::vector<pages::Value> &values);
-    const std::vector<HeldRow> &Rows() const { return rows_; }
+    const std::deque<HeldRow> &Rows() const { return rows_; }
+    // The held row's packed values, as long as the rows are held.
+    QByteArray Values(const HeldRow &row) const
+    {
+        return QByteArray::fromRawData(blocks_[row.block].constData() + row.at,
+                                       qsizetype(row.size));
+    }
 
 private:
-    std::vector<HeldRow> rows_;
+    std::deque<HeldRow> rows_;
+    std::vector<QByteArray> blocks_;
     qint64 &budget_;
 };
 
@@ -78,7 +91,7 @@ public:
     void addCopy(const pages::Row &row) { held_.Hold(row.rowid, false, fields_.ValuesOf(row)); }
 
     // The rows set aside for their row id or their key.
-    const std::vector<HeldRow> &Held() const { return held_.Rows(); }
+    const std::deque<HeldRow> &Held() const { return held_.Rows(); }
 
     // The held row's values of `fields` (a field the insert does not write is Null).
     pages::Row ValuesOf(const HeldRow &held, const QStringList &fields) const;

@@ -26,27 +26,34 @@ TableDef Notes()
 
 // Runs `run` with the address space of the process limited to what it maps now and `room`
 // bytes more, so that an allocation a file's declared size asks for fails instead of passing
-// unseen. The address sanitizer maps far more than any limit: it runs unlimited there.
-void WithinMemory(qint64 room, const std::function<void()> &run)
+// unseen; with `heapOnly`, its data (heap and stacks, not the files it maps nor the room
+// reserved for threads' heaps) limited so. The address sanitizer maps far more than any limit: it
+// runs unlimited there.
+void WithinMemory(qint64 room, const std::function<void()> &run, bool heapOnly = false)
 {
 #if defined(__SANITIZE_ADDRESS__)
     (void)room;
+    (void)heapOnly;
     run();
 #else
+    const int resource = heapOnly ? RLIMIT_DATA : RLIMIT_AS;
     rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    ASSERT_EQ(getrlimit(resource, &old), 0);
+    // The program's size and its data, in pages.
     QFile statm(QStringLiteral("/proc/self/statm"));
     ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
-    const qint64 mapped = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    const QList<QByteArray> counts = statm.readAll().split(' ');
+    ASSERT_GE(counts.size(), 6);
+    const qint64 mapped = counts[heapOnly ? 5 : 0].toLongLong() * sysconf(_SC_PAGESIZE);
     rlimit tight{rlim_t(mapped + room), old.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    ASSERT_EQ(setrlimit(resource, &tight), 0);
     try {
         run();
     } catch (...) {
-        setrlimit(RLIMIT_AS, &old);
+        setrlimit(resource, &old);
         throw;
     }
-    setrlimit(RLIMIT_AS, &old);
+    setrlimit(resource, &old);
 #endif
 }
 
@@ -248,16 +255,19 @@ protected:
     }
 
     // The repair's report, or none when it was refused for want of rows.
-    std::optional<RepairReport> repairWithin(qint64 room)
+    std::optional<RepairReport> repairWithin(qint64 room, bool heapOnly = false)
     {
         std::optional<RepairReport> report;
-        WithinMemory(room, [&] {
-            try {
-                report = RepairDatabase(path(), Schema());
-            } catch (const RepairFailure &failure) {
-                EXPECT_EQ(failure.step, RepairStep::NothingRecovered) << failure.what();
-            }
-        });
+        WithinMemory(
+            room,
+            [&] {
+                try {
+                    report = RepairDatabase(path(), Schema());
+                } catch (const RepairFailure &failure) {
+                    EXPECT_EQ(failure.step, RepairStep::NothingRecovered) << failure.what();
+                }
+            },
+            heapOnly);
         return report;
     }
 
@@ -299,9 +309,9 @@ TEST_F(CraftedFile, LeavesManyPointersLeadToAreReadOncePerTree)
         SCOPED_TRACE(page);
         testsupport::crafted::WriteFanInTree(path(), 2LL << 20, Schema(), page);
         const qint64 pages = QFileInfo(path()).size() / page;
-        const quint64 asked = pages::Image::PagesAsked();
+        const qint64 asked = qint64(pages::Image::PagesRead());
         const std::optional<RepairReport> report = repairWithin(300LL << 20);
-        EXPECT_LE(qint64(pages::Image::PagesAsked() - asked), MostAsked * pages);
+        EXPECT_LE(qint64(pages::Image::PagesRead()) - asked, MostAsked * pages);
         if (report) {
             EXPECT_EQ(report->tables[0].recovered, 0);
             QFile::remove(report->damagedPath);
@@ -323,14 +333,47 @@ TEST_F(CraftedFile, RowsMeetingOneKeyAreCountedNotHeld)
     EXPECT_TRUE(lines.RowsLost());
 }
 
+// The rows set aside for a key they meet are held in no more memory than the file is large:
+// held past it (here about three times over), the repair runs out of the heap it is given,
+// twice the file's size and the engine's working room.
+TEST_F(CraftedFile, RowsSetAsideWeighNoMoreThanTheFile)
+{
+    constexpr qint64 Bytes = 16LL << 20;
+    const qint64 rows = testsupport::crafted::WriteTinyRowLeaves(path(), Bytes, Schema());
+    ASSERT_GT(rows, 900000);
+    const std::optional<RepairReport> report = repairWithin(2 * Bytes + (24LL << 20), true);
+    ASSERT_TRUE(report) << "refused";
+    EXPECT_EQ(report->tables[0].duplicates, rows - 1);
+}
+
 // Index pages no tree reaches, of entries of rows no page holds: every row is counted as told,
-// the rows told kept in memory are few.
+// the rows told kept in memory are few. Where every page gives the same rows, each row told has
+// an entry on every page: its entries are read back in the file's order, one for each index,
+// so that the file is read through a few times, not once per row.
 TEST_F(CraftedFile, EntriesOfRowsNoPageHoldsAreCounted)
 {
-    const qint64 entries = testsupport::crafted::WriteOrphanIndexPages(path(), 4LL << 20, Schema());
-    ASSERT_GT(entries, 300000);
-    const RepairedTable lines = repairedLines();
-    EXPECT_EQ(lines.recovered, 0);
-    EXPECT_EQ(lines.witnessedCount, entries);
-    EXPECT_LE(lines.witnessed.size(), WitnessedKept);
+    struct Case {
+        const char *what;
+        qint64 (*write)(const QString &, qint64, const QList<TableDef> &);
+        qint64 leastEntries;
+        qint64 told;   // 0: one for each entry; else the row ids of a page
+    };
+    const Case cases[] = {
+        {"entries of distinct rows", &testsupport::crafted::WriteOrphanIndexPages, 300000, 0},
+        {"the same rows on every page", &testsupport::crafted::WriteOrphanLeavesOfSameRows, 300000,
+         468},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 entries = c.write(path(), 4LL << 20, Schema());
+        ASSERT_GT(entries, c.leastEntries);
+        const qint64 filePages = QFileInfo(path()).size() / 4096;
+        const qint64 readBefore = qint64(pages::Image::PagesRead());
+        const RepairedTable lines = repairedLines();
+        const qint64 read = qint64(pages::Image::PagesRead()) - readBefore;
+        EXPECT_EQ(lines.recovered, 0);
+        EXPECT_EQ(lines.witnessedCount, c.told ? c.told : entries);
+        EXPECT_LE(lines.witnessed.size(), WitnessedKept);
+        EXPECT_LE(read, 8 * filePages) << filePages << " pages";
+    }
 }

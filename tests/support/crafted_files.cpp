@@ -47,6 +47,10 @@ QByteArray Record(const QList<QVariant> &values)
             if (x >= -128 && x <= 127) {
                 types += Varint(1);
                 body += char(x);
+            } else if (x >= -32768 && x <= 32767) {
+                types += Varint(2);
+                body += char((quint64(x) >> 8) & 0xff);
+                body += char(x & 0xff);
             } else if (x >= -(qint64(1) << 31) && x < (qint64(1) << 31)) {
                 types += Varint(4);
                 for (int i = 3; i >= 0; --i)
@@ -372,7 +376,13 @@ void WriteFanInTree(const QString &path, qint64 bytes, const QList<TableDef> &sc
     file.save();
 }
 
-qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes, const QList<TableDef> &schema)
+namespace {
+
+// `bytes` of index leaves no tree reaches for the first table's index of fewest fields, whose own
+// tree the list of tables lost: entries of distinct row ids, or with `sameIds` the same row ids
+// on every leaf. Returns the count of entries written.
+qint64 OrphanIndexLeaves(const QString &path, qint64 bytes, const QList<TableDef> &schema,
+                         bool sameIds)
 {
     constexpr int Page = 4096;
     const TableDef &table = schema.first();
@@ -389,8 +399,10 @@ qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes, const QList<Tabl
     file.root(index->name, 1);
     file.load();
     const int count = int(std::max<qint64>(1, bytes / Page - qint64(file.PageCount())));
-    qint64 rowid = 0;
+    qint64 written = 0, rowid = 0;
     for (int p = 0; p < count; ++p) {
+        if (sameIds)
+            rowid = 0;
         QList<QByteArray> cells;
         for (qint64 used = 8;;) {
             QList<QVariant> entry = key;
@@ -402,11 +414,24 @@ qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes, const QList<Tabl
                 break;
             cells << cell;
             ++rowid;
+            ++written;
         }
         file.add(TreePage(Page, 10, cells));
     }
     file.save();
-    return rowid;
+    return written;
+}
+
+}   // namespace
+
+qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes, const QList<TableDef> &schema)
+{
+    return OrphanIndexLeaves(path, bytes, schema, false);
+}
+
+qint64 WriteOrphanLeavesOfSameRows(const QString &path, qint64 bytes, const QList<TableDef> &schema)
+{
+    return OrphanIndexLeaves(path, bytes, schema, true);
 }
 
 }   // namespace testsupport::crafted

@@ -1,6 +1,6 @@
 // Files made to cost a reader of pages as much as they can for their size: trees that point into
 // themselves or into a few leaves, leaves of tiny rows that all meet one unique key, index pages
-// no tree reaches.
+// no tree reaches (of distinct rows, or of the same rows on every one).
 // Each is a file of the program's own structure `schema` (its first table the one aimed at) with
 // pages written past the engine, of about `bytes` bytes. Used by the tests, small, and by the
 // benches, full size. Each throws std::runtime_error when the file cannot be written.
@@ -39,5 +39,9 @@ void WriteFanInTree(const QString &path, qint64 bytes, const QList<platform::db:
 // every entry witnesses a row no page holds. Returns the count of entries written.
 qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes,
                              const QList<platform::db::TableDef> &schema);
+// The same, but every leaf gives the same row ids (from 1, most of two bytes): each row told is
+// witnessed by an entry on every leaf. Returns the count of entries written.
+qint64 WriteOrphanLeavesOfSameRows(const QString &path, qint64 bytes,
+                                   const QList<platform::db::TableDef> &schema);
 
 }   // namespace testsupport::crafted
