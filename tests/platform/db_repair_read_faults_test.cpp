@@ -113,9 +113,9 @@ TEST_F(RepairReadFaults, APageTheDiskCannotReadStopsTheRepairUnlessItPasses)
 }
 
 // Another program cuts the file to a few pages while the repair reads it: the repair gives up
-// as for a file written meanwhile (the opening judges the file at the name again), reads
-// nothing past the new end, and leaves the cut file at its name, nothing beside it.
-TEST_F(RepairReadFaults, AFileCutWhileItIsReadIsJudgedAgain)
+// as for a file written meanwhile, reads nothing past the new end, and leaves the cut file at
+// its name, nothing beside it.
+TEST_F(RepairReadFaults, AFileCutWhileItIsReadIsGivenUpAsWritten)
 {
     const auto system = platform::hooks().readFile;
     const qint64 cutTo = 3LL * pageSize;
@@ -131,7 +131,7 @@ TEST_F(RepairReadFaults, AFileCutWhileItIsReadIsJudgedAgain)
         RepairDatabase(path(), {SampleTable()});
         ADD_FAILURE() << "repaired";
     } catch (const RepairFailure &failure) {
-        EXPECT_EQ(failure.step, RepairStep::Replaced) << failure.what();
+        EXPECT_EQ(failure.step, RepairStep::Written) << failure.what();
     } catch (const std::exception &e) {
         ADD_FAILURE() << "failed otherwise: " << e.what();
     }
