@@ -439,7 +439,9 @@ void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &trie
 }
 
 // The index pages no tree reached, each given to the one index whose tree lost pages and whose
-// entries all of its own read as. Pages of the list of free pages are never read.
+// entries all of its own read as. Pages of the list of free pages are never read: where the
+// header cannot give that list, nor a page that reads as one of its trunks or one they name (the
+// entries of deleted rows stay on a freed page when the engine did not zero it).
 void IndexWitnesses::takeOrphans()
 {
     std::vector<quint16> lost;
@@ -449,7 +451,8 @@ void IndexWitnesses::takeOrphans()
     }
     if (lost.empty())
         return;
-    pages::MarkFreePages(image_, seen_);
+    if (!pages::MarkFreePages(image_, seen_))
+        pages::MarkFreeLooking(image_, seen_);
     std::vector<Entry> read, taken;
     for (quint32 number = 2; number <= image_.PageCount(); ++number) {
         const uchar kind = pages::PageKind(image_, number);

@@ -244,6 +244,18 @@ inline QList<DamageCase> DeletionDamages(const SoundFile &sound)
     };
     QList<DamageCase> cases{
         {QStringLiteral("the lines' root lost"), [lose, root](QByteArray &b) { lose(b, root); }},
+        {QStringLiteral("the header's magic lost"),
+         [](QByteArray &b) { b.replace(0, 16, QByteArray(16, '\0')); }},
+        {QStringLiteral("the header's magic and the root of the lines' first index lost"),
+         [lose, index = sound.Root(QStringLiteral("ecr01"))](QByteArray &b) {
+             b.replace(0, 16, QByteArray(16, '\0'));
+             lose(b, index);
+         }},
+        {QStringLiteral("the header's magic and the root of the lines' second index lost"),
+         [lose, index = sound.Root(QStringLiteral("ecr02"))](QByteArray &b) {
+             b.replace(0, 16, QByteArray(16, '\0'));
+             lose(b, index);
+         }},
         {QStringLiteral("the header's magic and the lines' root lost"),
          [lose, root](QByteArray &b) {
              b.replace(0, 16, QByteArray(16, '\0'));

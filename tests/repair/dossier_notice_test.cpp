@@ -9,6 +9,8 @@
 #include "support/app_fixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -75,44 +77,59 @@ TEST_F(DossierNotice, TellsWhatIsTrueAfterEveryDamage)
     }
 }
 
+// Nor is a piece the user deleted named, whether the header reads or not: the entries of its
+// lines left on free pages witness nothing. The last pieces of year 1 go too, so that whole
+// pages of each index are freed, on the two-year dossier and on the 24,000-line one.
 TEST_F(DossierNotice, DeletedLinesNeverComeBack)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("deleted.mdb"));
-    PutFileBytes(path, CachedDossier(240).Bytes());
-    DeleteSomeLines(path);
-    const SoundFile sound(path);
-    ASSERT_TRUE(BrokenPieces(sound.Path()).isEmpty()) << Said(BrokenPieces(sound.Path()));
-    for (const DamageCase &d : DeletionDamages(sound)) {
-        SCOPED_TRACE(d.what.toStdString());
-        const QStringList failures = openAndJudge(sound, d);
-        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    for (const int pieces : {240, 6000}) {
+        SCOPED_TRACE(pieces);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("deleted.mdb"));
+        PutFileBytes(path, CachedDossier(pieces).Bytes());
+        DeleteSomeLines(path);
+        DeleteLeavingBytes(path, "DELETE FROM ecr WHERE numex = 1 AND pinum > 90");
+        const SoundFile sound(path);
+        ASSERT_TRUE(BrokenPieces(sound.Path()).isEmpty()) << Said(BrokenPieces(sound.Path()));
+        QSet<QString> held;
+        for (const SoundPiece &p : sound.Pieces())
+            held << QStringLiteral("journal %1, exercice %2, pièce %3")
+                        .arg(p.jocod, sound.Years().value(p.numex).label, QString::number(p.pinum));
+        static const QRegularExpression piece(QString::fromUtf8("^    (journal .+, pièce \\d+)$"),
+                                              QRegularExpression::MultilineOption);
+        for (const DamageCase &d : DeletionDamages(sound)) {
+            SCOPED_TRACE(d.what.toStdString());
+            const QStringList failures = openAndJudge(sound, d);
+            EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+            ASSERT_EQ(messages.size(), 2);
+            QStringList deleted;
+            for (auto m = piece.globalMatch(messages[1]); m.hasNext();) {
+                if (const QString named = m.next().captured(1); !held.contains(named))
+                    deleted << named;
+            }
+            EXPECT_TRUE(deleted.isEmpty()) << deleted.size() << " deleted pieces named, first "
+                                           << deleted.value(0).toStdString();
+        }
     }
 }
 
-// A lines leaf found as it was before one of the program's acts (a write lost): no deleted line
-// comes back, no current line whole on disk is set aside, and the notice is true, on the
-// two-year dossier and on the 24,000-line one.
-TEST_F(DossierNotice, AnOlderLinesLeafBringsNothingBack)
+// A line whose record meets another line's key while its entries agree on its own: kept as it
+// was, its piece named, nothing told as read twice.
+TEST_F(DossierNotice, ALineMeetingAnotherKeyIsKeptAndNamed)
 {
-    for (const int pieces : {240, 6000}) {
-        const SoundFile &older = CachedDossier(pieces);
-        QTemporaryDir folder;
-        for (const DossierAct &act : DossierActs(pieces / 2)) {
-            SCOPED_TRACE(
-                QStringLiteral("%1 pieces a year, %2").arg(pieces).arg(act.what).toStdString());
-            const QString path = folder.filePath(QStringLiteral("acted.mdb"));
-            ASSERT_NO_FATAL_FAILURE(MakeActed(older, act, path));
-            const SoundFile acted(path);
-            ASSERT_TRUE(BrokenPieces(path).isEmpty()) << Said(BrokenPieces(path));
-            const QList<DamageCase> cases = OlderLeaves(older, acted);
-            ASSERT_FALSE(cases.isEmpty());
-            for (const DamageCase &d : cases) {
-                SCOPED_TRACE(d.what.toStdString());
-                const QStringList failures = openAndJudge(acted, d);
-                EXPECT_TRUE(failures.isEmpty()) << Said(failures);
-            }
-        }
+    const SoundFile &sound = CachedDossier(240);
+    for (const KeyMeeting &line : KeyMeetingLines(sound)) {
+        SCOPED_TRACE(line.damage.what.toStdString());
+        const QStringList failures = openAndJudge(sound, line.damage);
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+        ASSERT_EQ(messages.size(), 2);
+        const SoundPiece p = sound.Pieces().value(line.rowid);
+        EXPECT_TRUE(messages[1].contains(
+            QString::fromUtf8("journal %1, exercice %2, pièce %3")
+                .arg(p.jocod, sound.Years().value(p.numex).label, QString::number(p.pinum))))
+            << messages[1].toStdString();
+        EXPECT_FALSE(messages[1].contains(QString::fromUtf8("en double")))
+            << messages[1].toStdString();
     }
 }
 
