@@ -133,6 +133,68 @@ TEST_F(DossierNotice, ALineMeetingAnotherKeyIsKeptAndNamed)
     }
 }
 
+// A year's number made 0 by one byte of its row: every line of the year, and each of their
+// entries, still gives 1, and no line gives 0. The row gets its number back, told; no year is
+// called lost and none of its pieces named for it.
+TEST_F(DossierNotice, AYearsNumberChangedInItsRowIsGivenBack)
+{
+    const SoundFile &sound = CachedDossier(240);
+    const QString exo = QStringLiteral("exo");
+    const int column = int(sound.Columns().value(exo).indexOf(QStringLiteral("numex")));
+    qint64 rowid = 0;
+    for (auto it = sound.Rows().value(exo).cbegin(); it != sound.Rows().value(exo).cend(); ++it) {
+        if (it.value().section(QLatin1Char('|'), column + 1, column + 1) == QLatin1String("1"))
+            rowid = it.key();
+    }
+    const ValuePlace place = PlaceOfValue(sound.Path(), exo, rowid, column);
+    ASSERT_EQ(place.size, 0) << "year 1's number is not stored as the constant 1";
+    ASSERT_EQ(sound.Bytes()[place.kindOffset], char(9));
+    const DamageCase damage{QStringLiteral("year 1's number made 0"),
+                            [&](QByteArray &b) { b[place.kindOffset] = char(8); }, true};
+    const QStringList failures = openAndJudge(sound, damage);
+    EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    ASSERT_EQ(messages.size(), 2);
+    const QString &notice = messages[1];
+    EXPECT_FALSE(notice.contains(QString::fromUtf8("Exercices perdus, dont")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QString::fromUtf8("perdu ("))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QString::fromUtf8("Pièces à vérifier"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("Exercices perdus ou qui ne concordent pas")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("1 « 2012 »"))) << notice.toStdString();
+    const RepairedRows kept = ReadRepaired(file(), sound);
+    QStringList numbers;
+    for (const QString &row : kept.rows.value(exo))
+        numbers << row.section(QLatin1Char('|'), column + 1, column + 1);
+    EXPECT_EQ(numbers.join(QLatin1Char(' ')).toStdString(), "1 2");
+}
+
+// A lines leaf found as it was before one of the program's acts (a write lost): no deleted line
+// comes back, no current line whole on disk is set aside, and the notice is true, on the
+// two-year dossier and on the 24,000-line one.
+TEST_F(DossierNotice, AnOlderLinesLeafBringsNothingBack)
+{
+    for (const int pieces : {240, 6000}) {
+        const SoundFile &older = CachedDossier(pieces);
+        QTemporaryDir folder;
+        for (const DossierAct &act : DossierActs(pieces / 2)) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 pieces a year, %2").arg(pieces).arg(act.what).toStdString());
+            const QString path = folder.filePath(QStringLiteral("acted.mdb"));
+            ASSERT_NO_FATAL_FAILURE(MakeActed(older, act, path));
+            const SoundFile acted(path);
+            ASSERT_TRUE(BrokenPieces(path).isEmpty()) << Said(BrokenPieces(path));
+            const QList<DamageCase> cases = OlderLeaves(older, acted);
+            ASSERT_FALSE(cases.isEmpty());
+            for (const DamageCase &d : cases) {
+                SCOPED_TRACE(d.what.toStdString());
+                const QStringList failures = openAndJudge(acted, d);
+                EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+            }
+        }
+    }
+}
+
 // One byte of a key field in a record of each indexed table, its index entries left as they
 // were: the row is told as the rest of the file contradicts it, with what to check, and never
 // "Toutes les lignes ont pu être relues".
