@@ -303,6 +303,11 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
                 if (!number.isEmpty() && !list.contains(number))
                     list << number;
             }
+            for (const platform::db::WitnessedRow &w : t.stale) {
+                const QString number = w.fields.value(fields::numcp).toString();
+                if (!number.isEmpty() && !findings.accountsSetAside.contains(number))
+                    findings.accountsSetAside << number;
+            }
             continue;
         }
         // The totals follow the lines kept: the repair rebuilds them, whatever they held.

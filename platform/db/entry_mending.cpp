@@ -56,6 +56,22 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
             return true;
         },
         unnamed);
+    // Rows no entry names, each added after every row the entries know, while rows they name
+    // are missing: the indexes' pages are the older ones (their last writes lost), not the
+    // table's. Those rows are the file's, kept; the rows named there alone were deleted since.
+    if (stale && !stale->isEmpty() && told.count == told.rows.size()) {
+        const qint64 highest = witnesses.HighestRowId(t);
+        const bool added = std::all_of(
+            stale->cbegin(), stale->cend(),
+            [highest](const WitnessedRow &w) { return w.rowid > highest; });
+        const bool gone = std::any_of(told.rows.cbegin(), told.rows.cend(),
+                                      [](const WitnessedRow &w) { return !w.kept; });
+        if (added && gone) {
+            stale->clear();
+            told.rows.removeIf([](const WitnessedRow &w) { return !w.kept; });
+            told.count = told.rows.size();
+        }
+    }
     report.tables[t].witnessed = std::move(told.rows);
     report.tables[t].witnessedCount = told.count;
 }

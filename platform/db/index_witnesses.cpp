@@ -524,6 +524,12 @@ bool IndexWitnesses::ReadWhole(int table) const
     return trees >= 2 && trees == own_[table].indexes.size();
 }
 
+qint64 IndexWitnesses::HighestRowId(int table) const
+{
+    const Entries &entries = entries_[size_t(table)];
+    return entries.empty() ? 0 : entries[entries.size() - 1].rowid;
+}
+
 QMap<QString, QVariant> IndexWitnesses::AgreedValues(int table, qint64 rowid) const
 {
     const Entries &entries = entries_[size_t(table)];

@@ -51,6 +51,9 @@ public:
     // the record that was damaged.
     QMap<QString, QVariant> AgreedValues(int table, qint64 rowid) const;
 
+    // The highest row id an entry of the table's indexes names; 0 when none does.
+    qint64 HighestRowId(int table) const;
+
     // Index pages that no index's tree reaches whose entries were not taken: they fit no index
     // whose tree lost pages, or more than one.
     int PagesUnplaced() const { return pagesUnplaced_; }

@@ -195,6 +195,33 @@ TEST_F(DossierNotice, AnOlderLinesLeafBringsNothingBack)
     }
 }
 
+// Both pages of the chart's indexes as they were before the user added an account and deleted
+// 8RESULTAT: the account added, whole on disk, is kept, and 8RESULTAT, which no row holds now, is
+// never named lost.
+TEST_F(DossierNotice, OlderChartIndexesLoseNoAccountAndNameNoDeletedOne)
+{
+    const SoundFile &older = CachedDossier(240);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("acted.mdb"));
+    ASSERT_NO_FATAL_FAILURE(MakeActed(
+        older,
+        {"an account added, 8RESULTAT deleted",
+         "CREATE TEMP TABLE added AS SELECT * FROM plancpt WHERE numcp = '606100'; UPDATE added "
+         "SET numcp = '606150', tavrid = NULL; INSERT INTO plancpt SELECT * FROM added; "
+         "DELETE FROM plancpt WHERE numcp = '8RESULTAT'"},
+        path));
+    const SoundFile acted(path);
+    const QStringList indexes{QStringLiteral("plancpt01"), QStringLiteral("plancpt02")};
+    const DamageCase damage = OlderIndexPages(older, acted, QStringLiteral("plancpt"), indexes);
+    ASSERT_TRUE(damage.what.startsWith(QLatin1String("2 pages"))) << damage.what.toStdString();
+    const QStringList failures = openAndJudge(acted, damage);
+    EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_FALSE(messages[1].contains(QLatin1String("8RESULTAT"))) << messages[1].toStdString();
+    EXPECT_TRUE(ReadRepaired(file(), acted).rows.value(QStringLiteral("plancpt")).size()
+                == acted.Rows().value(QStringLiteral("plancpt")).size());
+}
+
 // One byte of a key field in a record of each indexed table, its index entries left as they
 // were: the row is told as the rest of the file contradicts it, with what to check, and never
 // "Toutes les lignes ont pu être relues".
