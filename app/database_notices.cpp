@@ -313,46 +313,44 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
 }
 
-QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
-                       bool reopened, const DossierFindings &findings)
+namespace {
+
+// The notice's opening: the file repaired, and the name the damaged one is kept under.
+QString RepairedOpening(const QString &path, const RepairReport &report)
 {
-    QString text = QString::fromUtf8("La base de données %1 était endommagée : elle a été "
-                                     "réparée.\nLe fichier endommagé est conservé à côté, sous le "
-                                     "nom %2.\n")
-                       .arg(path, QFileInfo(report.damagedPath).fileName());
-    // Totals that the recalculation rebuilt from the lines lost nothing the user typed.
-    const bool totalsRebuilt = totals.state == TotalsAfterRepair::Recalculated && reopened;
-    QString kinds;
-    // A row the file's own indexes contradict, or know and was lost, even where the findings do
-    // not name it.
-    bool witnessed = false;
-    for (const platform::db::RepairedTable &t : report.tables) {
-        if (totalsRebuilt && t.Is(QLatin1String("soldcpt")))
-            continue;
-        if (t.RowsLost())
-            kinds += KindLine(t);
-        witnessed = witnessed || !t.witnessed.isEmpty() || t.witnessedCount > 0;
-    }
-    if (report.unplaced > 0) {
-        const bool many = report.unplaced > 1;
-        kinds += QString::fromUtf8("    %1 %2 %3 sur le disque %4 pu être %5 à aucune table et "
-                                   "%6 été %7\n")
-                     .arg(QString::number(report.unplaced),
-                          many ? QStringLiteral("enregistrements")
-                               : QStringLiteral("enregistrement"),
-                          Agreed("relu", false, report.unplaced),
-                          many ? QString::fromUtf8("n'ont") : QString::fromUtf8("n'a"),
-                          Agreed("rattaché", false, report.unplaced),
-                          many ? QStringLiteral("ont") : QStringLiteral("a"),
-                          Agreed("écarté", false, report.unplaced));
-    }
+    return QString::fromUtf8("La base de données %1 était endommagée : elle a été "
+                             "réparée.\nLe fichier endommagé est conservé à côté, sous le "
+                             "nom %2.\n")
+        .arg(path, QFileInfo(report.damagedPath).fileName());
+}
+
+// The rows read on disk that fit no table, as a line of what was kept; empty when there are none.
+QString UnplacedLine(qint64 unplaced)
+{
+    if (unplaced <= 0)
+        return QString();
+    const bool many = unplaced > 1;
+    return QString::fromUtf8("    %1 %2 %3 sur le disque %4 pu être %5 à aucune table et "
+                             "%6 été %7\n")
+        .arg(QString::number(unplaced),
+             many ? QStringLiteral("enregistrements") : QStringLiteral("enregistrement"),
+             Agreed("relu", false, unplaced),
+             many ? QString::fromUtf8("n'ont") : QString::fromUtf8("n'a"),
+             Agreed("rattaché", false, unplaced),
+             many ? QStringLiteral("ont") : QStringLiteral("a"), Agreed("écarté", false, unplaced));
+}
+
+// What the repair read: all of it, nothing, or what was kept of each kind that lost rows
+// (`kinds`), and whether every line or every account was lost. `disagrees`: something kept
+// disagrees with the rest of the file.
+QString ReadSentences(const RepairReport &report, const QString &kinds, bool disagrees)
+{
+    QString text;
     const bool nothingKept = NothingKept(report);
-    const bool linesLost = AllLost(report, "ecr");
-    const bool chartLost = AllLost(report, "plancpt");
     if (nothingKept)
         text += QString::fromUtf8("Rien n'a pu être repris du fichier : toutes ses données sont "
                                   "perdues.\n");
-    else if (kinds.isEmpty() && findings.IsEmpty() && !witnessed)
+    else if (kinds.isEmpty() && !disagrees)
         text += QString::fromUtf8("Toutes les lignes ont pu être relues.\n");
     else if (kinds.isEmpty())
         text += QString::fromUtf8("Tout ce qui a été relu a été repris, mais ne concorde pas "
@@ -361,20 +359,33 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         text += QString::fromUtf8("Des données n'ont pas toutes pu être relues. Ce qui a été "
                                   "repris :\n")
                 + kinds;
-    if (linesLost && !nothingKept)
+    if (AllLost(report, "ecr") && !nothingKept)
         text += QString::fromUtf8("Aucune ligne d'écritures n'a pu être reprise : elles sont "
                                   "toutes perdues.\n");
-    if (chartLost && !nothingKept)
+    if (AllLost(report, "plancpt") && !nothingKept)
         text += QString::fromUtf8("Aucun compte du plan comptable n'a pu être repris : ils sont "
                                   "tous perdus.\n");
-    if (!findings.lostYears.isEmpty()) {
-        text += QString::fromUtf8("Exercices perdus, dont des écritures ont été conservées :\n");
-        for (const LostYear &y : findings.lostYears)
-            text += QString::fromUtf8("    exercice %1\n").arg(LostYearAsKnown(y));
-        text += QString::fromUtf8("Créez-les de nouveau (menu Fichier, « Choix de l'exercice ») "
-                                  "avec leurs dates de début et de fin : leurs écritures et "
-                                  "leurs numéros de pièces leur reviendront.\n");
-    }
+    return text;
+}
+
+// The years whose row was lost while lines of theirs were kept, and how to give them back.
+QString LostYearsPart(const DossierFindings &findings)
+{
+    if (findings.lostYears.isEmpty())
+        return QString();
+    QString text = QString::fromUtf8("Exercices perdus, dont des écritures ont été conservées :\n");
+    for (const LostYear &y : findings.lostYears)
+        text += QString::fromUtf8("    exercice %1\n").arg(LostYearAsKnown(y));
+    return text
+           + QString::fromUtf8("Créez-les de nouveau (menu Fichier, « Choix de l'exercice ») "
+                               "avec leurs dates de début et de fin : leurs écritures et "
+                               "leurs numéros de pièces leur reviendront.\n");
+}
+
+// The accounts of the chart lost, or that disagree with the rest of the file.
+QString AccountsPart(const DossierFindings &findings)
+{
+    QString text;
     auto accounts = [&](const char *heading, const QStringList &numbers) {
         if (numbers.isEmpty())
             return;
@@ -391,11 +402,18 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         && findings.accountsChanged.isEmpty())
         text += QString::fromUtf8("Comptes du plan comptable perdus ou qui ne concordent pas avec "
                                   "le reste du fichier :\n");
-    text += UntoldLine(findings.accountsUntold,
-                       "    … et 1 autre compte perdu ou qui ne concorde pas avec le reste du "
-                       "fichier",
-                       "    … et %1 autres comptes perdus ou qui ne concordent pas avec le reste "
-                       "du fichier");
+    return text
+           + UntoldLine(findings.accountsUntold,
+                        "    … et 1 autre compte perdu ou qui ne concorde pas avec le reste du "
+                        "fichier",
+                        "    … et %1 autres comptes perdus ou qui ne concordent pas avec le reste "
+                        "du fichier");
+}
+
+// The rows of the other tables lost, or that disagree with the rest of the file, by table.
+QString RowsToCheckPart(const DossierFindings &findings)
+{
+    QString text;
     for (const DossierFindings::RowsToCheck &rows : findings.rowsToCheck) {
         const RowKind kind = KindOf(rows.table);
         QString words = kind.words ? QString::fromUtf8(kind.words) : rows.table;
@@ -404,57 +422,122 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
                     .arg(words, Agreed("perdu", kind.feminine, 2));
         text += ListLines(rows.rows, rows.untold) + CheckOf(rows.table) + QLatin1Char('\n');
     }
-    const QList<PieceToCheck> &pieces = findings.pieces;
-    const bool piecesToCheck = !pieces.isEmpty() || findings.linesUntold > 0;
-    if (piecesToCheck) {
-        text += QString::fromUtf8("Pièces à vérifier (lignes perdues ou qui ne concordent pas "
-                                  "avec le reste du fichier, pièce non équilibrée, compte absent "
-                                  "du plan comptable, date hors de l'exercice) :\n");
-        text += PieceLines(pieces, findings.years);
-        text += UntoldLine(findings.linesUntold,
-                           "    … et la pièce d'une autre ligne perdue ou qui ne concorde pas "
-                           "avec le reste du fichier",
-                           "    … et les pièces de %1 autres lignes perdues ou qui ne "
-                           "concordent pas avec le reste du fichier");
-    }
+    return text;
+}
+
+bool PiecesToCheck(const DossierFindings &findings)
+{
+    return !findings.pieces.isEmpty() || findings.linesUntold > 0;
+}
+
+// The pieces to check against the papers; empty when there are none.
+QString PiecesPart(const DossierFindings &findings)
+{
+    if (!PiecesToCheck(findings))
+        return QString();
+    return QString::fromUtf8("Pièces à vérifier (lignes perdues ou qui ne concordent pas "
+                             "avec le reste du fichier, pièce non équilibrée, compte absent "
+                             "du plan comptable, date hors de l'exercice) :\n")
+           + PieceLines(findings.pieces, findings.years)
+           + UntoldLine(findings.linesUntold,
+                        "    … et la pièce d'une autre ligne perdue ou qui ne concorde pas "
+                        "avec le reste du fichier",
+                        "    … et les pièces de %1 autres lignes perdues ou qui ne "
+                        "concordent pas avec le reste du fichier");
+}
+
+// Whether the repaired file opened (else `notReopened` says why), and what became of the
+// accounts' totals.
+QString TotalsSentence(TotalsAfterRepair totals, bool reopened, const QString &notReopened)
+{
     if (!reopened)
-        text += QString::fromUtf8("La base réparée n'a pu être ouverte.\n");
-    else if (totals.state == TotalsAfterRepair::Recalculated)
-        text += QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
-                                  "écritures conservées.\n");
-    else if (totals.state == TotalsAfterRepair::Kept && !totals.why.isEmpty())
-        text += QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés : %1.\nIls "
-                                  "sont restés tels que la réparation les a relus et peuvent ne "
-                                  "pas suivre les écritures conservées : corrigez cette "
-                                  "écriture, puis lancez « Recalculer les soldes » (menu "
-                                  "Environnement).\n")
-                    .arg(totals.why);
-    else if (totals.state == TotalsAfterRepair::Kept)
-        text += QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés à partir des "
-                                  "écritures conservées.\nIls sont restés tels que la "
-                                  "réparation les a relus et peuvent ne pas les suivre : lancez "
-                                  "« Recalculer les soldes » (menu Environnement) et, s'il "
-                                  "échoue, restaurez votre dernière sauvegarde.\n");
-    if (nothingKept || linesLost || chartLost)
-        return text
-               + QString::fromUtf8("Restaurez votre dernière sauvegarde : le fichier endommagé "
-                                   "reste conservé à côté.");
+        return notReopened.isEmpty() ? RepairedNotOpened({}) : notReopened;
+    if (totals.state == TotalsAfterRepair::Recalculated)
+        return QString::fromUtf8("Les soldes des comptes ont été recalculés à partir des "
+                                 "écritures conservées.\n");
+    if (totals.state == TotalsAfterRepair::Kept && !totals.why.isEmpty())
+        return QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés : %1.\nIls "
+                                 "sont restés tels que la réparation les a relus et peuvent ne "
+                                 "pas suivre les écritures conservées : corrigez cette "
+                                 "écriture, puis lancez « Recalculer les soldes » (menu "
+                                 "Environnement).\n")
+            .arg(totals.why);
+    if (totals.state == TotalsAfterRepair::Kept)
+        return QString::fromUtf8("Les soldes des comptes n'ont pu être recalculés à partir des "
+                                 "écritures conservées.\nIls sont restés tels que la "
+                                 "réparation les a relus et peuvent ne pas les suivre : lancez "
+                                 "« Recalculer les soldes » (menu Environnement) et, s'il "
+                                 "échoue, restaurez votre dernière sauvegarde.\n");
+    return QString();
+}
+
+// What to do now: restore the last backup when every line or account was lost, check the
+// pieces named, check the data where something was lost, else compare with the last backup.
+QString AdviceSentence(const RepairReport &report, bool piecesToCheck, bool toCheck)
+{
+    if (NothingKept(report) || AllLost(report, "ecr") || AllLost(report, "plancpt"))
+        return QString::fromUtf8("Restaurez votre dernière sauvegarde : le fichier endommagé "
+                                 "reste conservé à côté.");
     if (piecesToCheck)
-        return text
-               + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
-                                   "celle qui n'est plus équilibrée en modification depuis la "
-                                   "saisie de son mois (menu Saisie, cochez « Visualiser les "
-                                   "écritures validées », puis « modifier ») et "
-                                   "complétez-la. Ou restaurez votre dernière sauvegarde : le "
-                                   "fichier endommagé reste conservé à côté.");
-    if (!kinds.isEmpty() || !findings.IsEmpty() || witnessed)
-        return text
-               + QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "
-                                   "votre dernière sauvegarde : le fichier endommagé reste "
-                                   "conservé à côté.");
-    return text
-           + QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
-                               "sauvegarde.");
+        return QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
+                                 "celle qui n'est plus équilibrée en modification depuis la "
+                                 "saisie de son mois (menu Saisie, cochez « Visualiser les "
+                                 "écritures validées », puis « modifier ») et "
+                                 "complétez-la. Ou restaurez votre dernière sauvegarde : le "
+                                 "fichier endommagé reste conservé à côté.");
+    if (toCheck)
+        return QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "
+                                 "votre dernière sauvegarde : le fichier endommagé reste "
+                                 "conservé à côté.");
+    return QString::fromUtf8("Vérifiez vos données en les comparant à votre dernière "
+                             "sauvegarde.");
+}
+
+}   // namespace
+
+QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
+                       bool reopened, const DossierFindings &findings, const QString &notReopened)
+{
+    // Totals that the recalculation rebuilt from the lines lost nothing the user typed.
+    const bool totalsRebuilt = totals.state == TotalsAfterRepair::Recalculated && reopened;
+    QString kinds;
+    // A row the file's own indexes contradict, or know and was lost, even where the findings do
+    // not name it.
+    bool witnessed = false;
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (totalsRebuilt && t.Is(QLatin1String("soldcpt")))
+            continue;
+        if (t.RowsLost())
+            kinds += KindLine(t);
+        witnessed = witnessed || !t.witnessed.isEmpty() || t.witnessedCount > 0;
+    }
+    kinds += UnplacedLine(report.unplaced);
+    // Something kept disagrees with the rest of the file.
+    const bool disagrees = !findings.IsEmpty() || witnessed;
+    return RepairedOpening(path, report) + ReadSentences(report, kinds, disagrees)
+           + LostYearsPart(findings) + AccountsPart(findings) + RowsToCheckPart(findings)
+           + PiecesPart(findings) + TotalsSentence(totals, reopened, notReopened)
+           + AdviceSentence(report, PiecesToCheck(findings), !kinds.isEmpty() || disagrees);
+}
+
+QString RepairedNotOpened(std::optional<platform::WriteFault> fault, bool held)
+{
+    const QString sentence = QString::fromUtf8("La base réparée n'a pu être ouverte");
+    if (held)
+        return sentence
+               + QString::fromUtf8(" : un autre exemplaire du logiciel en cours d'exécution "
+                                   "l'utilise.\n");
+    return platform::WithWriteCause(sentence, fault) + QLatin1Char('\n');
+}
+
+QString ModifiedElsewhereNotice(const QString &path)
+{
+    return QString::fromUtf8("La base de données %1 est modifiée par un autre programme pendant "
+                             "sa réparation : le logiciel y a renoncé après trois essais.\nElle "
+                             "n'a pas été réparée et rien n'a été mis à côté. Fermez le "
+                             "programme qui l'utilise (un outil de synchronisation ou de "
+                             "sauvegarde, par exemple), puis rouvrez le dossier.")
+        .arg(path);
 }
 
 QString UntoldRepairNotice(const QString &path)
@@ -514,6 +597,8 @@ QString RepairFailedNotice(const QString &path, RepairStep step,
                + QString::fromUtf8("un autre exemplaire du logiciel en cours d'exécution l'a "
                                    "modifiée entre-temps.")
                + unchanged;
+    case RepairStep::Written:
+        return head + QString::fromUtf8("un autre programme l'a modifiée entre-temps.") + unchanged;
     }
     return head + unchanged;
 }

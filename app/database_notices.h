@@ -136,9 +136,17 @@ QString LostYearAsKnown(const LostYear &year);
 // The repair was made: the damaged file kept beside (its name); for each kind of row that lost
 // some, in the user's words, how many were kept, how many were seen on disk but could not be
 // read and how many were set aside as doubles; what the books say to check; and what to do.
+// `notReopened`: the sentence saying why the repaired file did not open (RepairedNotOpened), when
+// it did not; the plain one when empty.
 QString RepairedNotice(const QString &path, const platform::db::RepairReport &report,
                        TotalsAfterRepair totals, bool reopened,
-                       const DossierFindings &findings = {});
+                       const DossierFindings &findings = {}, const QString &notReopened = {});
+// The sentence of a repair's notice saying the repaired file did not open, with its cause: the
+// disk's (`fault`, a read fault among them), or another running copy holding it (`held`).
+QString RepairedNotOpened(std::optional<platform::WriteFault> fault, bool held = false);
+// The repair was given up after three attempts: another program kept writing the file (a
+// program that ignores the holds of the program's copies) while it was repaired.
+QString ModifiedElsewhereNotice(const QString &path);
 // A repair made by an opening cut short before it told what the repair kept: the file at the
 // name is the repaired one.
 QString UntoldRepairNotice(const QString &path);

@@ -465,23 +465,28 @@ bool RefusesWriting(const QString &nativePath)
 }
 
 // How a repair went: made (its report), stopped and told, or given up because the file at the
-// name is no longer the one judged damaged (another running copy of the program has it).
+// name is no longer the one judged damaged (another running copy of the program has it) or
+// because another program wrote the file while it was repaired.
 struct RepairEnd {
     std::optional<RepairReport> report;
     bool replaced = false;
     qint32 stamp = 0;   // the repaired file's (platform/db/repair_stamp.h)
+    bool written = false;
 };
 
 // Repairs the file that `judged` gives (the one the opening found damaged) and says how it went.
 // A control database from which nothing could be read is left to the caller's own message; a
 // file another copy of the program replaced or wrote meanwhile is left to the caller, who
-// judges the file at the name again.
+// judges the file at the name again; so is a file another program wrote meanwhile. The mark of a
+// repair not yet told goes with the repair that wrote it when it gives up, and only then: the
+// mark of another copy's repair is left for that repair to be told.
 RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool control,
                      std::optional<platform::db::FileIdentity> judged,
                      const std::function<void(const QString &)> &finish = {})
 {
     const qint32 previous = platform::db::RepairStampOf(path);
     qint32 stamp = 0;
+    bool marked = false;
     const auto finishStamped = [&](const QString &repaired) {
         if (finish)
             finish(repaired);
@@ -492,22 +497,29 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
         }
         // From here the repaired file may take the name before the notice is shown: without the
         // mark, a repair cut short after its moves would never be told.
+        marked = true;
         if (const auto fault = platform::db::MarkRepairUntold(path, stamp))
             throw RebuildRefused(QStringLiteral("cannot mark %1 repaired").arg(path), fault);
+    };
+    const auto forgetOwnMark = [&] {
+        if (marked)
+            platform::db::ForgetRepairUntold(path, stamp);
     };
     try {
         RepairReport report = platform::db::RepairDatabase(path, schema, finishStamped, judged);
         return {std::move(report), false, stamp};
     } catch (const RepairFailure &failure) {
-        platform::db::ForgetRepairUntold(path);
+        forgetOwnMark();
         if (failure.step == RepairStep::Replaced)
             return {std::nullopt, true};
+        if (failure.step == RepairStep::Written)
+            return {std::nullopt, false, 0, true};
         if (!control || failure.step != RepairStep::NothingRecovered)
             platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
                                                 platform::db::WriteFaultOf(failure),
                                                 RefusesWriting(QFileInfo(path).absolutePath())));
     } catch (const DbError &e) {
-        platform::db::ForgetRepairUntold(path);
+        forgetOwnMark();
         // The disk refusing to read the file is told with its cause: the file may be whole.
         if (e.kind == DbErrorKind::Busy)
             platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
@@ -521,7 +533,8 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
 
 // Tells the repair that an opening cut short made and never told, when the file opened now,
 // through `db`, is the one it repaired (the dossier `code`'s, or the control database for none):
-// a file put at the name since (a backup put back by hand) was not repaired.
+// a file put at the name since (a backup put back by hand) was not repaired, and a mark that
+// holds no stamp tells of no repair. Either way the mark goes.
 void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code)
 {
     const std::optional<qint32> marked = platform::db::UntoldRepairStamp(nativePath);
@@ -531,7 +544,7 @@ void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, con
     qint32 stamp = 0;
     db.Select(QStringLiteral("PRAGMA application_id"), {},
               [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
-    if (*marked == 0 || *marked == stamp)
+    if (*marked != 0 && *marked == stamp)
         platform::MsgBox(
             UntoldRepairNotice(platform::ShownPath(nativePath))
             + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(nativePath, code, stamp)));
@@ -539,8 +552,71 @@ void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, con
 }
 
 // How many times the file at the name is judged again when another running copy of the program
-// replaced the one judged damaged before its repair could begin.
+// replaced the one judged damaged before its repair could begin, or another program wrote it
+// while it was repaired.
 constexpr int JudgedAgain = 3;
+
+// The repaired file opened at the name, read again after a read that failed, as at the first
+// opening; else the sentence of its notice that says why it did not open.
+template <typename Opening>
+std::optional<QString> Reopen(const DatabaseSlot &slot, Opening opening)
+{
+    std::optional<platform::WriteFault> fault;
+    switch (AttemptReadingAgain(slot, opening, nullptr, &fault)) {
+    case Outcome::Opened:
+        return std::nullopt;
+    case Outcome::ReadFault:
+        return RepairedNotOpened(platform::WriteFault::ReadError);
+    case Outcome::DiskFault:
+        return RepairedNotOpened(fault);
+    case Outcome::HeldElsewhere:
+        return RepairedNotOpened({}, true);
+    case Outcome::Failed:
+        break;
+    }
+    return RepairedNotOpened({});
+}
+
+// The repaired dossier, at its name, is opened and its repair told (`shown`: its path as the user
+// sees it); whatever fails between the moves and the notice, the notice is told, and the mark of
+// the repair goes only once it is. True when the dossier opened.
+bool TellRepaired(const QString &shown, const RepairReport &report, qint32 stamp,
+                  RepairedDossier &repaired)
+{
+    std::optional<QString> notReopened = Reopen(Dossier, OpenDossierTables);
+    try {
+        AddWitnessed(report, repaired.findings);
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        // The notice tells what was found before the failure, and the rows the witnesses told
+        // in its counts.
+    }
+    NamedByRepair() = repaired.findings.pieces;
+    QString kept;
+    try {
+        kept = CopyKeptAtNextBackup(DossierPath(), St().DossierCode, stamp);
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        // Without the backup's name, the notice still tells the repair.
+    }
+    platform::MsgBox(
+        RepairedNotice(shown, report,
+                       repaired.notRebuilt
+                           ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
+                           : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
+                       !notReopened, repaired.findings, notReopened.value_or(QString()))
+        + BackupKeptAfterRepairNotice(kept));
+    platform::db::ForgetRepairUntold(DossierPath());
+    return !notReopened;
+}
+
+// What a repair that gave up last tells once the file was judged JudgedAgain times.
+QString GaveUpNotice(const QString &path, const RepairEnd &last)
+{
+    return last.written ? ModifiedElsewhereNotice(path) : AlreadyOpenNotice(path);
+}
 
 }   // namespace
 
@@ -606,26 +682,29 @@ bool OpenControlDatabase()
 
 bool RepairControlDatabase()
 {
+    RepairEnd end;
     for (int judged = 0; judged < JudgedAgain; ++judged) {
-        const RepairEnd end = RepairFile(ControlPath(), ControlSchema(), true,
-                                         platform::db::IdentityOf(ControlPath()));
-        if (end.replaced) {
-            // Another copy repaired it meanwhile: the file at the name may open as it is.
+        end = RepairFile(ControlPath(), ControlSchema(), true,
+                         platform::db::IdentityOf(ControlPath()));
+        if (end.replaced || end.written) {
+            // Another copy repaired it meanwhile, or the writes that stopped this repair made
+            // it whole: the file at the name may open as it is.
             if (Attempt(Control, OpenControlTables) == Outcome::Opened)
                 return true;
             continue;
         }
         if (!end.report)
             return false;
-        const bool reopened = Attempt(Control, OpenControlTables) == Outcome::Opened;
+        const std::optional<QString> notReopened = Reopen(Control, OpenControlTables);
         platform::MsgBox(
             RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
-                           TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, reopened)
+                           TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, !notReopened, {},
+                           notReopened.value_or(QString()))
             + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, end.stamp)));
         platform::db::ForgetRepairUntold(ControlPath());
-        return reopened;
+        return !notReopened;
     }
-    platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(ControlPath())));
+    platform::MsgBox(GaveUpNotice(platform::ShownPath(ControlPath()), end));
     return false;
 }
 
@@ -637,6 +716,7 @@ bool OpenDossierDatabase()
     // The file the opening finds damaged is the one repaired: another running copy of the
     // program may repair it and put its own file at the name meanwhile, and that file is judged
     // again, as a new opening would.
+    RepairEnd end;
     for (int judged = 0; judged < JudgedAgain; ++judged) {
         const std::optional<platform::db::FileIdentity> opened = platform::db::IdentityOf(
             DossierPath());
@@ -663,28 +743,15 @@ bool OpenDossierDatabase()
                                                "endommagée: le logiciel va essayer de la "
                                                "réparer"));
         RepairedDossier repaired;
-        const RepairEnd end = RepairFile(
-            DossierPath(), DossierSchema(), false, opened,
-            [&repaired](const QString &fresh) { FinishRepaired(fresh, repaired); });
-        if (end.replaced)
+        end = RepairFile(DossierPath(), DossierSchema(), false, opened,
+                         [&repaired](const QString &fresh) { FinishRepaired(fresh, repaired); });
+        if (end.replaced || end.written)
             continue;
         if (!end.report)
             return false;
-        const bool reopened = Attempt(Dossier, OpenDossierTables) == Outcome::Opened;
-        AddWitnessed(*end.report, repaired.findings);
-        NamedByRepair() = repaired.findings.pieces;
-        platform::MsgBox(
-            RepairedNotice(path, *end.report,
-                           repaired.notRebuilt
-                               ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
-                               : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
-                           reopened, repaired.findings)
-            + BackupKeptAfterRepairNotice(
-                CopyKeptAtNextBackup(DossierPath(), St().DossierCode, end.stamp)));
-        platform::db::ForgetRepairUntold(DossierPath());
-        return reopened;
+        return TellRepaired(path, *end.report, end.stamp, repaired);
     }
-    platform::MsgBox(AlreadyOpenNotice(path));
+    platform::MsgBox(GaveUpNotice(path, end));
     return false;
 }
 

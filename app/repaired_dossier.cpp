@@ -279,7 +279,7 @@ QString RowToCheck(const QString &table, const platform::db::WitnessedRow &w)
     if (!w.mended && ValuesText(held) == ValuesText(w.fields))
         return QString();
     QString text = ValuesText(held);
-    if (kept->FieldIndex(fields::Lib) >= 0)
+    if (kept->Definition().FieldIndex(fields::Lib) >= 0)
         text += QString::fromUtf8(" « %1 »").arg(kept->Field(fields::Lib).toString().trimmed());
     if (w.mended)
         return text;

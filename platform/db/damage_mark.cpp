@@ -78,4 +78,10 @@ void ForgetRepairUntold(const QString &nativePath)
     UntoldRepair.Remove(nativePath);
 }
 
+void ForgetRepairUntold(const QString &nativePath, qint32 stamp)
+{
+    if (UntoldRepairStamp(nativePath) == stamp)
+        UntoldRepair.Remove(nativePath);
+}
+
 }   // namespace platform::db

@@ -27,5 +27,8 @@ void ForgetDamage(const QString &nativePath);
 std::optional<WriteFault> MarkRepairUntold(const QString &nativePath, qint32 stamp);
 std::optional<qint32> UntoldRepairStamp(const QString &nativePath);
 void ForgetRepairUntold(const QString &nativePath);
+// The mark goes only while it holds `stamp`: a repair that gave up takes its own mark away, never
+// the mark of another copy's repair, which is still to be told.
+void ForgetRepairUntold(const QString &nativePath, qint32 stamp);
 
 }   // namespace platform::db

@@ -60,10 +60,13 @@ enum class RepairStep {
     Rebuild,            // the fresh file could not be built
     SetAside,           // the damaged file (or its journal) could not be moved aside
     PutInPlace,         // the repaired file could not take the damaged one's place
-    // The file at the name is no longer the one judged damaged, or it was written since it was
-    // read (another running copy of the program repaired it, or wrote it): nothing was done, and
-    // the file at the name is to be judged again.
+    // The file at the name is no longer the one judged damaged (another running copy of the
+    // program repaired it): nothing was done, and the file at the name is to be judged again.
     Replaced,
+    // The file judged damaged was written since it was held (truncated, lengthened, rewritten):
+    // by a program that ignores the holds, since the program's own copies wait for them. Nothing
+    // was done.
+    Written,
 };
 
 // Of kind Damaged, or DiskFull / IoError when the disk refused the repair's writes.
@@ -117,10 +120,10 @@ std::optional<FileIdentity> IdentityOf(const QString &nativePath);
 // written to, and the repair stops at NothingRecovered.
 // The repair reads, holds and moves one file: the one at the name once its hold is taken (the
 // one `judged` gives, when given: the file an opening found damaged), read through the hold's
-// own descriptor. When the name gives another file by then, or when at the moves the name gives
-// another file or the file was written since it was read, the repair stops at Replaced (kind
-// Busy) with the files as they were: another running copy of the program has the dossier, and
-// what it saved there is never put aside.
+// own descriptor. When the name gives another file by then, or at the moves, the repair stops at
+// Replaced (kind Busy) with the files as they were: another running copy of the program has the
+// dossier, and what it saved there is never put aside. When the held file was written since it
+// was held, it stops at Written (kind Busy), the files as they were.
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails
 // (of the disk's kind when the disk refused a rename, a link or the folder's sync).
 // `finish`, when given, completes the repaired file (closed, at the native path it is given)

@@ -1,7 +1,7 @@
 #include "platform/db/repair_handle.h"
 
-#include "platform/db/connection.h"
 #include "platform/db/collation.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/secure_delete.h"
 #include "platform/db/values.h"

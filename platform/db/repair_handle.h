@@ -14,7 +14,6 @@ namespace platform::db::repairing {
 // The fresh file could not be written: of the disk's kind when the disk refused it.
 RepairFailure RebuildFailure(const QString &message, DbErrorKind kind);
 
-
 // A bare engine handle: the repair reads a file the cursors must not, and writes rows as stored.
 class Handle {
 public:

@@ -144,13 +144,15 @@ SourceHold::~SourceHold()
 void SourceHold::CheckUnchanged() const
 {
     struct stat now = {}, atName = {};
-    const bool same = ::fstat(fd_, &now) == 0
-                      && ::stat(QFile::encodeName(path_).constData(), &atName) == 0
-                      && identityOf(atName) == identityOf(held_) && now.st_size == held_.st_size
-                      && now.st_mtim.tv_sec == held_.st_mtim.tv_sec
-                      && now.st_mtim.tv_nsec == held_.st_mtim.tv_nsec;
-    if (!same)
+    if (::stat(QFile::encodeName(path_).constData(), &atName) != 0
+        || identityOf(atName) != identityOf(held_))
         throw replaced(path_);
+    // A write in place that keeps the size shows only in the modification time.
+    const bool unwritten = ::fstat(fd_, &now) == 0 && now.st_size == held_.st_size
+                           && now.st_mtim.tv_sec == held_.st_mtim.tv_sec
+                           && now.st_mtim.tv_nsec == held_.st_mtim.tv_nsec;
+    if (!unwritten)
+        throw written(path_);
 }
 
 DbError SourceHold::busy(const QString &nativePath)
@@ -160,10 +162,16 @@ DbError SourceHold::busy(const QString &nativePath)
 
 RepairFailure SourceHold::replaced(const QString &nativePath)
 {
-    return RepairFailure(
-        RepairStep::Replaced,
-        QStringLiteral("%1 was replaced or written by another process").arg(nativePath),
-        DbErrorKind::Busy);
+    return RepairFailure(RepairStep::Replaced,
+                         QStringLiteral("%1 was replaced by another process").arg(nativePath),
+                         DbErrorKind::Busy);
+}
+
+RepairFailure SourceHold::written(const QString &nativePath)
+{
+    return RepairFailure(RepairStep::Written,
+                         QStringLiteral("%1 was written by another process").arg(nativePath),
+                         DbErrorKind::Busy);
 }
 
 void removeFresh(const QString &fresh)

@@ -35,13 +35,14 @@ public:
     QString ReadPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
     int Descriptor() const { return fd_; }
 
-    // Throws RepairFailure at Replaced when the name no longer gives the held file, or when the
-    // held file was written since the hold was taken.
+    // Throws RepairFailure at Replaced when the name no longer gives the held file, at Written
+    // when the held file was written since the hold was taken.
     void CheckUnchanged() const;
 
 private:
     static DbError busy(const QString &nativePath);
     static RepairFailure replaced(const QString &nativePath);
+    static RepairFailure written(const QString &nativePath);
 
     QString path_;
     int fd_ = -1;

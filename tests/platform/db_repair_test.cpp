@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -406,32 +407,46 @@ TEST_F(RepairTest, AFileOfOneByteOrNoneIsLeftAsItIs)
 
 // The repair reads and moves the one file it holds. When the name gives another file by the time
 // its hold is taken (another running copy repaired it meanwhile), or when, at its moves, the name
-// gives another file or the held file was written since it was read, it gives up: the name
-// keeps what is there, nothing is set aside and nothing of the repair is left.
+// gives another file or the held file was written since it was read (in place at its own size
+// too, which only its modification time shows), it gives up: the name keeps what is there,
+// nothing is set aside and nothing of the repair is left.
 TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
 {
     const struct {
         const char *what;
         RepairMove when;
         bool replace;   // else written
+        bool sameSize = false;
     } cases[] = {
         {"replaced before the hold", RepairMove::Holding, true},
         {"replaced before the moves", RepairMove::Start, true},
         {"written before the moves", RepairMove::Start, false},
         {"replaced before the repaired file takes the name", RepairMove::JournalsAside, true},
         {"written before the repaired file takes the name", RepairMove::JournalsAside, false},
+        {"written in place at its size before the moves", RepairMove::Start, false, true},
+        {"written in place at its size before the repaired file takes the name",
+         RepairMove::JournalsAside, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         makeCutFile();
-        // What another copy of the program put at the name, or wrote into the file.
-        const QByteArray other = bytes(path()) + QByteArray(4096, 'o');
+        // Made long ago: a write during the repair gives it another modification time, however
+        // coarse the clock of the file system.
+        const struct timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path()).constData(), longAgo, 0), 0);
+        // What another copy of the program put at the name, or what another program wrote into
+        // the file.
+        QByteArray other = bytes(path());
+        if (c.sameSize)
+            other.replace(other.size() - 100, 100, QByteArray(100, 'o'));
+        else
+            other += QByteArray(4096, 'o');
         const WatchedMoves watched([&](RepairMove step) {
             if (step != c.when)
                 return;
             const QString file = c.replace ? path(QStringLiteral("other.mdb")) : path();
             QFile out(file);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(out.open(QIODevice::ReadWrite));
             out.write(other);
             out.close();
             if (c.replace) {
@@ -444,12 +459,34 @@ TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
             RepairDatabase(path(), {SampleTable()});
             ADD_FAILURE() << "repaired";
         } catch (const RepairFailure &failure) {
-            EXPECT_EQ(failure.step, RepairStep::Replaced);
+            EXPECT_EQ(failure.step, c.replace ? RepairStep::Replaced : RepairStep::Written);
             EXPECT_EQ(failure.kind, DbErrorKind::Busy);
         }
         EXPECT_EQ(files(), QStringList{"test.mdb"});
         EXPECT_EQ(bytes(path()), other);
     }
+}
+
+// The file held is not the one the opening judged damaged (another copy put its repaired file
+// at the name between the judgement and the hold): the repair gives up before reading it, and
+// the name keeps that file.
+TEST_F(RepairTest, AHeldFileThatIsNotTheOneJudgedIsNeverRepaired)
+{
+    makeCutFile();
+    const QByteArray held = bytes(path());
+    QFile judged(path(QStringLiteral("judged.mdb")));
+    ASSERT_TRUE(judged.open(QIODevice::WriteOnly));
+    judged.write(held);
+    judged.close();
+    try {
+        RepairDatabase(path(), {SampleTable()}, {}, IdentityOf(judged.fileName()));
+        ADD_FAILURE() << "repaired";
+    } catch (const RepairFailure &failure) {
+        EXPECT_EQ(failure.step, RepairStep::Replaced);
+        EXPECT_EQ(failure.kind, DbErrorKind::Busy);
+    }
+    EXPECT_EQ(files(), (QStringList{"judged.mdb", "test.mdb"}));
+    EXPECT_EQ(bytes(path()), held);
 }
 
 }   // namespace

@@ -35,6 +35,20 @@ inline quint32 U32(const QByteArray &bytes, qint64 at)
     return v;
 }
 
+// Where the serial type of the `column`th value of a row's record lies: past the cell's two
+// varints (the payload's size, the row id) and its record header's size.
+inline qint64 SerialTypeAt(const QByteArray &bytes, const SoundCell &cell, int column)
+{
+    qint64 at = cell.spans.value(0).from;
+    auto skipVarint = [&] {
+        while (uchar(bytes[at++]) & 0x80) {
+        }
+    };
+    for (int i = 0; i < 3 + column; ++i)
+        skipVarint();
+    return at;
+}
+
 // The leaves under an inner page of the sound file, left to right.
 inline QList<int> LeavesUnder(const SoundFile &sound, int page)
 {
@@ -215,6 +229,19 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
                 true};
         }
         break;
+    }
+
+    // The identity row's key 1 made 0 in its record (its serial type, 9 for the constant 1, made
+    // 8): the row the opening reads no longer has the key its index gives.
+    const QList<SoundCell> identity = sound.Cells().value(QStringLiteral("entete"));
+    const qsizetype enr =
+        sound.Columns().value(QStringLiteral("entete")).indexOf(QStringLiteral("enr"));
+    if (identity.size() == 1 && enr >= 0) {
+        const qint64 at = SerialTypeAt(sound.Bytes(), identity[0], int(enr));
+        if (sound.Bytes()[at] == 9)
+            cases << DamageCase{
+                QStringLiteral("the identity row's key 1 changed to 0 in its record"),
+                [at](QByteArray &b) { b[at] = 8; }, true};
     }
 
     // A tree's root.
