@@ -9,6 +9,7 @@
 #include "app/lock_wait.h"
 #include "app/piece_balance.h"
 #include "app/recalc.h"
+#include "app/repair_at_opening.h"
 #include "app/repaired_dossier.h"
 #include "app/row_write.h"
 #include "app/schema.h"
@@ -20,7 +21,6 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair.h"
-#include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"
@@ -28,12 +28,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unistd.h>
 
 namespace app {
 namespace {
@@ -292,13 +290,6 @@ void OpenDossierTables()
     OpenDossierTablesAt(DossierPath());
 }
 
-// The repair's failure at its rebuild: of the disk's kind when the disk explains it.
-RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteFault> fault)
-{
-    return RepairFailure(RepairStep::Rebuild, what,
-                         fault ? platform::db::KindOf(*fault) : DbErrorKind::Damaged);
-}
-
 // What the repaired dossier was given before it took the damaged one's place.
 struct RepairedDossier {
     // Why its totals were not rebuilt, in the user's words (empty when no line explains it);
@@ -455,102 +446,6 @@ void ApplyDossierTemplate()
         RemoveFile(templatePath);
 }
 
-// The folder `nativePath` refuses writing, as the system says (a disk mounted read-only, a
-// folder the user may not write).
-bool RefusesWriting(const QString &nativePath)
-{
-    if (::access(QFile::encodeName(nativePath).constData(), W_OK) == 0)
-        return false;
-    return errno == EROFS || errno == EACCES || errno == EPERM;
-}
-
-// How a repair went: made (its report), stopped and told, or given up because the file at the
-// name is no longer the one judged damaged (another running copy of the program has it) or
-// because another program wrote the file while it was repaired.
-struct RepairEnd {
-    std::optional<RepairReport> report;
-    bool replaced = false;
-    qint32 stamp = 0;   // the repaired file's (platform/db/repair_stamp.h)
-    bool written = false;
-};
-
-// Repairs the file that `judged` gives (the one the opening found damaged) and says how it went.
-// A control database from which nothing could be read is left to the caller's own message; a
-// file another copy of the program replaced or wrote meanwhile is left to the caller, who
-// judges the file at the name again; so is a file another program wrote meanwhile. The mark of a
-// repair not yet told goes with the repair that wrote it when it gives up, and only then: the
-// mark of another copy's repair is left for that repair to be told.
-RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool control,
-                     std::optional<platform::db::FileIdentity> judged,
-                     const std::function<void(const QString &)> &finish = {})
-{
-    const qint32 previous = platform::db::RepairStampOf(path);
-    qint32 stamp = 0;
-    bool marked = false;
-    const auto finishStamped = [&](const QString &repaired) {
-        if (finish)
-            finish(repaired);
-        try {
-            stamp = platform::db::StampRepaired(repaired, platform::Now(), previous);
-        } catch (const DbError &e) {
-            throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
-        }
-        // From here the repaired file may take the name before the notice is shown: without the
-        // mark, a repair cut short after its moves would never be told.
-        marked = true;
-        if (const auto fault = platform::db::MarkRepairUntold(path, stamp))
-            throw RebuildRefused(QStringLiteral("cannot mark %1 repaired").arg(path), fault);
-    };
-    const auto forgetOwnMark = [&] {
-        if (marked)
-            platform::db::ForgetRepairUntold(path, stamp);
-    };
-    try {
-        RepairReport report = platform::db::RepairDatabase(path, schema, finishStamped, judged);
-        return {std::move(report), false, stamp};
-    } catch (const RepairFailure &failure) {
-        forgetOwnMark();
-        if (failure.step == RepairStep::Replaced)
-            return {std::nullopt, true};
-        if (failure.step == RepairStep::Written)
-            return {std::nullopt, false, 0, true};
-        if (!control || failure.step != RepairStep::NothingRecovered)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path), failure.step,
-                                                platform::db::WriteFaultOf(failure),
-                                                RefusesWriting(QFileInfo(path).absolutePath())));
-    } catch (const DbError &e) {
-        forgetOwnMark();
-        // The disk refusing to read the file is told with its cause: the file may be whole.
-        if (e.kind == DbErrorKind::Busy)
-            platform::MsgBox(AlreadyOpenNotice(platform::ShownPath(path)));
-        else if (!control || e.kind == DbErrorKind::ReadError)
-            platform::MsgBox(RepairFailedNotice(platform::ShownPath(path),
-                                                RepairStep::NothingRecovered,
-                                                platform::db::WriteFaultOf(e)));
-    }
-    return {};
-}
-
-// Tells the repair that an opening cut short made and never told, when the file opened now,
-// through `db`, is the one it repaired (the dossier `code`'s, or the control database for none):
-// a file put at the name since (a backup put back by hand) was not repaired, and a mark that
-// holds no stamp tells of no repair. Either way the mark goes.
-void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code)
-{
-    const std::optional<qint32> marked = platform::db::UntoldRepairStamp(nativePath);
-    if (!marked)
-        return;
-    // Read through the opening itself: a file opened beside it would let go of its locks.
-    qint32 stamp = 0;
-    db.Select(QStringLiteral("PRAGMA application_id"), {},
-              [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
-    if (*marked != 0 && *marked == stamp)
-        platform::MsgBox(
-            UntoldRepairNotice(platform::ShownPath(nativePath))
-            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(nativePath, code, stamp)));
-    platform::db::ForgetRepairUntold(nativePath);
-}
-
 // How many times the file at the name is judged again when another running copy of the program
 // replaced the one judged damaged before its repair could begin, or another program wrote it
 // while it was repaired.
@@ -610,12 +505,6 @@ bool TellRepaired(const QString &shown, const RepairReport &report, qint32 stamp
         + BackupKeptAfterRepairNotice(kept));
     platform::db::ForgetRepairUntold(DossierPath());
     return !notReopened;
-}
-
-// What a repair that gave up last tells once the file was judged JudgedAgain times.
-QString GaveUpNotice(const QString &path, const RepairEnd &last)
-{
-    return last.written ? ModifiedElsewhereNotice(path) : AlreadyOpenNotice(path);
 }
 
 }   // namespace

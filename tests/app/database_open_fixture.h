@@ -32,7 +32,6 @@
 
 namespace dbopen {
 
-
 using app::AppState;
 using app::St;
 using platform::db::Database;
@@ -143,7 +142,7 @@ public:
                 prepare();
             // Held until this copy lets it go on (or ends).
             platform::db::RepairMoveWatch() = [this, heldAt,
-                                                killedAt](platform::db::RepairMove reached) {
+                                               killedAt](platform::db::RepairMove reached) {
                 if (reached == killedAt)
                     ::_exit(0);
                 char byte = 0;

@@ -20,9 +20,9 @@ protected:
     void whenJudgedDamaged(const std::function<void()> &judged)
     {
         const auto tell = platform::hooks().messageBox;
-        platform::hooks().messageBox = [tell, judged, done = false](
-                                           const QString &text, platform::MsgButtons buttons,
-                                           const QString &title) mutable {
+        platform::hooks().messageBox = [tell, judged, done = false](const QString &text,
+                                                                    platform::MsgButtons buttons,
+                                                                    const QString &title) mutable {
             if (!done && text == QString::fromUtf8(DossierDamaged)) {
                 done = true;   // before the other copy is made: it inherits the hook
                 judged();
@@ -79,8 +79,9 @@ TEST_F(RepairTold, AMarkWithoutTheFilesStampTellsNothing)
     MakeDossier(QStringLiteral("D1"));
     ASSERT_TRUE(app::OpenDossierDatabase());
     for (const QByteArray &held :
-         {QByteArray(), QByteArray("Base reparee : ce qui a ete repris sera dit a sa prochaine "
-                                   "ouverture.\n"),
+         {QByteArray(),
+          QByteArray("Base reparee : ce qui a ete repris sera dit a sa prochaine "
+                     "ouverture.\n"),
           QByteArray("Base reparee : ce qui a ete repris sera dit a sa prochaine ouverture.\n"
                      "12345\n")}) {
         SCOPED_TRACE(held.toStdString());
