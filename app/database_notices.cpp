@@ -395,6 +395,9 @@ QString AccountsPart(const DossierFindings &findings)
     accounts("Comptes du plan comptable perdus :", findings.accountsLost);
     accounts("Comptes du plan comptable qui ne concordent pas avec le reste du fichier :",
              findings.accountsChanged);
+    accounts("Comptes du plan comptable relus sur le disque mais inconnus du reste du fichier "
+             "(copie ancienne ?) et écartés :",
+             findings.accountsSetAside);
     if (findings.accountsUntold > 0 && findings.accountsLost.isEmpty()
         && findings.accountsChanged.isEmpty())
         text += QString::fromUtf8("Comptes du plan comptable perdus ou qui ne concordent pas avec "

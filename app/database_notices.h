@@ -100,7 +100,10 @@ struct DossierFindings {
     QList<LostYear> lostYears;
     QStringList accountsLost;      // numbers of accounts the chart's index knows and lost
     QStringList accountsChanged;   // numbers the index gives of kept accounts that disagree
-    qint64 accountsUntold = 0;     // accounts lost or that disagree, told past those held
+    // Numbers of accounts whole on disk that no entry of the chart's indexes names, set aside
+    // as an older copy: the user may have added them since the indexes were last written.
+    QStringList accountsSetAside;
+    qint64 accountsUntold = 0;   // accounts lost or that disagree, told past those held
     // Rows of the other tables that the file's own indexes contradict, or know and were lost,
     // each as the user can find it ("3 « Chèque » (le reste du fichier indique 2)"), by table.
     struct RowsToCheck {
@@ -112,7 +115,8 @@ struct DossierFindings {
     bool IsEmpty() const
     {
         return pieces.isEmpty() && linesUntold == 0 && lostYears.isEmpty() && accountsLost.isEmpty()
-               && accountsChanged.isEmpty() && accountsUntold == 0 && rowsToCheck.isEmpty();
+               && accountsChanged.isEmpty() && accountsSetAside.isEmpty() && accountsUntold == 0
+               && rowsToCheck.isEmpty();
     }
 };
 

@@ -319,6 +319,7 @@ void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
         throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
     }
     try {
+        const QStringList yearsMended = MendYearNumbers();
         const Recalculation recalculation = RecalculateTotals();
         if (recalculation.fault) {
             CloseSlot(Dossier);
@@ -330,6 +331,9 @@ void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
         BooksRead books = ReadBooks();
         KeepPieceCountersAtLeast(books.highest);
         repaired.findings = std::move(books.findings);
+        if (!yearsMended.isEmpty())
+            repaired.findings.rowsToCheck
+                << DossierFindings::RowsToCheck{QStringLiteral("exo"), yearsMended};
     } catch (const platform::ProgramEnded &) {
         CloseSlot(Dossier);
         throw;

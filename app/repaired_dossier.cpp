@@ -80,6 +80,49 @@ void SortPieces(QList<PieceToCheck> &pieces)
 
 }   // namespace
 
+QStringList MendYearNumbers()
+{
+    AppState &s = St();
+    Recordset &exo = *s.RsExo;
+    exo.SetIndex(QStringLiteral("exo01"));
+    QSet<qint64> rows;
+    if (exo.RecordCount() > 0) {
+        for (Recordset &year : exo.Rows())
+            rows.insert(year.Int(fields::numex));
+    }
+    // The years the lines give, one seek each.
+    QSet<qint64> given;
+    auto ecr = s.DbDossier->OpenTable(QStringLiteral("ecr"));
+    ecr->SetIndex(QStringLiteral("ecr06"));
+    if (ecr->RecordCount() > 0) {
+        ecr->MoveFirst();
+        while (!ecr->Eof()) {
+            const qint64 numex = ecr->Field(fields::numex).toLongLong();
+            given.insert(numex);
+            ecr->Seek(QStringLiteral(">"), {numex});
+            if (ecr->NoMatch())
+                break;
+        }
+    }
+    const QSet<qint64> missing = given - rows;
+    const QSet<qint64> unused = rows - given;
+    if (missing.size() != 1 || unused.size() != 1)
+        return {};
+    const qint64 from = *unused.cbegin(), to = *missing.cbegin();
+    exo.Seek(QStringLiteral("="), {from});
+    if (exo.NoMatch())
+        return {};
+    const QString label = exo.Field(fields::Lib).toString().trimmed();
+    platform::db::Transaction transaction(*s.DbDossier);
+    WaitEdit(exo);
+    exo.SetField(fields::numex, to);
+    exo.Update();
+    transaction.Commit();
+    return {QString::fromUtf8("%1 « %2 » (numéro %3 dans le fichier endommagé, rétabli d'après "
+                              "ses écritures)")
+                .arg(QString::number(to), label, QString::number(from))};
+}
+
 PieceCounters HighestKeptPieces(qint64 numex)
 {
     PieceCounters highest;
@@ -231,6 +274,10 @@ QString RowToCheck(const QString &table, const platform::db::WitnessedRow &w)
     QMap<QString, QVariant> held;
     for (auto it = w.fields.cbegin(); it != w.fields.cend(); ++it)
         held.insert(it.key(), kept->Field(it.key()));
+    // The row was given the values its entries give once the repair was done (a year's number
+    // that its lines tell): told by that mending.
+    if (!w.mended && ValuesText(held) == ValuesText(w.fields))
+        return QString();
     QString text = ValuesText(held);
     if (kept->Definition().FieldIndex(fields::Lib) >= 0)
         text += QString::fromUtf8(" « %1 »").arg(kept->Field(fields::Lib).toString().trimmed());
@@ -256,17 +303,33 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
                 if (!number.isEmpty() && !list.contains(number))
                     list << number;
             }
+            for (const platform::db::WitnessedRow &w : t.stale) {
+                const QString number = w.fields.value(fields::numcp).toString();
+                if (!number.isEmpty() && !findings.accountsSetAside.contains(number))
+                    findings.accountsSetAside << number;
+            }
             continue;
         }
         // The totals follow the lines kept: the repair rebuilds them, whatever they held.
         if (t.Is(QLatin1String("soldcpt")))
             continue;
         if (!t.Is(QLatin1String("ecr"))) {
+            auto told = std::find_if(findings.rowsToCheck.begin(), findings.rowsToCheck.end(),
+                                     [&t](const DossierFindings::RowsToCheck &rows) {
+                                         return rows.table.compare(t.name, Qt::CaseInsensitive)
+                                                == 0;
+                                     });
             DossierFindings::RowsToCheck rows{t.name, {}, untold};
-            for (const platform::db::WitnessedRow &w : t.witnessed)
-                rows.rows << RowToCheck(t.name, w);
-            if (!rows.rows.isEmpty() || rows.untold > 0)
+            for (const platform::db::WitnessedRow &w : t.witnessed) {
+                if (const QString row = RowToCheck(t.name, w); !row.isEmpty())
+                    rows.rows << row;
+            }
+            if (told != findings.rowsToCheck.end()) {
+                told->rows << rows.rows;
+                told->untold += rows.untold;
+            } else if (!rows.rows.isEmpty() || rows.untold > 0) {
                 findings.rowsToCheck << rows;
+            }
             continue;
         }
         // Each line told by the witnesses names the piece they give, and a kept one also the

@@ -26,6 +26,13 @@ void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
 // (every journal but "DP" counts as "RC", as the counters do).
 PieceCounters HighestKeptPieces(qint64 numex);
 
+// A year row whose number no line of the open dossier gives, while the lines of one year that
+// has no row all give one number: the row is that year's, its number changed by a damage (the
+// lines and their index entries say which). Given that number, in one act, and each told as
+// the user can find it ("1 « 2023 » (...)"). None when the books allow no other reading. Throws
+// when the write fails.
+QStringList MendYearNumbers();
+
 // The open dossier's books read once, by their own rules: the pieces that do not balance, whose
 // lines are on an account missing from the chart, dated outside their year or of a year that
 // has no row (that year then lost its row); each year as the user knows it; and the highest
@@ -41,6 +48,7 @@ BooksRead ReadBooks();
 // each line's record gives, read in the open dossier, and the one its entries give) and of the
 // lines set aside as older copies; the accounts lost or changed; and the rows of every other
 // table but the totals that they contradict or know and were lost.
+// A year that MendYearNumbers gave back its number is told once, by it.
 void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings);
 
 }   // namespace app

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/values.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <new>
@@ -55,6 +56,22 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
             return true;
         },
         unnamed);
+    // Rows no entry names, each added after every row the entries know, while rows they name
+    // are missing: the indexes' pages are the older ones (their last writes lost), not the
+    // table's. Those rows are the file's, kept; the rows named there alone were deleted since.
+    if (stale && !stale->isEmpty() && told.count == told.rows.size()) {
+        const qint64 highest = witnesses.HighestRowId(t);
+        const bool added = std::all_of(
+            stale->cbegin(), stale->cend(),
+            [highest](const WitnessedRow &w) { return w.rowid > highest; });
+        const bool gone = std::any_of(told.rows.cbegin(), told.rows.cend(),
+                                      [](const WitnessedRow &w) { return !w.kept; });
+        if (added && gone) {
+            stale->clear();
+            told.rows.removeIf([](const WitnessedRow &w) { return !w.kept; });
+            told.count = told.rows.size();
+        }
+    }
     report.tables[t].witnessed = std::move(told.rows);
     report.tables[t].witnessedCount = told.count;
 }
@@ -84,6 +101,27 @@ void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<Witness
     done.stale = std::move(stale);
 }
 
+// Whether the row `rowid` kept in the fresh file agrees with each of its entries.
+bool keptAgrees(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
+                qint64 rowid)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    Stmt now(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(columnList(fields, false), Quoted(own[t].name),
+                                  Quoted(QLatin1String(RowIdColumn)))));
+    if (!now.s)
+        throw RebuildFailure(QStringLiteral("cannot mend a row of %1").arg(own[t].name),
+                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
+    sqlite3_bind_int64(now.s, 1, rowid);
+    if (sqlite3_step(now.s) != SQLITE_ROW)
+        return false;
+    pages::Row row;
+    row.rowid = rowid;
+    for (int i = 0; i < fields.size(); ++i)
+        row.values.push_back(storedValue(now.s, i));
+    return witnesses.Agrees(t, row);
+}
+
 // A kept row whose record its entries contradict takes the values of its indexed fields that
 // every entry holding them gives alike, two entries at least: the record was damaged, not
 // they. Only where the row then agrees with each of its entries and meets no other row's key;
@@ -91,7 +129,6 @@ void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<Witness
 void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own,
                      Handle &dst, RepairReport &report)
 {
-    const QStringList &fields = witnesses.Fields(t);
     const QString rowId = Quoted(QLatin1String(RowIdColumn));
     const QString table = Quoted(own[t].name);
     auto refused = [&](int rc) {
@@ -100,7 +137,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
     };
     for (WitnessedRow &w : report.tables[t].witnessed) {
         const QMap<QString, QVariant> &agreed = w.agreed;
-        if (agreed.isEmpty())
+        if (!w.kept || agreed.isEmpty())
             continue;
         QStringList sets;
         for (auto it = agreed.cbegin(); it != agreed.cend(); ++it)
@@ -120,18 +157,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
             const int rc = sqlite3_step(update.s);
             if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT)
                 throw refused(rc);
-            Stmt now(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                     .arg(columnList(fields, false), table, rowId)));
-            if (!now.s)
-                throw refused(sqlite3_errcode(dst.db));
-            sqlite3_bind_int64(now.s, 1, w.rowid);
-            if (rc == SQLITE_DONE && sqlite3_step(now.s) == SQLITE_ROW) {
-                pages::Row row;
-                row.rowid = w.rowid;
-                for (int i = 0; i < fields.size(); ++i)
-                    row.values.push_back(storedValue(now.s, i));
-                agrees = witnesses.Agrees(t, row);
-            }
+            agrees = rc == SQLITE_DONE && keptAgrees(witnesses, t, own, dst, w.rowid);
         }
         if (!agrees)
             dst.exec(QStringLiteral("ROLLBACK TO mend"));
@@ -160,7 +186,9 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
                 denied.insert(w.rowid);
         }
         bool swapped = false;
-        for (const HeldRow &held : fill->Held()) {
+        // By place: a row that gives way is held in its turn, after those.
+        for (size_t i = 0, heldBefore = fill->Held().size(); i < heldBefore; ++i) {
+            const HeldRow held = fill->Held()[i];
             if (!witnesses.Agrees(t, fill->ValuesOf(held, witnesses.Fields(t))))
                 continue;
             // No holder left: the rows that held its place were set aside as older copies.
@@ -177,6 +205,50 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
         }
         if (swapped)
             compareTable(witnesses, t, own, dst, report);
+    }
+}
+
+// A row set aside because its record met another row's row id or key, while every entry of its
+// row id agrees on values that meet none (a byte of its key changed in its record alone), is
+// kept with the values they give, and told as mended: the entries name it as lost until then.
+void mendHeld(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, TableFill *fill,
+              Handle &dst, RepairReport &report)
+{
+    RepairedTable &done = report.tables[t];
+    if (!fill || fill->Held().empty() || done.witnessed.isEmpty())
+        return;
+    QHash<qint64, WitnessedRow *> lost;
+    for (WitnessedRow &w : done.witnessed) {
+        if (!w.kept)
+            lost.insert(w.rowid, &w);
+    }
+    if (lost.isEmpty())
+        return;
+    auto refused = [&](int rc) {
+        return RebuildFailure(QStringLiteral("cannot mend a row of %1").arg(own[t].name),
+                              KindOfFailure(dst.db, rc));
+    };
+    for (const HeldRow &held : fill->Held()) {
+        WitnessedRow *w = lost.value(held.rowid);
+        if (!w || w->kept)
+            continue;
+        const QMap<QString, QVariant> &agreed = w->agreed;
+        if (agreed.isEmpty())
+            continue;
+        if (const int rc = dst.exec(QStringLiteral("SAVEPOINT mendheld")); rc != SQLITE_OK)
+            throw refused(rc);
+        const bool agrees = fill->InsertGiven(held, agreed)
+                            && keptAgrees(witnesses, t, own, dst, held.rowid);
+        if (!agrees)
+            dst.exec(QStringLiteral("ROLLBACK TO mendheld"));
+        if (const int rc = dst.exec(QStringLiteral("RELEASE mendheld")); rc != SQLITE_OK)
+            throw refused(rc);
+        if (!agrees)
+            continue;
+        w->kept = w->mended = true;
+        ++done.recovered;
+        if (held.counted)
+            --done.duplicates;
     }
 }
 
@@ -225,8 +297,10 @@ void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &o
         setAsideStale(t, own, dst, std::move(stale), report);
     }
     giveKeysToWitnessed(entries, own, fills, dst, report);
-    for (int t = 0; t < own.size(); ++t)
+    for (int t = 0; t < own.size(); ++t) {
         mendFromEntries(entries, t, own, dst, report);
+        mendHeld(entries, t, own, fills[size_t(t)].get(), dst, report);
+    }
 }
 
 }   // namespace platform::db::repairing

@@ -439,7 +439,9 @@ void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &trie
 }
 
 // The index pages no tree reached, each given to the one index whose tree lost pages and whose
-// entries all of its own read as. Pages of the list of free pages are never read.
+// entries all of its own read as. Pages of the list of free pages are never read: where the
+// header cannot give that list, nor a page that reads as one of its trunks or one they name (the
+// entries of deleted rows stay on a freed page when the engine did not zero it).
 void IndexWitnesses::takeOrphans()
 {
     std::vector<quint16> lost;
@@ -449,7 +451,8 @@ void IndexWitnesses::takeOrphans()
     }
     if (lost.empty())
         return;
-    pages::MarkFreePages(image_, seen_);
+    if (!pages::MarkFreePages(image_, seen_))
+        pages::MarkFreeLooking(image_, seen_);
     std::vector<Entry> read, taken;
     for (quint32 number = 2; number <= image_.PageCount(); ++number) {
         const uchar kind = pages::PageKind(image_, number);
@@ -521,6 +524,12 @@ bool IndexWitnesses::ReadWhole(int table) const
     return trees >= 2 && trees == own_[table].indexes.size();
 }
 
+qint64 IndexWitnesses::HighestRowId(int table) const
+{
+    const Entries &entries = entries_[size_t(table)];
+    return entries.empty() ? 0 : entries[entries.size() - 1].rowid;
+}
+
 namespace {
 
 // A value of an entry read back: as the report gives it, and its digest to tell it from another.
@@ -532,11 +541,11 @@ struct ReadValue {
 }   // namespace
 
 // The entries of the rows told, read back once each in the file's order: for each row, the first
-// entry of each index that gives a field no entry before it gave, or of every index for a row
-// kept (its record is mended from the values they agree on). Entries of an index met again for
-// the row are not read: their digest says whether they agree with the one read. A sound file has
-// one entry per index, so no row costs more reads than its table has indexes, however many
-// entries a damaged file gives it, and the pages are each read once, not once per row.
+// entry of each of its indexes (a record kept, or one set aside for a key it met, is mended from
+// the values they agree on). Entries of an index met again for the row are not read: their
+// digest says whether they agree with the one read. A sound file has one entry per index, so no
+// row costs more reads than its table has indexes, however many entries a damaged file gives it,
+// and the pages are each read once, not once per row.
 void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, size_t>> &spans,
                               QList<WitnessedRow> &rows) const
 {
@@ -558,7 +567,6 @@ void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, siz
     };
     std::vector<Read> reads;
     for (size_t r = 0; r < spans.size(); ++r) {
-        std::vector<bool> given(size_t(fields.size()), false);
         for (size_t e = spans[r].first; e < spans[r].second; ++e) {
             const Entry &entry = entries[e];
             auto same = std::find_if(chosen[r].begin(), chosen[r].end(), [&](const Chosen &c) {
@@ -569,13 +577,6 @@ void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, siz
                 same->differ = same->differ || entries[same->entry].digest != entry.digest;
                 continue;
             }
-            const std::vector<int> &fieldAt = trees_[entry.tree].fieldAt;
-            const bool gives = std::any_of(fieldAt.begin(), fieldAt.end(),
-                                           [&](int f) { return !given[size_t(f)]; });
-            if (!gives && !rows[qsizetype(r)].kept)
-                continue;
-            for (const int f : fieldAt)
-                given[size_t(f)] = true;
             reads.push_back({entry.page, entry.offset, quint32(r), quint32(chosen[r].size())});
             chosen[r].push_back({e});
         }
@@ -623,7 +624,7 @@ void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, siz
                 continue;
             // Where entries disagree among themselves, the first index's is given.
             row.fields.insert(fields[qsizetype(f)], g.first->value);
-            if (row.kept && g.count >= 2 && g.agreed)
+            if (g.count >= 2 && g.agreed)
                 row.agreed.insert(fields[qsizetype(f)], g.first->value);
         }
     }

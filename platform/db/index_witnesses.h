@@ -48,6 +48,9 @@ public:
     // was last written. (One index alone may have lost that one entry.)
     bool ReadWhole(int table) const;
 
+    // The highest row id an entry of the table's indexes names; 0 when none does.
+    qint64 HighestRowId(int table) const;
+
     // Index pages that no index's tree reaches whose entries were not taken: they fit no index
     // whose tree lost pages, or more than one.
     int PagesUnplaced() const { return pagesUnplaced_; }
@@ -121,7 +124,7 @@ private:
     int compareKeys(const Tree &tree, const pages::Row &a, const pages::Row &b) const;
     bool entryAt(quint32 page, int offset, pages::Row &entry) const;
     bool agreesWith(const Entry &entry, const pages::Row &row) const;
-    // Fills the fields (and, for a row kept, the agreed values) of each row told from the entries
+    // Fills the fields and the agreed values of each row told from the entries
     // `spans` gives it, a range of the table's entries for each.
     void readTold(int table, const std::vector<std::pair<size_t, size_t>> &spans,
                   QList<WitnessedRow> &rows) const;

@@ -104,8 +104,10 @@ std::optional<FileIdentity> IdentityOf(const QString &nativePath);
 // it fits; where two rows meet on a row id or a unique key, the one that agrees with the file's
 // index entries is kept, whichever came first (else the tree's, else the first). A row that no
 // entry of its table's indexes names, while they all read whole (two at least), is set aside as
-// an older copy.
-// A kept row whose indexed fields its entries all contradict alike takes the values they give.
+// an older copy, unless each such row came after every row they name while rows they name are
+// missing (the indexes' pages are then the older ones, and those rows are not told lost).
+// A kept row whose indexed fields its entries all contradict alike takes the values they give,
+// and a row set aside for a key it met takes them where they meet none.
 // Pages on the free list and
 // free space inside a page are never read as rows (nor, when the header is unreadable, a page
 // that reads as one of the list of free pages), and nothing beyond the end of the file is. The

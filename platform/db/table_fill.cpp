@@ -139,9 +139,25 @@ bool TableFill::Replace(const QList<qint64> &holders, const HeldRow &held)
         fail(rc);
     Stmt remove(dst_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                  .arg(Quoted(target_.name), Quoted(QLatin1String(RowIdColumn)))));
-    if (!remove.s)
+    Stmt read(dst_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(columnList(fields_.Names(), false), Quoted(target_.name),
+                                    Quoted(QLatin1String(RowIdColumn)))));
+    if (!remove.s || !read.s)
         fail(sqlite3_errcode(dst_.db));
+    std::vector<std::pair<qint64, QByteArray>> removed;
     for (const qint64 rowid : holders) {
+        sqlite3_reset(read.s);
+        sqlite3_bind_int64(read.s, 1, rowid);
+        if (const int rc = sqlite3_step(read.s); rc == SQLITE_ROW) {
+            std::vector<pages::Value> values;
+            for (int k = 0; k < fields_.Count(); ++k)
+                values.push_back(storedValue(read.s, k));
+            QByteArray packed;
+            AppendPacked(values, packed);
+            removed.emplace_back(rowid, packed);
+        } else if (rc != SQLITE_DONE) {
+            fail(rc);
+        }
         sqlite3_reset(remove.s);
         sqlite3_bind_int64(remove.s, 1, rowid);
         if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
@@ -157,7 +173,28 @@ bool TableFill::Replace(const QList<qint64> &holders, const HeldRow &held)
         dst_.exec(QStringLiteral("ROLLBACK TO keyswap"));
     if (const int rc = dst_.exec(QStringLiteral("RELEASE keyswap")); rc != SQLITE_OK)
         fail(rc);
+    if (done) {
+        for (const auto &[rowid, values] : removed)
+            held_.Hold(rowid, true, UnpackValues(values));
+    }
     return done;
+}
+
+bool TableFill::InsertGiven(const HeldRow &held, const QMap<QString, QVariant> &given)
+{
+    if (taken(held.rowid))
+        return false;
+    const std::vector<pages::Value> values = UnpackValues(held_.Values(held));
+    sqlite3_reset(insert_.s);
+    sqlite3_bind_int64(insert_.s, 1, held.rowid);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto value = given.constFind(fields_.Names()[qsizetype(i)]);
+        if (value != given.cend())
+            BindStored(insert_.s, int(i) + 2, *value);
+        else
+            bind(insert_.s, int(i) + 2, values[i]);
+    }
+    return inserted();
 }
 
 bool TableFill::taken(qint64 rowid)

@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QStringList>
+#include <QVariant>
 #include <deque>
 #include <vector>
 
@@ -99,9 +101,15 @@ public:
     // The rows kept that hold the held row's row id or one of its unique keys.
     QList<qint64> Holders(const HeldRow &held);
 
-    // The held row takes the place of the rows `holders`, which go; false, with nothing
-    // changed, when it still meets a key.
+    // The held row takes the place of the rows `holders`, which go, held in their turn (their
+    // record may be the one its entries mend); false, with nothing changed, when it still meets
+    // a key.
     bool Replace(const QList<qint64> &holders, const HeldRow &held);
+
+    // The held row written under its row id, its fields `given` taking the values given there
+    // (by the fresh file's names); false, with nothing written, when a row kept holds its row id
+    // or one of its unique keys.
+    bool InsertGiven(const HeldRow &held, const QMap<QString, QVariant> &given);
 
 private:
     // A row of that id is kept already.

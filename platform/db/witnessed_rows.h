@@ -17,8 +17,8 @@ struct WitnessedRow {
     QMap<QString, QVariant> fields;
     bool kept = false;
     bool mended = false;
-    // For a row kept: the values of its indexed fields that at least two of its entries give
-    // and every entry holding the field agrees on. Where its record says otherwise, it is the
+    // The values of its indexed fields that at least two of its entries give and every entry
+    // holding the field agrees on. Where a record of its row id says otherwise, it is the
     // record that was damaged.
     QMap<QString, QVariant> agreed = {};
 };

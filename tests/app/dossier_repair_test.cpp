@@ -653,4 +653,29 @@ TEST(RepairedNoticeWords, RowsToldPastThoseHeldAreCounted)
     }
 }
 
+// An account whole on disk that no entry of the chart's indexes names is set aside as an older
+// copy; it may be one the user added since the indexes' last write: it is named.
+TEST(RepairedNoticeWords, AccountsSetAsideAreNamed)
+{
+    platform::db::RepairedTable chart;
+    chart.name = QStringLiteral("plancpt");
+    chart.recovered = 108;
+    chart.stale << platform::db::WitnessedRow{
+        110, {{QStringLiteral("numcp"), QStringLiteral("606150")}}};
+    platform::db::RepairReport report;
+    report.damagedPath = QStringLiteral("/d/tavcptdb.mdb.damaged");
+    report.tables << chart;
+    app::DossierFindings findings;
+    app::AddWitnessed(report, findings);
+    EXPECT_EQ(findings.accountsSetAside, QStringList{QStringLiteral("606150")});
+    EXPECT_TRUE(findings.accountsLost.isEmpty());
+    const QString notice = app::RepairedNotice(
+        QStringLiteral("/d/tavcptdb.mdb"), report,
+        app::TotalsAfterRepair{app::TotalsAfterRepair::Recalculated, {}}, true, findings);
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(
+        "Comptes du plan comptable relus sur le disque mais inconnus du reste du fichier (copie "
+        "ancienne ?) et écartés :\n    606150\n")))
+        << notice.toStdString();
+}
+
 }   // namespace

@@ -2,6 +2,7 @@
 // in the wrong place, each made on the sound file's bytes at a place its trees give.
 #pragma once
 
+#include "support/damaged_files.h"
 #include "support/repair_referee.h"
 
 #include <QByteArray>
@@ -270,6 +271,18 @@ inline QList<DamageCase> DeletionDamages(const SoundFile &sound)
     };
     QList<DamageCase> cases{
         {QStringLiteral("the lines' root lost"), [lose, root](QByteArray &b) { lose(b, root); }},
+        {QStringLiteral("the header's magic lost"),
+         [](QByteArray &b) { b.replace(0, 16, QByteArray(16, '\0')); }},
+        {QStringLiteral("the header's magic and the root of the lines' first index lost"),
+         [lose, index = sound.Root(QStringLiteral("ecr01"))](QByteArray &b) {
+             b.replace(0, 16, QByteArray(16, '\0'));
+             lose(b, index);
+         }},
+        {QStringLiteral("the header's magic and the root of the lines' second index lost"),
+         [lose, index = sound.Root(QStringLiteral("ecr02"))](QByteArray &b) {
+             b.replace(0, 16, QByteArray(16, '\0'));
+             lose(b, index);
+         }},
         {QStringLiteral("the header's magic and the lines' root lost"),
          [lose, root](QByteArray &b) {
              b.replace(0, 16, QByteArray(16, '\0'));
@@ -311,6 +324,53 @@ inline QList<DamageCase> DeletionDamages(const SoundFile &sound)
         break;
     }
     return cases;
+}
+
+// A line whose record alone had one byte of its key changed (its piece, its branch or its year),
+// so that it now meets another line's key while its entries still give its own.
+struct KeyMeeting {
+    DamageCase damage;
+    qint64 rowid = 0;
+};
+
+// Lines of the two-year dossier, each meeting another's key: the line met comes after it in row
+// id order, or before it.
+inline QList<KeyMeeting> KeyMeetingLines(const SoundFile &sound)
+{
+    struct Change {
+        int numex;
+        const char *jocod;
+        int pinum, brnum;
+        const char *field;
+        int to;
+    };
+    static const Change changes[] = {
+        {1, "DP", 30, 1, "pinum", 31}, {1, "DP", 31, 1, "pinum", 30}, {1, "RC", 30, 2, "pinum", 31},
+        {2, "RC", 31, 2, "pinum", 30}, {1, "DP", 40, 2, "brnum", 1},  {2, "DP", 50, 2, "numex", 1},
+        {2, "RC", 60, 1, "numex", 1},
+    };
+    const QString ecr = QStringLiteral("ecr");
+    QList<KeyMeeting> out;
+    for (const Change &c : changes) {
+        qint64 first = 0;
+        for (auto it = sound.Pieces().cbegin(); it != sound.Pieces().cend() && first == 0; ++it) {
+            if (it->numex == c.numex && it->jocod == QLatin1String(c.jocod) && it->pinum == c.pinum)
+                first = it.key();
+        }
+        const qint64 rowid = first + c.brnum - 1;
+        const int column = int(sound.Columns().value(ecr).indexOf(QLatin1String(c.field)));
+        const ValuePlace place = PlaceOfValue(sound.Path(), ecr, rowid, column);
+        if (first == 0 || place.size != 1)
+            continue;
+        out << KeyMeeting{
+            {QStringLiteral("line %1 (year %2, %3 %4, branch %5): its %6 made %7")
+                 .arg(QString::number(rowid), QString::number(c.numex), QLatin1String(c.jocod),
+                      QString::number(c.pinum), QString::number(c.brnum), QLatin1String(c.field),
+                      QString::number(c.to)),
+             [at = place.offset, to = c.to](QByteArray &b) { b[at] = char(to); }, true},
+            rowid};
+    }
+    return out;
 }
 
 }   // namespace testsupport

@@ -34,6 +34,41 @@ TEST(DossierDamages, ALargeDossierKeepsEveryWholeRow)
     JudgeEveryCase(sound, folder.path());
 }
 
+// A line whose record now meets another line's key, while its three index entries agree on its
+// own, free key: it is kept as it was, under that key, not set aside as a double.
+TEST(DossierDamages, ALineMeetingAnotherKeyIsKeptUnderItsEntriesKey)
+{
+    const SoundFile &sound = CachedDossier(240);
+    const QList<KeyMeeting> lines = KeyMeetingLines(sound);
+    ASSERT_EQ(lines.size(), 7);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tavcptdb.mdb"));
+    for (const KeyMeeting &line : lines) {
+        SCOPED_TRACE(line.damage.what.toStdString());
+        QByteArray bytes = sound.Bytes();
+        line.damage.make(bytes);
+        PutFileBytes(path, bytes);
+        const platform::db::RepairReport report = platform::db::RepairDatabase(
+            path, app::DossierSchema());
+        QFile::remove(report.damagedPath);
+        const RepairedRows kept = ReadRepaired(path, sound);
+        const QString ecr = QStringLiteral("ecr");
+        EXPECT_EQ(kept.rows.value(ecr).value(line.rowid).toStdString(),
+                  sound.Rows().value(ecr).value(line.rowid).toStdString());
+        EXPECT_EQ(kept.rows.value(ecr).size(), sound.Rows().value(ecr).size());
+        for (const platform::db::RepairedTable &t : report.tables) {
+            if (!t.Is(QLatin1String("ecr")))
+                continue;
+            EXPECT_EQ(t.duplicates, 0);
+            const bool told = std::any_of(t.witnessed.cbegin(), t.witnessed.cend(),
+                                          [&](const platform::db::WitnessedRow &w) {
+                                              return w.rowid == line.rowid && w.kept && w.mended;
+                                          });
+            EXPECT_TRUE(told) << "the line is not told as mended";
+        }
+    }
+}
+
 // 960 lines and the delivered chart of 109 accounts: two levels each.
 TEST(DossierDamages, ATwoYearDossierKeepsEveryWholeRow)
 {

@@ -9,6 +9,8 @@
 #include "support/app_fixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -75,19 +77,96 @@ TEST_F(DossierNotice, TellsWhatIsTrueAfterEveryDamage)
     }
 }
 
+// Nor is a piece the user deleted named, whether the header reads or not: the entries of its
+// lines left on free pages witness nothing. The last pieces of year 1 go too, so that whole
+// pages of each index are freed, on the two-year dossier and on the 24,000-line one.
 TEST_F(DossierNotice, DeletedLinesNeverComeBack)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("deleted.mdb"));
-    PutFileBytes(path, CachedDossier(240).Bytes());
-    DeleteSomeLines(path);
-    const SoundFile sound(path);
-    ASSERT_TRUE(BrokenPieces(sound.Path()).isEmpty()) << Said(BrokenPieces(sound.Path()));
-    for (const DamageCase &d : DeletionDamages(sound)) {
-        SCOPED_TRACE(d.what.toStdString());
-        const QStringList failures = openAndJudge(sound, d);
-        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    for (const int pieces : {240, 6000}) {
+        SCOPED_TRACE(pieces);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("deleted.mdb"));
+        PutFileBytes(path, CachedDossier(pieces).Bytes());
+        DeleteSomeLines(path);
+        DeleteLeavingBytes(path, "DELETE FROM ecr WHERE numex = 1 AND pinum > 90");
+        const SoundFile sound(path);
+        ASSERT_TRUE(BrokenPieces(sound.Path()).isEmpty()) << Said(BrokenPieces(sound.Path()));
+        QSet<QString> held;
+        for (const SoundPiece &p : sound.Pieces())
+            held << QStringLiteral("journal %1, exercice %2, pièce %3")
+                        .arg(p.jocod, sound.Years().value(p.numex).label, QString::number(p.pinum));
+        static const QRegularExpression piece(QString::fromUtf8("^    (journal .+, pièce \\d+)$"),
+                                              QRegularExpression::MultilineOption);
+        for (const DamageCase &d : DeletionDamages(sound)) {
+            SCOPED_TRACE(d.what.toStdString());
+            const QStringList failures = openAndJudge(sound, d);
+            EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+            ASSERT_EQ(messages.size(), 2);
+            QStringList deleted;
+            for (auto m = piece.globalMatch(messages[1]); m.hasNext();) {
+                if (const QString named = m.next().captured(1); !held.contains(named))
+                    deleted << named;
+            }
+            EXPECT_TRUE(deleted.isEmpty()) << deleted.size() << " deleted pieces named, first "
+                                           << deleted.value(0).toStdString();
+        }
     }
+}
+
+// A line whose record meets another line's key while its entries agree on its own: kept as it
+// was, its piece named, nothing told as read twice.
+TEST_F(DossierNotice, ALineMeetingAnotherKeyIsKeptAndNamed)
+{
+    const SoundFile &sound = CachedDossier(240);
+    for (const KeyMeeting &line : KeyMeetingLines(sound)) {
+        SCOPED_TRACE(line.damage.what.toStdString());
+        const QStringList failures = openAndJudge(sound, line.damage);
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+        ASSERT_EQ(messages.size(), 2);
+        const SoundPiece p = sound.Pieces().value(line.rowid);
+        EXPECT_TRUE(messages[1].contains(
+            QString::fromUtf8("journal %1, exercice %2, pièce %3")
+                .arg(p.jocod, sound.Years().value(p.numex).label, QString::number(p.pinum))))
+            << messages[1].toStdString();
+        EXPECT_FALSE(messages[1].contains(QString::fromUtf8("en double")))
+            << messages[1].toStdString();
+    }
+}
+
+// A year's number made 0 by one byte of its row: every line of the year, and each of their
+// entries, still gives 1, and no line gives 0. The row gets its number back, told; no year is
+// called lost and none of its pieces named for it.
+TEST_F(DossierNotice, AYearsNumberChangedInItsRowIsGivenBack)
+{
+    const SoundFile &sound = CachedDossier(240);
+    const QString exo = QStringLiteral("exo");
+    const int column = int(sound.Columns().value(exo).indexOf(QStringLiteral("numex")));
+    qint64 rowid = 0;
+    for (auto it = sound.Rows().value(exo).cbegin(); it != sound.Rows().value(exo).cend(); ++it) {
+        if (it.value().section(QLatin1Char('|'), column + 1, column + 1) == QLatin1String("1"))
+            rowid = it.key();
+    }
+    const ValuePlace place = PlaceOfValue(sound.Path(), exo, rowid, column);
+    ASSERT_EQ(place.size, 0) << "year 1's number is not stored as the constant 1";
+    ASSERT_EQ(sound.Bytes()[place.kindOffset], char(9));
+    const DamageCase damage{QStringLiteral("year 1's number made 0"),
+                            [&](QByteArray &b) { b[place.kindOffset] = char(8); }, true};
+    const QStringList failures = openAndJudge(sound, damage);
+    EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    ASSERT_EQ(messages.size(), 2);
+    const QString &notice = messages[1];
+    EXPECT_FALSE(notice.contains(QString::fromUtf8("Exercices perdus, dont")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QString::fromUtf8("perdu ("))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QString::fromUtf8("Pièces à vérifier"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("Exercices perdus ou qui ne concordent pas")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("1 « 2012 »"))) << notice.toStdString();
+    const RepairedRows kept = ReadRepaired(file(), sound);
+    QStringList numbers;
+    for (const QString &row : kept.rows.value(exo))
+        numbers << row.section(QLatin1Char('|'), column + 1, column + 1);
+    EXPECT_EQ(numbers.join(QLatin1Char(' ')).toStdString(), "1 2");
 }
 
 // A lines leaf found as it was before one of the program's acts (a write lost): no deleted line
@@ -114,6 +193,33 @@ TEST_F(DossierNotice, AnOlderLinesLeafBringsNothingBack)
             }
         }
     }
+}
+
+// Both pages of the chart's indexes as they were before the user added an account and deleted
+// 8RESULTAT: the account added, whole on disk, is kept, and 8RESULTAT, which no row holds now, is
+// never named lost.
+TEST_F(DossierNotice, OlderChartIndexesLoseNoAccountAndNameNoDeletedOne)
+{
+    const SoundFile &older = CachedDossier(240);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("acted.mdb"));
+    ASSERT_NO_FATAL_FAILURE(MakeActed(
+        older,
+        {"an account added, 8RESULTAT deleted",
+         "CREATE TEMP TABLE added AS SELECT * FROM plancpt WHERE numcp = '606100'; UPDATE added "
+         "SET numcp = '606150', tavrid = NULL; INSERT INTO plancpt SELECT * FROM added; "
+         "DELETE FROM plancpt WHERE numcp = '8RESULTAT'"},
+        path));
+    const SoundFile acted(path);
+    const QStringList indexes{QStringLiteral("plancpt01"), QStringLiteral("plancpt02")};
+    const DamageCase damage = OlderIndexPages(older, acted, QStringLiteral("plancpt"), indexes);
+    ASSERT_TRUE(damage.what.startsWith(QLatin1String("2 pages"))) << damage.what.toStdString();
+    const QStringList failures = openAndJudge(acted, damage);
+    EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_FALSE(messages[1].contains(QLatin1String("8RESULTAT"))) << messages[1].toStdString();
+    EXPECT_TRUE(ReadRepaired(file(), acted).rows.value(QStringLiteral("plancpt")).size()
+                == acted.Rows().value(QStringLiteral("plancpt")).size());
 }
 
 // One byte of a key field in a record of each indexed table, its index entries left as they

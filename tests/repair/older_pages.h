@@ -72,4 +72,29 @@ inline QList<DamageCase> OlderLeaves(const SoundFile &older, const SoundFile &ac
     return cases;
 }
 
+// The pages of the indexes of `table` in `acted` that differ from the same pages of `older`, all
+// given back their older bytes at once: writes of every index page lost, the table's own kept.
+inline DamageCase OlderIndexPages(const SoundFile &older, const SoundFile &acted,
+                                  const QString &table, const QStringList &indexes)
+{
+    const int size = acted.PageSize();
+    QList<QPair<qint64, QByteArray>> pages;
+    for (const QString &index : indexes) {
+        for (const PageRole role : {PageRole::IndexLeaf, PageRole::IndexInterior}) {
+            for (const int page : acted.PagesOf(index, role)) {
+                const qint64 at = qint64(page - 1) * size;
+                const QByteArray before = older.Bytes().mid(at, size);
+                if (before.size() == size && before != acted.Bytes().mid(at, size))
+                    pages << QPair<qint64, QByteArray>(at, before);
+            }
+        }
+    }
+    return {
+        QStringLiteral("%1 pages of %2's indexes as they were before").arg(pages.size()).arg(table),
+        [pages](QByteArray &b) {
+            for (const auto &[at, before] : pages)
+                b.replace(at, before.size(), before);
+        }};
+}
+
 }   // namespace testsupport

@@ -234,6 +234,9 @@ inline QList<LeafCell> CellsOfLeaf(const QString &file, int page)
 struct ValuePlace {
     qint64 offset = 0;
     int size = 0;
+    // The byte of the record's header that gives the value's kind (a 0 or a 1 is that byte
+    // alone, with no bytes of its own).
+    qint64 kindOffset = 0;
 };
 
 inline ValuePlace PlaceOfValue(const QString &file, const QString &table, qint64 rowid, int column)
@@ -254,11 +257,13 @@ inline ValuePlace PlaceOfValue(const QString &file, const QString &table, qint64
             const int headerEnd = record + int(varint(i));
             int at = headerEnd;
             for (int k = 0; i < headerEnd; ++k) {
+                const int kindAt = i;
                 const quint64 type = varint(i);
                 static const int fixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
                 const int length = type < 10 ? fixed[type] : type >= 12 ? int(type - 12) / 2 : 0;
+                const qint64 page = qint64(p.page - 1) * size;
                 if (k == column)
-                    return {qint64(p.page - 1) * size + at, length};
+                    return {page + at, length, page + kindAt};
                 at += length;
             }
             return {};
