@@ -4,13 +4,17 @@
 // itself, the same with every table rooted there, leaves of tiny rows that all meet the lines'
 // unique key (5, 10 and 25 MB), and 33 MB of index pages no tree reaches. Each repair runs once,
 // in a child process of its own that is stopped after a time limit (120 s unless given) or at
-// 2 GB of address space, and prints its wall time, CPU time and peak memory (bench/machine.h),
-// what it kept, and whether it met the goal: repaired or refused within 10 s and 300 MB.
+// 2 GB of address space, and prints the file's size, the repair's wall time, CPU time and peak
+// memory (bench/machine.h), the pages it read, what it kept, and whether it met the goal:
+// repaired or refused within 10 s and 300 MB. The pages read are the bytes it read through read
+// calls in the file's own page size: what a reader reads through a mapping shows in the mapped
+// memory instead, and a repair that was stopped tells none.
 // Usage: bench_crafted [seconds]
 #include "app/schema.h"
 #include "bench/machine.h"
 #include "platform/db/repair.h"
 #include "support/crafted_files.h"
+#include "support/page_size.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +124,7 @@ bool RepairInChild(const QString &path, const QList<TableDef> &tables, double li
         outcome.cost.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
         outcome.cost.peakMb = double(usage.ru_maxrss) / 1024;
         outcome.cost.peakHeapMb = outcome.cost.peakMappedMb = outcome.cost.heapBeforeMb = -1;
+        outcome.cost.readBytes = -1;
     }
     if (!ended)
         std::snprintf(outcome.told, sizeof outcome.told, "stopped after %.0f s", limitMs / 1000);
@@ -130,11 +135,26 @@ bool RepairInChild(const QString &path, const QList<TableDef> &tables, double li
     return told;
 }
 
+// A shape of file, written at about `bytes`.
 struct Crafted {
     const char *what;
     qint64 bytes;
     std::function<void(const QString &, qint64, const QList<TableDef> &)> write;
 };
+
+// The shapes measured, one a row.
+QList<Crafted> Shapes()
+{
+    namespace crafted = testsupport::crafted;
+    return {
+        {"lines' tree pointing to itself", qint64(2.3 * MB), crafted::WriteSelfPointingTree},
+        {"every tree pointing to itself", qint64(2.3 * MB), crafted::WriteEveryTreeSelfPointing},
+        {"tiny rows on one key", 5 * MB, crafted::WriteTinyRowLeaves},
+        {"tiny rows on one key", 10 * MB, crafted::WriteTinyRowLeaves},
+        {"tiny rows on one key", 25 * MB, crafted::WriteTinyRowLeaves},
+        {"orphan index pages", 33 * MB, crafted::WriteOrphanIndexPages},
+    };
+}
 
 }   // namespace
 
@@ -142,23 +162,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const double limitMs = (argc > 1 ? QByteArray(argv[1]).toDouble() : 120) * 1000;
-    namespace crafted = testsupport::crafted;
-    const Crafted files[] = {
-        {"lines' tree pointing to itself", qint64(2.3 * MB), crafted::WriteSelfPointingTree},
-        {"every tree pointing to itself", qint64(2.3 * MB), crafted::WriteEveryTreeSelfPointing},
-        {"tiny rows on one key, 5 MB", 5 * MB, crafted::WriteTinyRowLeaves},
-        {"tiny rows on one key, 10 MB", 10 * MB, crafted::WriteTinyRowLeaves},
-        {"tiny rows on one key, 25 MB", 25 * MB, crafted::WriteTinyRowLeaves},
-        {"orphan index pages, 33 MB", 33 * MB, crafted::WriteOrphanIndexPages},
-    };
     const QList<TableDef> tables = LinesFirst();
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("tavcptdb.mdb"));
     std::printf("goal: each repaired or refused within %.0f s and %.0f MB\n", GoalMs / 1000,
                 GoalMb);
-    bench::PrintCostHeader();
+    bench::PrintCostHeader("pages read");
     bool allMet = true;
-    for (const Crafted &file : files) {
+    for (const Crafted &file : Shapes()) {
         for (const QString &old : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(QDir(dir.path()).filePath(old));
         try {
@@ -169,6 +180,7 @@ int main(int argc, char **argv)
             continue;
         }
         const double sizeMb = double(QFileInfo(path).size()) / MB;
+        const int pageSize = testsupport::PageSize(path);
         Outcome outcome;
         const bool ended = RepairInChild(path, tables, limitMs, outcome);
         const QString told = QString::fromUtf8(outcome.told);
@@ -177,10 +189,21 @@ int main(int argc, char **argv)
                              || told.startsWith(QLatin1String("refused")))
                          && outcome.cost.wallMs <= GoalMs && outcome.cost.peakMb <= GoalMb;
         allMet = allMet && met;
-        bench::PrintCostRow(QStringLiteral("%1 (%2 MB)").arg(file.what).arg(sizeMb, 0, 'f', 1),
-                            outcome.cost,
-                            QStringLiteral("%1  %2").arg(met ? "met" : "NOT MET", told));
+        const QString pagesRead = outcome.cost.readBytes < 0 || pageSize == 0
+                                      ? QStringLiteral("n/a")
+                                      : QString::number(qint64(outcome.cost.readBytes) / pageSize);
+        bench::PrintCostRow(
+            QStringLiteral("%1, %2 MB, %3 KiB pages")
+                .arg(QLatin1String(file.what))
+                .arg(sizeMb, 0, 'f', 1)
+                .arg(pageSize / 1024),
+            outcome.cost,
+            QStringLiteral("%1  %2  %3")
+                .arg(pagesRead, 10)
+                .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"), told));
     }
+    std::printf("pages read: through read calls, in the file's page size; what a reader reads "
+                "through a mapping of the file shows as mapped MB instead\n");
     std::printf("every goal met: %s\n", allMet ? "yes" : "NO");
     bench::PrintLoad();
     return allMet ? 0 : 1;
