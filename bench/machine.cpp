@@ -30,16 +30,16 @@ double CpuMs(int who)
 }
 
 // The bytes read through read calls, as /proc gives them for `who` ("self" or "thread-self");
-// 0 when the kernel keeps no count.
+// negative when the kernel keeps no count.
 double ReadBytes(const char *who)
 {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%s/io", who);
     std::FILE *f = std::fopen(path, "r");
     if (!f)
-        return 0;
+        return -1;
     char line[128];
-    double bytes = 0;
+    double bytes = -1;
     while (std::fgets(line, sizeof line, f)) {
         if (std::strncmp(line, "rchar:", 6) == 0)
             bytes = std::strtod(line + 6, nullptr);
@@ -153,7 +153,10 @@ Cost CostOf(const std::function<void()> &work)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     done = true;
     sampler.join();
-    cost.readBytes = ReadBytes("self") - readBefore - samplerReadBytes;
+    const double readAfter = ReadBytes("self");
+    cost.readBytes = std::min({readBefore, readAfter, samplerReadBytes}) < 0
+                         ? -1
+                         : readAfter - readBefore - samplerReadBytes;
     sample();
     cost.cpuMs = CpuMs(RUSAGE_SELF) - cpuBefore - samplerCpuMs;
     cost.peakHeapMb = heap;

@@ -27,7 +27,8 @@ struct Cost {
     double peakHeapMb = 0;     // the largest anonymous resident memory seen while it ran
     double peakMappedMb = 0;   // the largest file-backed resident memory seen while it ran
     double heapBeforeMb = 0;   // the anonymous resident memory the process held before it
-    double readBytes = 0;      // the bytes read through read calls (a mapping's reads are not)
+    double readBytes = 0;      // the bytes read through read calls (a mapping's reads are not);
+                               // negative when the kernel keeps no count
 };
 
 // Runs `work` and measures it. The high-water mark is the kernel's, reset before `work` runs;
