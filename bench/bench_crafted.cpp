@@ -4,16 +4,20 @@
 // itself, the same with every table rooted there, leaves of tiny rows that all meet the lines'
 // unique key (5, 10 and 25 MB), 33 MB of index pages no tree reaches, a lines' tree of 64 KiB
 // pages whose interior pages all point to four leaves that no pointer allows (8 and 33 MB), and
-// index leaves no tree reaches that all give the same rows (8, 16 and 33 MB): the time of each of
-// the last two is to grow no faster than its size, within 1.2 times. Each repair runs once,
-// in a child process of its own that is stopped after a time limit (120 s unless given) or at
-// 2 GB of address space, and prints its wall time, CPU time and peak memory (bench/machine.h),
-// what it kept, and whether it met the goal: repaired or refused within 10 s and 300 MB.
+// index leaves no tree reaches that all give the same rows (8, 16 and 33 MB). Each repair runs
+// once, in a child process of its own that is stopped after a time limit (120 s unless given) or
+// at 2 GB of address space, and prints the file's size, the repair's wall time, CPU time and peak
+// memory (bench/machine.h), the pages it read, what it kept, and whether it met the goal:
+// repaired or refused within 10 s and 300 MB; a shape written at several sizes is also to take
+// no more than 1.2 times longer than its size grows. The pages read are the bytes it read
+// through read calls in the file's own page size (the damaged file and the fresh one), and a
+// repair that was stopped tells none.
 // Usage: bench_crafted [seconds]
 #include "app/schema.h"
 #include "bench/machine.h"
 #include "platform/db/repair.h"
 #include "support/crafted_files.h"
+#include "support/page_size.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,6 +130,7 @@ bool RepairInChild(const QString &path, const QList<TableDef> &tables, double li
         outcome.cost.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
         outcome.cost.peakMb = double(usage.ru_maxrss) / 1024;
         outcome.cost.peakHeapMb = outcome.cost.peakMappedMb = outcome.cost.heapBeforeMb = -1;
+        outcome.cost.readBytes = -1;
     }
     if (!ended)
         std::snprintf(outcome.told, sizeof outcome.told, "stopped after %.0f s", limitMs / 1000);
@@ -136,24 +141,43 @@ bool RepairInChild(const QString &path, const QList<TableDef> &tables, double li
     return told;
 }
 
+// A shape of file, written at about `bytes`.
 struct Crafted {
     const char *what;
     qint64 bytes;
     std::function<void(const QString &, qint64, const QList<TableDef> &)> write;
-    // Shapes of one group are one shape at several sizes: their time is to grow no faster than
-    // their size.
-    const char *growth = nullptr;
+    // A shape written at several sizes: its time is to grow no faster than its size.
+    bool growth = false;
 };
 
-constexpr const char *FanIn = "leaves many pointers lead to";
-constexpr const char *SameRows = "orphan index leaves of the same rows";
+constexpr double MostGrowth = 1.2;
 
 void WriteFanIn(const QString &path, qint64 bytes, const QList<TableDef> &tables)
 {
     testsupport::crafted::WriteFanInTree(path, bytes, tables, 65536);
 }
 
-constexpr double MostGrowth = 1.2;
+// The shapes measured, one a row.
+QList<Crafted> Shapes()
+{
+    namespace crafted = testsupport::crafted;
+    return {
+        {"lines' tree pointing to itself", qint64(2.3 * MB), crafted::WriteSelfPointingTree},
+        {"every tree pointing to itself", qint64(2.3 * MB), crafted::WriteEveryTreeSelfPointing},
+        {"tiny rows on one key", 5 * MB, crafted::WriteTinyRowLeaves},
+        {"tiny rows on one key", 10 * MB, crafted::WriteTinyRowLeaves},
+        {"tiny rows on one key", 25 * MB, crafted::WriteTinyRowLeaves},
+        {"orphan index pages", 33 * MB, crafted::WriteOrphanIndexPages},
+        {"leaves many pointers lead to", 8 * MB, WriteFanIn, true},
+        {"leaves many pointers lead to", 33 * MB, WriteFanIn, true},
+        {"orphan index leaves of the same rows", 8 * MB, crafted::WriteOrphanLeavesOfSameRows,
+         true},
+        {"orphan index leaves of the same rows", 16 * MB, crafted::WriteOrphanLeavesOfSameRows,
+         true},
+        {"orphan index leaves of the same rows", 33 * MB, crafted::WriteOrphanLeavesOfSameRows,
+         true},
+    };
+}
 
 }   // namespace
 
@@ -161,33 +185,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const double limitMs = (argc > 1 ? QByteArray(argv[1]).toDouble() : 120) * 1000;
-    namespace crafted = testsupport::crafted;
-    const Crafted files[] = {
-        {"lines' tree pointing to itself", qint64(2.3 * MB), crafted::WriteSelfPointingTree},
-        {"every tree pointing to itself", qint64(2.3 * MB), crafted::WriteEveryTreeSelfPointing},
-        {"tiny rows on one key, 5 MB", 5 * MB, crafted::WriteTinyRowLeaves},
-        {"tiny rows on one key, 10 MB", 10 * MB, crafted::WriteTinyRowLeaves},
-        {"tiny rows on one key, 25 MB", 25 * MB, crafted::WriteTinyRowLeaves},
-        {"orphan index pages, 33 MB", 33 * MB, crafted::WriteOrphanIndexPages},
-        {"leaves many pointers lead to, 8 MB", 8 * MB, WriteFanIn, FanIn},
-        {"leaves many pointers lead to, 33 MB", 33 * MB, WriteFanIn, FanIn},
-        {"orphan index leaves of the same rows, 8 MB", 8 * MB, crafted::WriteOrphanLeavesOfSameRows,
-         SameRows},
-        {"orphan index leaves of the same rows, 16 MB", 16 * MB,
-         crafted::WriteOrphanLeavesOfSameRows, SameRows},
-        {"orphan index leaves of the same rows, 33 MB", 33 * MB,
-         crafted::WriteOrphanLeavesOfSameRows, SameRows},
-    };
-    // Each group's sizes and times, smallest first.
-    std::map<QString, std::vector<std::pair<double, double>>> groups;
     const QList<TableDef> tables = LinesFirst();
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("tavcptdb.mdb"));
     std::printf("goal: each repaired or refused within %.0f s and %.0f MB\n", GoalMs / 1000,
                 GoalMb);
-    bench::PrintCostHeader();
+    bench::PrintCostHeader("pages read");
     bool allMet = true;
-    for (const Crafted &file : files) {
+    // The sizes and times of each shape written at several sizes, smallest first.
+    std::map<QString, std::vector<std::pair<double, double>>> growths;
+    for (const Crafted &file : Shapes()) {
         for (const QString &old : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(QDir(dir.path()).filePath(old));
         try {
@@ -198,6 +205,7 @@ int main(int argc, char **argv)
             continue;
         }
         const double sizeMb = double(QFileInfo(path).size()) / MB;
+        const int pageSize = testsupport::PageSize(path);
         Outcome outcome;
         const bool ended = RepairInChild(path, tables, limitMs, outcome);
         const QString told = QString::fromUtf8(outcome.told);
@@ -207,25 +215,32 @@ int main(int argc, char **argv)
                          && outcome.cost.wallMs <= GoalMs && outcome.cost.peakMb <= GoalMb;
         allMet = allMet && met;
         if (file.growth && ended)
-            groups[QString::fromUtf8(file.growth)].emplace_back(sizeMb, outcome.cost.wallMs);
-        bench::PrintCostRow(QStringLiteral("%1 (%2 MB)").arg(file.what).arg(sizeMb, 0, 'f', 1),
-                            outcome.cost,
-                            QStringLiteral("%1  %2").arg(met ? "met" : "NOT MET", told));
+            growths[QLatin1String(file.what)].emplace_back(sizeMb, outcome.cost.wallMs);
+        const QString pagesRead = outcome.cost.readBytes < 0 || pageSize == 0
+                                      ? QStringLiteral("n/a")
+                                      : QString::number(qint64(outcome.cost.readBytes) / pageSize);
+        bench::PrintCostRow(
+            QStringLiteral("%1, %2 MB, %3 KiB pages")
+                .arg(QLatin1String(file.what))
+                .arg(sizeMb, 0, 'f', 1)
+                .arg(pageSize / 1024),
+            outcome.cost,
+            QStringLiteral("%1  %2  %3")
+                .arg(pagesRead, 10)
+                .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"), told));
     }
-    for (const char *group : {FanIn, SameRows}) {
-        const auto &sizes = groups[QString::fromUtf8(group)];
+    for (const auto &[what, sizes] : growths) {
         // A size that did not end is a goal missed, told on its own row.
-        if (sizes.size() < 2) {
-            allMet = false;
+        if (sizes.size() < 2)
             continue;
-        }
         const double size = sizes.back().first / sizes.front().first;
         const double time = sizes.back().second / std::max(sizes.front().second, 1.0);
         const bool linear = time <= MostGrowth * size;
         allMet = allMet && linear;
         std::printf("%s: %.2f times the time for %.2f times the size (goal: at most %.1f x): %s\n",
-                    group, time, size, MostGrowth, linear ? "met" : "NOT MET");
+                    what.toUtf8().constData(), time, size, MostGrowth, linear ? "met" : "NOT MET");
     }
+    std::printf("pages read: the bytes read through read calls, in the file's page size\n");
     std::printf("every goal met: %s\n", allMet ? "yes" : "NO");
     bench::PrintLoad();
     return allMet ? 0 : 1;

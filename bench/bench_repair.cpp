@@ -10,6 +10,7 @@
 #include "bench/big_year.h"
 #include "bench/machine.h"
 #include "platform/db/repair.h"
+#include "support/page_size.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,21 +24,10 @@
 
 namespace {
 
+using testsupport::PageSize;
+
 constexpr int Runs = 3;
 constexpr std::mt19937::result_type RandomPagesSeed = 20261216;
-
-// The header's page size (bytes 16-17, big-endian; 1 stands for 65,536).
-int PageSize(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = f.read(18);
-    if (header.size() < 18)
-        return 0;
-    const int size = (quint8(header[16]) << 8) | quint8(header[17]);
-    return size == 1 ? 65536 : size;
-}
 
 // The first big-endian 32-bit number at `offset` of page `page` of the file.
 quint32 PageWord(QFile &f, int pageSize, int page, int offset)

@@ -29,6 +29,25 @@ double CpuMs(int who)
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// The bytes read through read calls, as /proc gives them for `who` ("self" or "thread-self");
+// negative when the kernel keeps no count.
+double ReadBytes(const char *who)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%s/io", who);
+    std::FILE *f = std::fopen(path, "r");
+    if (!f)
+        return -1;
+    char line[128];
+    double bytes = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "rchar:", 6) == 0)
+            bytes = std::strtod(line + 6, nullptr);
+    }
+    std::fclose(f);
+    return bytes;
+}
+
 // The resident memory of the process as /proc/self/status gives it, in MB.
 struct Resident {
     double highWaterMb = 0, anonMb = 0, fileMb = 0, shmemMb = 0;
@@ -111,7 +130,7 @@ Cost CostOf(const std::function<void()> &work)
     const bool reset = ResetHighWater();
 
     std::atomic<bool> done{false};
-    double heap = 0, mapped = 0, total = 0, samplerCpuMs = 0;
+    double heap = 0, mapped = 0, total = 0, samplerCpuMs = 0, samplerReadBytes = 0;
     const auto sample = [&] {
         const Resident r = ReadResident();
         heap = std::max(heap, r.anonMb);
@@ -119,12 +138,14 @@ Cost CostOf(const std::function<void()> &work)
         total = std::max(total, r.anonMb + r.fileMb + r.shmemMb);
     };
     const double cpuBefore = CpuMs(RUSAGE_SELF);
+    const double readBefore = ReadBytes("self");
     std::thread sampler([&] {
         while (!done.load()) {
             sample();
             std::this_thread::sleep_for(SamplePeriod);
         }
         samplerCpuMs = CpuMs(RUSAGE_THREAD);
+        samplerReadBytes = ReadBytes("thread-self");
     });
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -132,6 +153,10 @@ Cost CostOf(const std::function<void()> &work)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     done = true;
     sampler.join();
+    const double readAfter = ReadBytes("self");
+    cost.readBytes = std::min({readBefore, readAfter, samplerReadBytes}) < 0
+                         ? -1
+                         : readAfter - readBefore - samplerReadBytes;
     sample();
     cost.cpuMs = CpuMs(RUSAGE_SELF) - cpuBefore - samplerCpuMs;
     cost.peakHeapMb = heap;
@@ -150,15 +175,15 @@ Cost MedianCost(const QList<Cost> &costs)
     };
     Cost m;
     for (double Cost::*field : {&Cost::wallMs, &Cost::cpuMs, &Cost::peakMb, &Cost::peakHeapMb,
-                                &Cost::peakMappedMb, &Cost::heapBeforeMb})
+                                &Cost::peakMappedMb, &Cost::heapBeforeMb, &Cost::readBytes})
         m.*field = median(field);
     return m;
 }
 
-void PrintCostHeader()
+void PrintCostHeader(const char *noteHeading)
 {
     std::printf("%-52s %10s %10s %9s %9s %9s %9s  %s\n", "", "wall ms", "CPU ms", "peak MB",
-                "heap MB", "mapped MB", "heap bef.", "");
+                "heap MB", "mapped MB", "heap bef.", noteHeading);
 }
 
 void PrintCostRow(const QString &what, const Cost &cost, const QString &note)

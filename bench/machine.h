@@ -1,6 +1,6 @@
 // The machine a benchmark runs on and what an operation costs the benchmark's process: the load
 // of the machine (the other work sharing the cores with a figure), and an operation's wall time,
-// CPU time and peak memory, split into heap and file mapped. Kept apart from the rest of the
+// CPU time, peak memory, split into heap and file mapped, and bytes read. Kept apart from the rest of the
 // benchmarks' code so that a benchmark of the lowest floor can print them too.
 #pragma once
 
@@ -27,19 +27,21 @@ struct Cost {
     double peakHeapMb = 0;     // the largest anonymous resident memory seen while it ran
     double peakMappedMb = 0;   // the largest file-backed resident memory seen while it ran
     double heapBeforeMb = 0;   // the anonymous resident memory the process held before it
+    double readBytes = 0;      // the bytes read through read calls (a mapping's reads are not);
+                               // negative when the kernel keeps no count
 };
 
 // Runs `work` and measures it. The high-water mark is the kernel's, reset before `work` runs;
 // the heap and the file mapped are sampled every few milliseconds, so a part that lived shorter
-// than that may be missed. The sampler's own CPU time is not counted.
+// than that may be missed. The sampler's own CPU time and reads are not counted.
 Cost CostOf(const std::function<void()> &work);
 
 // The median of each figure of `costs` taken alone.
 Cost MedianCost(const QList<Cost> &costs);
 
-// The table of costs: its header, and one row `what` of it (a negative figure is printed as
-// not measured).
-void PrintCostHeader();
+// The table of costs: its header, with `noteHeading` over the notes, and one row `what` of it (a
+// negative figure is printed as not measured).
+void PrintCostHeader(const char *noteHeading = "");
 void PrintCostRow(const QString &what, const Cost &cost, const QString &note = {});
 
 }   // namespace bench

@@ -1,7 +1,8 @@
 // The referee's own verdicts: repairs made wrong by hand, each from a copy of the sound dossier
-// altered with SQL and a notice written out as the program prints one, that the referee must
-// report, and sound ones it must pass. Nothing here is taken from the referee's reading of the
-// file: the damaged cells are found from the file format, the pieces through SQL.
+// altered with SQL, a report of it and a notice written out as the program prints one, that the
+// referee must report, and sound ones it must pass; each verdict has a case of its own. Nothing
+// here is taken from the referee's reading of the file: the damaged cells are found from the file
+// format, the pieces through SQL.
 #include "judged_repair.h"
 #include "support/damaged_files.h"
 
@@ -94,16 +95,56 @@ TEST(RefereeVerdicts, EveryWrongRepairIsReportedAndASoundOneIsNot)
         QByteArray sql;        // what the repair made of the sound file
         QStringList named;     // the pieces the notice names; none: every line read
         QStringList reports;   // what the referee must say; nothing for a sound repair
+        // What the report says of the lines otherwise than the repair found it: its count of
+        // lines kept moved by `countOff`, and no line lost with `noneLost`.
+        qint64 countOff = 0;
+        bool noneLost = false;
     };
     const QByteArray w = QByteArray::number(whole);
+    const qint64 lines = sound.Rows().value(QStringLiteral("ecr")).size();
+    const SoundYear year1 = sound.Years().value(1);
+    ASSERT_GT(year1.pinumd, 0);
+    ASSERT_GT(year1.pinumr, 0);
     const Case cases[] = {
         {"sound: the piece's lines lost and named", true, dropLost, {lost}, {}},
         {"sound: nothing damaged, every line read", false, "", {}, {}},
-        {"a whole row dropped and another added so the count holds",
+        // A report that judges lines lost by their count says none.
+        {"a whole row moved to a new row id: the count holds",
+         false,
+         "UPDATE ecr SET rowid = (SELECT max(rowid) + 1 FROM ecr) WHERE rowid = " + w,
+         {other},
+         {"rows whole on disk not kept", "not the sound file's",
+          QStringLiteral("ecr: 1 of %1 rows lost, the report says none").arg(lines)}},
+        {"the report says no line lost while a piece's two are",
          true,
-         dropLost + "UPDATE ecr SET rowid = (SELECT max(rowid) + 1 FROM ecr) WHERE rowid = " + w,
-         {lost, other},
-         {"rows whole on disk not kept", "not the sound file's"}},
+         dropLost,
+         {lost},
+         {QStringLiteral("ecr: 2 of %1 rows lost, the report says none").arg(lines)},
+         0,
+         true},
+        {"the report counts a line more than the file holds",
+         true,
+         dropLost,
+         {lost},
+         {QStringLiteral("ecr: the report counts %1 rows kept, the file holds %2")
+              .arg(lines - 1)
+              .arg(lines - 2)},
+         1},
+        {"the report counts a line fewer than the file holds",
+         true,
+         dropLost,
+         {lost},
+         {QStringLiteral("ecr: the report counts %1 rows kept, the file holds %2")
+              .arg(lines - 3)
+              .arg(lines - 2)},
+         -1},
+        // Only the count of the pieces the list leaves out judges a notice that cuts it short.
+        {"the notice counts one piece where two must be named",
+         true,
+         dropLost + "DELETE FROM ecr WHERE rowid = " + w,
+         {QString::fromUtf8("    … et la pièce d'une autre ligne perdue ou qui ne concorde pas "
+                            "avec le reste du fichier")},
+         {"1 pieces named, 2 at least must be"}},
         {"a whole row changed",
          true,
          dropLost + "UPDATE ecr SET eclib = 'Pièce revue' WHERE rowid = " + w,
@@ -132,6 +173,22 @@ TEST(RefereeVerdicts, EveryWrongRepairIsReportedAndASoundOneIsNot)
          "UPDATE exo SET moisf = 6 WHERE numex = 1",
          {},
          {QString::fromUtf8("\"Toutes les lignes ont pu être relues\" told, yet")}},
+        {"a year's expense counter lowered",
+         false,
+         "UPDATE exo SET pinumd = pinumd - 1 WHERE numex = 1",
+         {},
+         {QStringLiteral("year 1: counters DP %1, RC %2 went down from %3, %2")
+              .arg(year1.pinumd - 1)
+              .arg(year1.pinumr)
+              .arg(year1.pinumd)}},
+        {"a year's receipt counter lowered",
+         false,
+         "UPDATE exo SET pinumr = pinumr - 1 WHERE numex = 1",
+         {},
+         {QStringLiteral("year 1: counters DP %1, RC %2 went down from %1, %3")
+              .arg(year1.pinumd)
+              .arg(year1.pinumr - 1)
+              .arg(year1.pinumr)}},
     };
 
     QTemporaryDir folder;
@@ -155,6 +212,9 @@ TEST(RefereeVerdicts, EveryWrongRepairIsReportedAndASoundOneIsNot)
             report.insert(t, {after, after < Column(soundPath, count).value(0).toLongLong()
                                          || (c.damage && t == QLatin1String("ecr"))});
         }
+        ReportedTable &reportedLines = report[QStringLiteral("ecr")];
+        reportedLines.recovered += c.countOff;
+        reportedLines.rowsLost = reportedLines.rowsLost && !c.noneLost;
         const RepairedRows kept = ReadRepaired(repaired, sound);
         QStringList said = JudgeRows(sound, bytes, false, kept, report);
         said += JudgeNotice(sound, bytes, kept, repaired, Notice(c.named));

@@ -5,6 +5,7 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/values.h"
+#include "support/page_size.h"
 
 #include <QFile>
 #include <QList>
@@ -14,19 +15,6 @@
 #include <sqlite3.h>
 
 namespace testsupport {
-
-// The file's page size, from its header.
-inline int PageSize(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = f.read(18);
-    if (header.size() < 18)
-        return 0;
-    const int size = (quint8(header[16]) << 8) | quint8(header[17]);
-    return size == 1 ? 65536 : size;
-}
 
 inline void CutFile(const QString &file, qint64 size)
 {
