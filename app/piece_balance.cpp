@@ -35,8 +35,10 @@ QString SignedAmount()
 
 // Whether a line's amount is what the passes sum: whole cents no larger than a line may carry,
 // which sum within the range whatever the piece (it would need tens of millions of lines to leave
-// it), in any order. A piece with any other amount (decimals, a text, a larger one) is left to
-// PieceBalances, which reads each of its amounts as the cursors do, in key order.
+// it), in any order, as the cursors read them (platform::db::StoredCents); an empty amount adds
+// nothing, as the cursors read it 0. A piece with any other amount (decimals, a text, a larger
+// one) is left to PieceBalances, which reads each of its amounts through the cursors, in key
+// order.
 QString SummedAmount()
 {
     return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
@@ -155,7 +157,7 @@ void PieceBalances::Add(const Recordset &line)
 {
     Add(line.FieldAt(f_.numex).toLongLong(), line.TextAt(f_.jocod),
         line.FieldAt(f_.pinum).toLongLong(), IsDebitSide(line.FieldAt(f_.ecsdc)),
-        LineCents(line, f_.ecmon));
+        line.CentsAt(f_.ecmon));
 }
 
 void PieceBalances::Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents)

@@ -125,7 +125,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
-        const qint64 cents = app::LineCents(row, f.ecmon);
+        const qint64 cents = row.CentsAt(f.ecmon);
         const bool debit = app::IsDebitSide(row.FieldAt(f.ecsdc));
         if (pieces)
             pieces->Add(numex, jocod, row.FieldAt(f.pinum).toLongLong(), debit, cents);

@@ -688,6 +688,10 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
     } cases[] = {
         {"UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
          {one + piece2 + oneAdvice}},
+        // An amount emptied, or made a text, reads 0, as the cursors read it.
+        {"UPDATE ecr SET ecmon = NULL WHERE pinum = 2 AND ecsdc = 'D'", {one + piece2 + oneAdvice}},
+        {"UPDATE ecr SET ecmon = 'douze' WHERE pinum = 2 AND ecsdc = 'D'",
+         {one + piece2 + oneAdvice}},
         {"UPDATE ecr SET ecmon = 100.004 WHERE pinum = 1 AND ecsdc = 'D'", {}},
         {"UPDATE ecr SET ecmon = 100.5 WHERE pinum = 1 AND ecsdc = 'D'",
          {one + piece1 + oneAdvice}},
