@@ -282,9 +282,16 @@ QString LostYearAsKnown(const LostYear &year)
         .arg(DayText(year.first), DayText(year.last));
 }
 
-QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
-                              const QMap<qint64, QString> &years)
+QString ReopenClosedYearAdvice()
 {
+    return QString::fromUtf8("Un exercice clôturé se rouvre d'abord (« Choix de l'exercice », "
+                             "« Modifier », décochez « Clôturé »).");
+}
+
+QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
+                              const QMap<qint64, QString> &years, bool closedYear)
+{
+    const QString reopen = closedYear ? QLatin1Char(' ') + ReopenClosedYearAdvice() : QString();
     const QString found = QString::fromUtf8("La vérification faite pendant votre travail a trouvé "
                                             "dans la base de données %1 ")
                               .arg(path);
@@ -299,7 +306,8 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                    "puis « modifier ») et corrigez-la d'après vos "
                                    "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                    "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, "
-                                   "ni son exercice clôturé, ni son FEC généré.");
+                                   "ni son exercice clôturé, ni son FEC généré.")
+               + reopen;
     return found
            + QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et leurs "
                                "crédits diffèrent :\n")
@@ -310,7 +318,8 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                "« modifier ») et corrigez-les d'après vos "
                                "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
-                               "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
+                               "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.")
+           + reopen;
 }
 
 QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAfterRepair totals,
@@ -436,14 +445,19 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
         return text
                + QString::fromUtf8("Restaurez votre dernière sauvegarde : le fichier endommagé "
                                    "reste conservé à côté.");
+    const bool closedYear = std::any_of(
+        findings.pieces.cbegin(), findings.pieces.cend(),
+        [&findings](const PieceToCheck &p) { return findings.closedYears.contains(p.numex); });
     if (piecesToCheck)
         return text
                + QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
                                    "celle qui n'est plus équilibrée en modification depuis la "
                                    "saisie de son mois (menu Saisie, cochez « Visualiser les "
                                    "écritures validées », puis « modifier ») et "
-                                   "complétez-la. Ou restaurez votre dernière sauvegarde : le "
-                                   "fichier endommagé reste conservé à côté.");
+                                   "complétez-la.")
+               + (closedYear ? QLatin1Char(' ') + ReopenClosedYearAdvice() : QString())
+               + QString::fromUtf8(" Ou restaurez votre dernière sauvegarde : le fichier "
+                                   "endommagé reste conservé à côté.");
     if (!kinds.isEmpty() || !findings.IsEmpty() || witnessed)
         return text
                + QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "

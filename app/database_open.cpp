@@ -159,8 +159,8 @@ void TellUnbalancedFound(const QString &nativePath, const QList<QVariantList> &r
     }
     pieces.removeIf([](const PieceToCheck &p) { return NamedByRepair().contains(p); });
     if (!pieces.isEmpty())
-        platform::MsgBox(
-            UnbalancedFoundNotice(platform::ShownPath(nativePath), pieces, YearsOf(pieces)));
+        platform::MsgBox(UnbalancedFoundNotice(platform::ShownPath(nativePath), pieces,
+                                               YearsOf(pieces), AnyYearClosed(pieces)));
 }
 
 // A write refused by a file found damaged, before the news of the damage was told, tells that

@@ -298,6 +298,12 @@ QMap<qint64, QString> YearsOf(const QList<PieceToCheck> &pieces)
     return years;
 }
 
+bool AnyYearClosed(const QList<PieceToCheck> &pieces)
+{
+    return std::any_of(pieces.cbegin(), pieces.cend(),
+                       [](const PieceToCheck &p) { return YearClosed(p.numex); });
+}
+
 QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck> &pieces)
 {
     const auto name = [](const PieceToCheck &p) {
@@ -306,8 +312,8 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
     };
     // A validated piece is listed in its month once "Visualiser les écritures validées" is
     // ticked; the months of a closed year are not open to the entry at all.
-    const bool closed = std::any_of(pieces.cbegin(), pieces.cend(),
-                                    [](const PieceToCheck &p) { return YearClosed(p.numex); });
+    const QString reopen = AnyYearClosed(pieces) ? QLatin1Char(' ') + ReopenClosedYearAdvice()
+                                                 : QString();
     if (pieces.size() == 1)
         return refused
                + QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses crédits "
@@ -317,10 +323,7 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
                                    "que ses débits égalent ses crédits, ou restaurez votre "
                                    "dernière sauvegarde.")
                      .arg(name(pieces.first()))
-               + (closed ? QString::fromUtf8(" Son exercice est clôturé : rouvrez-le d'abord "
-                                             "(« Choix de l'exercice », « Modifier », décochez "
-                                             "« Clôturé »).")
-                         : QString());
+               + reopen;
     QString text = refused
                    + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
                                        "leurs crédits diffèrent :\n");
@@ -330,9 +333,7 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
                                "(menu Saisie, cochez « Visualiser les écritures validées », puis "
                                "« modifier ») et complétez-la jusqu'à ce que ses débits égalent "
                                "ses crédits, ou restaurez votre dernière sauvegarde.")
-           + (closed ? QString::fromUtf8(" Un exercice clôturé se rouvre d'abord (« Choix de "
-                                         "l'exercice », « Modifier », décochez « Clôturé »).")
-                     : QString());
+           + reopen;
 }
 
 }   // namespace app

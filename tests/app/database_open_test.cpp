@@ -692,6 +692,11 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
         {"UPDATE ecr SET ecmon = NULL WHERE pinum = 2 AND ecsdc = 'D'", {one + piece2 + oneAdvice}},
         {"UPDATE ecr SET ecmon = 'douze' WHERE pinum = 2 AND ecsdc = 'D'",
          {one + piece2 + oneAdvice}},
+        // A closed year's months are out of the entry's reach: it is opened again first.
+        {"UPDATE exo SET bclot = 1; UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
+         {one + piece2 + oneAdvice
+          + QString::fromUtf8(" Un exercice clôturé se rouvre d'abord (« Choix de l'exercice », "
+                              "« Modifier », décochez « Clôturé »).")}},
         {"UPDATE ecr SET ecmon = 100.004 WHERE pinum = 1 AND ecsdc = 'D'", {}},
         {"UPDATE ecr SET ecmon = 100.5 WHERE pinum = 1 AND ecsdc = 'D'",
          {one + piece1 + oneAdvice}},
