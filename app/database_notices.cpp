@@ -84,8 +84,23 @@ QString ReadFaultWhileOpenNotice(const QString &path)
                                "rouvrez-le.");
 }
 
+QString WriteProtectedNotice(const QString &path)
+{
+    return QString::fromUtf8("La base de données %1 est protégée en écriture (fichier en "
+                             "lecture seule, dossier protégé ou disque monté en lecture seule) : "
+                             "vous pouvez la consulter, mais rien de ce que vous y saisirez ne "
+                             "pourra être enregistré.\nRendez-la accessible en écriture, puis "
+                             "quittez le logiciel et rouvrez le dossier.")
+        .arg(path);
+}
+
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
+    if (why == platform::db::WriteRefusal::WriteProtected)
+        return QString::fromUtf8("La base de données %1 est protégée en écriture : rien n'y a "
+                                 "été enregistré.\nRendez-la accessible en écriture, puis "
+                                 "quittez le logiciel et rouvrez le dossier.")
+            .arg(path);
     if (why != platform::db::WriteRefusal::ReadElsewhere)
         return QString::fromUtf8("La base de données %1 est endommagée : rien n'y a été "
                                  "enregistré.\nQuittez le logiciel et rouvrez le dossier pour "

@@ -52,9 +52,12 @@ QString ReadFaultAtOpeningNotice(const QString &path);
 // The check made while the database was open could not read it, even read again: the file may
 // be sound, nothing is marked for repair, and the disk is to be checked.
 QString ReadFaultWhileOpenNotice(const QString &path);
+// The database opened is one the system does not let the program write (a file the user may not
+// write, in a protected folder, on a disk mounted read-only): it can be read, nothing can be saved.
+QString WriteProtectedNotice(const QString &path);
 // A write to the database was refused, nothing of it written: the database was found damaged
-// while open (FoundDamaged is told by DamageFoundNotice instead), or another program still
-// reads it.
+// while open (FoundDamaged is told by DamageFoundNotice instead), another program still reads
+// it, or the system does not let it be written.
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
 // The dossier totals after a repair: recalculated (in the repaired file, before it took the

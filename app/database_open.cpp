@@ -640,6 +640,8 @@ bool OpenDossierDatabase()
         const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
         if (outcome == Outcome::Opened) {
             TellUntoldRepair(DossierPath(), *St().DbDossier, St().DossierCode);
+            if (St().DbDossier->RefusesWriting())
+                platform::MsgBox(WriteProtectedNotice(path));
             return true;
         }
         if (outcome == Outcome::ReadFault) {
