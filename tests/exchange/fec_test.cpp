@@ -535,6 +535,36 @@ TEST_F(FecWindows, DraftsInTheYearAreRefused)
     EXPECT_FALSE(QFile::exists(Base(fec)));
 }
 
+// The generation itself refuses a year with drafts: a click handled before the window's first
+// tick (a loaded machine) writes no file, marks nothing and says why, in the tick's words.
+TEST_F(FecWindows, DraftsAreRefusedWhenGeneratedBeforeTheFirstTick)
+{
+    Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
+    LineSpec draft;
+    draft.pinum = 2;
+    testsupport::AddLine(*St().RsEcr, draft);
+    St().FecFiscalYear = 1;
+    St().FecFileName = fec;
+    St().RmeFileName = rme;
+    testsupport::ScriptedUi ui;
+    {
+        exchange::Fecgen window;
+        window.Show(platform::Form::Modeless);
+        // No event is handled between the showing and the click: the tick has not come.
+        window.Command1->SetValue(true);
+        EXPECT_TRUE(window.isHidden());
+    }
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("Des écritures non validées figurent encore dans les "
+                                         "brouillards de saisie:\nVeuillez les valider "
+                                         "préalablement.")});
+    EXPECT_FALSE(St().DialogResult);
+    EXPECT_FALSE(QFile::exists(Base(fec)));
+    EXPECT_FALSE(QFile::exists(Base(rme)));
+    EXPECT_FALSE(StoredStamp().first);
+}
+
 TEST_F(FecWindows, TheWindowNamesTheFolderTheFilesGoTo)
 {
     St().FecFiscalYear = 1;
