@@ -84,8 +84,23 @@ QString ReadFaultWhileOpenNotice(const QString &path)
                                "rouvrez-le.");
 }
 
+QString WriteProtectedNotice(const QString &path)
+{
+    return QString::fromUtf8("La base de données %1 est protégée en écriture (fichier en "
+                             "lecture seule, dossier protégé ou disque monté en lecture seule) : "
+                             "vous pouvez la consulter, mais rien de ce que vous y saisirez ne "
+                             "pourra être enregistré.\nRendez-la accessible en écriture, puis "
+                             "quittez le logiciel et rouvrez le dossier.")
+        .arg(path);
+}
+
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why)
 {
+    if (why == platform::db::WriteRefusal::WriteProtected)
+        return QString::fromUtf8("La base de données %1 est protégée en écriture : rien n'y a "
+                                 "été enregistré.\nRendez-la accessible en écriture, puis "
+                                 "quittez le logiciel et rouvrez le dossier.")
+            .arg(path);
     if (why != platform::db::WriteRefusal::ReadElsewhere)
         return QString::fromUtf8("La base de données %1 est endommagée : rien n'y a été "
                                  "enregistré.\nQuittez le logiciel et rouvrez le dossier pour "
@@ -282,9 +297,16 @@ QString LostYearAsKnown(const LostYear &year)
         .arg(DayText(year.first), DayText(year.last));
 }
 
-QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
-                              const QMap<qint64, QString> &years)
+QString ReopenClosedYearAdvice()
 {
+    return QString::fromUtf8("Un exercice clôturé se rouvre d'abord (« Choix de l'exercice », "
+                             "« Modifier », décochez « Clôturé »).");
+}
+
+QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
+                              const QMap<qint64, QString> &years, bool closedYear)
+{
+    const QString reopen = closedYear ? QLatin1Char(' ') + ReopenClosedYearAdvice() : QString();
     const QString found = QString::fromUtf8("La vérification faite pendant votre travail a trouvé "
                                             "dans la base de données %1 ")
                               .arg(path);
@@ -299,7 +321,8 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                    "puis « modifier ») et corrigez-la d'après vos "
                                    "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                    "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, "
-                                   "ni son exercice clôturé, ni son FEC généré.");
+                                   "ni son exercice clôturé, ni son FEC généré.")
+               + reopen;
     return found
            + QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et leurs "
                                "crédits diffèrent :\n")
@@ -310,7 +333,8 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                "« modifier ») et corrigez-les d'après vos "
                                "justificatifs, ou restaurez votre dernière sauvegarde : tant "
                                "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
-                               "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
+                               "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.")
+           + reopen;
 }
 
 namespace {
@@ -472,19 +496,24 @@ QString TotalsSentence(TotalsAfterRepair totals, bool reopened, const QString &n
 }
 
 // What to do now: restore the last backup when every line or account was lost, check the
-// pieces named, check the data where something was lost, else compare with the last backup.
-QString AdviceSentence(const RepairReport &report, bool piecesToCheck, bool toCheck)
+// pieces named (a closed year of theirs reopened first), check the data where something was
+// lost, else compare with the last backup.
+QString AdviceSentence(const RepairReport &report, const DossierFindings &findings, bool toCheck)
 {
     if (NothingKept(report) || AllLost(report, "ecr") || AllLost(report, "plancpt"))
         return QString::fromUtf8("Restaurez votre dernière sauvegarde : le fichier endommagé "
                                  "reste conservé à côté.");
-    if (piecesToCheck)
+    const bool closedYear = std::any_of(
+        findings.pieces.cbegin(), findings.pieces.cend(),
+        [&findings](const PieceToCheck &p) { return findings.closedYears.contains(p.numex); });
+    if (PiecesToCheck(findings))
         return QString::fromUtf8("Vérifiez ces pièces avec vos justificatifs : ouvrez "
                                  "celle qui n'est plus équilibrée en modification depuis la "
                                  "saisie de son mois (menu Saisie, cochez « Visualiser les "
-                                 "écritures validées », puis « modifier ») et "
-                                 "complétez-la. Ou restaurez votre dernière sauvegarde : le "
-                                 "fichier endommagé reste conservé à côté.");
+                                 "écritures validées », puis « modifier ») et complétez-la.")
+               + (closedYear ? QLatin1Char(' ') + ReopenClosedYearAdvice() : QString())
+               + QString::fromUtf8(" Ou restaurez votre dernière sauvegarde : le fichier "
+                                   "endommagé reste conservé à côté.");
     if (toCheck)
         return QString::fromUtf8("Vérifiez vos données avec vos justificatifs, ou restaurez "
                                  "votre dernière sauvegarde : le fichier endommagé reste "
@@ -517,7 +546,7 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     return RepairedOpening(path, report) + ReadSentences(report, kinds, disagrees)
            + LostYearsPart(findings) + AccountsPart(findings) + RowsToCheckPart(findings)
            + PiecesPart(findings) + TotalsSentence(totals, reopened, notReopened)
-           + AdviceSentence(report, PiecesToCheck(findings), !kinds.isEmpty() || disagrees);
+           + AdviceSentence(report, findings, !kinds.isEmpty() || disagrees);
 }
 
 QString RepairedNotOpened(std::optional<platform::WriteFault> fault, bool held)

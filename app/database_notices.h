@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -51,9 +52,12 @@ QString ReadFaultAtOpeningNotice(const QString &path);
 // The check made while the database was open could not read it, even read again: the file may
 // be sound, nothing is marked for repair, and the disk is to be checked.
 QString ReadFaultWhileOpenNotice(const QString &path);
+// The database opened is one the system does not let the program write (a file the user may not
+// write, in a protected folder, on a disk mounted read-only): it can be read, nothing can be saved.
+QString WriteProtectedNotice(const QString &path);
 // A write to the database was refused, nothing of it written: the database was found damaged
-// while open (FoundDamaged is told by DamageFoundNotice instead), or another program still
-// reads it.
+// while open (FoundDamaged is told by DamageFoundNotice instead), another program still reads
+// it, or the system does not let it be written.
 QString WriteRefusedNotice(const QString &path, platform::db::WriteRefusal why);
 
 // The dossier totals after a repair: recalculated (in the repaired file, before it took the
@@ -97,6 +101,7 @@ struct DossierFindings {
     // Each year as the user knows it, by its internal number: its label, else its months, else
     // (a year that lost its row) its lines' dates.
     QMap<qint64, QString> years;
+    QSet<qint64> closedYears;   // those of `years` that are closed
     QList<LostYear> lostYears;
     QStringList accountsLost;      // numbers of accounts the chart's index knows and lost
     QStringList accountsChanged;   // numbers the index gives of kept accounts that disagree
@@ -120,11 +125,17 @@ struct DossierFindings {
     }
 };
 
+// What every message that sends the user to a piece's month list adds when the year of one of
+// its pieces is closed: a closed year's months are out of the entry's reach. The help says it in
+// the same words.
+QString ReopenClosedYearAdvice();
+
 // The check made while the dossier was open found pieces that do not balance (a line's amount
 // changed outside the program: the file itself is sound, nothing is repaired): each named as the
-// repair names them, its year as `years` knows it, and what to do.
+// repair names them, its year as `years` knows it, and what to do (`closedYear`: one of their
+// years is closed).
 QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pieces,
-                              const QMap<qint64, QString> &years);
+                              const QMap<qint64, QString> &years, bool closedYear = false);
 
 // A year as the user knows it, from what its row holds: its label, else its months ("01/2012 à
 // 12/2012"), else its number.

@@ -157,8 +157,8 @@ void TellUnbalancedFound(const QString &nativePath, const QList<QVariantList> &r
     }
     pieces.removeIf([](const PieceToCheck &p) { return NamedByRepair().contains(p); });
     if (!pieces.isEmpty())
-        platform::MsgBox(
-            UnbalancedFoundNotice(platform::ShownPath(nativePath), pieces, YearsOf(pieces)));
+        platform::MsgBox(UnbalancedFoundNotice(platform::ShownPath(nativePath), pieces,
+                                               YearsOf(pieces), AnyYearClosed(pieces)));
 }
 
 // A write refused by a file found damaged, before the news of the damage was told, tells that
@@ -613,6 +613,8 @@ bool OpenDossierDatabase()
         const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
         if (outcome == Outcome::Opened) {
             TellUntoldRepair(DossierPath(), *St().DbDossier, St().DossierCode);
+            if (St().DbDossier->RefusesWriting())
+                platform::MsgBox(WriteProtectedNotice(path));
             return true;
         }
         if (outcome == Outcome::ReadFault) {

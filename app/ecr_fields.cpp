@@ -17,9 +17,4 @@ EcrFields::EcrFields(const platform::db::Recordset &rs)
       bval(rs.FieldIndex(fields::bval)), datval(rs.FieldIndex(fields::datval))
 {}
 
-qint64 LineCents(const platform::db::Recordset &rs, int ecmonPlace)
-{
-    return rs.FieldAt(ecmonPlace).isValid() ? rs.CentsAt(ecmonPlace) : 0;
-}
-
 }   // namespace app

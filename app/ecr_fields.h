@@ -16,8 +16,4 @@ struct EcrFields {
         datpi, bval, datval;
 };
 
-// The amount of the entry line under the cursor in cents, read at the amount field's place
-// (`ecmonPlace`); an empty amount counts as 0.
-qint64 LineCents(const platform::db::Recordset &rs, int ecmonPlace);
-
 }   // namespace app

@@ -35,8 +35,10 @@ QString SignedAmount()
 
 // Whether a line's amount is what the passes sum: whole cents no larger than a line may carry,
 // which sum within the range whatever the piece (it would need tens of millions of lines to leave
-// it), in any order. A piece with any other amount (decimals, a text, a larger one) is left to
-// PieceBalances, which reads each of its amounts as the cursors do, in key order.
+// it), in any order, as the cursors read them (platform::db::StoredCents); an empty amount adds
+// nothing, as the cursors read it 0. A piece with any other amount (decimals, a text, a larger
+// one) is left to PieceBalances, which reads each of its amounts through the cursors, in key
+// order.
 QString SummedAmount()
 {
     return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
@@ -155,7 +157,7 @@ void PieceBalances::Add(const Recordset &line)
 {
     Add(line.FieldAt(f_.numex).toLongLong(), line.TextAt(f_.jocod),
         line.FieldAt(f_.pinum).toLongLong(), IsDebitSide(line.FieldAt(f_.ecsdc)),
-        LineCents(line, f_.ecmon));
+        line.CentsAt(f_.ecmon));
 }
 
 void PieceBalances::Add(qint64 numex, const QString &jocod, qint64 pinum, bool debit, qint64 cents)
@@ -296,6 +298,12 @@ QMap<qint64, QString> YearsOf(const QList<PieceToCheck> &pieces)
     return years;
 }
 
+bool AnyYearClosed(const QList<PieceToCheck> &pieces)
+{
+    return std::any_of(pieces.cbegin(), pieces.cend(),
+                       [](const PieceToCheck &p) { return YearClosed(p.numex); });
+}
+
 QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck> &pieces)
 {
     const auto name = [](const PieceToCheck &p) {
@@ -304,8 +312,8 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
     };
     // A validated piece is listed in its month once "Visualiser les écritures validées" is
     // ticked; the months of a closed year are not open to the entry at all.
-    const bool closed = std::any_of(pieces.cbegin(), pieces.cend(),
-                                    [](const PieceToCheck &p) { return YearClosed(p.numex); });
+    const QString reopen = AnyYearClosed(pieces) ? QLatin1Char(' ') + ReopenClosedYearAdvice()
+                                                 : QString();
     if (pieces.size() == 1)
         return refused
                + QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses crédits "
@@ -315,10 +323,7 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
                                    "que ses débits égalent ses crédits, ou restaurez votre "
                                    "dernière sauvegarde.")
                      .arg(name(pieces.first()))
-               + (closed ? QString::fromUtf8(" Son exercice est clôturé : rouvrez-le d'abord "
-                                             "(« Choix de l'exercice », « Modifier », décochez "
-                                             "« Clôturé »).")
-                         : QString());
+               + reopen;
     QString text = refused
                    + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
                                        "leurs crédits diffèrent :\n");
@@ -328,9 +333,7 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
                                "(menu Saisie, cochez « Visualiser les écritures validées », puis "
                                "« modifier ») et complétez-la jusqu'à ce que ses débits égalent "
                                "ses crédits, ou restaurez votre dernière sauvegarde.")
-           + (closed ? QString::fromUtf8(" Un exercice clôturé se rouvre d'abord (« Choix de "
-                                         "l'exercice », « Modifier », décochez « Clôturé »).")
-                     : QString());
+           + reopen;
 }
 
 }   // namespace app

@@ -109,6 +109,10 @@ QList<PieceToCheck> UnbalancedOfPass(platform::db::Database &db, const QList<QVa
 // Each year of `pieces` as the user knows it, by its internal number, read in the open dossier.
 QMap<qint64, QString> YearsOf(const QList<PieceToCheck> &pieces);
 
+// Whether the year of one of `pieces` is closed, read in the open dossier: its months are then
+// out of the entry's reach until it is opened again.
+bool AnyYearClosed(const QList<PieceToCheck> &pieces);
+
 // An act refused for unbalanced pieces, told in the program's words: `refused` (the act's own,
 // "Arrêté impossible"), then the pieces, each named by its journal, the year's label and its
 // number, and what to do.

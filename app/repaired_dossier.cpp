@@ -155,6 +155,8 @@ BooksRead ReadBooks()
                                                   int(year.Field(fields::And).toLongLong()),
                                                   int(year.Field(fields::moisf).toLongLong()),
                                                   int(year.Field(fields::anf).toLongLong())));
+            if (year.Field(fields::bclot).toBool())
+                found.closedYears.insert(numex);
         }
     }
     QSet<QString> accounts;

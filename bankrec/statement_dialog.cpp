@@ -116,8 +116,7 @@ void Frapb1m::Form_Load()
         platform::db::Recordset &crabr = app::Rs(s.RsCrabr);
         dateShownOnly();
         Text2->SetText(Dtoc(crabr.Field(fields::datfin).toDate()));
-        Text3->SetText(app::AmountTextCents(
-            crabr.Field(fields::ecmon).isValid() ? crabr.Cents(fields::ecmon) : 0));
+        Text3->SetText(app::AmountTextCents(crabr.Cents(fields::ecmon)));
         if (crabr.Field(fields::ecsdc).toString() == app::SideText(app::EntrySide::Credit))
             Option1[1]->SetValue(true);
         else

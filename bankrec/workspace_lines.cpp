@@ -18,8 +18,7 @@ bool SameAccount(const Recordset &rs, int year, const QString &account)
 
 qint64 AmountOf(const Recordset &rs)
 {
-    const QVariant v = rs.Field(fields::ecmon);
-    return v.isValid() ? rs.Cents(fields::ecmon) : 0;
+    return rs.Cents(fields::ecmon);
 }
 
 namespace {

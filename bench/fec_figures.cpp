@@ -135,6 +135,10 @@ QList<Figure> FecFigures(BigYearSession &session)
     const int numex = session.Year().numex;
     // The program holds its dossier alone: plain SQLite and the shell read a copy of the file.
     session.Close();
+    // A year that holds drafts (the big year's December) is refused its FEC: they are validated
+    // first, in the file both sides read.
+    PlainDb(session.DossierFile())
+        .ExecMs(QStringLiteral("UPDATE ecr SET bval = 1 WHERE numex = %1 AND bval = 0").arg(numex));
     const QString plainDossier = session.Folder() + QStringLiteral("/plain-dossier.mdb");
     QFile::remove(plainDossier);
     if (!QFile::copy(session.DossierFile(), plainDossier))

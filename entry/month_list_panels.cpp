@@ -84,10 +84,8 @@ AccountPanel ReadAccountPanel(int fiscalYear, const QString &account)
     sold.Seek(QStringLiteral("="), {fiscalYear, account});
     if (!sold.NoMatch()) {
         panel.hasTotals = true;
-        const QVariant debit = sold.Field(fields::debit);
-        const QVariant credit = sold.Field(fields::credit);
-        panel.totals.debit = debit.isValid() ? sold.Cents(fields::debit) : 0;
-        panel.totals.credit = credit.isValid() ? sold.Cents(fields::credit) : 0;
+        panel.totals.debit = sold.Cents(fields::debit);
+        panel.totals.credit = sold.Cents(fields::credit);
     }
     return panel;
 }

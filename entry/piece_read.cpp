@@ -39,7 +39,7 @@ StoredPiece ReadPiece(int number)
         StoredLine line;
         line.brnum = int(ecr.Field(fields::brnum).toLongLong());
         line.account = ecr.Field(fields::numcp).toString();
-        line.cents = app::LineCents(ecr, ecr.FieldIndex(fields::ecmon));
+        line.cents = ecr.Cents(fields::ecmon);
         line.side = app::IsDebitSide(ecr.Field(fields::ecsdc)) ? QLatin1Char('D')
                                                                : QLatin1Char('C');
         line.validated = ecr.Field(fields::bval).toBool();

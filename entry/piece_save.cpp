@@ -84,7 +84,7 @@ qint64 AddPlaceLine(const NewEntryLine &entry)
 bool SameLine(const Recordset &ecr, const PlaceLine &line)
 {
     return line.writes && ecr.Text(fields::numcp) == line.account
-           && app::LineCents(ecr, ecr.FieldIndex(fields::ecmon)) == line.cents
+           && ecr.Cents(fields::ecmon) == line.cents
            && (app::IsDebitSide(ecr.Field(fields::ecsdc)) == (line.side == QLatin1Char('D')));
 }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/fec_output.h"
 
+#include "app/drafts.h"
 #include "app/ecr_fields.h"
 #include "app/entry_side.h"
 #include "app/fields.h"
@@ -125,7 +126,7 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
             text += date.isEmpty() ? entryDate : date;
             text += bar;
         };
-        const qint64 cents = app::LineCents(row, f.ecmon);
+        const qint64 cents = row.CentsAt(f.ecmon);
         const bool debit = app::IsDebitSide(row.FieldAt(f.ecsdc));
         if (pieces)
             pieces->Add(numex, jocod, row.FieldAt(f.pinum).toLongLong(), debit, cents);
@@ -282,6 +283,14 @@ QStringList FecNoticeLines(const QString &fecFileName)
     return lines;
 }
 
+QString FecDraftsRefusal(int numex)
+{
+    if (!app::YearHasDrafts(numex))
+        return {};
+    return QStringLiteral("Des écritures non validées figurent encore dans les brouillards de "
+                          "saisie:\nVeuillez les valider préalablement.");
+}
+
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error)
 {
@@ -291,6 +300,8 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
             *error = why;
         return outcome;
     };
+    if (const QString drafts = FecDraftsRefusal(numex); !drafts.isEmpty())
+        return fail(drafts);
     const QString nothingDone = QStringLiteral(
         "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
     const QString notGenerated = QStringLiteral(

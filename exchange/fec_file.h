@@ -41,6 +41,10 @@ QStringList FecLines(int numex);
 // RsMoyenpaiement.
 QStringList FecNoticeLines(const QString &fecFileName);
 
+// The refusal of year numex while it holds lines not yet validated (drafts), as the user is
+// told it; empty when it holds none. A FEC holds validated lines only.
+QString FecDraftsRefusal(int numex);
+
 // Failed: the year is not marked, and the folder holds the files of these names as it did.
 enum class FecOutcome { Written, NoLines, Failed };
 
@@ -50,7 +54,8 @@ enum class FecOutcome { Written, NoLines, Failed };
 // the year unstamped and the files as they were, `error` saying why, as the user is told
 // (empty when the dossier, found damaged, refused the mark and told the user itself). A year
 // holding a piece that does not balance fails, its pieces named, and leaves no file: a file is
-// kept only when its debits equal its credits.
+// kept only when its debits equal its credits. So does a year that holds drafts
+// (FecDraftsRefusal), whoever asks for its file and whenever.
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 

@@ -1,6 +1,5 @@
 #include "exchange/fec_window.h"
 
-#include "app/drafts.h"
 #include "app/state.h"
 #include "app/ui/controls.h"
 #include "app/ui/leave.h"
@@ -89,10 +88,11 @@ void Fecgen::Form_Load()
 void Fecgen::Timer1_Timer()
 {
     Timer1->SetInterval(0);
-    if (!app::YearHasDrafts(app::St().FecFiscalYear))
+    // Told at once; the generation itself refuses such a year too, if asked before this.
+    const QString drafts = FecDraftsRefusal(app::St().FecFiscalYear);
+    if (drafts.isEmpty())
         return;
-    platform::MsgBox(QStringLiteral("Des écritures non validées figurent encore dans les "
-                                    "brouillards de saisie:\nVeuillez les valider préalablement."));
+    platform::MsgBox(drafts);
     app::ui::Leave(*this, false);
 }
 

@@ -41,12 +41,12 @@ bool DebitSide(const QVariant &ecsdc)
 
 qint64 AmountCents(const platform::db::Recordset &rs)
 {
-    return app::LineCents(rs, rs.FieldIndex(fields::ecmon));
+    return rs.Cents(fields::ecmon);
 }
 
 qint64 AmountCents(const platform::db::Recordset &rs, const EcrFields &f)
 {
-    return app::LineCents(rs, f.ecmon);
+    return rs.CentsAt(f.ecmon);
 }
 
 bool IsDebit(const platform::db::Recordset &rs)

@@ -54,8 +54,7 @@ ModelForm ReadModel(const Recordset &typecr)
             continue;
         ModelLine &line = m.lines[k - 1];
         line.account = account;
-        const QVariant amount = typecr.Field(fields::mont(k));
-        const QString text = AmountBoxText(amount.isValid() ? typecr.Cents(fields::mont(k)) : 0);
+        const QString text = AmountBoxText(typecr.Cents(fields::mont(k)));
         if (app::IsDebitSide(typecr.Field(fields::sens(k)))) {
             line.side = Side::Debit;
             line.debit = text;

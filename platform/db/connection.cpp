@@ -306,7 +306,8 @@ void Connection::lockWholly()
     if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("cannot lock %1").arg(path_));
     exec(QStringLiteral("COMMIT"));
-    writable_ = true;
+    // A file the system does not let be written has each write refused (readyToWrite).
+    writable_ = !refusesWriting();
 }
 
 // The same proof that no other process has the file, but the lock kept from then on is a shared
@@ -334,6 +335,8 @@ void Connection::readyToWrite()
     // file is another process, at most reading it (we hold a shared lock).
     if (check_ && check_->Wait())
         refuse(WriteRefusal::Damaged, QStringLiteral("database %1 found damaged while open"));
+    if (refusesWriting())
+        refuse(WriteRefusal::WriteProtected, QStringLiteral("database %1 may not be written"));
     // Taken with no transaction of ours open, so that nothing is written when it cannot be.
     if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (KindOfResult(sqlite3_extended_errcode(db_)) == DbErrorKind::Busy)
@@ -345,10 +348,26 @@ void Connection::readyToWrite()
     writable_ = true;
 }
 
+bool Connection::refusesWriting() const
+{
+    sqlite3 *db = handle();
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return true;
+    sqlite3_vfs *vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
+    int writable = 1;
+    return vfs->xAccess(vfs, folder.constData(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK
+           && writable == 0;
+}
+
 void Connection::refuse(WriteRefusal why, const QString &what)
 {
-    DbError refused(what.arg(path_),
-                    why == WriteRefusal::Damaged ? DbErrorKind::Damaged : DbErrorKind::Busy);
+    const DbErrorKind kind = why == WriteRefusal::Damaged          ? DbErrorKind::Damaged
+                             : why == WriteRefusal::WriteProtected ? DbErrorKind::Other
+                                                                   : DbErrorKind::Busy;
+    DbError refused(what.arg(path_), kind);
     if (writeRefused) {
         if (why == WriteRefusal::Damaged && check_ && check_->TakeNews())
             why = WriteRefusal::FoundDamaged;

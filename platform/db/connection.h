@@ -103,8 +103,14 @@ public:
     // structure): a file opened with its full check left to a worker takes its exclusive lock
     // for good at its first write, once the check has ended; a write is refused (told to
     // `writeRefused`, then thrown) when the check found the file damaged, or when another
-    // program still reads the file after a few seconds.
+    // program still reads the file after a few seconds, or when the system does not let it be
+    // written (refusesWriting).
     void readyToWrite();
+    // Whether the system refuses this connection's writes: the engine could open the file for
+    // reading only (a file the user may not write, a disk mounted read-only), or its folder
+    // refuses the journal every write makes beside the file. Asked of the engine's file layer,
+    // as its own writes would meet it.
+    bool refusesWriting() const;
     // Every row write goes through here first: the cursors on that table give up their running
     // statements; walks on other tables go on. Counts a write outside a transaction.
     void beforeWrite(TableClock *table);

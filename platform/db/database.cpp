@@ -134,6 +134,11 @@ QString Database::Path() const
     return conn_->path();
 }
 
+bool Database::RefusesWriting() const
+{
+    return conn_->refusesWriting();
+}
+
 QStringList Database::TableNames() const
 {
     return conn_->tableNames();

@@ -80,6 +80,10 @@ public:
     // Who is told of a write refused (the refusal is then thrown, kind Damaged or Busy).
     void OnWriteRefused(WriteRefused tell);
     QString Path() const;
+    // Whether the system refuses this opening's writes: the file could be opened for reading
+    // only (a file the user may not write, a disk mounted read-only), or its folder refuses the
+    // journal every write makes beside it. Each write is then refused (OnWriteRefused).
+    bool RefusesWriting() const;
 
     // Table definitions, in the order the tables were created.
     QStringList TableNames() const;

@@ -91,12 +91,13 @@ bool RefusalTold(const std::exception &error);
 DbErrorKind KindOf(WriteFault fault);
 
 // Why a write was refused before anything of it reached the file (it throws DbError then, of
-// kind Damaged or Busy).
+// kind Damaged, Busy or, for a file the system does not let be written, Other).
 enum class WriteRefusal {
-    Damaged,         // the check made while the file was open found it damaged, as was told
-    FoundDamaged,    // the same, not told yet: this refusal is its news (the check's own news
-                     // is then never told, CheckNews)
-    ReadElsewhere,   // another program still reads the file after a few seconds' wait
+    Damaged,          // the check made while the file was open found it damaged, as was told
+    FoundDamaged,     // the same, not told yet: this refusal is its news (the check's own news
+                      // is then never told, CheckNews)
+    ReadElsewhere,    // another program still reads the file after a few seconds' wait
+    WriteProtected,   // the system does not let the file be written (Connection::refusesWriting)
 };
 // Told of each refusal, with the file's native path, before the error is thrown.
 using WriteRefused = std::function<void(const QString &nativePath, WriteRefusal why)>;

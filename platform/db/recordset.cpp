@@ -447,13 +447,7 @@ qint64 Recordset::Cents(const QString &name) const
 
 qint64 Recordset::CentsAt(int i) const
 {
-    const FieldDef &f = d_->field(i);
-    const QVariant v = d_->storedValue(i);
-    if (!v.isValid())
-        throw DbError(QStringLiteral("table %1: field %2 is Null").arg(d_->def.name, f.name));
-    if (f.kind == FieldKind::Num2 && v.typeId() == QMetaType::LongLong)
-        return v.toLongLong();
-    return RoundCents(FromStored(f, v).toDouble());
+    return StoredCents(d_->field(i), d_->storedValue(i));
 }
 
 void Recordset::SetCents(const QString &name, qint64 cents)

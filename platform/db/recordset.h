@@ -129,7 +129,8 @@ public:
     bool Bool(const QString &name) const;
     QDate Date(const QString &name) const;
     double Number(const QString &name) const;
-    // Num2 fields as whole cents.
+    // Num2 fields as whole cents, read as StoredCents reads them (values.h): an empty amount,
+    // or one that is no number, is 0.
     qint64 Cents(const QString &name) const;
     qint64 CentsAt(int index) const;
     void SetCents(const QString &name, qint64 cents);

@@ -157,6 +157,21 @@ qint64 RoundCents(double amount)
     return static_cast<qint64>(std::nearbyint(amount * 100.0));
 }
 
+qint64 StoredCents(const FieldDef &field, const QVariant &stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+        if (field.kind == FieldKind::Num2)
+            return stored.toLongLong();
+        break;
+    case QMetaType::Double:
+        break;
+    default:   // Null, or a text
+        return 0;
+    }
+    return RoundCents(FromStored(field, stored).toDouble());
+}
+
 namespace {
 
 [[noreturn]] void mismatch(const FieldDef &field, const QVariant &value)

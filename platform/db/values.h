@@ -30,6 +30,12 @@ QString DateText(const QDate &date);
 QDate DateFromText(const QString &text);
 QDate DateFromText(QByteArrayView text);   // the same from the stored UTF-8 bytes
 qint64 RoundCents(double amount);          // amount x 100, half to even
+// A stored amount in whole cents: the one reading of a stored amount, for the cursors and for
+// every sum of amounts. Whole cents as the program stores them; euros with decimals, as another
+// program may write them, to the cent (half to even); an empty amount, or a text (no number:
+// the engine keeps as numbers every text that reads as one), as 0, so that its line is still
+// listed and its piece, which then does not balance, can be opened and completed.
+qint64 StoredCents(const FieldDef &field, const QVariant &stored);
 // Whether DateFromText reads the stored bytes as a valid date, without making it.
 bool IsDateText(QByteArrayView text);
 

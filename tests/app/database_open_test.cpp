@@ -1,6 +1,9 @@
+#include "app/row_write.h"
+#include "app/ui/refused_write.h"
 #include "database_open_fixture.h"
 #include "support/failing_reads.h"
 
+#include <QFileInfo>
 #include <limits>
 
 namespace {
@@ -576,6 +579,15 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
     } cases[] = {
         {"UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
          {one + piece2 + oneAdvice}},
+        // An amount emptied, or made a text, reads 0, as the cursors read it.
+        {"UPDATE ecr SET ecmon = NULL WHERE pinum = 2 AND ecsdc = 'D'", {one + piece2 + oneAdvice}},
+        {"UPDATE ecr SET ecmon = 'douze' WHERE pinum = 2 AND ecsdc = 'D'",
+         {one + piece2 + oneAdvice}},
+        // A closed year's months are out of the entry's reach: it is opened again first.
+        {"UPDATE exo SET bclot = 1; UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
+         {one + piece2 + oneAdvice
+          + QString::fromUtf8(" Un exercice clôturé se rouvre d'abord (« Choix de l'exercice », "
+                              "« Modifier », décochez « Clôturé »).")}},
         {"UPDATE ecr SET ecmon = 100.004 WHERE pinum = 1 AND ecsdc = 'D'", {}},
         {"UPDATE ecr SET ecmon = 100.5 WHERE pinum = 1 AND ecsdc = 'D'",
          {one + piece1 + oneAdvice}},
@@ -612,6 +624,61 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
         openAndCheck();
         EXPECT_EQ(messages, c.told);
     }
+}
+
+// A dossier the system does not let the program write (its file, or its folder) opens, and the
+// user is told so at once; each save then says why nothing was saved, never a bare refusal, and
+// the file stays as it was. Once it may be written again, it opens with nothing said.
+TEST_F(DatabaseOpen, ADossierThatMayNotBeWrittenIsToldAtItsOpeningAndAtEachSave)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    MakeDossier(QStringLiteral("D1"));
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    MakeTwoPieces();
+    app::CloseDossierDatabase();
+    const QByteArray before = Bytes(file);
+    const QString shown = platform::ShownPath(file);
+    const QString atOpening =
+        QString::fromUtf8("La base de données %1 est protégée en écriture (fichier en lecture "
+                          "seule, dossier protégé ou disque monté en lecture seule) : vous pouvez "
+                          "la consulter, mais rien de ce que vous y saisirez ne pourra être "
+                          "enregistré.\nRendez-la accessible en écriture, puis quittez le "
+                          "logiciel et rouvrez le dossier.")
+            .arg(shown);
+    const QString atSave = QString::fromUtf8(
+                               "La base de données %1 est protégée en écriture : rien n'y a été "
+                               "enregistré.\nRendez-la accessible en écriture, puis quittez le "
+                               "logiciel et rouvrez le dossier.")
+                               .arg(shown);
+    const auto save = [] {
+        return app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"), [] {
+            Recordset &ecr = *St().RsEcr;
+            app::WriteRow(*St().DbDossier, ecr, [&ecr] {
+                ecr.MoveFirst();
+                ecr.Edit();
+                ecr.SetField(QStringLiteral("eclib"), QStringLiteral("CHANGE"));
+                ecr.Update();
+            });
+        });
+    };
+    for (const QString &refused : {file, QFileInfo(file).absolutePath()}) {
+        SCOPED_TRACE(refused.toStdString());
+        testsupport::RefuseWriting(QFile::encodeName(refused));
+        openAndCheck();
+        EXPECT_EQ(messages, QStringList{atOpening});
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            messages.clear();
+            EXPECT_FALSE(save());
+            EXPECT_EQ(messages, QStringList{atSave}) << attempt;
+        }
+        app::CloseDossierDatabase();
+        testsupport::RefuseWriting({});
+        EXPECT_EQ(Bytes(file), before);
+        openAndCheck();
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    EXPECT_TRUE(save());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // A piece the repair's notice named is not named again by the check that follows the reopening

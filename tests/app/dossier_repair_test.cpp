@@ -466,6 +466,10 @@ TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
     app::DossierFindings piece;
     piece.pieces << app::PieceToCheck{3, QStringLiteral("RC"), 12};
     piece.years.insert(3, QStringLiteral("2026"));
+    app::DossierFindings pieceOfAClosedYear = piece;
+    pieceOfAClosedYear.closedYears.insert(3);
+    const char *const Reopen = "complétez-la. Un exercice clôturé se rouvre d'abord (« Choix de "
+                               "l'exercice », « Modifier », décochez « Clôturé »). Ou restaurez";
     app::DossierFindings lostYear;
     lostYear.lostYears << app::LostYear{4, QDate(2024, 3, 5), QDate(2024, 11, 30)};
     app::DossierFindings lostAccount;
@@ -511,7 +515,8 @@ TEST(RepairedNoticeWords, SaysWhatWasKeptAndLostInTheUsersWords)
           "Vérifiez ces pièces avec vos justificatifs : ouvrez celle qui n'est plus équilibrée en "
           "modification depuis la saisie de son mois (menu Saisie, cochez « Visualiser les "
           "écritures validées », puis « modifier ») et complétez-la."},
-         {AllRead}},
+         {AllRead, Reopen}},
+        {"a piece of a closed year", report({table("ecr", 960)}), pieceOfAClosedYear, {Reopen}, {}},
         {"a year lost",
          report({table("ecr", 960)}),
          lostYear,

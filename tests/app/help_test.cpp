@@ -1,5 +1,6 @@
 // The help opener: where a page is taken from, what HelpPage holds afterwards, the message when
 // no browser opens, and the pages shipped beside the program.
+#include "app/database_notices.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "app/window_names.h"
@@ -220,6 +221,28 @@ TEST(HelpPages, TheSummaryLeadsToEveryWindowsSectionAndEveryLinkHolds)
             << window.toStdString() << ": the summary has no link to "
             << sections[window].toStdString();
     }
+}
+
+// Every passage of the help that sends the user to a piece's month list to complete it says, in
+// the messages' own words, that a closed year is opened again first.
+TEST(HelpPages, WhatSendsToAMonthListSaysToReopenAClosedYearFirst)
+{
+    const QDir folder(app::HelpFolder());
+    const QString advice = app::ReopenClosedYearAdvice();
+    int passages = 0;
+    for (const QString &page : folder.entryList({QStringLiteral("*.htm")})) {
+        QFile f(folder.filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+        static const QRegularExpression end(QStringLiteral("</(?:p|li)>"));
+        for (const QString &passage : QString::fromUtf8(f.readAll()).split(end)) {
+            const QString text = passage.simplified();
+            if (!text.contains(QStringLiteral("(menu Saisie,")))
+                continue;
+            ++passages;
+            EXPECT_TRUE(text.contains(advice)) << page.toStdString() << ": " << text.toStdString();
+        }
+    }
+    EXPECT_EQ(passages, 3);
 }
 
 TEST(ShellOpenTest, ResultCodeSaysWhetherTheDesktopTookIt)

@@ -1,10 +1,14 @@
 // The voucher entry window Secr driven headless with real key events through its boxes and the
 // library's keystroke engine: new pieces of both journals, a draft changed, a validated piece
 // changed in its header, the day guard, and where the focus goes while a piece is typed.
+#include "app/piece_balance.h"
+#include "app/recalc.h"
 #include "app/window_registry.h"
+#include "entry/month_list_grid.h"
 #include "entry/piece_save.h"
 #include "entry/voucher_entry_window.h"
 #include "piece_fixture.h"
+#include "support/damaged_files.h"
 #include "support/failing_sync.h"
 #include "support/text_fit.h"
 #include "support/ui_driver.h"
@@ -347,6 +351,68 @@ TEST_F(VoucherEntryWindow, ValidatedPieceThatDoesNotBalanceIsCompletedAndValidat
                  platform::db::DbError);
     EXPECT_EQ(PieceLines("DP", 9),
               QStringList({"1 606100 D 5000", "2 512100 C 4000", "3 512100 C 1000"}));
+}
+
+// A line's amount emptied, or made a text, by another program reads 0 everywhere: the piece's
+// month lists it, the checks find it unbalanced, and it opens to be completed by a line added,
+// then balances.
+TEST_F(VoucherEntryWindow, AnAmountEmptiedOrMadeTextElsewhereIsListedOpenedAndCompleted)
+{
+    const struct Case {
+        const char *amount;
+        int pinum;
+        qint64 creditsAfter;   // of 512100, the pieces completed so far
+    } cases[] = {{"NULL", 9, 5000}, {"'douze'", 10, 10000}};
+    auto &s = app::St();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        AddStoredPiece("DP", c.pinum,
+                       {{1, "606100", "D", 5000, true}, {2, "512100", "C", 5000, true}});
+        const QString file = s.DbDossier->Path();
+        app::CloseDossierDatabase();
+        testsupport::WriteRaw(file, QByteArray("UPDATE ecr SET ecmon = ") + c.amount
+                                        + " WHERE pinum = " + QByteArray::number(c.pinum)
+                                        + " AND brnum = 2");
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        s.RsExo->Seek(QStringLiteral("="), {Year});
+        ASSERT_TRUE(app::RecalculateTotals());
+        EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(Year)),
+                  (QList<app::PieceToCheck>{{Year, QStringLiteral("DP"), c.pinum}}));
+
+        platform::FlexGrid g;
+        entry::MonthListGrid list(g);
+        list.InitGrid();
+        list.Build(entry::MonthQuery{Year, QStringLiteral("DP"), 3, 2024, true});
+        QStringList shown;
+        for (int r = 0; r < g.Rows(); ++r) {
+            if (list.RowPiece(r) == c.pinum && g.RowHeight(r) > 0)
+                shown << g.TextMatrix(r, entry::ColAccount) + QLatin1Char('|')
+                             + g.TextMatrix(r, entry::ColDebit) + QLatin1Char('|')
+                             + g.TextMatrix(r, entry::ColCredit);
+        }
+        EXPECT_EQ(shown, QStringList({"606100|50.00|", "512100||"}));
+
+        SeekLine("DP", c.pinum, 1);
+        s.AddMode = false;
+        {
+            Secr w;
+            Open(w);
+            // A line without an amount is one the places do not show as it is: the line that
+            // completes the piece is added to it.
+            EXPECT_EQ(w.Label8->Caption(),
+                      QString::fromUtf8("PIECE VALIDEE NON EQUILIBREE : les lignes saisies "
+                                        "s'ajoutent à ses 2 lignes."));
+            TypeOn(w.Text1[0], QStringLiteral("512100"));
+            TypeOn(w.Text3[0], QStringLiteral("50.00"));
+            ASSERT_TRUE(w.Command5->Enabled());
+            w.Command5->click();
+            EXPECT_TRUE(s.DialogResult);
+        }
+        EXPECT_EQ(PieceLines("DP", c.pinum),
+                  QStringList({"1 606100 D 5000", "2 512100 C 0", "3 512100 C 5000"}));
+        EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(Year)), QList<app::PieceToCheck>());
+        EXPECT_EQ(AccountTotals("512100"), (Totals{0, c.creditsAfter}));
+    }
 }
 
 // A piece the six places cannot show that does not balance keeps its lines out of sight: the

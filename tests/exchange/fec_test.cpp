@@ -517,22 +517,38 @@ protected:
     }
 };
 
-TEST_F(FecWindows, DraftsInTheYearAreRefused)
+// A year with drafts is refused, in the same words, whether the window's first tick tells it
+// or a click handled before that tick (a loaded machine) asks for the file: the generation
+// itself refuses. No file is written and the year is not marked.
+TEST_F(FecWindows, DraftsInTheYearAreRefusedAtTheTickOrBeforeIt)
 {
+    Line("DP", 1, 1, "606100", "D", 100);
+    Line("DP", 1, 2, "512100", "C", 100);
     LineSpec draft;
+    draft.pinum = 2;
     testsupport::AddLine(*St().RsEcr, draft);
     St().FecFiscalYear = 1;
     St().FecFileName = fec;
     St().RmeFileName = rme;
-    testsupport::ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("Des écritures non validées figurent encore dans les "
-                                    "brouillards de saisie:\nVeuillez les valider "
-                                    "préalablement."));
-    exchange::Fecgen window;
-    window.Show(platform::Form::Modeless);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, 2000));
-    EXPECT_FALSE(St().DialogResult);
-    EXPECT_FALSE(QFile::exists(Base(fec)));
+    for (const bool beforeTheTick : {false, true}) {
+        SCOPED_TRACE(beforeTheTick ? "clicked before the tick" : "at the tick");
+        testsupport::ScriptedUi ui;
+        {
+            exchange::Fecgen window;
+            window.Show(platform::Form::Modeless);
+            if (beforeTheTick)   // no event handled between the showing and the click
+                window.Command1->SetValue(true);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, 2000));
+        }
+        EXPECT_EQ(ui.messageTexts(),
+                  QStringList{QStringLiteral("Des écritures non validées figurent encore dans "
+                                             "les brouillards de saisie:\nVeuillez les valider "
+                                             "préalablement.")});
+        EXPECT_FALSE(St().DialogResult);
+        EXPECT_FALSE(QFile::exists(Base(fec)));
+        EXPECT_FALSE(QFile::exists(Base(rme)));
+        EXPECT_FALSE(StoredStamp().first);
+    }
 }
 
 TEST_F(FecWindows, TheWindowNamesTheFolderTheFilesGoTo)

@@ -476,8 +476,8 @@ TEST_F(UnbalancedPiece, TheRefusalForAClosedYearSaysToOpenItAgainFirst)
               QStringList{QString::fromUtf8("Le FEC n'a pas été généré et l'exercice n'a pas été "
                                             "marqué")
                           + piece16
-                          + QString::fromUtf8(" Son exercice est clôturé : rouvrez-le d'abord "
-                                              "(« Choix de l'exercice », « Modifier », décochez "
+                          + QString::fromUtf8(" Un exercice clôturé se rouvre d'abord (« Choix "
+                                              "de l'exercice », « Modifier », décochez "
                                               "« Clôturé »).")});
     EXPECT_EQ(FecFiles(), QStringList());
 }

@@ -2,6 +2,7 @@
 #include "db_fixture.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/values.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -9,6 +10,25 @@
 using namespace dbtest;
 
 namespace {
+
+// One reading of a stored amount: the program's whole cents, another program's euros to the
+// cent (half to even), and an empty amount or a text as 0.
+TEST(StoredCents, EveryStoredFormReadsOneWay)
+{
+    const FieldDef amount(QStringLiteral("a"), FieldKind::Num2);
+    const std::pair<QVariant, qint64> cases[] = {
+        {QVariant(qint64(1234)), 1234},
+        {QVariant(12.345), 1234},
+        {QVariant(100.5), 10050},
+        {QVariant(0.125), 12},
+        {QVariant(), 0},
+        {QVariant(QStringLiteral("douze")), 0},
+        {QVariant(QStringLiteral("")), 0},
+    };
+    for (const auto &[stored, cents] : cases)
+        EXPECT_EQ(platform::db::StoredCents(amount, stored), cents)
+            << stored.toString().toStdString();
+}
 
 TEST_F(CursorTest, SeeksOnFullAndLeadingKeys)
 {
@@ -184,6 +204,8 @@ TEST_F(CursorTest, ValuesRoundTripWithNullKeptApart)
     rs->SetBookmark(rs->LastModified());
     for (const char *f : {"k", "d", "a", "m"})
         EXPECT_FALSE(rs->Field(QString::fromLatin1(f)).isValid()) << f;
+    // An empty amount reads 0 as cents, as every sum of amounts reads it.
+    EXPECT_EQ(rs->Cents(QStringLiteral("a")), 0);
     // A Yes/No field is never Null: unwritten, or written Null, it reads False.
     EXPECT_EQ(rs->Field(QStringLiteral("b")), QVariant(false));
     rs->Edit();

@@ -1,6 +1,7 @@
 #include "support/failing_sync.h"
 
 #include <QByteArrayView>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,6 +42,7 @@ struct State {
     int refuseDatabaseCreation = 0;   // the system's error number, 0: none
     int refuseDatabaseOpening = 0;    // the system's error number, 0: none
     int openingsToRefuse = 0;
+    QByteArray protectedPath;   // the file or folder the system refuses writing, empty: none
 };
 
 State &state()
@@ -249,8 +251,26 @@ thread_local int refuseCreation = 0;
 // then for reading only), 0: none.
 thread_local int refuseOpening = 0;
 
+// Whether the system refuses the opening as it refuses a user who may not write: an opening for
+// writing of the protected file, or a creation in the protected folder.
+bool refusedForProtection(const char *path, int flags)
+{
+    const QByteArray &protectedPath = state().protectedPath;
+    if (protectedPath.isEmpty() || (flags & O_ACCMODE) == O_RDONLY)
+        return false;
+    const QByteArray name(path);
+    if (name == protectedPath)
+        return true;
+    return (flags & O_CREAT) != 0
+           && name.left(std::max<qsizetype>(name.lastIndexOf('/'), 0)) == protectedPath;
+}
+
 int refusingOpen(const char *path, int flags, int mode)
 {
+    if (refusedForProtection(path, flags)) {
+        errno = EACCES;
+        return -1;
+    }
     if ((flags & O_CREAT) != 0 && refuseCreation != 0) {
         errno = std::exchange(refuseCreation, 0);
         return -1;
@@ -327,6 +347,11 @@ void InstallFailingSync()
         return s->xDelete(s, name, sync);
     };
     layer.xAccess = [](sqlite3_vfs *v, const char *name, int flags, int *out) {
+        if (flags == SQLITE_ACCESS_READWRITE && !state().protectedPath.isEmpty()
+            && QByteArrayView(name) == state().protectedPath) {
+            *out = 0;
+            return SQLITE_OK;
+        }
         auto *s = static_cast<sqlite3_vfs *>(v->pAppData);
         return s->xAccess(s, name, flags, out);
     };
@@ -411,6 +436,11 @@ int ReadPositionsCounted()
 void RefuseDatabaseCreation(int systemError)
 {
     state().refuseDatabaseCreation = systemError;
+}
+
+void RefuseWriting(const QByteArray &nativePath)
+{
+    state().protectedPath = nativePath;
 }
 
 void RefuseDatabaseOpening(int systemError, int times)

@@ -76,6 +76,12 @@ void RefuseDatabaseCreation(int systemError);
 // with `systemError` (EIO: the disk could not read what the opening needs); 0 disarms.
 void RefuseDatabaseOpening(int systemError, int times = 1);
 
+// Refuses writing `nativePath` (empty: nothing) as the system refuses a user who may not write
+// it, though the tests run with the rights that write through every file's mode: a file is not
+// opened for writing (the engine then opens a database for reading only); a folder takes no new
+// file (a journal) and the engine, asked whether it may write there, hears no.
+void RefuseWriting(const QByteArray &nativePath);
+
 // One fault at a chosen place of an act: every write, sync and truncate of a database or
 // journal file, and every creation of a journal, is a position, counted from the arming on; the
 // n-th fails and the others pass, as a disk that refused one call and then found room again.
