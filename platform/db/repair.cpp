@@ -1029,9 +1029,10 @@ std::optional<FileIdentity> IdentityOf(const QString &nativePath)
     return identityOf(status);
 }
 
-RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
-                            const std::function<void(const QString &)> &finish,
-                            std::optional<FileIdentity> judged)
+RepairReport RepairDatabase(
+    const QString &nativePath, const QList<TableDef> &tables,
+    const std::function<void(const QString &, const RepairReport &)> &finish,
+    std::optional<FileIdentity> judged)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
@@ -1044,7 +1045,7 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
     try {
         report = rebuild(hold.ReadPath(), fresh, tables);
         if (finish)
-            finish(fresh);
+            finish(fresh, report);
     } catch (...) {
         removeFresh(fresh);
         throw;
