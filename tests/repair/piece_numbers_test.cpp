@@ -106,7 +106,7 @@ TEST_F(PieceNumbers, ANewPieceTakesANumberAboveEveryNumberGiven)
     struct Case {
         QString what;
         std::function<void(QByteArray &)> make;
-        bool repaired;   // the engine's checks find it damaged
+        bool repaired;              // the engine's checks find it damaged
         std::optional<int> first;   // the first piece's number; none: refused
     };
     const auto olderYearsPage = [=](QByteArray &b) { b.replace(yearsAt, size, olderYears); };
@@ -121,13 +121,13 @@ TEST_F(PieceNumbers, ANewPieceTakesANumberAboveEveryNumberGiven)
                       true, given + 1};
     // The lines' leaves of the new pieces unreadable, their index entries whole.
     for (const int page : newLeaves)
-        cases << Case{QStringLiteral("the years' page as it was before, lines leaf %1 lost")
-                          .arg(page),
-                      [=](QByteArray &b) {
-                          olderYearsPage(b);
-                          b.replace(qint64(page - 1) * size, size, QByteArray(size, char(0xA5)));
-                      },
-                      true, given + 1};
+        cases << Case{
+            QStringLiteral("the years' page as it was before, lines leaf %1 lost").arg(page),
+            [=](QByteArray &b) {
+                olderYearsPage(b);
+                b.replace(qint64(page - 1) * size, size, QByteArray(size, char(0xA5)));
+            },
+            true, given + 1};
     // A hand raised the counter to its largest.
     const int largest = std::numeric_limits<int>::max();
     cases << Case{QStringLiteral("the expense counter at its largest"), {}, false, std::nullopt};
@@ -141,15 +141,15 @@ TEST_F(PieceNumbers, ANewPieceTakesANumberAboveEveryNumberGiven)
             c.make(bytes);
         WriteFile(file(), bytes);
         if (!c.make)
-            WriteRaw(file(), "UPDATE exo SET pinumd = " + QByteArray::number(largest)
-                                 + " WHERE numex = 2");
+            WriteRaw(file(),
+                     "UPDATE exo SET pinumd = " + QByteArray::number(largest) + " WHERE numex = 2");
         // As the check made while it was open leaves a damaged file.
         if (c.repaired)
             platform::db::MarkDamaged(file());
         messages.clear();
         ASSERT_TRUE(app::OpenDossierDatabase());
-        EXPECT_EQ(messages.size(), c.repaired ? 2 : 0) << messages.join(QLatin1Char('\n'))
-                                                              .toStdString();
+        EXPECT_EQ(messages.size(), c.repaired ? 2 : 0)
+            << messages.join(QLatin1Char('\n')).toStdString();
 
         if (!c.first) {
             EXPECT_EQ(savePiece(), std::nullopt);
