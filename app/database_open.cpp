@@ -301,13 +301,15 @@ struct RepairedDossier {
 // The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
 // recalculated in the repaired file before it takes the damaged one's place; the recalculation
 // lowers no piece counter below what the damaged file's years held, and none stays below a piece
-// number a kept line bears: a number that may stand in a FEC file already filed is never given
-// again. A repaired
+// number a kept line bears or the damaged file's indexes give of a line told (lost, or kept
+// against them): a number that may stand in a FEC file already filed is never given again. A
+// repaired
 // file that does not open, or whose writes the disk refused, stops the repair, with the files
 // as they were. A recalculation that the lines themselves refuse (an amount past the largest,
 // an account longer than its field) leaves the totals as the repair read them, and the repaired
 // file takes its place all the same.
-void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
+void FinishRepaired(const QString &repairedPath, const RepairReport &report,
+                    RepairedDossier &repaired)
 {
     try {
         OpenDossierTablesAt(repairedPath);
@@ -329,6 +331,7 @@ void FinishRepaired(const QString &repairedPath, RepairedDossier &repaired)
         if (!recalculation.done)
             repaired.notRebuilt = recalculation.why;
         BooksRead books = ReadBooks();
+        RaiseToWitnessedPieces(report, books.highest);
         KeepPieceCountersAtLeast(books.highest);
         repaired.findings = std::move(books.findings);
         if (!yearsMended.isEmpty())
@@ -635,7 +638,9 @@ bool OpenDossierDatabase()
                                                "réparer"));
         RepairedDossier repaired;
         end = RepairFile(DossierPath(), DossierSchema(), false, opened,
-                         [&repaired](const QString &fresh) { FinishRepaired(fresh, repaired); });
+                         [&repaired](const QString &fresh, const RepairReport &report) {
+                             FinishRepaired(fresh, report, repaired);
+                         });
         if (end.replaced || end.written)
             continue;
         if (!end.report)

@@ -41,14 +41,14 @@ RepairFailure RebuildRefused(const QString &what, std::optional<platform::WriteF
 
 RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool control,
                      std::optional<platform::db::FileIdentity> judged,
-                     const std::function<void(const QString &)> &finish)
+                     const std::function<void(const QString &, const RepairReport &)> &finish)
 {
     const qint32 previous = platform::db::RepairStampOf(path);
     qint32 stamp = 0;
     bool marked = false;
-    const auto finishStamped = [&](const QString &repaired) {
+    const auto finishStamped = [&](const QString &repaired, const RepairReport &report) {
         if (finish)
-            finish(repaired);
+            finish(repaired, report);
         try {
             stamp = platform::db::StampRepaired(repaired, platform::Now(), previous);
         } catch (const DbError &e) {

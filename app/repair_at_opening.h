@@ -33,9 +33,10 @@ struct RepairEnd {
 // at the name again; so is a file another program wrote meanwhile. The mark of a
 // repair not yet told goes with the repair that wrote it when it gives up, and only then: the
 // mark of another copy's repair is left for that repair to be told.
-RepairEnd RepairFile(const QString &path, const QList<platform::db::TableDef> &schema, bool control,
-                     std::optional<platform::db::FileIdentity> judged,
-                     const std::function<void(const QString &)> &finish = {});
+RepairEnd RepairFile(
+    const QString &path, const QList<platform::db::TableDef> &schema, bool control,
+    std::optional<platform::db::FileIdentity> judged,
+    const std::function<void(const QString &, const platform::db::RepairReport &)> &finish = {});
 
 // Tells the repair that an opening cut short made and never told, when the file opened now,
 // through `db`, is the one it repaired (the dossier `code`'s, or the control database for none):

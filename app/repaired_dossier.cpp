@@ -123,6 +123,22 @@ QStringList MendYearNumbers()
                 .arg(QString::number(to), label, QString::number(from))};
 }
 
+void RaiseToWitnessedPieces(const platform::db::RepairReport &report,
+                            QMap<qint64, PieceCounters> &highest)
+{
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (!t.Is(QLatin1String("ecr")))
+            continue;
+        for (const platform::db::WitnessedRow &w : t.witnessed) {
+            const QVariant numex = w.fields.value(fields::numex);
+            const QVariant jocod = w.fields.value(fields::jocod);
+            const QVariant pinum = w.fields.value(fields::pinum);
+            if (numex.isValid() && jocod.isValid() && pinum.isValid())
+                Raise(highest[numex.toLongLong()], jocod.toString(), pinum.toLongLong());
+        }
+    }
+}
+
 PieceCounters HighestKeptPieces(qint64 numex)
 {
     PieceCounters highest;

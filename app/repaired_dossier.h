@@ -1,5 +1,5 @@
 // What a repaired dossier still needs before it takes the damaged one's place: its piece
-// counters kept above every number the damaged file held or a kept line bears (a number already
+// counters kept above every number the damaged file held, a kept line bears or its indexes give (a number already
 // filed with the tax office is never given again), and what its books say the user should check
 // against the papers.
 #pragma once
@@ -21,6 +21,13 @@ struct PieceCounters {
 // Raises, in one act, each year's counters of the open dossier that fell below `floor`. Throws
 // when the write fails.
 void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
+
+// Raises `highest` (by year, each journal's highest piece number) to the numbers the damaged
+// file's own indexes give of the lines the repair told (`report`'s witnessed lines of ecr, lost
+// or kept): numbers the file had given, though no kept line may bear them. Only the lines the
+// report holds count (the first platform::db::WitnessedKept).
+void RaiseToWitnessedPieces(const platform::db::RepairReport &report,
+                            QMap<qint64, PieceCounters> &highest);
 
 // The highest piece number of each journal that the open dossier's lines of year `numex` bear
 // (every journal but "DP" counts as "RC", as the counters do).

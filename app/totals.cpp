@@ -6,44 +6,80 @@
 #include "app/lock_wait.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "platform/db/collation.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace app {
 namespace {
 
 using platform::db::Recordset;
 
-QString CounterField()
+QString CounterField(const QString &journal)
 {
-    return St().JournalCode == QLatin1String("DP") ? fields::pinumd : fields::pinumr;
+    return journal == QLatin1String("DP") ? fields::pinumd : fields::pinumr;
 }
 
-void MovePieceNumber(int step)
+void SetCounter(qint64 value)
 {
     Recordset &exo = Rs(St().RsExo);
-    const QString field = CounterField();
-    const qint64 next = exo.Int(field) + step;
     WaitEdit(exo);
-    exo.SetField(field, next);
+    exo.SetField(CounterField(St().JournalCode), value);
     exo.Update();
+}
+
+// The highest piece number the lines of `journal` in year `numex` bear, 0 when none: the last row
+// of that journal and year in ecr01's order.
+qint64 HighestPieceOfLines(qint64 numex, const QString &journal)
+{
+    const std::unique_ptr<Recordset> ecr = St().DbDossier->OpenTable(QStringLiteral("ecr"));
+    ecr->SetIndex(QStringLiteral("ecr01"));
+    ecr->Seek(QStringLiteral("<="), {numex, journal});
+    if (ecr->NoMatch() || ecr->Int(fields::numex) != numex
+        || platform::db::FoldedText(ecr->Text(fields::jocod)) != platform::db::FoldedText(journal))
+        return 0;
+    return ecr->Int(fields::pinum);
 }
 
 }   // namespace
 
-int NextPieceNumber()
+qint64 LastPieceNumber(const QString &journal)
 {
     const Recordset &exo = Rs(St().RsExo);
-    return int(exo.Int(CounterField()) + 1);
+    return std::max({qint64(0), exo.Int(CounterField(journal)),
+                     HighestPieceOfLines(exo.Int(fields::numex), journal)});
 }
 
-void CommitPieceNumber()
+std::optional<int> NextPieceNumber()
 {
-    MovePieceNumber(1);
+    const qint64 last = LastPieceNumber(St().JournalCode);
+    if (last >= LargestPieceNumber)
+        return std::nullopt;
+    return int(last + 1);
 }
 
-void ReleasePieceNumber()
+QString NoPieceNumberLeft()
 {
-    MovePieceNumber(-1);
+    return QString::fromUtf8("Enregistrement impossible : le journal des %1 a atteint son dernier "
+                             "numéro de pièce possible (%2) !")
+        .arg(St().JournalCode == QLatin1String("DP") ? QString::fromUtf8("Dépenses")
+                                                     : QStringLiteral("Recettes"))
+        .arg(LargestPieceNumber);
+}
+
+void TakePieceNumber(int pinum)
+{
+    const Recordset &exo = Rs(St().RsExo);
+    if (pinum > exo.Int(CounterField(St().JournalCode)))
+        SetCounter(pinum);
+}
+
+void ReleasePieceNumber(int pinum)
+{
+    SetCounter(pinum - 1);
 }
 
 void PostEntryToBalance(int fiscalYear, const Recordset &line, int sign)

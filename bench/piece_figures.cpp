@@ -52,7 +52,7 @@ QList<Figure> PieceFigures(const BigYear &year)
     std::vector<double> save, rewrite;
     QList<int> numbers;
     for (int k = 0; k < Pieces; ++k) {
-        const int number = app::NextPieceNumber();
+        const int number = app::NextPieceNumber().value();
         entry::PieceBoxes boxes = SixLines(k, year.year);
         auto start = Clock::now();
         if (!entry::CheckPiece(boxes, context).passes())

@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/money.h"
 #include "app/state.h"
+#include "app/totals.h"
 #include "app/ui/refused_write.h"
 #include "app/ui/screen_growth.h"
 #include "app/window_names.h"
@@ -43,11 +44,6 @@ platform::TextBox *ShownBox(QWidget *parent)
     box->setFocusPolicy(Qt::NoFocus);
     box->setStyleSheet(QStringLiteral("background-color: rgb(224, 224, 224);"));
     return box;
-}
-
-QString CounterField(const QString &journal)
-{
-    return IsExpenses(journal) ? fields::pinumd : fields::pinumr;
 }
 
 }   // namespace
@@ -269,7 +265,6 @@ void Fsais::Mg_EnterCell()
 {
     if (!GridReady)
         return;
-    app::AppState &s = app::St();
     const int row = Mg->Row();
     if (row != SelectedRow) {
         if (SelectedRow >= 1 && SelectedRow < Mg->Rows())
@@ -311,8 +306,7 @@ void Fsais::Mg_EnterCell()
     Label2->setVisible(!balanced);
     if (piece.lineFound) {
         // Only the journal's last piece can go, and never one holding a validated line.
-        const qint64 last = app::Rs(s.RsExo).Int(CounterField(query_.journal));
-        Command4->SetEnabled(pinum == last && !piece.anyValidated);
+        Command4->SetEnabled(pinum == app::LastPieceNumber(query_.journal) && !piece.anyValidated);
 
         const AccountPanel account = ReadAccountPanel(query_.fiscalYear, piece.account);
         Label10->SetCaption(piece.account);

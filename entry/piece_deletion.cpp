@@ -12,7 +12,7 @@ namespace entry {
 PieceDeletion DeleteLastPiece(int pinum)
 {
     app::AppState &s = app::St();
-    if (pinum != app::NextPieceNumber() - 1)
+    if (pinum != app::LastPieceNumber(s.JournalCode))
         return PieceDeletion::NotLast;
     platform::db::Recordset &ecr = app::Rs(s.RsEcr);
     for (qint64 row : PieceLineRows(pinum)) {
@@ -23,7 +23,7 @@ PieceDeletion DeleteLastPiece(int pinum)
 
     PieceWrite write;
     RemovePieceLines(pinum);
-    app::ReleasePieceNumber();
+    app::ReleasePieceNumber(pinum);
     write.Commit();
     return PieceDeletion::Deleted;
 }

@@ -132,9 +132,11 @@ qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding)
     const std::array<PlaceLine, PlaceCount> lines = BalancedLines(boxes);
     PieceWrite write;
     if (adding) {
-        if (PieceHasLines(pieceNumber))
-            throw DbError(QStringLiteral("the new piece's number is already used"));
-        app::CommitPieceNumber();
+        // The number the window showed is still the next one: nothing else writes this journal
+        // while the window is open.
+        if (pieceNumber != app::NextPieceNumber())
+            throw DbError(QStringLiteral("the new piece's number is not the journal's next"));
+        app::TakePieceNumber(pieceNumber);
     }
     RemovePieceLines(pieceNumber);
 

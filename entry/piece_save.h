@@ -11,16 +11,16 @@
 
 namespace entry {
 
-// Writes a new piece (adding: its number is the next of its journal and the counter rises by
-// one) or rewrites a draft piece: the piece's old lines leave the totals and go, and each place
+// Writes a new piece (adding: its number is the next of its journal and the counter rises to
+// it) or rewrites a draft piece: the piece's old lines leave the totals and go, and each place
 // that holds an account and an amount writes line brnum = its place, which enters the totals.
 // A line on a bank account under reconciliation in the working year starts its reconciliation
 // (bbanq, numr -1, banqd = ecdat, banqt 0). Leaves RsEcr on index ecr01 and on the first line
 // written; returns its bookmark (0 when no line was written).
 //
 // Refused with an error, nothing written: lines that do not balance or are empty, a new piece
-// whose number already has lines (a counter out of step with the journal), and a piece holding a
-// validated line (only its header may change).
+// whose number is not its journal's next (app::NextPieceNumber: none when the journal has no
+// number left), and a piece holding a validated line (only its header may change).
 qint64 WritePiece(const PieceBoxes &boxes, int pieceNumber, bool adding);
 
 // Completes a validated piece that does not balance (a repair lost one of its lines, or a hand

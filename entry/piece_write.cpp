@@ -32,11 +32,6 @@ QList<qint64> PieceLineRows(int number)
     return rows;
 }
 
-bool PieceHasLines(int number)
-{
-    return !PieceLineRows(number).isEmpty();
-}
-
 void RemovePieceLines(int number)
 {
     Recordset &ecr = app::Rs(app::St().RsEcr);

@@ -58,7 +58,6 @@ qint64 AddEntryLine(platform::db::Recordset &ecr, const NewEntryLine &line);
 // Bookmarks of every line of piece `number` of JournalCode in the working year, in line order.
 // RsEcr is set to index ecr01 and moves.
 QList<qint64> PieceLineRows(int number);
-bool PieceHasLines(int number);
 
 // Takes every line of the piece out of its account's totals and deletes it, whatever its line
 // number. RsEcr is left on index ecr01 with no current row. A piece holding a validated line is

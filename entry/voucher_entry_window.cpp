@@ -392,9 +392,16 @@ void Secr::Form_Load()
 
     adding_ = s.AddMode;
     if (adding_) {
-        PieceNumber = app::NextPieceNumber();
-        Text5->SetText(QString::number(PieceNumber));
-        Text9->SetText(ProposedReference(s.JournalCode, PieceNumber));
+        // A journal at its last number shows none, and its save is refused in words.
+        PieceNumber = 0;
+        numbersSpent_ = false;
+        app::ui::LoadStep([this] {
+            const std::optional<int> next = app::NextPieceNumber();
+            numbersSpent_ = !next;
+            PieceNumber = next.value_or(0);
+        });
+        Text5->SetText(PieceNumber ? QString::number(PieceNumber) : QString());
+        Text9->SetText(PieceNumber ? ProposedReference(s.JournalCode, PieceNumber) : QString());
         PieceLoaded = 0;
         DayValid = false;
         Frame7->setEnabled(false);
@@ -546,6 +553,10 @@ void Secr::finishSave(const std::function<void()> &write)
 
 void Secr::SavePiece()
 {
+    if (adding_ && numbersSpent_) {
+        platform::MsgBox(app::NoPieceNumberLeft());
+        return;
+    }
     PieceBoxes boxes = Boxes();
     const PieceAnswer answer = PutToUser(AddingLines ? CheckAddedLines(boxes, checkContext())
                                                      : CheckPiece(boxes, checkContext()));

@@ -158,9 +158,10 @@ private:
     void showAccountLabel(int i, const QString &account, const QString &missing);
 
     bool adding_ = false;
-    PieceBoxes loaded_;      // the header as it was loaded, for the limited rewrite
-    qint64 loadedRow_ = 0;   // the line whose header was loaded, which lines added take
-    Balance kept_;           // the debits and credits of the lines a piece keeps beside its places
+    bool numbersSpent_ = false;   // adding, and the journal has no number left
+    PieceBoxes loaded_;           // the header as it was loaded, for the limited rewrite
+    qint64 loadedRow_ = 0;        // the line whose header was loaded, which lines added take
+    Balance kept_;   // the debits and credits of the lines a piece keeps beside its places
     QList<QWidget *> tabOrder_;
     app::BoxEdit edit6_, edit4_, edit8_, edit9_, edit7_;
     std::array<app::BoxEdit, PlaceCount> edit1_, edit2_, edit3_;

@@ -145,9 +145,10 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 
 }   // namespace
 
-RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
-                            const std::function<void(const QString &)> &finish,
-                            std::optional<FileIdentity> judged)
+RepairReport RepairDatabase(
+    const QString &nativePath, const QList<TableDef> &tables,
+    const std::function<void(const QString &, const RepairReport &)> &finish,
+    std::optional<FileIdentity> judged)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
@@ -160,7 +161,7 @@ RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &ta
     try {
         report = rebuild(hold.ReadPath(), fresh, tables);
         if (finish)
-            finish(fresh);
+            finish(fresh, report);
     } catch (const DbError &e) {
         removeFresh(fresh);
         // A file cut or written by another program while it was read is judged again at the

@@ -127,10 +127,12 @@ std::optional<FileIdentity> IdentityOf(const QString &nativePath);
 // Throws DbError (kind Busy) when another process holds the file, RepairFailure when a step fails
 // (of the disk's kind when the disk refused a rename, a link or the folder's sync).
 // `finish`, when given, completes the repaired file (closed, at the native path it is given)
-// before it takes the damaged one's place; when it throws, the repair stops there, with the files
+// before it takes the damaged one's place, told what the repair found (the report, its
+// damagedPath not yet given); when it throws, the repair stops there, with the files
 // as they were, and its exception goes on to the caller.
-RepairReport RepairDatabase(const QString &nativePath, const QList<TableDef> &tables,
-                            const std::function<void(const QString &)> &finish = {},
-                            std::optional<FileIdentity> judged = {});
+RepairReport RepairDatabase(
+    const QString &nativePath, const QList<TableDef> &tables,
+    const std::function<void(const QString &, const RepairReport &)> &finish = {},
+    std::optional<FileIdentity> judged = {});
 
 }   // namespace platform::db

@@ -194,7 +194,7 @@ TEST_F(Totals, LineAndPostingShareTheCallersTransaction)
         platform::db::Transaction t(*St().DbDossier);
         AddLine(1, 1, QStringLiteral("606100"), QStringLiteral("D"), 500);
         app::PostEntryToBalance(St().CurrentFiscalYear, Ecr(), +1);
-        app::CommitPieceNumber();
+        app::TakePieceNumber(1);
     }   // not committed
     EXPECT_EQ(Ecr().RecordCount(), 0);
     EXPECT_FALSE(Balance(1, QStringLiteral("606100")));
@@ -215,13 +215,13 @@ TEST_F(Totals, PieceNumbersPerJournal)
     Exo().Update();
     St().JournalCode = QStringLiteral("RC");
     EXPECT_EQ(app::NextPieceNumber(), 42);
-    app::CommitPieceNumber();
+    app::TakePieceNumber(42);
     EXPECT_EQ(Exo().Int(QStringLiteral("pinumr")), 42);
     EXPECT_EQ(Exo().Int(QStringLiteral("pinumd")), 40000);
     EXPECT_EQ(Exo().Int(QStringLiteral("numex")), 1);
     St().JournalCode = QStringLiteral("DP");
     EXPECT_EQ(app::NextPieceNumber(), 40001);
-    app::CommitPieceNumber();
+    app::TakePieceNumber(40001);
     EXPECT_EQ(app::NextPieceNumber(), 40002);
     // Any journal other than "DP" counts as receipts.
     St().JournalCode = QStringLiteral("XX");

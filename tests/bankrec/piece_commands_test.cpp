@@ -103,12 +103,12 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
     w.Command12->click();
 
     EXPECT_EQ(ui.shown(), (QStringList{"Fsmb", "Secr"}));
-    const qint64 bank = Line(1, 2);
+    const qint64 bank = Line(14, 2);
     ASSERT_NE(bank, 0);
     auto &ecr = *app::St().RsEcr;
     ecr.SetBookmark(bank);
     EXPECT_TRUE(ecr.Field(QStringLiteral("bbanq")).toBool());
-    const qint64 expense = Line(1, 1);
+    const qint64 expense = Line(14, 1);
     ASSERT_NE(expense, 0);
     EXPECT_EQ(RowOf(w.Ws, expense), 0);   // not on the reconciled account
     const int row = RowOf(w.Ws, bank);
@@ -125,7 +125,7 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
     ui.onShow(QStringLiteral("Secr"), [this](QWidget *w) {
         auto &e = static_cast<entry::Secr &>(*w);
         WaitReady(e);
-        EXPECT_EQ(e.Text5->Text(), QStringLiteral("1"));
+        EXPECT_EQ(e.Text5->Text(), QStringLiteral("14"));
         TypeOn(e.Text2[0], QStringLiteral("200.00"));
         TypeOn(e.Text3[1], QStringLiteral("200.00"));
         Validate(e);
@@ -133,7 +133,7 @@ TEST_F(PieceCommands, PieceEnteredAndCorrectedThroughTheRealWindows)
     g.SetRow(row);
     w.Command9->click();
 
-    const qint64 corrected = Line(1, 2);
+    const qint64 corrected = Line(14, 2);
     const int now = RowOf(w.Ws, corrected);
     ASSERT_GT(now, 0);
     EXPECT_EQ(g.TextMatrix(now, 2), QStringLiteral("200.00"));

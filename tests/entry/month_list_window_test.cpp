@@ -41,7 +41,7 @@ protected:
                 return;
             }
             if (s.AddMode) {
-                const int pinum = app::NextPieceNumber();
+                const int pinum = app::NextPieceNumber().value();
                 AddPiece(Simple(s.JournalCode, pinum, s.EntryMonth, 12, 1000));
                 Ecr().SetIndex(QStringLiteral("ecr01"));
                 Ecr().Seek(QStringLiteral("="), {1, s.JournalCode, pinum, 1});

@@ -72,11 +72,11 @@ TEST_F(PieceProperty, BooksStayWholeUnderRandomActs)
             s.JournalCode = QString::fromLatin1(rng() % 2 ? "DP" : "RC");
             const QByteArray code = s.JournalCode.toLatin1();
             const char *journal = code.constData();
-            const int last = app::NextPieceNumber() - 1;
+            const int last = app::NextPieceNumber().value() - 1;
             const int pick = last > 0 ? int(rng() % last) + 1 : 0;
             const int what = act(rng);
             if (what <= 3 || last == 0) {
-                entry::WritePiece(RandomPiece(rng), app::NextPieceNumber(), true);
+                entry::WritePiece(RandomPiece(rng), app::NextPieceNumber().value(), true);
             } else if (what <= 5) {
                 if (pick == 0 || PieceLines(journal, pick).isEmpty())
                     continue;
@@ -90,10 +90,10 @@ TEST_F(PieceProperty, BooksStayWholeUnderRandomActs)
             } else if (what == 6) {
                 entry::PieceBoxes bad = RandomPiece(rng);
                 bad.reference = QString(11, QLatin1Char('R'));   // too long: the write fails
-                EXPECT_THROW(
-                    entry::WritePiece(bad, pick > 0 && rng() % 2 ? pick : app::NextPieceNumber(),
-                                      rng() % 2 == 0),
-                    platform::db::DbError);
+                EXPECT_THROW(entry::WritePiece(
+                                 bad, pick > 0 && rng() % 2 ? pick : app::NextPieceNumber().value(),
+                                 rng() % 2 == 0),
+                             platform::db::DbError);
             } else if (what == 7) {
                 if (pick > 0 && !PieceLines(journal, pick).isEmpty())
                     Validate(journal, pick);

@@ -152,7 +152,8 @@ TEST_F(PieceSave, FailedWritesKeepNothing)
     EXPECT_THROW(entry::WritePiece(Boxes({}), 12, true), platform::db::DbError);
     EXPECT_EQ(before(), snapshot);
 
-    // A new piece whose number already has lines (counter out of step) overwrites nothing.
+    // A new piece under a number that already has lines (not the journal's next) overwrites
+    // nothing.
     AddStoredPiece("DP", 12, {{1, "606300", "D", 700}, {2, "512100", "C", 700}});
     EXPECT_THROW(
         entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 12, true),
@@ -170,8 +171,9 @@ TEST_F(PieceSave, FailedWritesKeepNothing)
 
     for (auto *rs : {&app::St().RsEcr, &app::St().RsSoldcpt, &app::St().RsExo})
         EXPECT_EQ((*rs)->GetEditMode(), platform::db::EditMode::None);
+    // The next number is above those lines, and the counter rises to it.
     entry::WritePiece(Boxes({Debit("606100", "10.00"), Credit("512100", "10.00")}), 13, true);
-    EXPECT_EQ(Counter("DP"), 12);
+    EXPECT_EQ(Counter("DP"), 13);
     EXPECT_EQ(AccountTotals("606100"), (Totals{1000, 0}));
 }
 

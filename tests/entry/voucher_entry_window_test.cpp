@@ -6,6 +6,7 @@
 #include "app/window_registry.h"
 #include "entry/month_list_grid.h"
 #include "entry/piece_save.h"
+#include "entry/piece_write.h"
 #include "entry/voucher_entry_window.h"
 #include "piece_fixture.h"
 #include "support/damaged_files.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -225,6 +227,86 @@ TEST_F(VoucherEntryWindow, ASaveTheDiskRefusesNamesItsCause)
         EXPECT_EQ(PieceLines("DP", 12), QStringList({"1 606100 D 10000", "2 512100 C 10000"}));
         EXPECT_EQ(AccountTotals("512100"), (Totals{0, 10000}));
     }
+}
+
+// A new piece's number against the journal's counter and lines: above both when the counter fell
+// behind its lines (a years' row from an older copy of the file), and none at the largest
+// number, whose save is refused in words with nothing written.
+TEST_F(VoucherEntryWindow, ANewPieceNumberIsAboveEveryNumberGivenOrRefusedInWords)
+{
+    const int largest = std::numeric_limits<int>::max();
+    struct Case {
+        const char *what;
+        qint64 counter;
+        int storedPiece;   // a piece of two lines stored under that number; 0: none
+        int number;        // the number shown and saved; 0: none, refused
+    };
+    const Case cases[] = {
+        {"the counter behind the lines", 11, 14, 15},
+        {"the counter at the number before the largest", largest - 1, 0, largest},
+        {"the counter at the largest", largest, 0, 0},
+        {"the counter beyond the largest, set by a hand", qint64(largest) + 9, 0, 0},
+        {"a line at the largest", 11, largest, 0},
+    };
+    auto &s = app::St();
+    s.AddMode = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &exo = *s.RsExo;
+        exo.Edit();
+        exo.SetField(QStringLiteral("pinumd"), c.counter);
+        exo.Update();
+        for (int brnum = 1; c.storedPiece && brnum <= 2; ++brnum) {
+            testsupport::LineSpec line;
+            line.numex = Year;
+            line.jocod = QStringLiteral("DP");
+            line.pinum = c.storedPiece;
+            line.brnum = brnum;
+            line.numcp = QLatin1String(brnum == 1 ? "606100" : "512100");
+            line.ecsdc = QLatin1String(brnum == 1 ? "D" : "C");
+            line.cents = 2500;
+            line.ecdat = QDate(2024, 3, 10);
+            s.RsEcr->SetBookmark(testsupport::AddLine(*s.RsEcr, line));
+            app::PostEntryToBalance(Year, *s.RsEcr, 1);
+        }
+        Secr w;
+        Open(w);
+        EXPECT_EQ(w.Text5->Text(), c.number ? QString::number(c.number) : QString());
+        TypeOn(w.Text6, QStringLiteral("15"));
+        Enter(w.Text6);
+        TypeOn(w.Text4, QStringLiteral("ACHAT"));
+        w.Combo1->SetListIndex(3);
+        w.Text9->SetText(QStringLiteral("F9"));
+        TypeOn(w.Text1[0], QStringLiteral("606100"));
+        TypeOn(w.Text2[0], QStringLiteral("40.00"));
+        TypeOn(w.Text1[1], QStringLiteral("512100"));
+        messages.clear();
+        QTest::keyClick(w.Text2[1], Qt::Key_S);
+        if (c.number) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(PieceLines("DP", c.number),
+                      QStringList({"1 606100 D 4000", "2 512100 C 4000"}));
+            EXPECT_EQ(Counter("DP"), c.number);
+        } else {
+            EXPECT_EQ(messages,
+                      QStringList{QString::fromUtf8(
+                          "Enregistrement impossible : le journal des Dépenses a "
+                          "atteint son dernier numéro de pièce possible (2147483647) !")});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(exo.Int(QStringLiteral("pinumd")), c.counter);
+            EXPECT_EQ(AccountTotals("606100").debit, c.storedPiece ? 2500 : 0);
+        }
+        if (c.storedPiece || c.number) {
+            // The next case starts from an empty journal.
+            platform::db::Transaction t(*s.DbDossier);
+            for (const int pinum : {c.storedPiece, c.number})
+                if (pinum)
+                    entry::RemovePieceLines(pinum);
+            t.Commit();
+        }
+    }
+    EXPECT_EQ(BrokenInvariants(), QStringList());
 }
 
 // A piece the file kept whose lines the disk cannot read back once kept (the commit's last sync

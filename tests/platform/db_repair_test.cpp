@@ -321,8 +321,9 @@ TEST_F(RepairTest, TheDamagedFileIsHeldUntilTheRepairedOneHasItsName)
             if (step != RepairMove::Holding && step < RepairMove::InPlace)
                 tryToTake(QStringLiteral("move %1").arg(int(step)));
         });
-        RepairDatabase(path(), {SampleTable()},
-                       [&](const QString &) { tryToTake(QStringLiteral("finish")); });
+        RepairDatabase(path(), {SampleTable()}, [&](const QString &, const RepairReport &) {
+            tryToTake(QStringLiteral("finish"));
+        });
     }
     EXPECT_TRUE(takenBy.isEmpty())
         << "taken at " << takenBy.join(QStringLiteral(", ")).toStdString();

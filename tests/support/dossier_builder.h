@@ -242,7 +242,7 @@ inline int AddPiece(const PieceSpec &p)
     auto &s = app::St();
     const QString savedJournal = s.JournalCode;
     s.JournalCode = p.jocod;
-    const int pinum = p.pinum ? p.pinum : app::NextPieceNumber();
+    const int pinum = p.pinum ? p.pinum : app::NextPieceNumber().value();
     platform::db::Transaction tx(*s.DbDossier);
     int brnum = 0;
     for (const PieceLine &pl : p.lines) {
@@ -264,7 +264,7 @@ inline int AddPiece(const PieceSpec &p)
         app::PostEntryToBalance(p.numex, *s.RsEcr, +1);
     }
     if (!p.pinum)
-        app::CommitPieceNumber();
+        app::TakePieceNumber(pinum);
     tx.Commit();
     s.JournalCode = savedJournal;
     return pinum;

@@ -1,0 +1,175 @@
+// Piece numbers after the file lost writes: the years' page found as it was before the last
+// expense pieces, alone or with the lines of those pieces lost too, and a counter at its largest.
+// Each dossier is opened by the program, a piece saved, the totals recalculated and a piece saved
+// again: each number is above every number the dossier gave, or the save is refused.
+#include "app/database_open.h"
+#include "app/recalc.h"
+#include "app/state.h"
+#include "app/totals.h"
+#include "entry/piece_save.h"
+#include "judged_repair.h"
+#include "older_pages.h"
+#include "platform/db/damage_mark.h"
+#include "support/act_faults.h"
+#include "support/app_fixture.h"
+
+#include <QDir>
+#include <limits>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace testsupport;
+
+constexpr int Pieces = 240;   // a year: 120 expense pieces, then 5 more in year 2 (the act)
+
+class PieceNumbers : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        MakeDossier(QStringLiteral("D1"));
+        platform::hooks().today = [] { return QDate(2013, 12, 20); };
+    }
+
+    QString file() const { return Base(QStringLiteral("D1/tavcptdb.mdb")); }
+
+    // An expense piece of two lines in December of year 2, saved as the voucher entry saves it;
+    // its number, or none when the save was refused.
+    std::optional<int> savePiece()
+    {
+        app::AppState &s = app::St();
+        s.RsExo->SetIndex(QStringLiteral("exo01"));
+        s.RsExo->Seek(QStringLiteral("="), {2});
+        s.CurrentFiscalYear = 2;
+        s.JournalCode = QStringLiteral("DP");
+        s.EntryMonth = 12;
+        s.EntryYear = 2013;
+        entry::PieceBoxes boxes;
+        boxes.day = QStringLiteral("20");
+        boxes.label = QStringLiteral("ACHAT");
+        boxes.payment = QStringLiteral("1");
+        boxes.places[0] = {QStringLiteral("606100"), QStringLiteral("12.00"), QStringLiteral("0")};
+        boxes.places[1] = {QStringLiteral("512100"), QStringLiteral("0"), QStringLiteral("12.00")};
+        const std::optional<int> number = app::NextPieceNumber();
+        if (!number)
+            return std::nullopt;
+        entry::WritePiece(boxes, *number, true);
+        return number;
+    }
+};
+
+// The last expense number of year 2 the dossier `path` gave: its counter, or its lines' highest.
+qint64 GivenExpenseNumbers(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    platform::db::RegisterCollation(db);
+    sqlite3_stmt *query = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT max((SELECT pinumd FROM exo WHERE numex = 2), (SELECT max(pinum) "
+                       "FROM ecr WHERE numex = 2 AND jocod = 'DP'))",
+                       -1, &query, nullptr);
+    const qint64 given = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return given;
+}
+
+TEST_F(PieceNumbers, ANewPieceTakesANumberAboveEveryNumberGiven)
+{
+    const SoundFile &older = CachedDossier(Pieces);
+    QTemporaryDir folder;
+    const QString actedPath = folder.filePath(QStringLiteral("acted.mdb"));
+    // The last act: five expense pieces saved in year 2, numbered 121 to 125.
+    ASSERT_NO_FATAL_FAILURE(MakeActed(older, DossierActs(Pieces / 2).last(), actedPath));
+    const SoundFile acted(actedPath);
+    const int given = GivenExpenseNumbers(actedPath);
+    ASSERT_EQ(given, Pieces / 2 + 5);
+
+    const int size = acted.PageSize();
+    const qint64 yearsAt = qint64(acted.Root(QStringLiteral("exo")) - 1) * size;
+    const QByteArray olderYears = older.Bytes().mid(yearsAt, size);
+    ASSERT_NE(olderYears, acted.Bytes().mid(yearsAt, size));
+    const QList<DamageCase> olderLines = OlderLeaves(older, acted);
+    ASSERT_FALSE(olderLines.isEmpty());
+    // The lines' leaves the act wrote, which hold the new pieces.
+    QList<int> newLeaves;
+    for (const int page : acted.PagesOf(QStringLiteral("ecr"), PageRole::TableLeaf)) {
+        const qint64 at = qint64(page - 1) * size;
+        if (older.Bytes().mid(at, size) != acted.Bytes().mid(at, size))
+            newLeaves << page;
+    }
+
+    struct Case {
+        QString what;
+        std::function<void(QByteArray &)> make;
+        bool repaired;              // the engine's checks find it damaged
+        std::optional<int> first;   // the first piece's number; none: refused
+    };
+    const auto olderYearsPage = [=](QByteArray &b) { b.replace(yearsAt, size, olderYears); };
+    QList<Case> cases{
+        {QStringLiteral("the years' page as it was before"), olderYearsPage, false, given + 1}};
+    for (const DamageCase &lines : olderLines)
+        cases << Case{QStringLiteral("the years' page and %1").arg(lines.what),
+                      [=](QByteArray &b) {
+                          olderYearsPage(b);
+                          lines.make(b);
+                      },
+                      true, given + 1};
+    // The lines' leaves of the new pieces unreadable, their index entries whole.
+    for (const int page : newLeaves)
+        cases << Case{
+            QStringLiteral("the years' page as it was before, lines leaf %1 lost").arg(page),
+            [=](QByteArray &b) {
+                olderYearsPage(b);
+                b.replace(qint64(page - 1) * size, size, QByteArray(size, char(0xA5)));
+            },
+            true, given + 1};
+    // A hand raised the counter to its largest.
+    const int largest = std::numeric_limits<int>::max();
+    cases << Case{QStringLiteral("the expense counter at its largest"), {}, false, std::nullopt};
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        for (const QString &f : QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files))
+            QFile::remove(Base(QStringLiteral("D1/")) + f);
+        QByteArray bytes = acted.Bytes();
+        if (c.make)
+            c.make(bytes);
+        WriteFile(file(), bytes);
+        if (!c.make)
+            WriteRaw(file(),
+                     "UPDATE exo SET pinumd = " + QByteArray::number(largest) + " WHERE numex = 2");
+        // As the check made while it was open leaves a damaged file.
+        if (c.repaired)
+            platform::db::MarkDamaged(file());
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(messages.size(), c.repaired ? 2 : 0)
+            << messages.join(QLatin1Char('\n')).toStdString();
+
+        if (!c.first) {
+            EXPECT_EQ(savePiece(), std::nullopt);
+            EXPECT_TRUE(app::RecalculateTotals());
+            EXPECT_EQ(savePiece(), std::nullopt);
+            EXPECT_EQ(app::St().RsExo->Int(QStringLiteral("pinumd")), largest);
+            app::CloseDossierDatabase();
+            continue;
+        }
+        EXPECT_EQ(savePiece(), c.first);
+        EXPECT_TRUE(app::RecalculateTotals());
+        EXPECT_EQ(savePiece(), *c.first + 1);
+        EXPECT_EQ(app::St().RsExo->Int(QStringLiteral("pinumd")), *c.first + 1);
+        app::CloseDossierDatabase();
+        EXPECT_EQ(GivenExpenseNumbers(file()), *c.first + 1);
+        // A lost leaf leaves pieces short of a line, which the repair names.
+        if (!c.repaired) {
+            EXPECT_EQ(BookFaults(file()), QStringList());
+        }
+    }
+}
+
+}   // namespace
