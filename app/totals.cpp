@@ -61,12 +61,12 @@ std::optional<int> NextPieceNumber()
     return int(last + 1);
 }
 
-QString NoPieceNumberLeft()
+QString NoPieceNumberLeft(const QString &journal)
 {
     return QString::fromUtf8("Enregistrement impossible : le journal des %1 a atteint son dernier "
                              "numéro de pièce possible (%2) !")
-        .arg(St().JournalCode == QLatin1String("DP") ? QString::fromUtf8("Dépenses")
-                                                     : QStringLiteral("Recettes"))
+        .arg(journal == QLatin1String("DP") ? QString::fromUtf8("Dépenses")
+                                            : QStringLiteral("Recettes"))
         .arg(LargestPieceNumber);
 }
 

@@ -33,8 +33,8 @@ qint64 LastPieceNumber(const QString &journal);
 // The number of JournalCode's next piece, above every number given; none when the last is
 // LargestPieceNumber or beyond, and the journal can take no other piece.
 std::optional<int> NextPieceNumber();
-// The words that refuse a new piece of JournalCode's journal when NextPieceNumber gives none.
-QString NoPieceNumberLeft();
+// The words that refuse a new piece of `journal` when its last number is LargestPieceNumber.
+QString NoPieceNumberLeft(const QString &journal);
 // Raises JournalCode's counter in the current RsExo row (which stays current) to `pinum`, the
 // number of the piece just written.
 void TakePieceNumber(int pinum);

@@ -554,7 +554,7 @@ void Secr::finishSave(const std::function<void()> &write)
 void Secr::SavePiece()
 {
     if (adding_ && numbersSpent_) {
-        platform::MsgBox(app::NoPieceNumberLeft());
+        platform::MsgBox(app::NoPieceNumberLeft(app::St().JournalCode));
         return;
     }
     PieceBoxes boxes = Boxes();

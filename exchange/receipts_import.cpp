@@ -24,6 +24,12 @@ namespace {
 
 using platform::db::Recordset;
 
+// The journal the imported receipts are written in.
+const QString ReceiptsJournal = QStringLiteral("RC");
+
+// The receipts journal has given its largest number: no piece can be written.
+struct NoNumberLeft {};
+
 // Whether each account met is under reconciliation in the year, sought once per account.
 class ReconciledAccounts {
 public:
@@ -75,7 +81,7 @@ void WriteLine(Recordset &ecr, const CheckedReceipt &r, int year, int pinum, con
     const bool credit = r.creditCents != 0;
     entry::NewEntryLine line;
     line.numex = year;
-    line.jocod = QStringLiteral("RC");
+    line.jocod = ReceiptsJournal;
     line.pinum = pinum;
     line.brnum = r.lineNumber;
     line.opdat = r.extractionDate.value_or(today);
@@ -101,8 +107,8 @@ enum class Stage { Lines, Totals, Counter, Commit };
 
 // Why a line of the file was refused: a text longer than its field (the check cuts labels and
 // references and refuses long accounts, so only a check out of step gets here), or a line that
-// the books already hold under the number the piece took (the year's receipts counter lags
-// behind its pieces).
+// the books already hold under the number the piece took (which numbering above every piece of
+// the journal leaves to a file written by another program meanwhile).
 QString RefusedLine(const CheckedReceipt &line, int pinum, const QString &field)
 {
     const QString where = QStringLiteral("La ligne %1 de la pièce %2 du fichier n'a pas pu être "
@@ -174,24 +180,28 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     const int year = s.CurrentFiscalYear;
     const qint64 yearRow = exo.Bookmark();
     const CheckedReceipt *current = nullptr;
-    int last = 0;   // the number of the piece being written
+    qint64 last = 0;   // the number of the piece being written
     ReconciledAccounts reconciled(year);
     AccountSums sums;
     Stage stage = Stage::Lines;
     const QDate today = platform::Today();
     try {
         entry::PieceWrite write;   // all or nothing
-        last = int(exo.Int(fields::pinumr));
+        // Above every number the receipts journal gave, the year's counter or its lines (a
+        // counter an older copy of the file or a hand left behind gives no number twice).
+        last = app::LastPieceNumber(ReceiptsJournal);
         for (const CheckedPiece &piece : check.pieces) {
             // One payment-date text on every line of a passed piece: the first line tells.
             if (check.lines[piece.firstLine].faults & OutsideYear)
                 continue;
+            if (last >= app::LargestPieceNumber)
+                throw NoNumberLeft();
             ++last;
             if (result.firstPiece == 0)
-                result.firstPiece = last;
+                result.firstPiece = int(last);
             for (std::size_t i = piece.firstLine; i <= piece.lastLine; ++i) {
                 current = &check.lines[i];
-                WriteLine(ecr, *current, year, last, today, reconciled, sums);
+                WriteLine(ecr, *current, year, int(last), today, reconciled, sums);
                 ++result.lines;
             }
             ++result.pieces;
@@ -202,7 +212,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         stage = Stage::Totals;
         sums.Post(year);
         stage = Stage::Counter;
-        result.lastPiece = result.pieces ? last : 0;
+        result.lastPiece = result.pieces ? int(last) : 0;
         exo.SetBookmark(yearRow);
         app::WaitEdit(exo);
         exo.SetField(fields::pinumr, last);
@@ -210,6 +220,10 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         stage = Stage::Commit;
         write.Commit();
         result.written = true;
+    } catch (const NoNumberLeft &) {
+        exo.SetBookmark(yearRow);
+        result = ReceiptsImport{};
+        result.error = app::NoPieceNumberLeft(ReceiptsJournal);
     } catch (const app::CentsOverflow &) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
@@ -217,7 +231,7 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
     } catch (const platform::db::DbError &e) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
-        result.error = WriteError(stage, current, last, e);
+        result.error = WriteError(stage, current, int(last), e);
         result.refusalTold = e.refusalTold;
     }
     return result;

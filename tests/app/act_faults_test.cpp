@@ -211,8 +211,8 @@ testsupport::PieceSpec Piece(int numex, const char *journal, int pinum, const ch
 
 TEST_F(CoreActs, EachActIsWholeOrNotAtAll)
 {
-    // A year of pieces over a score of accounts, and counters left above the last pieces (as a
-    // deletion of the last piece leaves them), which the recalculation lowers.
+    // A year of pieces over a score of accounts, and counters left above the last pieces (a
+    // number given may stand on a voucher), which the recalculation keeps.
     const char *const accounts[] = {"606100", "606400", "611000", "613200", "615000",
                                     "616000", "618000", "623000", "625100", "626000",
                                     "627000", "628000", "635100", "646000", "651000"};

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -101,41 +102,56 @@ TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
     EXPECT_EQ(again.firstPiece, 1);
 }
 
-// A line whose write is refused after a check that passed: nothing is written, the counter is
-// kept, and the message names the line, the field and the cause.
-TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounterAndIsNamed)
+// The receipts counter lags behind the books (a hand, or an older copy of the file put back):
+// the pieces take the numbers above every piece of the journal, never one already given; a
+// journal at its largest number takes none, and says so.
+TEST_F(ReceiptsImport, PiecesAreNumberedAboveEveryPieceOfTheJournal)
 {
-    // The receipts counter lags behind the books: piece 43 of the journal already exists.
     testsupport::PieceSpec before;
     before.jocod = "RC";
     before.pinum = 43;
     before.lines = {{"51200000", "D", 1000}, {"70600000", "C", 1000}};
     testsupport::AddPiece(before);
+    const auto check = Check(
+        {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10"),
+         Line("2", "1", "51200000", "20", ""), Line("2", "2", "70600000", "", "20")});
+    ASSERT_TRUE(check.Passed());
+    const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    EXPECT_EQ(exchange::ImportMessage(result),
+              "Importation terminée : 2 pièce(s), 4 ligne(s) en brouillard (pièces 44 à 45).");
+    EXPECT_EQ(StoredReceiptCounter(), 45);
+
+    const auto linesBefore = ReceiptLines().size();
+    const auto totalsBefore = Totals();
+    SetReceiptCounter(std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(exchange::ImportMessage(exchange::ImportReceipts(check)),
+              "Enregistrement impossible : le journal des Recettes a atteint son dernier numéro "
+              "de pièce possible (2147483647) !\nAucune écriture n'a été importée.");
+    EXPECT_EQ(ReceiptLines().size(), linesBefore);
+    EXPECT_EQ(Totals(), totalsBefore);
+    EXPECT_EQ(StoredReceiptCounter(), std::numeric_limits<int>::max() - 1);
+}
+
+// A line whose write is refused after a check that passed: nothing is written, the counter is
+// kept, and the message names the line, the field and the cause.
+TEST_F(ReceiptsImport, AFailureWritesNothingAndKeepsTheCounterAndIsNamed)
+{
     const auto totalsBefore = Totals();
     const auto linesBefore = ReceiptLines().size();
-
-    // The file's second piece takes number 43: its first line is refused after the first piece
-    // was written.
+    // A text longer than its field, had it reached the import, is named with the field's width;
+    // the first piece, written before it, goes with the rest.
     auto check = Check({Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10"),
                         Line("2", "1", "51200000", "20", ""),
                         Line("2", "2", "70600000", "", "20")});
     ASSERT_TRUE(check.Passed());
-    const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
-    EXPECT_FALSE(result.written);
-    EXPECT_EQ(exchange::ImportMessage(result),
-              "La ligne 1 de la pièce 2 du fichier n'a pas pu être écrite : la pièce 43 du "
-              "journal RC a déjà une ligne 1.\nAucune écriture n'a été importée.");
-    EXPECT_EQ(ReceiptLines().size(), linesBefore);
-    EXPECT_EQ(Totals(), totalsBefore);
-    EXPECT_EQ(StoredReceiptCounter(), 41);
-
-    // A text longer than its field, had it reached the import, is named with the field's width.
-    SetReceiptCounter(50);
     check.lines[3].label = QString(31, u'x');
     EXPECT_EQ(exchange::ImportMessage(exchange::ImportReceipts(check)),
               "La ligne 2 de la pièce 2 du fichier n'a pas pu être écrite : le libellé a 31 "
               "caractères, son champ en prend 30.\nAucune écriture n'a été importée.");
     EXPECT_EQ(ReceiptLines().size(), linesBefore);
+    EXPECT_EQ(Totals(), totalsBefore);
+    EXPECT_EQ(StoredReceiptCounter(), 41);
 
     // A check that did not pass is never imported.
     const auto blocked = exchange::ImportReceipts(Check({Line("1", "1", "51200000", "10", "")}));
