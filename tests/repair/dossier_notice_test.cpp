@@ -142,7 +142,8 @@ TEST_F(DossierNotice, AYearsNumberChangedInItsRowIsGivenBack)
     const QString exo = QStringLiteral("exo");
     const int column = int(sound.Columns().value(exo).indexOf(QStringLiteral("numex")));
     qint64 rowid = 0;
-    for (auto it = sound.Rows().value(exo).cbegin(); it != sound.Rows().value(exo).cend(); ++it) {
+    const auto years = sound.Rows().value(exo);
+    for (auto it = years.cbegin(); it != years.cend(); ++it) {
         if (it.value().section(QLatin1Char('|'), column + 1, column + 1) == QLatin1String("1"))
             rowid = it.key();
     }
