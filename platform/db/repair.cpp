@@ -53,15 +53,13 @@ std::unique_ptr<Salvage> openSalvage(const QString &nativePath, const QList<Tabl
 }
 
 // Copies every row the salvage reads into the fresh file's tables; the fill of each table, made
-// when its first row comes, holds the rows it set aside.
+// when its first row comes, holds the rows it set aside, weighed against `heldBudget`, which
+// outlives the fills (the rows that give way to a witnessed row are held later).
 std::vector<std::unique_ptr<TableFill>> fillTables(Salvage &salvage, const QList<TableDef> &own,
                                                    Handle &dst, const QString &nativePath,
-                                                   RepairReport &report)
+                                                   qint64 &heldBudget, RepairReport &report)
 {
     const QList<SalvagedTable> &source = salvage.Tables();
-    // The rows set aside for their key are held in no more memory than the file's size (and
-    // a little for a small file).
-    qint64 heldBudget = std::max<qint64>(QFileInfo(nativePath).size(), 4LL << 20);
     std::vector<std::unique_ptr<TableFill>> fills(size_t(source.size()));
     auto fillOf = [&](int s) -> TableFill & {
         std::unique_ptr<TableFill> &fill = fills[size_t(s)];
@@ -123,8 +121,11 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
     if (const int rc = dst.exec(QStringLiteral("BEGIN")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
                              KindOfFailure(dst.db, rc));
+    // The rows set aside for their key are held in no more memory than the file's size (and
+    // a little for a small file).
+    qint64 heldBudget = std::max<qint64>(QFileInfo(nativePath).size(), 4LL << 20);
     std::vector<std::unique_ptr<TableFill>> fills = fillTables(*salvage, own, dst, nativePath,
-                                                               report);
+                                                               heldBudget, report);
     const bool unreadable = tellUnread(*salvage, report);
     qint64 total = 0;
     for (const RepairedTable &done : report.tables)
