@@ -4,7 +4,7 @@
 // recovered), or a repair could not be made.
 #pragma once
 
-#include "platform/db/repair.h"
+#include "platform/repair/repair_report.h"
 #include "platform/system/write_back.h"
 
 #include <QDate>

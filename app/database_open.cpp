@@ -20,7 +20,7 @@
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair_report.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
 #include "platform/system/write_back.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "platform/system/write_back.h"
 
 #include <QList>

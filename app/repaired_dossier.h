@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/database_notices.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair_report.h"
 
 #include <QList>
 #include <QMap>

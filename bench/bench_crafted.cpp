@@ -15,7 +15,7 @@
 // Usage: bench_crafted [seconds]
 #include "app/schema.h"
 #include "bench/machine.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/crafted_files.h"
 #include "support/page_size.h"
 

@@ -9,7 +9,7 @@
 #include "app/schema.h"
 #include "bench/big_year.h"
 #include "bench/machine.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/page_size.h"
 
 #include <QCoreApplication>

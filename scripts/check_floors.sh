@@ -61,6 +61,14 @@ for floor in "${FLOORS[@]}"; do
     done
 done
 
+# Inside platform/, the repair stands above the engine's access: platform/db never includes
+# platform/repair.
+while IFS= read -r hit; do
+    echo "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): includes the repair: platform/repair/ stands above platform/db/"
+    count=$((count + 1))
+done < <(grep -rnE --include='*.h' --include='*.cpp' \
+             '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/repair/' platform/db || true)
+
 if ((count > 0)); then
     echo "$count include(s) break the floors (HACKING.md, \"The architecture in a page\")."
     exit 1

@@ -5,7 +5,7 @@
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
 #include "platform/db/file_creation.h"
-#include "platform/db/repair.h"
+#include "platform/db/file_identity.h"
 #include "platform/db/secure_delete.h"
 #include "platform/db/values.h"
 #include "platform/system/hooks.h"

@@ -62,7 +62,7 @@ public:
     // A new file with these tables (throws when the file exists).
     static std::unique_ptr<Database> Create(const QString &nativePath,
                                             const QList<TableDef> &tables);
-    // (A damaged file is repaired by RepairDatabase, platform/db/repair.h.)
+    // (A damaged file is repaired by RepairDatabase, platform/repair/repair.h.)
 
     ~Database();
     Database(const Database &) = delete;

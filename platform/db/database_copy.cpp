@@ -5,7 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
-#include "platform/db/repair.h"
+#include "platform/db/file_identity.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 

@@ -4,7 +4,7 @@
 #include "db_fixture.h"
 #include "platform/db/background_check.h"
 #include "platform/db/damage_mark.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/damaged_files.h"
 #include "support/failing_sync.h"
 #include "support/other_process_lock.h"

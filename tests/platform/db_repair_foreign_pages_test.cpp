@@ -1,7 +1,7 @@
 // A page of another table where a tree points: its inner page is not followed, though every row
 // under it would fit, and an older copy of its leaf gives back no row deleted since.
 #include "db_fixture.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/damaged_files.h"
 #include "support/repair_referee.h"
 

@@ -2,8 +2,8 @@
 // that never end, lists of thousands of tables. Each is repaired or refused, told, within a
 // memory the file's own size bounds.
 #include "db_fixture.h"
-#include "platform/db/file_pages.h"
-#include "platform/db/repair.h"
+#include "platform/repair/file_pages.h"
+#include "platform/repair/repair.h"
 #include "support/crafted_files.h"
 #include "support/damaged_files.h"
 

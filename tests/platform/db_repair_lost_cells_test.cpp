@@ -2,7 +2,7 @@
 // may also lie whole: a row is taken back only where a lost pointer stood (between the row ids of
 // the cells still pointed to around it) and no more rows than pointers were lost.
 #include "db_fixture.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/damaged_files.h"
 #include "support/repair_referee.h"
 

@@ -2,7 +2,7 @@
 // with its row id and values, whether its table's tree still reaches it or not; no row is
 // doubled or invented, and no deleted row comes back.
 #include "db_fixture.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/damaged_files.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // costs nothing; a file another program cuts while it is read is judged again, never read past
 // its end.
 #include "db_fixture.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "platform/system/write_back.h"
 #include "support/damaged_files.h"
 #include "support/failing_reads.h"

@@ -2,7 +2,7 @@
 // only the program's own tables and indexes are created, the report says what was lost, and a
 // step that fails leaves the files as they were.
 #include "db_fixture.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "platform/system/hooks.h"
 #include "support/damaged_files.h"
 #include "support/other_process_lock.h"

@@ -3,7 +3,7 @@
 // also when an index lost pages of its own; a sound file has nothing to tell.
 #include "db_fixture.h"
 #include "platform/db/collation.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "support/damaged_files.h"
 #include "support/engine_leaving_deleted.h"
 

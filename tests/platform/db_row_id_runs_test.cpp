@@ -1,6 +1,6 @@
 // Row ids held as runs: whatever order and gaps they come in, a range holds one exactly when
 // some id added lies in it.
-#include "platform/db/row_id_runs.h"
+#include "platform/repair/row_id_runs.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -4,7 +4,7 @@
 
 #include "app/schema.h"
 #include "damage_cases.h"
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 #include "raw_dossier.h"
 #include "support/repair_referee.h"
 

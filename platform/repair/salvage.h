@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/db/definitions.h"
-#include "platform/db/file_pages.h"
-#include "platform/db/row_id_runs.h"
+#include "platform/repair/file_pages.h"
+#include "platform/repair/row_id_runs.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // The damaged file's index entries, read page by page, and what was kept compared with them.
-#include "platform/db/index_witnesses.h"
+#include "platform/repair/index_witnesses.h"
 
 #include "platform/db/collation.h"
 #include "platform/db/values.h"

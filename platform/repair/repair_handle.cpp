@@ -1,4 +1,4 @@
-#include "platform/db/repair_handle.h"
+#include "platform/repair/repair_handle.h"
 
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"

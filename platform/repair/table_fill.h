@@ -2,9 +2,9 @@
 // the repaired file, with their row ids; the rows refused for a row id or a unique key held aside.
 #pragma once
 
-#include "platform/db/repair.h"
-#include "platform/db/repair_handle.h"
-#include "platform/db/salvage.h"
+#include "platform/repair/repair_handle.h"
+#include "platform/repair/repair_report.h"
+#include "platform/repair/salvage.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,5 @@
 // The pages of a damaged file decoded: records, cells, interior and index pages, the free list.
-#include "platform/db/page_decoding.h"
+#include "platform/repair/page_decoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // file stored them, many rows end to end in one block.
 #pragma once
 
-#include "platform/db/file_pages.h"
+#include "platform/repair/file_pages.h"
 
 #include <QByteArray>
 #include <vector>

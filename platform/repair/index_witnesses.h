@@ -6,9 +6,9 @@
 #pragma once
 
 #include "platform/db/definitions.h"
-#include "platform/db/file_pages.h"
-#include "platform/db/salvage.h"
-#include "platform/db/witnessed_rows.h"
+#include "platform/repair/file_pages.h"
+#include "platform/repair/salvage.h"
+#include "platform/repair/witnessed_rows.h"
 
 #include <QList>
 #include <QMap>

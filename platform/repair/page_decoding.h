@@ -2,7 +2,7 @@
 // and table cells, as the bytes of a page lay them out.
 #pragma once
 
-#include "platform/db/file_pages.h"
+#include "platform/repair/file_pages.h"
 
 namespace platform::db::pages {
 

@@ -1,4 +1,4 @@
-#include "platform/db/row_id_runs.h"
+#include "platform/repair/row_id_runs.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
 // Values of a row packed in a run of bytes.
-#include "platform/db/packed_values.h"
+#include "platform/repair/packed_values.h"
 
 #include <cstring>
 

@@ -2,16 +2,16 @@
 // rows that still read whole are copied into it table by table, and only then does the fresh file
 // take the damaged one's place, which is kept beside it. A step that fails stops the repair and
 // leaves the files as they were; a repair killed at any step leaves a whole file at the name.
-#include "platform/db/repair.h"
+#include "platform/repair/repair.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
-#include "platform/db/entry_mending.h"
-#include "platform/db/repair_handle.h"
-#include "platform/db/repair_moves.h"
-#include "platform/db/salvage.h"
-#include "platform/db/table_fill.h"
 #include "platform/db/values.h"
+#include "platform/repair/entry_mending.h"
+#include "platform/repair/repair_handle.h"
+#include "platform/repair/repair_moves.h"
+#include "platform/repair/salvage.h"
+#include "platform/repair/table_fill.h"
 
 #include <QFile>
 #include <QFileInfo>

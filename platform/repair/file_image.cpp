@@ -1,8 +1,8 @@
 // A damaged file's bytes, read for its repair.
-#include "platform/db/file_pages.h"
+#include "platform/repair/file_pages.h"
 
 #include "platform/db/definitions.h"
-#include "platform/db/page_decoding.h"
+#include "platform/repair/page_decoding.h"
 #include "platform/system/hooks.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "platform/db/repair_moves.h"
+#include "platform/repair/repair_moves.h"
 
-#include "platform/db/repair_handle.h"
-#include "platform/db/strict_reads.h"
+#include "platform/repair/repair_handle.h"
+#include "platform/repair/strict_reads.h"
 #include "platform/system/write_back.h"
 
 #include <QFile>
@@ -40,11 +40,6 @@ bool lockEngineBytes(int fd, short type)
     lock.l_start = LockBytesStart;
     lock.l_len = LockBytesLength;
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
-}
-
-std::optional<FileIdentity> identityOf(const struct stat &status)
-{
-    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
 // The repaired file held as the damaged one is, from before it takes the name until its moves
@@ -123,7 +118,7 @@ SourceHold::SourceHold(const QString &nativePath, std::optional<FileIdentity> ju
         throw busy(nativePath);
     }
     struct stat held = {};
-    if (::fstat(fd_, &held) != 0 || identityOf(held) != judged) {
+    if (::fstat(fd_, &held) != 0 || IdentityOf(held) != judged) {
         ::close(fd_);
         throw replaced(nativePath);
     }
@@ -145,7 +140,7 @@ void SourceHold::CheckUnchanged() const
 {
     struct stat now = {}, atName = {};
     if (::stat(QFile::encodeName(path_).constData(), &atName) != 0
-        || identityOf(atName) != identityOf(held_))
+        || IdentityOf(atName) != IdentityOf(held_))
         throw replaced(path_);
     // A write in place that keeps the size shows only in the modification time.
     const bool unwritten = ::fstat(fd_, &now) == 0 && now.st_size == held_.st_size
@@ -282,14 +277,6 @@ std::function<void(RepairMove)> &RepairMoveWatch()
 {
     static std::function<void(RepairMove)> watch;
     return watch;
-}
-
-std::optional<FileIdentity> IdentityOf(const QString &nativePath)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(nativePath).constData(), &status) != 0)
-        return std::nullopt;
-    return repairing::identityOf(status);
 }
 
 }   // namespace platform::db

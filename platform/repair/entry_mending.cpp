@@ -1,4 +1,4 @@
-#include "platform/db/entry_mending.h"
+#include "platform/repair/entry_mending.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/values.h"

@@ -1,6 +1,6 @@
 // Strict reading of a database file: the system's file layer, with a short read of the main file
 // turned into a read error.
-#include "platform/db/strict_reads.h"
+#include "platform/repair/strict_reads.h"
 
 #include <sqlite3.h>
 

@@ -3,10 +3,10 @@
 // record mended.
 #pragma once
 
-#include "platform/db/index_witnesses.h"
-#include "platform/db/repair_handle.h"
-#include "platform/db/salvage.h"
-#include "platform/db/table_fill.h"
+#include "platform/repair/index_witnesses.h"
+#include "platform/repair/repair_handle.h"
+#include "platform/repair/salvage.h"
+#include "platform/repair/table_fill.h"
 
 #include <future>
 #include <memory>

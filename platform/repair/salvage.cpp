@@ -1,5 +1,5 @@
 // Reading the rows of a damaged file page by page.
-#include "platform/db/salvage.h"
+#include "platform/repair/salvage.h"
 
 #include "platform/db/values.h"
 

@@ -2,7 +2,7 @@
 // it is read, and the repaired file put at its name, the damaged one beside it.
 #pragma once
 
-#include "platform/db/repair.h"
+#include "platform/repair/repair_report.h"
 
 #include <QString>
 #include <optional>

@@ -1,5 +1,5 @@
 // The rows of a table leaf, those its pointers reach and those its damaged pointers lost.
-#include "platform/db/page_decoding.h"
+#include "platform/repair/page_decoding.h"
 
 #include <algorithm>
 #include <limits>

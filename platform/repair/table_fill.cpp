@@ -1,8 +1,8 @@
-#include "platform/db/table_fill.h"
+#include "platform/repair/table_fill.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/packed_values.h"
 #include "platform/db/values.h"
+#include "platform/repair/packed_values.h"
 
 #include <algorithm>
 #include <limits>

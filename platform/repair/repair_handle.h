@@ -2,8 +2,8 @@
 // and writes rows into the fresh file as they were stored.
 #pragma once
 
-#include "platform/db/file_pages.h"
-#include "platform/db/repair.h"
+#include "platform/repair/file_pages.h"
+#include "platform/repair/repair_report.h"
 
 #include <QString>
 #include <QStringList>
