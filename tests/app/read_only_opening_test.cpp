@@ -129,7 +129,8 @@ const Kind Kinds[] = {
 
 // Opened, told once that nothing can be saved, the row read as the opening gives it; a save is
 // refused with the same words, the files stay byte for byte as they were, and nothing is
-// repaired. Once the file may be written, it opens with nothing said and takes its row.
+// repaired. Once the file may be written, it opens with nothing said and takes its row; protected
+// again, its row now in the file, it is told again.
 TEST_F(ReadOnlyOpening, ANewDatabaseIsOpenedAndToldNeverRepaired)
 {
     for (const Kind &kind : Kinds) {
@@ -184,6 +185,14 @@ TEST_F(ReadOnlyOpening, ANewDatabaseIsOpenedAndToldNeverRepaired)
             EXPECT_TRUE(app::ui::WriteOrTell(QStringLiteral("Enregistrement impossible"),
                                              [&kind] { kind.write(); }));
             kind.close();
+
+            // Its row written, it is told all the same.
+            protect(p, file);
+            messages.clear();
+            ASSERT_TRUE(kind.open());
+            EXPECT_EQ(messages, QStringList{app::WriteProtectedNotice(shown)});
+            kind.close();
+            unprotect();
         }
     }
 }
