@@ -388,7 +388,7 @@ void BackupDatabases(const QString &folder, BackupPhases *phases)
     // The dossiers' phases are timed apart from the control database's.
     told.phases = {};
 
-    if (!OpenControlDatabase()) {
+    if (!ReopenControlDatabase()) {
         platform::MsgBox(QString::fromUtf8("la réouverture de la base de données ")
                          + platform::ShownPath(s.BaseFolder + QStringLiteral("tavcptl.mdb"))
                          + QString::fromUtf8(" ne peut s'effectuer normalement! "

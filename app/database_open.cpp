@@ -242,17 +242,26 @@ Outcome AttemptReadingAgain(const DatabaseSlot &slot, Opening opening, QString *
     return Attempt(slot, opening, held, fault);
 }
 
-// Gives the table of `rs` (a cursor of `db`) its one row, filled by `fill`, when it has none,
-// and leaves `rs` on that row. The row is added as an act of its own: when the disk fails at its
-// commit, what the file holds tells whether the row was kept, and a kept row is no failure.
-void AddOnlyRowWhenEmpty(Database &db, Recordset &rs, const std::function<void()> &fill)
+// Gives the table of `rs` (a cursor of `db`) its one row, with `values` (field, value), when it
+// has none, and leaves `rs` on that row. The row is added as an act of its own: when the disk
+// fails at its commit, what the file holds tells whether the row was kept, and a kept row is no
+// failure. A file the system does not let be written (a new dossier on a disk mounted
+// read-only) is no damaged one: the row is held in memory for this opening, read as the written
+// one would be, and the file stays as it is.
+void AddOnlyRowWhenEmpty(Database &db, Recordset &rs,
+                         const QList<std::pair<QString, QVariant>> &values)
 {
     if (rs.RecordCount() == 0) {
-        WriteRow(db, rs, [&rs, &fill] {
-            WaitAddNew(rs);
-            fill();
-            rs.Update();
-        });
+        if (db.RefusesWriting()) {
+            db.HoldRowInMemory(rs.Definition().name, values);
+        } else {
+            WriteRow(db, rs, [&rs, &values] {
+                WaitAddNew(rs);
+                for (const auto &[field, value] : values)
+                    rs.SetField(field, value);
+                rs.Update();
+            });
+        }
     }
     rs.MoveFirst();
 }
@@ -263,8 +272,7 @@ void OpenControlTables()
     AppState &s = St();
     OpenSlot(Control, ControlPath());
     CheckDeclaredFields(*s.DbControl, ControlSchema());
-    AddOnlyRowWhenEmpty(*s.DbControl, *s.RsSauv,
-                        [&s] { s.RsSauv->SetField(fields::chemin, QString("")); });
+    AddOnlyRowWhenEmpty(*s.DbControl, *s.RsSauv, {{fields::chemin, QString("")}});
 }
 
 // Opens the dossier database at `path` (DossierFolder's, or a repaired one not yet in its place).
@@ -274,15 +282,12 @@ void OpenDossierTablesAt(const QString &path)
     OpenSlot(Dossier, path);
     // A damaged field name is met by no check of the engine's: the file reads as sound.
     CheckDeclaredFields(*s.DbDossier, DossierSchema());
-    Recordset &entete = *s.RsEntete;
-    AddOnlyRowWhenEmpty(*s.DbDossier, entete, [&entete] {
-        entete.SetField(fields::enr, 1);
-        for (const QString &field :
-             {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp, fields::tel,
-              fields::fax, fields::siren, fields::ape, fields::lig1, fields::lig2, fields::lig3,
-              fields::notva})
-            entete.SetField(field, QString(""));
-    });
+    QList<std::pair<QString, QVariant>> identity{{fields::enr, 1}};
+    for (const QString &field :
+         {fields::nom, fields::nomc, fields::ad1, fields::ad3, fields::cp, fields::tel, fields::fax,
+          fields::siren, fields::ape, fields::lig1, fields::lig2, fields::lig3, fields::notva})
+        identity.append({field, QString("")});
+    AddOnlyRowWhenEmpty(*s.DbDossier, *s.RsEntete, identity);
 }
 
 void OpenDossierTables()
@@ -522,7 +527,9 @@ void CloseDossierDatabase()
     CloseSlot(Dossier);
 }
 
-bool OpenControlDatabase()
+namespace {
+
+bool OpenControl(bool tellWriteProtected)
 {
     Outcome outcome = Outcome::Failed;
     // The file another copy holds: the control database, or a dossier's one that the dossier
@@ -549,6 +556,8 @@ bool OpenControlDatabase()
     }
     if (outcome == Outcome::Opened) {
         TellUntoldRepair(ControlPath(), *St().DbControl, {});
+        if (tellWriteProtected && St().DbControl->RefusesWriting())
+            platform::MsgBox(WriteProtectedNotice(platform::ShownPath(ControlPath())));
         return true;
     }
     if (outcome == Outcome::HeldElsewhere) {
@@ -570,6 +579,18 @@ bool OpenControlDatabase()
     platform::MsgBox(QString::fromUtf8(
         "Pb base de données tavtcl.mdb - illisible - procèder à une restauration"));
     return false;
+}
+
+}   // namespace
+
+bool OpenControlDatabase()
+{
+    return OpenControl(true);
+}
+
+bool ReopenControlDatabase()
+{
+    return OpenControl(false);
 }
 
 bool RepairControlDatabase()

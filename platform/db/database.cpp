@@ -19,8 +19,9 @@ QString columnSql(const FieldDef &field)
     return sql + DefaultClause(field);
 }
 
-// A primary index is unique; the mark in its text is how the flag is read back.
-QString indexSql(const QString &table, const IndexDef &index)
+// A primary index is unique; the mark in its text is how the flag is read back. `schema`: the
+// database the index goes in, when not the file's own ("temp").
+QString indexSql(const QString &table, const IndexDef &index, const QString &schema = {})
 {
     if (index.fields.isEmpty())
         throw DbError(QStringLiteral("index %1 has no field").arg(index.name));
@@ -31,7 +32,8 @@ QString indexSql(const QString &table, const IndexDef &index)
         fields.first() += QStringLiteral(" /*primary*/");
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
-             Quoted(index.name), Quoted(table), fields.join(QStringLiteral(", ")));
+             (schema.isEmpty() ? QString() : schema + QLatin1Char('.')) + Quoted(index.name),
+             Quoted(table), fields.join(QStringLiteral(", ")));
 }
 
 // The mark a writing transaction leaves in the header (the "user version" of the file, which
@@ -211,6 +213,49 @@ void Database::RebuildTable(const QString &table, const QList<FieldDef> &fields)
     conn_->alter(
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quoted(temporary), Quoted(def.name)));
     t.Commit();
+}
+
+void Database::HoldRowInMemory(const QString &table,
+                               const QList<std::pair<QString, QVariant>> &values)
+{
+    const TableDef def = conn_->table(table);
+    const QString rid = Quoted(QLatin1String(RowIdColumn));
+    QStringList columns{rid + QStringLiteral(" INTEGER PRIMARY KEY")};
+    QStringList names{rid};
+    for (const FieldDef &f : def.fields) {
+        columns << columnSql(f);
+        names << Quoted(f.name);
+    }
+    QStringList held;
+    QStringList marks;
+    QVariantList bound;
+    for (const auto &[name, value] : values) {
+        const int i = def.FieldIndex(name);
+        if (i < 0)
+            throw DbError(QStringLiteral("table %1 has no field %2").arg(table, name));
+        held << Quoted(def.fields[i].name);
+        marks << QStringLiteral("?");
+        bound << ToStored(def.fields[i], value);
+    }
+    // The engine reads a table of its "temp" database before the file's own of the same name,
+    // and keeps that database in memory: every cursor's statement on the table, whenever
+    // prepared, reads the copy.
+    conn_->beforeChangeAll();
+    conn_->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    conn_->exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                    .arg(Quoted(def.name), columns.join(QStringLiteral(", "))));
+    for (const IndexDef &index : def.indexes)
+        conn_->exec(indexSql(def.name, index, QStringLiteral("temp")));
+    conn_->exec(QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%1")
+                    .arg(Quoted(def.name), names.join(QStringLiteral(", "))));
+    Statement add = conn_->prepare(QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+                                       .arg(Quoted(def.name), held.join(QStringLiteral(", ")),
+                                            marks.join(QStringLiteral(", "))));
+    for (int i = 0; i < bound.size(); ++i)
+        add.bind(i + 1, bound[i]);
+    add.run();
+    add.release();
+    conn_->schemaChanged();
 }
 
 void Database::CreateIndex(const QString &table, const IndexDef &index)

@@ -85,6 +85,13 @@ public:
     // journal every write makes beside it. Each write is then refused (OnWriteRefused).
     bool RefusesWriting() const;
 
+    // Holds a row of `table` with `values` (field, value; the other fields their defaults) for
+    // as long as this opening lasts, in memory, the file untouched: every cursor on the table
+    // reads the file's rows and that one. For the row an opening adds to a file that refuses
+    // writing (RefusesWriting): the program reads it as it would the written one, and a write
+    // to it is refused as every write of this opening is.
+    void HoldRowInMemory(const QString &table, const QList<std::pair<QString, QVariant>> &values);
+
     // Table definitions, in the order the tables were created.
     QStringList TableNames() const;
     bool HasTable(const QString &name) const;    // without regard to case

@@ -245,6 +245,21 @@ TEST(HelpPages, WhatSendsToAMonthListSaysToReopenAClosedYearFirst)
     EXPECT_EQ(passages, 3);
 }
 
+// The page that says how to recover quotes, in their own words, what the user is told of a
+// database the system does not let be written: at its opening and at each refused save.
+TEST(HelpPages, TheRecoveryPageQuotesTheWriteProtectedNotices)
+{
+    QFile f(QDir(app::HelpFolder()).filePath(QStringLiteral("reparer-restaurer.htm")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    const QString text = QString::fromUtf8(f.readAll()).remove(tag).simplified();
+    const QString path = QString::fromUtf8("…");
+    for (const QString &notice :
+         {app::WriteProtectedNotice(path),
+          app::WriteRefusedNotice(path, platform::db::WriteRefusal::WriteProtected)})
+        EXPECT_TRUE(text.contains(notice.section(QLatin1Char('\n'), 0, 0))) << notice.toStdString();
+}
+
 TEST(ShellOpenTest, ResultCodeSaysWhetherTheDesktopTookIt)
 {
     platform::hooks().openDocument = [](const QString &) { return true; };

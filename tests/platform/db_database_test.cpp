@@ -294,6 +294,65 @@ TEST_F(DatabaseTest, AWriteRefusedOutsideATransactionLeavesTheFileReadable)
     }
 }
 
+// A row held in memory on a file that may not be written: every cursor on its table reads it
+// beside the file's rows, by either index, one that walked the table before as well as one opened
+// after; a write is refused as every write of the opening is; the file stays as it was, and the
+// next opening reads the file's rows alone.
+TEST_F(DatabaseTest, ARowHeldInMemoryIsReadByEveryCursorAndNeverReachesTheFile)
+{
+    {
+        auto db = create();
+        auto rs = db->OpenTable(QStringLiteral("t"));
+        add(*rs, QStringLiteral("a"), 1);
+        add(*rs, QStringLiteral("b"), 2);
+    }
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    struct Protected {
+        explicit Protected(const QString &file)
+        {
+            testsupport::RefuseWriting(QFile::encodeName(file));
+        }
+        ~Protected() { testsupport::RefuseWriting({}); }
+    };
+    {
+        const Protected refused(path());
+        auto db = Database::Open(path());
+        ASSERT_TRUE(db->RefusesWriting());
+        auto walking = db->OpenTable(QStringLiteral("t"));
+        walking->SetIndex(QStringLiteral("pk"));
+        walking->MoveFirst();   // a walk under way
+        db->HoldRowInMemory(QStringLiteral("t"), {{QStringLiteral("k"), QStringLiteral("c")},
+                                                  {QStringLiteral("n"), 3},
+                                                  {QStringLiteral("b"), true}});
+        EXPECT_EQ(walk(*walking), (QList<qint64>{1, 2, 3}));
+        auto opened = db->OpenTable(QStringLiteral("t"));
+        opened->SetIndex(QStringLiteral("ix"));
+        opened->Seek(QStringLiteral("="), {QStringLiteral("c")});
+        ASSERT_FALSE(opened->NoMatch());
+        EXPECT_EQ(opened->Int(QStringLiteral("n")), 3);
+        EXPECT_TRUE(opened->Bool(QStringLiteral("b")));
+        EXPECT_EQ(opened->Cents(QStringLiteral("a")), 0);
+        EXPECT_EQ(opened->RecordCount(), 3);
+        opened->Edit();
+        opened->SetField(QStringLiteral("k"), QStringLiteral("d"));
+        EXPECT_THROW(opened->Update(), DbError);
+        opened->CancelUpdate();
+        EXPECT_THROW(add(*opened, QStringLiteral("e"), 4), DbError);
+        opened->CancelUpdate();
+        EXPECT_EQ(opened->RecordCount(), 3);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    auto db = Database::Open(path());
+    auto rs = db->OpenTable(QStringLiteral("t"));
+    rs->SetIndex(QStringLiteral("pk"));
+    EXPECT_EQ(walk(*rs), (QList<qint64>{1, 2}));
+}
+
 // A set-based update writes exactly the rows its conditions select, text compared as keys are,
 // and refuses what is not a field or a comparison.
 TEST_F(DatabaseTest, UpdateWhereWritesTheSelectedRows)

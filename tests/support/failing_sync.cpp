@@ -43,6 +43,7 @@ struct State {
     int refuseDatabaseOpening = 0;    // the system's error number, 0: none
     int openingsToRefuse = 0;
     QByteArray protectedPath;   // the file or folder the system refuses writing, empty: none
+    QByteArray readOnlyMount;   // the folder of a disk mounted read-only, empty: none
 };
 
 State &state()
@@ -251,6 +252,16 @@ thread_local int refuseCreation = 0;
 // then for reading only), 0: none.
 thread_local int refuseOpening = 0;
 
+// Whether `name` lies on the disk mounted read-only: its folder, or anything under it.
+bool onReadOnlyMount(QByteArrayView name)
+{
+    const QByteArray &mount = state().readOnlyMount;
+    return !mount.isEmpty()
+           && (name == mount
+               || (name.startsWith(mount) && name.size() > mount.size()
+                   && name[mount.size()] == '/'));
+}
+
 // Whether the system refuses the opening as it refuses a user who may not write: an opening for
 // writing of the protected file, or a creation in the protected folder.
 bool refusedForProtection(const char *path, int flags)
@@ -269,6 +280,10 @@ int refusingOpen(const char *path, int flags, int mode)
 {
     if (refusedForProtection(path, flags)) {
         errno = EACCES;
+        return -1;
+    }
+    if ((flags & O_ACCMODE) != O_RDONLY && onReadOnlyMount(path)) {
+        errno = EROFS;
         return -1;
     }
     if ((flags & O_CREAT) != 0 && refuseCreation != 0) {
@@ -347,8 +362,9 @@ void InstallFailingSync()
         return s->xDelete(s, name, sync);
     };
     layer.xAccess = [](sqlite3_vfs *v, const char *name, int flags, int *out) {
-        if (flags == SQLITE_ACCESS_READWRITE && !state().protectedPath.isEmpty()
-            && QByteArrayView(name) == state().protectedPath) {
+        if (flags == SQLITE_ACCESS_READWRITE
+            && ((!state().protectedPath.isEmpty() && QByteArrayView(name) == state().protectedPath)
+                || onReadOnlyMount(name))) {
             *out = 0;
             return SQLITE_OK;
         }
@@ -441,6 +457,11 @@ void RefuseDatabaseCreation(int systemError)
 void RefuseWriting(const QByteArray &nativePath)
 {
     state().protectedPath = nativePath;
+}
+
+void MountReadOnly(const QByteArray &folder)
+{
+    state().readOnlyMount = folder;
 }
 
 void RefuseDatabaseOpening(int systemError, int times)

@@ -81,6 +81,10 @@ void RefuseDatabaseOpening(int systemError, int times = 1);
 // opened for writing (the engine then opens a database for reading only); a folder takes no new
 // file (a journal) and the engine, asked whether it may write there, hears no.
 void RefuseWriting(const QByteArray &nativePath);
+// Refuses writing every file under `folder` (empty: nothing) as a disk mounted read-only does
+// (EROFS): no file there is opened for writing, nor created, and the engine, asked whether it
+// may write the folder or a file of it, hears no.
+void MountReadOnly(const QByteArray &folder);
 
 // One fault at a chosen place of an act: every write, sync and truncate of a database or
 // journal file, and every creation of a journal, is a position, counted from the arming on; the
