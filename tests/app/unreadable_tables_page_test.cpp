@@ -45,24 +45,34 @@ protected:
 TEST_F(UnreadableTablesPage, EachActTellsAReadFaultAndRepairsNothing)
 {
     const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
-    const QString shown = platform::ShownPath(file);
-    const QString readFaultAtOpening = QString::fromUtf8(
-                                           "La base de données %1 n'a pu être lue : erreur de "
-                                           "lecture.\nRien n'y a été modifié et elle n'a pas été "
-                                           "réparée : le disque n'a pu relire le fichier. "
-                                           "Vérifiez le disque, ou copiez le dossier sur un "
-                                           "autre disque, puis recommencez.")
-                                           .arg(shown);
+    const QString control = Base(QStringLiteral("tavctl.mdb"));
+    const auto readFaultAtOpening = [](const QString &path) {
+        return QString::fromUtf8("La base de données %1 n'a pu être lue : erreur de lecture.\nRien "
+                                 "n'y a été modifié et elle n'a pas été réparée : le disque n'a "
+                                 "pu relire le fichier. Vérifiez le disque, ou copiez le dossier "
+                                 "sur un autre disque, puis recommencez.")
+            .arg(platform::ShownPath(path));
+    };
     struct Act {
         const char *what;
+        QString unreadable;   // the database whose first page the disk refuses
         std::function<void()> run;
         QStringList told;
     };
     const Act acts[] = {
         {"the dossier's opening",
+         file,
          [] { EXPECT_FALSE(app::OpenDossierDatabase()); },
-         {readFaultAtOpening}},
+         {readFaultAtOpening(file)}},
+        {"the control database's opening",
+         control,
+         [] {
+             app::CloseControlDatabase();
+             EXPECT_FALSE(app::OpenControlDatabase());
+         },
+         {readFaultAtOpening(control)}},
         {"the backup with no dossier open",
+         file,
          [] {
              St().DossierFolder = St().BaseFolder;
              St().DossierCode.clear();
@@ -72,22 +82,24 @@ TEST_F(UnreadableTablesPage, EachActTellsAReadFaultAndRepairsNothing)
          },
          {QString::fromUtf8("la copie de %1 n'a pu s'effectuer : erreur de lecture! => "
                             "sauvegarde incomplète")
-              .arg(shown)}},
+              .arg(platform::ShownPath(file))}},
     };
     for (const Act &act : acts) {
         SCOPED_TRACE(act.what);
         app::CloseDossierDatabase();
-        const QByteArray before = Bytes(file);
+        const QByteArray before = Bytes(act.unreadable);
         messages.clear();
         {
-            const testsupport::UnreadablePage unreadable(file);
+            const testsupport::UnreadablePage unreadable(act.unreadable);
             act.run();
             QCoreApplication::sendPostedEvents();
         }
         // The read fault alone: no « va essayer de la réparer » before it, nothing after it.
         EXPECT_EQ(messages, act.told);
-        EXPECT_EQ(Bytes(file), before);
+        EXPECT_EQ(Bytes(act.unreadable), before);
         EXPECT_TRUE(NothingRepaired());
+        if (!St().ControlDbOpen)
+            ASSERT_TRUE(app::OpenControlDatabase());
     }
 }
 
