@@ -3,10 +3,12 @@
 // believes that, and tells « erreur de lecture », never damage, never after « va essayer de la
 // réparer »; the file stays as it was and nothing is repaired.
 #include "app/backup.h"
+#include "app/windows/recalc_window.h"
 #include "platform/db/damage_mark.h"
 #include "platform/system/paths.h"
 #include "support/damaged_files.h"
 #include "support/dossier_fixture.h"
+#include "support/ui_driver.h"
 #include "support/unreadable_page.h"
 
 #include <QCoreApplication>
@@ -130,6 +132,31 @@ TEST_F(UnreadableTablesPage, TheCheckMadeWhileWorkingTellsIt)
     EXPECT_TRUE(NothingRepaired());
     app::CloseDossierDatabase();
     EXPECT_EQ(Bytes(file), before);
+}
+
+// The dossier open, its engine reading its pages from the disk again (its cache too small to
+// keep them): every page past the first is refused, which the engine calls damage. The acts tell
+// « erreur de lecture » with their own words, nothing of damage, and the file keeps what it held.
+TEST_F(UnreadableTablesPage, AnActOnAnOpenDossierTellsAReadFault)
+{
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    St().DbDossier->Select(QStringLiteral("PRAGMA cache_size=1"), {}, [](const QVariantList &) {});
+    St().DbDossier->Select(QStringLiteral("PRAGMA shrink_memory"), {}, [](const QVariantList &) {});
+    const QByteArray before = Bytes(file);
+    messages.clear();
+    {
+        const testsupport::UnreadablePage unreadable(file, 2, testsupport::ReadsOf::EveryThread,
+                                                     1 << 20);
+        app::Csold w;
+        w.Show(platform::Form::Modeless);
+        testsupport::Press(w.Command1);
+        EXPECT_GT(unreadable.PagesRefused(), 0);
+    }
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(
+                            "Le recalcul n'a pu s'effectuer: les soldes et les compteurs sont "
+                            "restés inchangés : erreur de lecture.")});
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_TRUE(NothingRepaired());
 }
 
 }   // namespace

@@ -23,12 +23,13 @@ namespace testsupport {
 class UnreadablePage {
 public:
     // `whose`: with OtherThreads, the arming thread reads the page whole (an opening whose
-    // check made while working meets the fault).
-    UnreadablePage(const QString &nativePath, int page = 1, ReadsOf whose = ReadsOf::EveryThread)
+    // check made while working meets the fault). `count`: that many pages from `page` on.
+    UnreadablePage(const QString &nativePath, int page = 1, ReadsOf whose = ReadsOf::EveryThread,
+                   int count = 1)
         : system_(platform::hooks().readFile), failed_(std::make_shared<std::atomic<int>>(0))
     {
         const qint64 size = PageSize(nativePath);
-        const qint64 from = (page - 1) * size, to = page * size;
+        const qint64 from = (page - 1) * size, to = (page - 1 + qint64(count)) * size;
         ArmUnreadableBytes(QFile::encodeName(nativePath), from, to, whose);
         struct stat status = {};
         if (::stat(QFile::encodeName(nativePath).constData(), &status) != 0)
