@@ -2,6 +2,7 @@
 
 #include "app/recalc.h"
 #include "app/ui/leave.h"
+#include "platform/db/definitions.h"
 #include "platform/forms/button_row.h"
 #include "platform/forms/wait_cursor.h"
 #include "platform/system/hooks.h"
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace app {
 
@@ -54,16 +56,23 @@ void Csold::Advance()
 
 void Csold::Command1_Click()
 {
-    const qint64 steps = RecalculationSteps();
-    // An empty dossier still gets a bar that is not a "busy" one.
-    Pgb->SetMin(0);
-    Pgb->SetMax(int(std::clamp<qint64>(steps, 1, std::numeric_limits<int>::max())));
-    Pgb->SetValue(0);
-    Pgb->setVisible(true);
-    Label2->setVisible(true);
-    Label2->repaint();
     Recalculation outcome;
-    {
+    std::optional<qint64> steps;
+    try {
+        steps = RecalculationSteps();
+    } catch (const platform::db::DbError &e) {
+        // The dossier could not be read (a page the disk refuses): nothing was changed.
+        outcome.fault = platform::db::WriteFaultOf(e);
+        outcome.refusalTold = platform::db::RefusalTold(e);
+    }
+    if (steps) {
+        // An empty dossier still gets a bar that is not a "busy" one.
+        Pgb->SetMin(0);
+        Pgb->SetMax(int(std::clamp<qint64>(*steps, 1, std::numeric_limits<int>::max())));
+        Pgb->SetValue(0);
+        Pgb->setVisible(true);
+        Label2->setVisible(true);
+        Label2->repaint();
         platform::WaitCursor wait;
         outcome = RecalculateTotals([this] { Advance(); });
     }

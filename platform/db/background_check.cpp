@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
+#include "platform/db/disk_refusal.h"
 #include "platform/db/secure_delete.h"
 #include "platform/db/values.h"
 
@@ -12,8 +13,10 @@
 
 namespace platform::db {
 
-BackgroundCheck::BackgroundCheck(const QString &nativePath, CheckNews news, SoundFileQuery alsoAsk)
-    : path_(nativePath), news_(std::move(news)), alsoAsk_(std::move(alsoAsk))
+BackgroundCheck::BackgroundCheck(const QString &nativePath, int descriptor, CheckNews news,
+                                 SoundFileQuery alsoAsk)
+    : path_(nativePath), descriptor_(descriptor), news_(std::move(news)),
+      alsoAsk_(std::move(alsoAsk))
 {
     worker_ = std::thread([this] { run(); });
     std::unique_lock lock(mutex_);
@@ -80,22 +83,47 @@ Judged judge(sqlite3 *db)
     return kind == DbErrorKind::Damaged ? Judged::Damaged : Judged::Sound;
 }
 
+// A connection of this thread alone, in a read transaction that has read the file's header and
+// its list of tables; null when it could not, `kind` then saying why.
+sqlite3 *OpenReading(const QString &path, DbErrorKind &kind)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+        rc = RegisterCollation(db);
+    if (rc == SQLITE_OK)
+        rc = ZeroFreedContent(db);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                          nullptr);
+    if (rc == SQLITE_OK)
+        return db;
+    kind = KindOfFailure(db, sqlite3_extended_errcode(db));
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
 }   // namespace
 
 void BackgroundCheck::run()
 {
-    // A connection of this thread alone. The read transaction it begins holds a shared lock on
-    // the file: the opening connection, which holds one too, cannot write before the check ends.
-    sqlite3 *db = nullptr;
-    bool open = sqlite3_open_v2(path_.toUtf8().constData(), &db,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-                == SQLITE_OK;
-    open = open && RegisterCollation(db) == SQLITE_OK && ZeroFreedContent(db) == SQLITE_OK
-           && sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                           nullptr)
-                  == SQLITE_OK;
-    if (!open) {
-        sqlite3_close_v2(db);
+    // The read transaction holds a shared lock on the file: the opening connection, which holds
+    // one too, cannot write before the check ends. The header and the list of tables the disk
+    // could not read are read again too, and a fault that stays is told, never taken for a file
+    // the worker may leave to the opening's own check.
+    DbErrorKind kind = DbErrorKind::Other;
+    sqlite3 *db = OpenReading(path_, kind);
+    if (!db && (kind == DbErrorKind::ReadError || kind == DbErrorKind::Damaged))
+        db = OpenReading(path_, kind);
+    if (!db) {
+        if (believed(kind) == DbErrorKind::ReadError) {
+            {
+                std::lock_guard lock(mutex_);
+                reading_ = true;
+            }
+            tell(CheckFound::ReadFault);
+        }
         end(false);
         return;
     }
@@ -117,6 +145,8 @@ void BackgroundCheck::run()
             break;
         sqlite3_db_release_memory(db);
     }
+    if (judged == Judged::Damaged && believed(DbErrorKind::Damaged) == DbErrorKind::ReadError)
+        judged = Judged::ReadFault;
     if (judged == Judged::Sound)
         ask(db);
     bool cancelled = false;
@@ -136,6 +166,13 @@ void BackgroundCheck::run()
     else if (judged == Judged::ReadFault)
         tell(CheckFound::ReadFault);
     end(judged == Judged::Damaged);
+}
+
+DbErrorKind BackgroundCheck::believed(DbErrorKind kind) const
+{
+    // Without a descriptor of the opening's, the pages are not read: one opened and closed here
+    // would let go of the opening's lock.
+    return descriptor_ < 0 ? kind : BelievedKind(kind, path_, descriptor_);
 }
 
 void BackgroundCheck::tell(CheckFound found)

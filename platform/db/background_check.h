@@ -3,6 +3,8 @@
 // index that lost entries is still found, and told, within seconds.
 #pragma once
 
+#include "platform/db/definitions.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -45,13 +47,18 @@ public:
     // transaction before the constructor returns: from then on the file cannot be written until
     // the check has ended, so that it reads the file as one whole. Call Reading() to know whether
     // it could. `alsoAsk`, when it has a statement, is asked once the file is found sound.
-    BackgroundCheck(const QString &nativePath, CheckNews news, SoundFileQuery alsoAsk = {});
+    // `descriptor`: one the opening keeps open on the file until the check has ended, through
+    // which the file's pages are read when the engine finds it damaged (disk_refusal.h).
+    BackgroundCheck(const QString &nativePath, int descriptor, CheckNews news,
+                    SoundFileQuery alsoAsk = {});
     // Stops the check (its result is not told) and waits for the worker.
     ~BackgroundCheck();
     BackgroundCheck(const BackgroundCheck &) = delete;
     BackgroundCheck &operator=(const BackgroundCheck &) = delete;
 
-    // False when the worker could not open the file or take its read lock: no check runs.
+    // False when the worker could not open the file or take its read lock: no check runs. A
+    // file the disk would not let it read, even read again, is no such file: the check has then
+    // ended, and tells a read fault.
     bool Reading() const { return reading_; }
     // Waits until the worker has let go of the file; damage it found is then already in the
     // opening thread's event queue. True when it found the file damaged: no write may reach it
@@ -66,9 +73,12 @@ private:
     void run();
     void end(bool foundDamage);
     void tell(CheckFound found);
+    // `kind` of a failure of the worker's reading, the engine's word of damage judged by the disk.
+    DbErrorKind believed(DbErrorKind kind) const;
     void ask(sqlite3 *db);
 
     const QString path_;
+    const int descriptor_;
     const CheckNews news_;
     const SoundFileQuery alsoAsk_;
     std::mutex mutex_;

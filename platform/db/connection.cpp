@@ -4,6 +4,7 @@
 #include "platform/db/cursor_impl.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
+#include "platform/db/disk_refusal.h"
 #include "platform/db/file_creation.h"
 #include "platform/db/file_identity.h"
 #include "platform/db/secure_delete.h"
@@ -186,7 +187,7 @@ bool Statement::step()
     sqlite3 *db = sqlite3_db_handle(stmt_);
     const QString message = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" [") + sql_
                             + QLatin1Char(']');
-    const DbErrorKind kind = KindOfFailure(db, rc);
+    const DbErrorKind kind = conn_->kindOfFailure(rc);
     sqlite3_reset(stmt_);
     // May give this very statement back to its pool (a walk's): nothing of it is used after.
     conn_->afterFailure(kind, message);
@@ -241,6 +242,8 @@ Connection::Connection(const QString &path, bool create, CheckNews checkLater, b
             kind = DbErrorKind::ReadError;
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        if (!create)
+            kind = BelievedKind(kind, path);
         DbError error(QStringLiteral("cannot open %1: %2").arg(path, message), kind);
         error.file = path;
         throw error;
@@ -273,8 +276,8 @@ Connection::Connection(const QString &path, bool create, CheckNews checkLater, b
         } else {
             lockForCheckLater();
             checkSound("PRAGMA quick_check(1)");
-            check_ = std::make_unique<BackgroundCheck>(path, std::move(checkLater),
-                                                       std::move(alsoAsk));
+            check_ = std::make_unique<BackgroundCheck>(path, keptDescriptor(),
+                                                       std::move(checkLater), std::move(alsoAsk));
             if (!check_->Reading()) {
                 check_.reset();
                 checkSoundInFull();
@@ -391,9 +394,12 @@ void Connection::checkSound(const char *pragma)
     const QString answer = check.step() ? QString::fromUtf8(
                                reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)))
                                         : QString();
-    if (answer != QLatin1String("ok"))
-        throw DbError(QStringLiteral("database %1 is damaged: %2").arg(path_, answer),
-                      KindOfCheckAnswer(answer));
+    if (answer == QLatin1String("ok"))
+        return;
+    DbErrorKind kind = KindOfCheckAnswer(answer);
+    if (kind == DbErrorKind::Damaged)
+        kind = BelievedKind(kind, path_, keptDescriptor());
+    throw DbError(QStringLiteral("database %1 is damaged: %2").arg(path_, answer), kind);
 }
 
 // The full check at the opening; a file it finds sound loses the mark of an earlier damage.
@@ -425,9 +431,9 @@ void Connection::close()
     pool_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    if (copySource_ >= 0) {
-        ::close(copySource_);
-        copySource_ = -1;
+    if (kept_ >= 0) {
+        ::close(kept_);
+        kept_ = -1;
     }
     writable_ = false;
     depth = 0;
@@ -449,10 +455,22 @@ bool Connection::copyFile(const QString &to, std::optional<platform::WriteFault>
     Statement read = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     read.step();
     read.release();
-    if (copySource_ < 0)
-        copySource_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    const int source = keptDescriptor();
     fault.reset();
-    return copySource_ >= 0 && platform::CopyToDisk(copySource_, to, fault);
+    return source >= 0 && platform::CopyToDisk(source, to, fault);
+}
+
+int Connection::keptDescriptor()
+{
+    if (kept_ < 0 && db_)
+        kept_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    return kept_;
+}
+
+DbErrorKind Connection::kindOfFailure(int sqliteCode)
+{
+    const DbErrorKind kind = KindOfFailure(db_, sqliteCode);
+    return kind == DbErrorKind::Damaged ? BelievedKind(kind, path_, keptDescriptor()) : kind;
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -492,7 +510,7 @@ void Connection::exec(const QString &sql)
         const QString message = QString::fromUtf8(error) + QStringLiteral(" [") + sql
                                 + QLatin1Char(']');
         sqlite3_free(error);
-        const DbErrorKind kind = KindOfFailure(db_, rc);
+        const DbErrorKind kind = kindOfFailure(rc);
         afterFailure(kind, message);
         throw DbError(message, kind);
     }
@@ -503,7 +521,7 @@ void Connection::fail(const QString &what)
     const QString message = what + QStringLiteral(": ")
                             + (db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                    : QStringLiteral("closed"));
-    const DbErrorKind kind = db_ ? KindOfFailure(db_, sqlite3_extended_errcode(db_))
+    const DbErrorKind kind = db_ ? kindOfFailure(sqlite3_extended_errcode(db_))
                                  : DbErrorKind::Other;
     afterFailure(kind, message);
     throw DbError(message, kind);

@@ -127,6 +127,11 @@ public:
     // worker: a file it finds damaged is thrown as such (kind Damaged). The descriptor the copy reads is kept until
     // the connection closes, as closing it would let go of the connection's lock.
     bool copyFile(const QString &to, std::optional<platform::WriteFault> &fault);
+    // A descriptor of the file kept open until the connection has closed, -1 when the system
+    // would not open one: what reads the file beside the engine (the copy, the reading of its
+    // pages that judges the engine's word of damage, platform/db/disk_refusal.h) reads through
+    // it, as closing a descriptor of the file would let go of the connection's lock.
+    int keptDescriptor();
 
     // Table definitions read from the file, kept until the structure changes.
     const TableDef &table(const QString &name);
@@ -158,6 +163,8 @@ private:
     void checkSound(const char *pragma);
     void checkSoundInFull();
     [[noreturn]] void refuse(WriteRefusal why, const QString &what);
+    // The kind of the engine's failure `sqliteCode`, its word of damage judged by the disk.
+    DbErrorKind kindOfFailure(int sqliteCode);
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -167,7 +174,7 @@ private:
     QHash<QString, TableDef> tables_;   // key: lower-case name
     std::unique_ptr<BackgroundCheck> check_;
     bool writable_ = false;   // the exclusive lock is held, no damage found
-    int copySource_ = -1;     // the file opened by copyFile, closed after the connection
+    int kept_ = -1;           // keptDescriptor(), closed after the connection
     struct Ended {
         DbErrorKind kind;
         QString why;

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/database.h"
+#include "platform/db/disk_refusal.h"
 #include "platform/db/file_identity.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
@@ -72,6 +73,10 @@ public:
             rc = readStamp();
         if (rc != SQLITE_OK) {
             kind_ = KindOfFailure(db_, rc);
+            // The file's pages are read once the engine has let go of it.
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            kind_ = BelievedKind(kind_, path);
             outcome_ = OutcomeOf(kind_);
             return;
         }

@@ -358,7 +358,7 @@ TEST_F(LaterCheckTest, AReadFaultThatPassesIsNoDamageAndOneThatStaysIsTold)
         const bool damaged = c.told == CheckFound::Damage;
         {
             testsupport::ArmReadFailure("k42", c.times, c.fault);
-            BackgroundCheck check(path(), [&heard](const QString &file, CheckFound found) {
+            BackgroundCheck check(path(), -1, [&heard](const QString &file, CheckFound found) {
                 heard.append({file, found});
             });
             ASSERT_TRUE(check.Reading());

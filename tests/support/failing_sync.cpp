@@ -8,6 +8,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 
@@ -28,6 +29,10 @@ struct State {
     ReadFault readFault = ReadFault::IoError;
     std::optional<std::thread::id> readsSpared;   // the thread whose reads pass, if any
     int readsFailed = 0;
+    // The file (device, inode) and bytes ArmUnreadableBytes armed, and the thread spared.
+    std::optional<std::pair<dev_t, ino_t>> unreadableFile;
+    sqlite3_int64 unreadableFrom = 0, unreadableTo = 0;
+    std::optional<std::thread::id> unreadableSpared;
     int nthRead = 0;                 // 0: count only
     std::thread::id nthReadThread;   // the one thread whose reads are counted
     bool nthReadLasting = false;
@@ -133,6 +138,17 @@ bool failsAtPosition(const LayerFile &file, sqlite3_int64 offset)
     return true;
 }
 
+// A read of the bytes ArmUnreadableBytes armed.
+bool unreadable(const LayerFile &file, int amount, sqlite3_int64 offset)
+{
+    const State &s = state();
+    struct stat status = {};
+    return s.unreadableFile && file.database && file.name && offset < s.unreadableTo
+           && offset + amount > s.unreadableFrom && s.unreadableSpared != std::this_thread::get_id()
+           && ::stat(file.name, &status) == 0
+           && std::make_pair(status.st_dev, status.st_ino) == *s.unreadableFile;
+}
+
 int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
     LayerFile &file = *reinterpret_cast<LayerFile *>(f);
@@ -141,6 +157,8 @@ int layerRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
         ++s.readsFailed;
         return SQLITE_IOERR_READ;
     }
+    if (unreadable(file, amount, offset))
+        return SQLITE_IOERR_CORRUPTFS;
     const int rc = real(f)->pMethods->xRead(real(f), buffer, amount, offset);
     // The spared thread looks at nothing else: the failing thread may change it meanwhile.
     if (rc != SQLITE_OK || !file.database || s.readsSpared == std::this_thread::get_id()
@@ -420,6 +438,20 @@ void ArmReadFailure(const QByteArray &holding, int times, ReadFault fault, Reads
     if (whose == ReadsOf::OtherThreads)
         s.readsSpared = std::this_thread::get_id();
     s.readsFailed = 0;
+}
+
+void ArmUnreadableBytes(const QByteArray &nativePath, qint64 from, qint64 to, ReadsOf whose)
+{
+    State &s = state();
+    struct stat status = {};
+    s.unreadableFile.reset();
+    s.unreadableFrom = from;
+    s.unreadableTo = to;
+    s.unreadableSpared.reset();
+    if (whose == ReadsOf::OtherThreads)
+        s.unreadableSpared = std::this_thread::get_id();
+    if (!nativePath.isEmpty() && ::stat(nativePath.constData(), &status) == 0)
+        s.unreadableFile = std::make_pair(status.st_dev, status.st_ino);
 }
 
 int ReadsFailed()

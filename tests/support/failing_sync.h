@@ -58,6 +58,13 @@ void ArmReadFailure(const QByteArray &holding, int times = 0, ReadFault fault = 
 // How many reads failed since the failure was armed.
 int ReadsFailed();
 
+// Arms a failure of every read of the database file `nativePath` (whatever name reaches it) that
+// reaches its bytes from `from` up to `to`, answered as the system's file layer answers a disk's
+// EIO there (SQLITE_IOERR_CORRUPTFS, which the engine reports as "database disk image is
+// malformed"); an empty path disarms. With `whose`, only the other threads' reads fail.
+void ArmUnreadableBytes(const QByteArray &nativePath, qint64 from = 0, qint64 to = 0,
+                        ReadsOf whose = ReadsOf::EveryThread);
+
 // Counts the reads of database files that the arming thread makes from now on (a worker's
 // checks are not counted, whenever they run), failing none (n = 0), or fails the n-th (1:
 // the next) with SQLITE_IOERR_READ, as a disk that could not read those bytes. With `lasting`,
