@@ -569,6 +569,19 @@ QString ModifiedElsewhereNotice(const QString &path)
         .arg(path);
 }
 
+QString RepairOvertakenNotice(const QString &path, bool written)
+{
+    return (written ? QString::fromUtf8("La base de données %1 a été modifiée par un autre "
+                                        "programme pendant sa réparation")
+                    : QString::fromUtf8("La base de données %1 a été remplacée par un autre "
+                                        "fichier pendant sa réparation"))
+               .arg(path)
+           + QString::fromUtf8(" : le fichier qui porte son nom s'ouvre maintenant sans dommage, "
+                               "et c'est lui qui est utilisé.\nIl n'a pas été réparé et rien "
+                               "n'a été mis à côté. Vérifiez qu'il contient bien vos dernières "
+                               "écritures.");
+}
+
 QString UntoldRepairNotice(const QString &path)
 {
     return QString::fromUtf8(

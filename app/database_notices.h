@@ -161,6 +161,10 @@ QString ModifiedElsewhereNotice(const QString &path);
 // A repair made by an opening cut short before it told what the repair kept: the file at the
 // name is the repaired one.
 QString UntoldRepairNotice(const QString &path);
+// The file an opening began to repair was replaced by another file (`written` false) or written
+// by another program while it was repaired, and the file at the name now opens sound: it is the
+// one used, unrepaired.
+QString RepairOvertakenNotice(const QString &path, bool written);
 // The repair stopped at `step`; the files are as they were. `fault`: the disk's cause, when it
 // could not read the damaged file, or refused the repaired file's writes, a move of the files or
 // the sync of their folder. `refusesWriting`: the system says the folder refuses writing.

@@ -504,14 +504,14 @@ bool TellRepaired(const QString &shown, const RepairReport &report, qint32 stamp
     } catch (const std::exception &) {
         // Without the backup's name, the notice still tells the repair.
     }
-    platform::MsgBox(
+    TellRepairOnce(
+        DossierPath(),
         RepairedNotice(shown, report,
                        repaired.notRebuilt
                            ? TotalsAfterRepair{TotalsAfterRepair::Kept, *repaired.notRebuilt}
                            : TotalsAfterRepair{TotalsAfterRepair::Recalculated, {}},
                        !notReopened, repaired.findings, notReopened.value_or(QString()))
-        + BackupKeptAfterRepairNotice(kept));
-    platform::db::ForgetRepairUntold(DossierPath());
+            + BackupKeptAfterRepairNotice(kept));
     return !notReopened;
 }
 
@@ -602,19 +602,22 @@ bool RepairControlDatabase()
         if (end.replaced || end.written) {
             // Another copy repaired it meanwhile, or the writes that stopped this repair made
             // it whole: the file at the name may open as it is.
-            if (Attempt(Control, OpenControlTables) == Outcome::Opened)
+            if (Attempt(Control, OpenControlTables) == Outcome::Opened) {
+                TellOvertakenRepair(platform::ShownPath(ControlPath()), end,
+                                    TellUntoldRepair(ControlPath(), *St().DbControl, {}));
                 return true;
+            }
             continue;
         }
         if (!end.report)
             return false;
         const std::optional<QString> notReopened = Reopen(Control, OpenControlTables);
-        platform::MsgBox(
+        TellRepairOnce(
+            ControlPath(),
             RepairedNotice(platform::ShownPath(ControlPath()), *end.report,
                            TotalsAfterRepair{TotalsAfterRepair::NotConcerned, {}}, !notReopened, {},
                            notReopened.value_or(QString()))
-            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, end.stamp)));
-        platform::db::ForgetRepairUntold(ControlPath());
+                + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(ControlPath(), {}, end.stamp)));
         return !notReopened;
     }
     platform::MsgBox(GaveUpNotice(platform::ShownPath(ControlPath()), end));
@@ -636,7 +639,8 @@ bool OpenDossierDatabase()
         std::optional<platform::WriteFault> fault;
         const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
         if (outcome == Outcome::Opened) {
-            TellUntoldRepair(DossierPath(), *St().DbDossier, St().DossierCode);
+            TellOvertakenRepair(path, end,
+                                TellUntoldRepair(DossierPath(), *St().DbDossier, St().DossierCode));
             if (St().DbDossier->RefusesWriting())
                 platform::MsgBox(WriteProtectedNotice(path));
             return true;

@@ -8,6 +8,7 @@
 #include "platform/system/paths.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <cerrno>
 #include <unistd.h>
 
@@ -90,19 +91,39 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
     return {};
 }
 
-void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code)
+bool TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code)
 {
     const std::optional<qint32> marked = platform::db::UntoldRepairStamp(nativePath);
     if (!marked)
-        return;
+        return false;
     // Read through the opening itself: a file opened beside it would let go of its locks.
     qint32 stamp = 0;
     db.Select(QStringLiteral("PRAGMA application_id"), {},
               [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
-    if (*marked != 0 && *marked == stamp)
-        platform::MsgBox(
-            UntoldRepairNotice(platform::ShownPath(nativePath))
-            + BackupKeptAfterRepairNotice(CopyKeptAtNextBackup(nativePath, code, stamp)));
+    const bool told = *marked != 0 && *marked == stamp;
+    if (told)
+        TellRepairOnce(nativePath, UntoldRepairNotice(platform::ShownPath(nativePath))
+                                       + BackupKeptAfterRepairNotice(
+                                           CopyKeptAtNextBackup(nativePath, code, stamp)));
+    platform::db::ForgetRepairUntold(nativePath);
+    return told;
+}
+
+void TellOvertakenRepair(const QString &path, const RepairEnd &last, bool told)
+{
+    if ((last.replaced || last.written) && !told)
+        platform::MsgBox(RepairOvertakenNotice(path, last.written));
+}
+
+void TellRepairOnce(const QString &nativePath, const QString &notice)
+{
+    // The message box's own loop runs the timer once the box is shown; it never runs after.
+    QTimer forget;
+    forget.setSingleShot(true);
+    QObject::connect(&forget, &QTimer::timeout,
+                     [&nativePath] { platform::db::ForgetRepairUntold(nativePath); });
+    forget.start(0);
+    platform::MsgBox(notice);
     platform::db::ForgetRepairUntold(nativePath);
 }
 

@@ -41,8 +41,17 @@ RepairEnd RepairFile(
 // Tells the repair that an opening cut short made and never told, when the file opened now,
 // through `db`, is the one it repaired (the dossier `code`'s, or the control database for none):
 // a file put at the name since (a backup put back by hand) was not repaired, and a mark that
-// holds no stamp tells of no repair. Either way the mark goes.
-void TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code);
+// holds no stamp tells of no repair. Either way the mark goes. True when a repair was told.
+bool TellUntoldRepair(const QString &nativePath, platform::db::Database &db, const QString &code);
+
+// Shows `notice`, which tells the repair of the file at `nativePath`, and takes its mark away as
+// soon as the notice is on the screen: a program ended before the notice showed tells it at the
+// next opening, and one ended afterwards never tells it again.
+void TellRepairOnce(const QString &nativePath, const QString &notice);
+
+// Tells, when `last` gave up and the file at the name then opened, what became of that repair,
+// unless a repair was told already (`told`).
+void TellOvertakenRepair(const QString &path, const RepairEnd &last, bool told);
 
 // What the opening tells when the last of its repairs gave up (`last`), the file judged again
 // as often as it is.

@@ -27,6 +27,22 @@ struct Mark {
             return platform::WriteFaultOf(mark);
         return std::nullopt;
     }
+    // Written as Write does, then on the disk with its name before anything relies on it: a power
+    // cut afterwards leaves the mark whole, never empty.
+    std::optional<WriteFault> WriteSynced(const QString &nativePath, const QByteArray &more) const
+    {
+        QFile mark(PathBeside(nativePath));
+        errno = 0;
+        if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return platform::WriteFaultOf(errno);
+        WriteFault fault = WriteFault::WriteError;
+        if (mark.write(QByteArray(words) + more) <= 0 || !SyncToDisk(mark, fault))
+            return mark.error() == QFileDevice::NoError ? fault : platform::WriteFaultOf(mark);
+        mark.close();
+        if (!SyncFolder(QFileInfo(PathBeside(nativePath)).absolutePath(), fault))
+            return fault;
+        return std::nullopt;
+    }
     bool IsThere(const QString &nativePath) const
     {
         return QFileInfo(PathBeside(nativePath)).isFile();
@@ -48,7 +64,7 @@ bool MarkDamaged(const QString &nativePath)
 
 std::optional<WriteFault> MarkRepairUntold(const QString &nativePath, qint32 stamp)
 {
-    return UntoldRepair.Write(nativePath, QByteArray::number(stamp) + '\n');
+    return UntoldRepair.WriteSynced(nativePath, QByteArray::number(stamp) + '\n');
 }
 
 bool IsMarkedDamaged(const QString &nativePath)

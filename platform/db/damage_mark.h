@@ -22,8 +22,9 @@ void ForgetDamage(const QString &nativePath);
 // power cut, the program ended from outside) leaves it, and the next opening, finding a sound
 // file, still tells that a repair was made. It goes once the repair is told, or undone. It holds
 // the repaired file's stamp (repair_stamp.h), so that a file put at the name since (a backup put
-// back by hand) is not told as repaired. Writing it gives the disk's fault when it could not be
-// written; reading it gives the stamp, 0 when the mark holds none, and nothing without a mark.
+// back by hand) is not told as repaired. It is synced with its folder before the repaired file
+// takes the name, so that a power cut never leaves it empty. Writing it gives the disk's fault
+// when it could not be written; reading it gives the stamp, 0 when the mark holds none, and nothing without a mark.
 std::optional<WriteFault> MarkRepairUntold(const QString &nativePath, qint32 stamp);
 std::optional<qint32> UntoldRepairStamp(const QString &nativePath);
 void ForgetRepairUntold(const QString &nativePath);

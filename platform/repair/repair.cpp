@@ -153,7 +153,7 @@ RepairReport RepairDatabase(
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
-    const SourceHold hold(nativePath, judged);
+    SourceHold hold(nativePath, judged);
     // Whatever a repair cut short left of its fresh file (held, the file is no other copy's to
     // repair now) is no part of this one.
     const QString fresh = nativePath + QStringLiteral(".repair");

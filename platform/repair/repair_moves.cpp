@@ -136,18 +136,48 @@ SourceHold::~SourceHold()
     ::close(fd_);
 }
 
+namespace {
+
+// Whether the file looked at as `now` holds what it held as `then`: a write that keeps the size
+// shows in the modification time, and one whose modification time was put back afterwards (by a
+// tool that restores times) in the change time, which nothing but the system sets.
+bool SameBytes(const struct stat &now, const struct stat &then)
+{
+    return now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec
+           && now.st_mtim.tv_nsec == then.st_mtim.tv_nsec
+           && now.st_ctim.tv_sec == then.st_ctim.tv_sec
+           && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
+}
+
+}   // namespace
+
 void SourceHold::CheckUnchanged() const
 {
     struct stat now = {}, atName = {};
     if (::stat(QFile::encodeName(path_).constData(), &atName) != 0
         || IdentityOf(atName) != IdentityOf(held_))
         throw replaced(path_);
-    // A write in place that keeps the size shows only in the modification time.
-    const bool unwritten = ::fstat(fd_, &now) == 0 && now.st_size == held_.st_size
-                           && now.st_mtim.tv_sec == held_.st_mtim.tv_sec
-                           && now.st_mtim.tv_nsec == held_.st_mtim.tv_nsec;
-    if (!unwritten)
+    if (::fstat(fd_, &now) != 0 || !SameBytes(now, held_))
         throw written(path_);
+}
+
+void SourceHold::LinkedAside()
+{
+    // The link gives the file one more link and a new change time, and changes nothing else: a
+    // file whose size or modification time moved meanwhile was written.
+    struct stat now = {};
+    if (::fstat(fd_, &now) != 0 || now.st_size != held_.st_size
+        || now.st_mtim.tv_sec != held_.st_mtim.tv_sec
+        || now.st_mtim.tv_nsec != held_.st_mtim.tv_nsec || now.st_nlink != held_.st_nlink + 1)
+        throw written(path_);
+    held_ = now;
+}
+
+bool SourceHold::Is(const QString &nativePath) const
+{
+    struct stat atName = {};
+    return ::stat(QFile::encodeName(nativePath).constData(), &atName) == 0
+           && IdentityOf(atName) == IdentityOf(held_);
 }
 
 DbError SourceHold::busy(const QString &nativePath)
@@ -180,12 +210,14 @@ namespace {
 // The damaged file's bytes given the name `damaged` as well, its own name keeping them: a second
 // link to the file, or a copy on the disk where the disk has no links. The kind of the failure
 // when it could not be done.
-std::optional<DbErrorKind> setAside(const SourceHold &hold, const QString &damaged)
+std::optional<DbErrorKind> setAside(SourceHold &hold, const QString &damaged)
 {
     if (::linkat(AT_FDCWD, QFile::encodeName(hold.ReadPath()).constData(), AT_FDCWD,
                  QFile::encodeName(damaged).constData(), AT_SYMLINK_FOLLOW)
-        == 0)
+        == 0) {
+        hold.LinkedAside();
         return std::nullopt;
+    }
     const int error = errno;
     if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK)
         return KindOfMove(error);
@@ -206,8 +238,7 @@ std::optional<DbErrorKind> setAside(const SourceHold &hold, const QString &damag
 // removed.
 // Nothing is moved unless the name still gives the held file, unwritten since it was read: the
 // last look is taken just before the rename, after which the name is the repaired file's.
-void putInPlace(const SourceHold &hold, const QString &path, const QString &fresh,
-                const QString &damaged)
+void putInPlace(SourceHold &hold, const QString &path, const QString &fresh, const QString &damaged)
 {
     bool aside = false;
     bool inPlace = false;
@@ -253,9 +284,36 @@ void putInPlace(const SourceHold &hold, const QString &path, const QString &fres
     reached(RepairMove::JournalsAside);
     const FreshHold freshHeld(fresh);
     checkUnchanged();
-    if (const int error = RenameFile(fresh, path))
+    reached(RepairMove::LastLook);
+    // The repaired file and the file at the name change places in one step, and the file that
+    // left the name is looked at: a file put there since the last look (another program's,
+    // another copy's) goes back to its name at once, and the repair gives up. A file system that
+    // cannot exchange names is renamed over, as its last look allows.
+    if (const int error = ExchangeFiles(fresh, path); error == EINVAL || error == ENOSYS) {
+        if (const int refused = RenameFile(fresh, path))
+            fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
+                 KindOfMove(refused));
+    } else if (error) {
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
              KindOfMove(error));
+    } else if (!hold.Is(fresh)) {
+        if (ExchangeFiles(fresh, path) == 0) {
+            QFile::remove(damaged);
+            aside = false;
+            for (auto it = journals.crbegin(); it != journals.crend(); ++it)
+                RenameFile(it->second, it->first);
+            journals.clear();
+            removeFresh(fresh);
+            throw RepairFailure(RepairStep::Replaced,
+                                QStringLiteral("%1 was replaced by another process").arg(path),
+                                DbErrorKind::Busy);
+        }
+        fail(RepairStep::PutInPlace, QStringLiteral("cannot give the name back"),
+             DbErrorKind::Damaged);
+    } else {
+        // The damaged file keeps the name it was given aside.
+        QFile::remove(fresh);
+    }
     inPlace = true;
     reached(RepairMove::InPlace);
     if (WriteFault fault = WriteFault::WriteError; !SyncFolder(folder, fault)) {

@@ -36,8 +36,14 @@ public:
     int Descriptor() const { return fd_; }
 
     // Throws RepairFailure at Replaced when the name no longer gives the held file, at Written
-    // when the held file was written since the hold was taken.
+    // when the held file was written since the hold was taken (its size, its modification time
+    // or its change time moved).
     void CheckUnchanged() const;
+    // Told once the repair linked the held file aside, which moves its change time: throws at
+    // Written when anything else moved, and takes the file as it is now for the later looks.
+    void LinkedAside();
+    // Whether `nativePath` gives the held file.
+    bool Is(const QString &nativePath) const;
 
 private:
     static DbError busy(const QString &nativePath);
@@ -61,7 +67,7 @@ void removeFresh(const QString &fresh);
 // removed.
 // Nothing is moved unless the name still gives the held file, unwritten since it was read: the
 // last look is taken just before the rename, after which the name is the repaired file's.
-void putInPlace(const SourceHold &hold, const QString &path, const QString &fresh,
+void putInPlace(SourceHold &hold, const QString &path, const QString &fresh,
                 const QString &damaged);
 
 }   // namespace platform::db::repairing

@@ -2,9 +2,9 @@
 // part of it and the program above it read.
 #pragma once
 
+#include "platform/db/definitions.h"
 #include "platform/db/file_identity.h"
 #include "platform/repair/witnessed_rows.h"
-#include "platform/db/definitions.h"
 
 #include <QList>
 #include <QString>
@@ -79,7 +79,15 @@ struct RepairFailure : DbError {
 // put the repaired file in place, in their order: the damaged file linked aside (copied, on a
 // disk that has no links), its journals moved beside it, the repaired file renamed over the
 // name, the folder synced. The name holds a whole file at each of them.
-enum class RepairMove { Holding, Start, DamagedAside, JournalsAside, InPlace, FolderSynced };
+enum class RepairMove {
+    Holding,
+    Start,
+    DamagedAside,
+    JournalsAside,
+    LastLook,   // the last look at the name taken, the repaired file not yet at it
+    InPlace,
+    FolderSynced,
+};
 
 // Told of each step as it is reached, when set: a test cuts the repair short there.
 std::function<void(RepairMove)> &RepairMoveWatch();

@@ -96,6 +96,15 @@ int RenameFile(const QString &from, const QString &to, bool replace)
     return ::rename(source.constData(), name.constData()) == 0 ? 0 : errno;
 }
 
+int ExchangeFiles(const QString &a, const QString &b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                       QFile::encodeName(b).constData(), RENAME_EXCHANGE)
+                   == 0
+               ? 0
+               : errno;
+}
+
 namespace {
 
 // The copy through the program's memory, where the kernel cannot copy between the two files;

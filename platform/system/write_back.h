@@ -42,6 +42,11 @@ bool SyncFolder(const QString &nativePath, WriteFault &fault);
 // (SyncFolder).
 int RenameFile(const QString &from, const QString &to, bool replace = true);
 
+// The files at `a` and `b` change names in one step of the system's: each name gives one of the
+// two at every instant. The system's error number when it was refused (EINVAL where the file
+// system cannot exchange names), 0 when done.
+int ExchangeFiles(const QString &a, const QString &b);
+
 // Copies the file `from` to `to` (created, or emptied first) and waits until the copy is on the
 // disk. The kernel copies it, never through the program's memory. False when it failed: `fault`
 // then says why when the disk explains it, none when `from` could not be read (a read failure).

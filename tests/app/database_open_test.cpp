@@ -828,12 +828,13 @@ TEST_F(DatabaseOpen, AFileOfOneByteOrNoneIsToldAsHoldingNothingAndKept)
 
 // From now on the disk refuses the sync of every folder, with the system's error `systemError`;
 // a file's sync goes on as before.
-void RefuseFolderSyncs(int systemError)
+// Every sync of a folder refused with `systemError`, but the first `passing` ones.
+void RefuseFolderSyncs(int systemError, int passing = 0)
 {
     const auto systemSync = platform::hooks().syncFile;
-    platform::hooks().syncFile = [systemSync, systemError](int fd) {
+    platform::hooks().syncFile = [systemSync, systemError, passing](int fd) mutable {
         struct stat st = {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && passing-- <= 0) {
             errno = systemError;
             return false;
         }
@@ -859,8 +860,12 @@ TEST_F(DatabaseOpen, ARepairTheDiskRefusesIsToldWithItsCauseAndLeavesTheFiles)
         {"the repaired file's writes refused",
          [] { testsupport::ArmWriteFailure(testsupport::WriteFailure::IoError); },
          "la base réparée n'a pu être écrite : erreur d'écriture."},
-        {"the folder's sync refused", [] { RefuseFolderSyncs(ENOSPC); },
+        // The first sync of the folder is the mark's, before the moves.
+        {"the folder's sync refused once the repaired file has its name",
+         [] { RefuseFolderSyncs(ENOSPC, 1); },
          "la base réparée n'a pu prendre sa place : disque plein."},
+        {"the folder's sync refused for the mark of a repair not yet told",
+         [] { RefuseFolderSyncs(ENOSPC); }, "la base réparée n'a pu être écrite : disque plein."},
         // Without its mark, a repair cut short after its moves would go untold.
         {"the mark of a repair not yet told refused",
          [&file] { QDir().mkpath(file + QStringLiteral(".untold-repair")); },
@@ -935,7 +940,7 @@ TEST_F(DatabaseOpen, ARepairKilledAtAnyStepOfItsMovesLeavesADossierThatOpens)
     ASSERT_EQ(kept.size(), 4);
     for (const RepairMove step :
          {RepairMove::Start, RepairMove::DamagedAside, RepairMove::JournalsAside,
-          RepairMove::InPlace, RepairMove::FolderSynced}) {
+          RepairMove::LastLook, RepairMove::InPlace, RepairMove::FolderSynced}) {
         SCOPED_TRACE(int(step));
         app::CloseDossierDatabase();
         QDir(Base(QStringLiteral("D1"))).removeRecursively();
@@ -1234,7 +1239,7 @@ TEST_F(DatabaseOpen, ARepairsUndoneMovesTakeNothingAnotherCopySaved)
     MakeDamagedDossier();
     app::CloseDossierDatabase();
     // The other copy refused the sync of its folder.
-    HeldCopy other(RepairMove::InPlace, [] { RefuseFolderSyncs(EIO); });
+    HeldCopy other(RepairMove::InPlace, [] { RefuseFolderSyncs(EIO, 1); });
     int saved = 0;
     if (other.Reached() && app::OpenDossierDatabase()) {
         for (; saved < 5; ++saved) {

@@ -167,4 +167,111 @@ TEST_F(RepairTold, TheRepairedFileIsReadAgainAfterAReadFault)
     }
 }
 
+// The repair's notice is killed at each moment of its telling: before it shows (the mark still
+// there), once it shows, and at the removal of the mark. The repair is told once in all.
+TEST_F(RepairTold, ARepairIsToldOnceWhereverTheProgramIsKilled)
+{
+    const QByteArray damaged = MakeDamagedDossier();
+    const QString repaired = QString::fromUtf8(
+                                 "La base de données %1 était endommagée : elle a été réparée.")
+                                 .arg(file());
+    const struct {
+        const char *what;
+        bool shown;   // the notice's box ran its loop before the kill
+        bool toldAgain;
+    } kills[] = {
+        {"before the notice shows", false, true},
+        {"once the notice shows", true, false},
+    };
+    for (const auto &k : kills) {
+        SCOPED_TRACE(k.what);
+        app::CloseDossierDatabase();
+        QDir(Base(QStringLiteral("D1"))).removeRecursively();
+        WriteFile(file(), damaged);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::hooks().messageBox = [&](const QString &text, platform::MsgButtons,
+                                               const QString &) {
+                if (text.startsWith(repaired)) {
+                    if (k.shown)
+                        QCoreApplication::processEvents();
+                    ::_exit(0);
+                }
+                return platform::MsgAnswer::OK;
+            };
+            app::OpenDossierDatabase();
+            ::_exit(3);   // never told
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(QFileInfo::exists(mark()), k.toldAgain);
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(messages,
+                  k.toldAgain ? QStringList{app::UntoldRepairNotice(file())} : QStringList());
+        EXPECT_FALSE(QFileInfo::exists(mark()));
+        EXPECT_EQ(Lines().size(), 4);
+    }
+}
+
+// The mark of a repair not yet told is on the disk, with its name, before the repaired file
+// takes the name: a power cut at the moves never leaves it empty.
+TEST_F(RepairTold, TheMarkIsOnTheDiskBeforeTheMoves)
+{
+    const QByteArray damaged = MakeDamagedDossier();
+    app::CloseDossierDatabase();
+    WriteFile(file(), damaged);
+    QStringList synced;
+    const auto sync = platform::hooks().syncFile;
+    platform::hooks().syncFile = [&synced, sync](int fd) {
+        synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+        return sync(fd);
+    };
+    QStringList syncedBeforeMoves;
+    platform::db::RepairMoveWatch() = [&](RepairMove reached) {
+        if (reached == RepairMove::Start)
+            syncedBeforeMoves = synced;
+    };
+    messages.clear();
+    const bool opened = app::OpenDossierDatabase();
+    platform::db::RepairMoveWatch() = {};
+    platform::hooks().syncFile = sync;
+    EXPECT_TRUE(opened);
+    const int markSynced = syncedBeforeMoves.indexOf(QFileInfo(mark()).absoluteFilePath());
+    ASSERT_GE(markSynced, 0) << syncedBeforeMoves.join(' ').toStdString();
+    EXPECT_TRUE(syncedBeforeMoves.mid(markSynced).contains(Base(QStringLiteral("D1"))))
+        << syncedBeforeMoves.join(' ').toStdString();
+}
+
+// The damaged file is replaced by a sound one while it is repaired (a backup put back by hand,
+// a synchronisation tool): the repair gives up, the sound file opens, and the user is told what
+// became of the repair begun.
+TEST_F(RepairTold, ARepairOvertakenByASoundFileIsTold)
+{
+    MakeDossier(QStringLiteral("D2"));
+    const QByteArray sound = Bytes(Base(QStringLiteral("D2/tavcptdb.mdb")));
+    const QByteArray damaged = MakeDamagedDossier();
+    app::CloseDossierDatabase();
+    WriteFile(file(), damaged);
+    platform::db::RepairMoveWatch() = [&](RepairMove reached) {
+        if (reached != RepairMove::Start)
+            return;
+        const QString other = Base(QStringLiteral("D1/other.mdb"));
+        WriteFile(other, sound);
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(),
+                              QFile::encodeName(file()).constData()),
+                  0);
+    };
+    messages.clear();
+    const bool opened = app::OpenDossierDatabase();
+    platform::db::RepairMoveWatch() = {};
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(messages, (QStringList{QString::fromUtf8(DossierDamaged),
+                                     app::RepairOvertakenNotice(file(), false)}));
+    app::CloseDossierDatabase();
+    EXPECT_EQ(DossierFiles(), QStringList{"tavcptdb.mdb"});
+}
+
 }   // namespace

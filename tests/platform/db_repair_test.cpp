@@ -361,10 +361,10 @@ TEST_F(RepairTest, TheMovesAreSyncedAndARefusedSyncUndoesThem)
             errno = c.systemError;
             return c.systemError == 0;
         });
-        const QStringList moves{"move 1", "move 2", "move 3", "move 4"};
+        const QStringList moves{"move 1", "move 2", "move 3", "move 4", "move 5"};
         if (c.systemError == 0) {
             const RepairReport report = RepairDatabase(path(), {SampleTable()});
-            EXPECT_EQ(events, moves + QStringList({"folder synced", "move 5"}));
+            EXPECT_EQ(events, moves + QStringList({"folder synced", "move 6"}));
             EXPECT_EQ(bytes(report.damagedPath), damaged);
             EXPECT_EQ(files(),
                       (QStringList{"test.mdb", "test.mdb.damaged", "test.mdb.damaged-journal"}));
@@ -409,7 +409,8 @@ TEST_F(RepairTest, AFileOfOneByteOrNoneIsLeftAsItIs)
 // The repair reads and moves the one file it holds. When the name gives another file by the time
 // its hold is taken (another running copy repaired it meanwhile), or when, at its moves, the name
 // gives another file or the held file was written since it was read (in place at its own size
-// too, which only its modification time shows), it gives up: the name keeps what is there,
+// too, which only its modification time shows, or its change time when that was put back), it
+// gives up: the name keeps what is there,
 // nothing is set aside and nothing of the repair is left.
 TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
 {
@@ -418,6 +419,7 @@ TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
         RepairMove when;
         bool replace;   // else written
         bool sameSize = false;
+        bool timePutBack = false;   // by a tool that restores the modification time
     } cases[] = {
         {"replaced before the hold", RepairMove::Holding, true},
         {"replaced before the moves", RepairMove::Start, true},
@@ -427,6 +429,14 @@ TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
         {"written in place at its size before the moves", RepairMove::Start, false, true},
         {"written in place at its size before the repaired file takes the name",
          RepairMove::JournalsAside, false, true},
+        {"written in place at its size, its time put back, before the moves", RepairMove::Start,
+         false, true, true},
+        {"written in place at its size, its time put back, once linked aside",
+         RepairMove::DamagedAside, false, true, true},
+        {"written in place at its size, its time put back, before the repaired file takes the "
+         "name",
+         RepairMove::JournalsAside, false, true, true},
+        {"replaced after the last look", RepairMove::LastLook, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -450,6 +460,9 @@ TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
             out.write(other);
             out.close();
+            if (c.timePutBack)
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), longAgo, 0),
+                          0);
             if (c.replace) {
                 ASSERT_EQ(std::rename(QFile::encodeName(file).constData(),
                                       QFile::encodeName(path()).constData()),
