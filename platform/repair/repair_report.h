@@ -2,9 +2,9 @@
 // part of it and the program above it read.
 #pragma once
 
+#include "platform/db/definitions.h"
 #include "platform/db/file_identity.h"
 #include "platform/repair/witnessed_rows.h"
-#include "platform/db/definitions.h"
 
 #include <QList>
 #include <QString>
