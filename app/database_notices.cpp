@@ -400,6 +400,16 @@ QString LostYearsPart(const DossierFindings &findings)
     QString text = QString::fromUtf8("Exercices perdus, dont des écritures ont été conservées :\n");
     for (const LostYear &y : findings.lostYears)
         text += QString::fromUtf8("    exercice %1\n").arg(LostYearAsKnown(y));
+    if (!findings.emptyYearsFirst.isEmpty())
+        text += QString::fromUtf8("Leurs dates sont prises par des exercices sans écritures : "
+                                  "supprimez-les d'abord (menu Fichier, « Choix de "
+                                  "l'exercice », « Supprimer ») :\n")
+                + ListLines(findings.emptyYearsFirst);
+    if (findings.closeOneFirst)
+        text += QString::fromUtf8("« Nouveau » n'est disponible que tant que moins de deux "
+                                  "exercices sont ouverts : clôturez d'abord un exercice "
+                                  "terminé (« Modifier », cochez « Clôturé »), avant chaque "
+                                  "création qui le demande.\n");
     return text
            + QString::fromUtf8("Créez-les de nouveau (menu Fichier, « Choix de l'exercice ») "
                                "avec leurs dates de début et de fin : leurs écritures et "
@@ -468,6 +478,17 @@ QString PiecesPart(const DossierFindings &findings)
                         "avec le reste du fichier",
                         "    … et les pièces de %1 autres lignes perdues ou qui ne "
                         "concordent pas avec le reste du fichier");
+}
+
+// The accounts whose stored totals the kept lines did not give; empty when there are none.
+QString TotalsOffPart(const DossierFindings &findings)
+{
+    if (findings.totalsOffLines.isEmpty())
+        return QString();
+    return QString::fromUtf8("Comptes dont les soldes enregistrés ne concordaient pas avec les "
+                             "écritures conservées (ces écritures peuvent être une copie "
+                             "ancienne, à vérifier) :\n")
+           + ListLines(findings.totalsOffLines);
 }
 
 // Whether the repaired file opened (else `notReopened` says why), and what became of the
@@ -545,7 +566,8 @@ QString RepairedNotice(const QString &path, const RepairReport &report, TotalsAf
     const bool disagrees = !findings.IsEmpty() || witnessed;
     return RepairedOpening(path, report) + ReadSentences(report, kinds, disagrees)
            + LostYearsPart(findings) + AccountsPart(findings) + RowsToCheckPart(findings)
-           + PiecesPart(findings) + TotalsSentence(totals, reopened, notReopened)
+           + PiecesPart(findings) + TotalsOffPart(findings)
+           + TotalsSentence(totals, reopened, notReopened)
            + AdviceSentence(report, findings, !kinds.isEmpty() || disagrees);
 }
 

@@ -103,6 +103,13 @@ struct DossierFindings {
     QMap<qint64, QString> years;
     QSet<qint64> closedYears;   // those of `years` that are closed
     QList<LostYear> lostYears;
+    // What stands before those years can be created again ("Nouveau" is there only while fewer
+    // than two years are open, and a year's period meets no other's): the years that have no
+    // line and whose period meets a lost year's dates, as the user knows them, to delete first;
+    // and whether the years left open would still leave no room for them all, one to close
+    // first.
+    QStringList emptyYearsFirst;
+    bool closeOneFirst = false;
     QStringList accountsLost;      // numbers of accounts the chart's index knows and lost
     QStringList accountsChanged;   // numbers the index gives of kept accounts that disagree
     // Numbers of accounts whole on disk that no entry of the chart's indexes names, set aside
@@ -117,11 +124,14 @@ struct DossierFindings {
         qint64 untold = 0;   // rows told past those held, not in `rows`
     };
     QList<RowsToCheck> rowsToCheck;
+    // The accounts whose totals, as the damaged file stored them, differed from those its kept
+    // lines give ("512100, exercice 2013"): those lines may be an older copy.
+    QStringList totalsOffLines;
     bool IsEmpty() const
     {
         return pieces.isEmpty() && linesUntold == 0 && lostYears.isEmpty() && accountsLost.isEmpty()
                && accountsChanged.isEmpty() && accountsSetAside.isEmpty() && accountsUntold == 0
-               && rowsToCheck.isEmpty();
+               && rowsToCheck.isEmpty() && totalsOffLines.isEmpty();
     }
 };
 

@@ -326,7 +326,14 @@ void FinishRepaired(const QString &repairedPath, const RepairReport &report,
         throw RebuildRefused(QString::fromUtf8(e.what()), platform::db::WriteFaultOf(e));
     }
     try {
-        const QStringList yearsMended = MendYearNumbers();
+        const QStringList yearsMended = MendYearNumbers(report);
+        // The totals as the damaged file stored them witness the lines it held last: read
+        // before the recalculation replaces them.
+        const auto stored = std::find_if(
+            report.tables.cbegin(), report.tables.cend(),
+            [](const platform::db::RepairedTable &t) { return t.Is(QLatin1String("soldcpt")); });
+        const QList<TotalOffItsLines> totalsOff = TotalsOffTheirLines(stored != report.tables.cend()
+                                                                      && !stored->RowsLost());
         const Recalculation recalculation = RecalculateTotals();
         if (recalculation.fault) {
             CloseSlot(Dossier);
@@ -339,6 +346,7 @@ void FinishRepaired(const QString &repairedPath, const RepairReport &report,
         RaiseToWitnessedPieces(report, books.highest);
         KeepPieceCountersAtLeast(books.highest);
         repaired.findings = std::move(books.findings);
+        AddTotalsOff(totalsOff, repaired.findings);
         if (!yearsMended.isEmpty())
             repaired.findings.rowsToCheck
                 << DossierFindings::RowsToCheck{QStringLiteral("exo"), yearsMended};

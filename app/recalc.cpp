@@ -19,6 +19,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace app {
 namespace {
@@ -193,6 +194,55 @@ qint64 RecalculationSteps()
 {
     const AppState &s = St();
     return s.RsSoldcpt->RecordCount() + s.RsEcr->RecordCount();
+}
+
+QList<TotalOffItsLines> TotalsOffTheirLines(bool storedWhole)
+{
+    AppState &s = St();
+    Recordset &sold = *s.RsSoldcpt;
+    Recordset &ecr = *s.RsEcr;
+    Replay replay;
+    try {
+        ReadLines(ecr, replay, [] {});
+    } catch (const std::exception &) {
+        return {};
+    }
+    QSet<QPair<qint64, QString>> off, stored;
+    sold.SetIndex(QStringLiteral("soldcpt01"));
+    if (sold.RecordCount() > 0) {
+        for (Recordset &row : sold.Rows()) {
+            const QPair<qint64, QString> key{row.Int(fields::numex),
+                                             platform::db::FoldedText(row.Text(fields::numcp))};
+            stored.insert(key);
+            const auto at = replay.totalAt.constFind(key);
+            const AccountTotal none{key.first, row.Text(fields::numcp)};
+            const AccountTotal &lines = at == replay.totalAt.cend() ? none : replay.totals[*at];
+            bool agrees = false;
+            try {
+                agrees = row.Cents(fields::debit) == lines.debit
+                         && row.Cents(fields::credit) == lines.credit;
+            } catch (const std::exception &) {
+                // A total that reads as no amount agrees with nothing.
+            }
+            if (!agrees)
+                off.insert({key.first, lines.numcp});
+        }
+    }
+    if (storedWhole) {
+        for (const AccountTotal &t : std::as_const(replay.totals)) {
+            if (!stored.contains({t.numex, platform::db::FoldedText(t.numcp)})
+                && (t.debit != 0 || t.credit != 0))
+                off.insert({t.numex, t.numcp});
+        }
+    }
+    QList<TotalOffItsLines> out;
+    for (const auto &[numex, numcp] : std::as_const(off))
+        out << TotalOffItsLines{numex, numcp};
+    std::sort(out.begin(), out.end(), [](const TotalOffItsLines &a, const TotalOffItsLines &b) {
+        return std::tie(a.numex, a.numcp) < std::tie(b.numex, b.numcp);
+    });
+    ecr.SetIndex(QStringLiteral("ecr01"));
+    return out;
 }
 
 Recalculation RecalculateTotals(const std::function<void()> &advance)

@@ -6,6 +6,7 @@
 
 #include "platform/system/write_back.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -27,6 +28,18 @@ struct Recalculation {
     bool refusalTold = false;
     explicit operator bool() const { return done; }
 };
+
+// An account whose stored totals of a year differ from those its lines give.
+struct TotalOffItsLines {
+    qint64 numex = 0;
+    QString numcp;
+};
+
+// The accounts of the open dossier whose stored totals (soldcpt) differ from those the lines
+// give, read without writing, in year then account order: an account with lines but no stored
+// row counts only where `storedWhole` (no row of the totals was lost). None when a line gives no
+// total (the recalculation tells it). Reads RsSoldcpt and RsEcr, left on their first index.
+QList<TotalOffItsLines> TotalsOffTheirLines(bool storedWhole);
 
 // Runs on RsSoldcpt, RsExo and RsEcr of the open dossier; `advance` is called once per soldcpt
 // row deleted and once per line replayed. Afterwards RsExo is back on the row it was on, RsEcr is

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -80,7 +81,61 @@ void SortPieces(QList<PieceToCheck> &pieces)
 
 }   // namespace
 
-QStringList MendYearNumbers()
+namespace {
+
+// The open dossier's table `name` on the row `rowid`; none when the dossier is not open or no
+// row has that id.
+std::unique_ptr<Recordset> KeptRow(const QString &name, qint64 rowid)
+{
+    AppState &s = St();
+    if (!s.DbDossier || !s.DossierDbOpen)
+        return nullptr;
+    std::unique_ptr<Recordset> kept = s.DbDossier->OpenTable(name);
+    try {
+        kept->SetBookmark(rowid);
+    } catch (const platform::db::DbError &) {
+        return nullptr;
+    }
+    return kept;
+}
+
+// The first and last dates the lines of year `numex` bear (invalid when none has a date).
+LostYear DatesOfLines(Recordset &ecr, qint64 numex)
+{
+    LostYear dates;
+    dates.numex = numex;
+    const auto ofYear = [numex](const Recordset &r) {
+        return r.Field(fields::numex).toLongLong() == numex;
+    };
+    for (Recordset &line : ecr.RowsFrom(QStringLiteral("="), {numex}).While(ofYear))
+        Widen(dates, line.Field(fields::ecdat).toDate());
+    return dates;
+}
+
+// Whether a year row's period and label allow it to be the year of lines dated `dates`: its
+// period, when its months make one, holds every date; its label, when it names calendar years
+// ("2023", "2023-2024"), names one the lines are dated in.
+bool RowFitsDates(const Recordset &year, const LostYear &dates)
+{
+    if (!dates.first.isValid())
+        return true;
+    const YearDays period = PeriodOfYear(year);
+    if (period.first.isValid() && (dates.first < period.first || dates.last > period.last))
+        return false;
+    static const QRegularExpression calendar(QStringLiteral("(?<!\\d)(1[89]|2[0-9])\\d\\d(?!\\d)"));
+    bool named = false;
+    for (auto m = calendar.globalMatch(year.Field(fields::Lib).toString()); m.hasNext();) {
+        const int calendarYear = m.next().captured(0).toInt();
+        named = true;
+        if (calendarYear >= dates.first.year() && calendarYear <= dates.last.year())
+            return true;
+    }
+    return !named;
+}
+
+}   // namespace
+
+QStringList MendYearNumbers(const platform::db::RepairReport &report)
 {
     AppState &s = St();
     Recordset &exo = *s.RsExo;
@@ -105,22 +160,54 @@ QStringList MendYearNumbers()
         }
     }
     const QSet<qint64> missing = given - rows;
-    const QSet<qint64> unused = rows - given;
-    if (missing.size() != 1 || unused.size() != 1)
+    if (missing.isEmpty())
         return {};
-    const qint64 from = *unused.cbegin(), to = *missing.cbegin();
-    exo.Seek(QStringLiteral("="), {from});
-    if (exo.NoMatch())
-        return {};
-    const QString label = exo.Field(fields::Lib).toString().trimmed();
-    platform::db::Transaction transaction(*s.DbDossier);
-    WaitEdit(exo);
-    exo.SetField(fields::numex, to);
-    exo.Update();
-    transaction.Commit();
-    return {QString::fromUtf8("%1 « %2 » (numéro %3 dans le fichier endommagé, rétabli d'après "
-                              "ses écritures)")
-                .arg(QString::number(to), label, QString::number(from))};
+    // A row is given another number only on the word of every witness: its own entry in the
+    // years' index gives that number, a year that lines bear and no row holds; no line bears
+    // the number its record holds; its period and label fit those lines' dates; and no other
+    // row's entry claims the number. A row whose entry agrees with its record, or was lost,
+    // keeps its number, whatever year lacks a row: an empty year beside a lost one is no
+    // witness of anything.
+    struct Claim {
+        qint64 rowid;
+        qint64 from;
+    };
+    QMap<qint64, QList<Claim>> claims;   // by the number the entry gives
+    for (const platform::db::RepairedTable &t : report.tables) {
+        if (!t.Is(QLatin1String("exo")))
+            continue;
+        for (const platform::db::WitnessedRow &w : t.witnessed) {
+            const QVariant entry = w.fields.value(fields::numex);
+            if (!w.kept || !entry.isValid() || !missing.contains(entry.toLongLong()))
+                continue;
+            const std::unique_ptr<Recordset> kept = KeptRow(QStringLiteral("exo"), w.rowid);
+            if (!kept)
+                continue;
+            const qint64 from = kept->Int(fields::numex);
+            if (!given.contains(from) && from != entry.toLongLong())
+                claims[entry.toLongLong()] << Claim{w.rowid, from};
+        }
+    }
+    QStringList told;
+    for (auto it = claims.cbegin(); it != claims.cend(); ++it) {
+        if (it->size() != 1)
+            continue;
+        const qint64 to = it.key(), from = it->first().from;
+        exo.Seek(QStringLiteral("="), {from});
+        if (exo.NoMatch() || exo.Bookmark() != it->first().rowid
+            || !RowFitsDates(exo, DatesOfLines(*ecr, to)))
+            continue;
+        const QString label = exo.Field(fields::Lib).toString().trimmed();
+        platform::db::Transaction transaction(*s.DbDossier);
+        WaitEdit(exo);
+        exo.SetField(fields::numex, to);
+        exo.Update();
+        transaction.Commit();
+        told << QString::fromUtf8("%1 « %2 » (numéro %3 dans le fichier endommagé, rétabli "
+                                  "d'après ses écritures)")
+                    .arg(QString::number(to), label, QString::number(from));
+    }
+    return told;
 }
 
 void RaiseToWitnessedPieces(const platform::db::RepairReport &report,
@@ -153,6 +240,35 @@ PieceCounters HighestKeptPieces(qint64 numex)
     return highest;
 }
 
+namespace {
+
+// What the user must do before the years that lost their row can be created again, each
+// step one the list of years allows: a year without lines is deleted there, and "Nouveau"
+// asks fewer than two open years (refdata's list of years holds both rules).
+void FindWayToLostYears(const QMap<qint64, YearDays> &periods, const QSet<qint64> &open,
+                        const QSet<qint64> &withLines, DossierFindings &found)
+{
+    if (found.lostYears.isEmpty())
+        return;
+    qsizetype openLeft = open.size();
+    for (auto it = periods.cbegin(); it != periods.cend(); ++it) {
+        if (withLines.contains(it.key()) || !it->first.isValid())
+            continue;
+        const bool meets = std::any_of(
+            found.lostYears.cbegin(), found.lostYears.cend(), [&it](const LostYear &lost) {
+                return lost.first.isValid() && lost.first <= it->last && it->first <= lost.last;
+            });
+        if (!meets)
+            continue;
+        found.emptyYearsFirst << found.years.value(it.key());
+        if (open.contains(it.key()))
+            --openLeft;
+    }
+    found.closeOneFirst = openLeft + found.lostYears.size() > 2;
+}
+
+}   // namespace
+
 BooksRead ReadBooks()
 {
     AppState &s = St();
@@ -160,6 +276,7 @@ BooksRead ReadBooks()
     DossierFindings &found = read.findings;
 
     QMap<qint64, YearDays> periods;
+    QSet<qint64> open, withLines;
     Recordset &exo = *s.RsExo;
     exo.SetIndex(QStringLiteral("exo01"));
     if (exo.RecordCount() > 0) {
@@ -173,6 +290,8 @@ BooksRead ReadBooks()
                                                   int(year.Field(fields::anf).toLongLong())));
             if (year.Field(fields::bclot).toBool())
                 found.closedYears.insert(numex);
+            else
+                open.insert(numex);
         }
     }
     QSet<QString> accounts;
@@ -206,6 +325,7 @@ BooksRead ReadBooks()
             close();
         first = false;
         piece = here;
+        withLines.insert(here.numex);
         Raise(read.highest[here.numex], here.jocod, here.pinum);
         const QDate date = line.DateAt(ecdatAt);
         const auto period = periods.constFind(here.numex);
@@ -234,6 +354,7 @@ BooksRead ReadBooks()
         found.lostYears << year;
         found.years.insert(year.numex, LostYearAsKnown(year));
     }
+    FindWayToLostYears(periods, open, withLines, found);
     return read;
 }
 
@@ -255,22 +376,6 @@ void NamePiece(const QMap<QString, QVariant> &fields, DossierFindings &findings,
         year.numex = numex.toLongLong();
         Widen(year, fields.value(fields::ecdat).toDate());
     }
-}
-
-// The open dossier's table `name` on the row `rowid`; none when the dossier is not open or no
-// row has that id.
-std::unique_ptr<Recordset> KeptRow(const QString &name, qint64 rowid)
-{
-    AppState &s = St();
-    if (!s.DbDossier || !s.DossierDbOpen)
-        return nullptr;
-    std::unique_ptr<Recordset> kept = s.DbDossier->OpenTable(name);
-    try {
-        kept->SetBookmark(rowid);
-    } catch (const platform::db::DbError &) {
-        return nullptr;
-    }
-    return kept;
 }
 
 QString ValuesText(const QMap<QString, QVariant> &values)
@@ -367,6 +472,14 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
     for (const LostYear &year : unknown)
         findings.years.insert(year.numex, LostYearAsKnown(year));
     SortPieces(findings.pieces);
+}
+
+void AddTotalsOff(const QList<TotalOffItsLines> &off, DossierFindings &findings)
+{
+    for (const TotalOffItsLines &t : off)
+        findings.totalsOffLines << QString::fromUtf8("%1, exercice %2")
+                                       .arg(t.numcp, findings.years.value(
+                                                         t.numex, QString::number(t.numex)));
 }
 
 }   // namespace app

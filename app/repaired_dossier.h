@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/database_notices.h"
+#include "app/recalc.h"
 #include "platform/repair/repair_report.h"
 
 #include <QList>
@@ -33,12 +34,13 @@ void RaiseToWitnessedPieces(const platform::db::RepairReport &report,
 // (every journal but "DP" counts as "RC", as the counters do).
 PieceCounters HighestKeptPieces(qint64 numex);
 
-// A year row whose number no line of the open dossier gives, while the lines of one year that
-// has no row all give one number: the row is that year's, its number changed by a damage (the
-// lines and their index entries say which). Given that number, in one act, and each told as
-// the user can find it ("1 « 2023 » (...)"). None when the books allow no other reading. Throws
-// when the write fails.
-QStringList MendYearNumbers();
+// A year row whose record lost its number: its own entry in the damaged file's years index
+// (`report`) gives the number of a year whose lines have no row, no line bears the number its
+// record holds, and its period and label fit those lines' dates. Each such row, claimed alone,
+// is given that number (each in one act) and told as the user can find it ("1 « 2023 » (...)"). None
+// when a witness says otherwise or is missing: the year whose row was lost is then told lost.
+// Throws when the write fails.
+QStringList MendYearNumbers(const platform::db::RepairReport &report);
 
 // The open dossier's books read once, by their own rules: the pieces that do not balance, whose
 // lines are on an account missing from the chart, dated outside their year or of a year that
@@ -57,5 +59,9 @@ BooksRead ReadBooks();
 // table but the totals that they contradict or know and were lost.
 // A year that MendYearNumbers gave back its number is told once, by it.
 void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &findings);
+
+// Adds to `findings` the accounts `off` whose stored totals their kept lines did not give, each
+// with its year as `findings` knows it.
+void AddTotalsOff(const QList<TotalOffItsLines> &off, DossierFindings &findings);
 
 }   // namespace app

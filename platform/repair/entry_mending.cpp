@@ -211,6 +211,9 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
 // A row set aside because its record met another row's row id or key, while every entry of its
 // row id agrees on values that meet none (a byte of its key changed in its record alone), is
 // kept with the values they give, and told as mended: the entries name it as lost until then.
+// One entry is enough where it is the only one that speaks (a table whose key lies in one
+// index): the record it contradicts is contradicted by the other row's entries as well, and
+// the row then agrees with every entry of its row id, whose key no other row holds.
 void mendHeld(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, TableFill *fill,
               Handle &dst, RepairReport &report)
 {
@@ -232,12 +235,13 @@ void mendHeld(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own
         WitnessedRow *w = lost.value(held.rowid);
         if (!w || w->kept)
             continue;
-        const QMap<QString, QVariant> &agreed = w->agreed;
-        if (agreed.isEmpty())
+        // Where entries disagree, keptAgrees refuses the values the first index gives.
+        const QMap<QString, QVariant> &given = w->agreed.isEmpty() ? w->fields : w->agreed;
+        if (given.isEmpty())
             continue;
         if (const int rc = dst.exec(QStringLiteral("SAVEPOINT mendheld")); rc != SQLITE_OK)
             throw refused(rc);
-        const bool agrees = fill->InsertGiven(held, agreed)
+        const bool agrees = fill->InsertGiven(held, given)
                             && keptAgrees(witnesses, t, own, dst, held.rowid);
         if (!agrees)
             dst.exec(QStringLiteral("ROLLBACK TO mendheld"));

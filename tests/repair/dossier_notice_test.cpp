@@ -133,6 +133,46 @@ TEST_F(DossierNotice, ALineMeetingAnotherKeyIsKeptAndNamed)
     }
 }
 
+// A byte of a record that makes its key another row's, in each table whose key lies in one
+// index: the row's one entry gives its own key, which no row holds. It is kept under that key
+// (told as not agreeing with the rest of the file), never set aside as read twice, never lost.
+TEST_F(DossierNotice, ARowMeetingAnotherKeyTakesTheKeyItsOneEntryGives)
+{
+    const SoundFile &sound = CachedDossier(240);
+    struct Case {
+        const char *table, *field;
+        qint64 rowid;
+        int at;   // the byte of the value changed
+        char to;
+        const char *told;
+    };
+    for (const Case &c : {
+             Case{"Moyenpaiement", "nor", 4, 0, char(3),
+                  "Moyens de paiement perdus ou qui ne concordent pas"},
+             Case{"a2035", "code", 15, 3, 'W', "Lignes de la déclaration 2035-A perdues ou qui"},
+             Case{"plancpt", "numcp", 4, 3, '2', "Comptes du plan comptable qui ne concordent pas"},
+         }) {
+        SCOPED_TRACE(c.table);
+        const QString table = QLatin1String(c.table);
+        const int column = int(sound.Columns().value(table).indexOf(c.field));
+        ASSERT_GE(column, 0);
+        const ValuePlace place = PlaceOfValue(sound.Path(), table, c.rowid, column);
+        ASSERT_GT(place.size, c.at);
+        const DamageCase damage{QStringLiteral("a byte of %1.%2 meeting another row's key")
+                                    .arg(table, QLatin1String(c.field)),
+                                [&](QByteArray &b) { b[place.offset + c.at] = c.to; }, true};
+        const QStringList failures = openAndJudge(sound, damage);
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[1].contains(QString::fromUtf8(c.told))) << messages[1].toStdString();
+        for (const char *untold : {"en double", "illisible", "Comptes du plan comptable perdus"})
+            EXPECT_FALSE(messages[1].contains(QString::fromUtf8(untold)))
+                << untold << "\n"
+                << messages[1].toStdString();
+        EXPECT_TRUE(ReadRepaired(file(), sound).rows.value(table) == sound.Rows().value(table));
+    }
+}
+
 // A year's number made 0 by one byte of its row: every line of the year, and each of their
 // entries, still gives 1, and no line gives 0. The row gets its number back, told; no year is
 // called lost and none of its pieces named for it.
@@ -168,6 +208,154 @@ TEST_F(DossierNotice, AYearsNumberChangedInItsRowIsGivenBack)
     for (const QString &row : kept.rows.value(exo))
         numbers << row.section(QLatin1Char('|'), column + 1, column + 1);
     EXPECT_EQ(numbers.join(QLatin1Char(' ')).toStdString(), "1 2");
+}
+
+// The row id of year `numex`'s row in `sound`, and where its number lies.
+ValuePlace YearNumberPlace(const SoundFile &sound, int numex)
+{
+    const QString exo = QStringLiteral("exo");
+    const int column = int(sound.Columns().value(exo).indexOf(QStringLiteral("numex")));
+    const auto years = sound.Rows().value(exo);
+    for (auto it = years.cbegin(); it != years.cend(); ++it) {
+        if (it.value().section(QLatin1Char('|'), column + 1, column + 1).toInt() == numex)
+            return PlaceOfValue(sound.Path(), exo, it.key(), column);
+    }
+    return {};
+}
+
+// Year rows that lost their number beside a year that has no line yet (every January), or two
+// at once: a row takes another number only where its own index entry, its period and its label
+// all give it; a year whose row was lost is told lost, with each step the list of years asks
+// before it can be created again ("Nouveau" only below two open years, no period over another).
+TEST_F(DossierNotice, AYearsNumberIsGivenBackOnlyOnEveryWitnessesWord)
+{
+    const SoundFile &two = CachedDossier(240);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("empty.mdb"));
+    ASSERT_NO_FATAL_FAILURE(MakeActed(
+        two,
+        {"an empty year added",
+         "INSERT INTO exo (numex, Lib, \"And\", moisd, anf, moisf, bclot, nbec, nbpiece, pinumd, "
+         "pinumr, bfec, datfic, nomfic) VALUES (3, '2014', 2014, 1, 2014, 12, 0, 0, 0, 0, 0, 0, "
+         "'0100-01-01', '')"},
+        path));
+    const SoundFile withEmpty(path);
+    const int size = two.PageSize();
+    // Year 1's number is the constant 1, held by its kind byte alone; year 2's one byte.
+    const auto one = [](const SoundFile &sound) { return YearNumberPlace(sound, 1).kindOffset; };
+    const auto second = [](const SoundFile &sound) { return YearNumberPlace(sound, 2).offset; };
+    ASSERT_EQ(YearNumberPlace(two, 2).size, 1);
+    struct Case {
+        const char *what;
+        const SoundFile &sound;
+        std::function<void(QByteArray &)> make;
+        const char *numbers;
+        QStringList told, untold;
+    };
+    const QString lost = QString::fromUtf8("Exercices perdus, dont des écritures ont été");
+    const QString mended = QString::fromUtf8("rétabli d'après ses écritures");
+    const QString deleteFirst = QString::fromUtf8("supprimez-les d'abord (menu Fichier, « Choix "
+                                                  "de l'exercice », « Supprimer ») :\n    2012\n"
+                                                  "    2013\n");
+    const QString closeFirst = QString::fromUtf8("clôturez d'abord un exercice terminé");
+    const Case cases[] = {
+        {"year 1's row unreadable beside an empty year",
+         withEmpty,
+         [at = one(withEmpty)](QByteArray &b) { b[at] = char(10); },
+         "2 3",
+         {lost, QString::fromUtf8("exercice perdu (écritures du 01/01/2012 au 28/12/2012)"),
+          closeFirst},
+         {mended, QStringLiteral("supprimez-les")}},
+        {"year 1's number made 0 beside an empty year",
+         withEmpty,
+         [at = one(withEmpty)](QByteArray &b) { b[at] = char(8); },
+         "1 2 3",
+         {QString::fromUtf8("1 « 2012 » (numéro 0 dans le fichier endommagé, ") + mended},
+         {lost, QString::fromUtf8("Pièces à vérifier")}},
+        {"years 1 and 2 renumbered at once",
+         two,
+         [a = one(two), b2 = second(two)](QByteArray &b) {
+             b[a] = char(8);
+             b[b2] = char(7);
+         },
+         "1 2",
+         {QString::fromUtf8("1 « 2012 » (numéro 0"), QString::fromUtf8("2 « 2013 » (numéro 7")},
+         {lost, QString::fromUtf8("Pièces à vérifier")}},
+        {"years 1 and 2 renumbered at once, the years' index lost",
+         two,
+         [a = one(two), b2 = second(two), size,
+          index = two.Root(QStringLiteral("exo01"))](QByteArray &b) {
+             b[a] = char(8);
+             b[b2] = char(7);
+             b.replace(qint64(index - 1) * size, size, QByteArray(size, char(0xA5)));
+         },
+         "0 7",
+         {lost, deleteFirst},
+         {mended, closeFirst}},
+    };
+    const QString exo = QStringLiteral("exo");
+    const int column = int(two.Columns().value(exo).indexOf(QStringLiteral("numex")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList failures = openAndJudge(c.sound,
+                                                  {QString::fromUtf8(c.what), c.make, true});
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+        ASSERT_EQ(messages.size(), 2);
+        const QString &notice = messages[1];
+        for (const QString &text : c.told)
+            EXPECT_TRUE(notice.contains(text)) << text.toStdString() << "\n"
+                                               << notice.toStdString();
+        for (const QString &text : c.untold)
+            EXPECT_FALSE(notice.contains(text)) << text.toStdString() << "\n"
+                                                << notice.toStdString();
+        QStringList numbers;
+        for (const QString &row : ReadRepaired(file(), c.sound).rows.value(exo))
+            numbers << row.section(QLatin1Char('|'), column + 1, column + 1);
+        numbers.sort();
+        EXPECT_EQ(numbers.join(QLatin1Char(' ')).toStdString(), c.numbers);
+    }
+}
+
+// The totals the damaged file stored witness the lines it held last: where they differ from the
+// kept lines (here a piece's lines gone while the totals still count them, as an older copy of
+// the lines leaves it), the notice names the accounts, to check, before the totals are
+// recalculated; where they agree, it names none.
+TEST_F(DossierNotice, StoredTotalsThatTheLinesDoNotGiveAreNamed)
+{
+    const SoundFile &sound = CachedDossier(240);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("older.mdb"));
+    ASSERT_NO_FATAL_FAILURE(MakeActed(sound,
+                                      {"a piece's lines gone, the totals left",
+                                       "DELETE FROM ecr WHERE numex = 2 AND jocod = "
+                                       "'DP' AND pinum = 120"},
+                                      path));
+    const SoundFile acted(path);
+    const QString heading = QString::fromUtf8("Comptes dont les soldes enregistrés ne concordaient "
+                                              "pas avec les écritures conservées (ces écritures "
+                                              "peuvent être une copie ancienne, à vérifier) :\n");
+    // A damage that loses no row: every page is read as it was.
+    const DamageCase none{QStringLiteral("the header's magic lost"),
+                          [](QByteArray &b) { b.replace(0, 16, QByteArray(16, '\0')); }};
+    for (const SoundFile *file : {&sound, &acted}) {
+        SCOPED_TRACE(file == &acted ? "the totals count lines gone" : "the totals agree");
+        const QStringList failures = openAndJudge(*file, none);
+        EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+        ASSERT_EQ(messages.size(), 2);
+        const QString &notice = messages[1];
+        if (file == &sound) {
+            EXPECT_FALSE(notice.contains(heading)) << notice.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(notice.contains(heading
+                                    + QString::fromUtf8("    512100, exercice 2013\n"
+                                                        "    606100, exercice 2013\n")))
+            << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8("Les soldes des comptes ont été recalculés")))
+            << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QString::fromUtf8("Toutes les lignes ont pu être relues")))
+            << notice.toStdString();
+    }
 }
 
 // A lines leaf found as it was before one of the program's acts (a write lost): no deleted line
