@@ -306,10 +306,9 @@ struct RepairedDossier {
 // The repaired dossier's totals follow the lines the repair kept, whatever was lost. They are
 // recalculated in the repaired file before it takes the damaged one's place; the recalculation
 // lowers no piece counter below what the damaged file's years held, and none stays below a piece
-// number a kept line bears or the damaged file's indexes give of a line told (lost, or kept
-// against them): a number that may stand in a FEC file already filed is never given again. A
-// repaired
-// file that does not open, or whose writes the disk refused, stops the repair, with the files
+// number a line kept or set aside bears or that a line's witnesses agree on, however many lines
+// they tell: a number that may stand in a FEC file already filed is never given again, and none
+// is skipped on one damaged witness's word. A repaired file that does not open, or whose writes the disk refused, stops the repair, with the files
 // as they were. A recalculation that the lines themselves refuse (an amount past the largest,
 // an account longer than its field) leaves the totals as the repair read them, and the repaired
 // file takes its place all the same.

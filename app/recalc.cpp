@@ -9,6 +9,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
+#include "app/piece_counters.h"
 #include "app/state.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
@@ -57,8 +58,7 @@ struct AccountTotal {
 struct YearCounters {
     qint64 nbec = 0;
     qint64 nbpiece = 0;
-    qint64 pinumd = 0;
-    qint64 pinumr = 0;
+    app::PieceCounters counters;
     bool unreadable = false;   // a line with an amount lacks its journal or piece number
 };
 
@@ -94,8 +94,7 @@ struct Replay {
             c.unreadable = true;
             return;
         }
-        const bool expense = journal.toString() == QLatin1String("DP");
-        qint64 &counter = expense ? c.pinumd : c.pinumr;
+        qint64 &counter = c.counters.Of(journal.toString());
         if (piece.toLongLong() > counter) {
             ++c.nbpiece;
             counter = piece.toLongLong();
@@ -162,8 +161,8 @@ void WriteCounters(Recordset &exo, const Replay &replay)
         WaitEdit(year);
         year.SetField(fields::nbec, c.nbec);
         year.SetField(fields::nbpiece, c.nbpiece);
-        year.SetField(fields::pinumd, std::max(year.Int(fields::pinumd), c.pinumd));
-        year.SetField(fields::pinumr, std::max(year.Int(fields::pinumr), c.pinumr));
+        year.SetField(fields::pinumd, std::max(year.Int(fields::pinumd), c.counters.pinumd));
+        year.SetField(fields::pinumr, std::max(year.Int(fields::pinumr), c.counters.pinumr));
         year.Update();
     }
 }

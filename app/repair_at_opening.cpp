@@ -2,6 +2,7 @@
 
 #include "app/backup.h"
 #include "app/database_notices.h"
+#include "app/repaired_dossier.h"
 #include "platform/db/damage_mark.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
@@ -66,7 +67,9 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
             platform::db::ForgetRepairUntold(path, stamp);
     };
     try {
-        RepairReport report = platform::db::RepairDatabase(path, schema, finishStamped, judged);
+        RepairReport report = platform::db::RepairDatabase(
+            path, schema, finishStamped, judged,
+            control ? QMap<QString, platform::db::NumberSeries>() : PieceNumberSeries());
         return {std::move(report), false, stamp};
     } catch (const RepairFailure &failure) {
         forgetOwnMark();

@@ -57,12 +57,6 @@ bool IsDate(const QDate &date)
     return date.isValid() && date.year() > 100;
 }
 
-void Raise(PieceCounters &counters, const QString &jocod, qint64 pinum)
-{
-    qint64 &counter = jocod == QLatin1String("DP") ? counters.pinumd : counters.pinumr;
-    counter = std::max(counter, pinum);
-}
-
 void Widen(LostYear &year, const QDate &date)
 {
     if (!IsDate(date))
@@ -177,7 +171,9 @@ QStringList MendYearNumbers(const platform::db::RepairReport &report)
         if (!t.Is(QLatin1String("exo")))
             continue;
         for (const platform::db::WitnessedRow &w : t.witnessed) {
-            const QVariant entry = w.fields.value(fields::numex);
+            const QVariant entry = w.fields.contains(fields::numex)
+                                       ? w.fields.value(fields::numex)
+                                       : w.againstRecord.value(fields::numex);
             if (!w.kept || !entry.isValid() || !missing.contains(entry.toLongLong()))
                 continue;
             const std::unique_ptr<Recordset> kept = KeptRow(QStringLiteral("exo"), w.rowid);
@@ -210,18 +206,20 @@ QStringList MendYearNumbers(const platform::db::RepairReport &report)
     return told;
 }
 
+QMap<QString, platform::db::NumberSeries> PieceNumberSeries()
+{
+    return {{QStringLiteral("ecr"), {{fields::numex, fields::jocod}, fields::pinum}}};
+}
+
 void RaiseToWitnessedPieces(const platform::db::RepairReport &report,
                             QMap<qint64, PieceCounters> &highest)
 {
     for (const platform::db::RepairedTable &t : report.tables) {
         if (!t.Is(QLatin1String("ecr")))
             continue;
-        for (const platform::db::WitnessedRow &w : t.witnessed) {
-            const QVariant numex = w.fields.value(fields::numex);
-            const QVariant jocod = w.fields.value(fields::jocod);
-            const QVariant pinum = w.fields.value(fields::pinum);
-            if (numex.isValid() && jocod.isValid() && pinum.isValid())
-                Raise(highest[numex.toLongLong()], jocod.toString(), pinum.toLongLong());
+        for (const platform::db::HighestNumber &h : t.highest) {
+            if (h.group.size() == 2)
+                highest[h.group[0].toLongLong()].Raise(h.group[1].toString(), h.number);
         }
     }
 }
@@ -235,8 +233,7 @@ PieceCounters HighestKeptPieces(qint64 numex)
         return r.Field(fields::numex).toLongLong() == numex;
     };
     for (Recordset &line : ecr->RowsFrom(QStringLiteral("="), {numex}).While(ofYear))
-        Raise(highest, line.Field(fields::jocod).toString(),
-              line.Field(fields::pinum).toLongLong());
+        highest.Raise(line.Field(fields::jocod).toString(), line.Field(fields::pinum).toLongLong());
     return highest;
 }
 
@@ -326,7 +323,7 @@ BooksRead ReadBooks()
         first = false;
         piece = here;
         withLines.insert(here.numex);
-        Raise(read.highest[here.numex], here.jocod, here.pinum);
+        read.highest[here.numex].Raise(here.jocod, here.pinum);
         const QDate date = line.DateAt(ecdatAt);
         const auto period = periods.constFind(here.numex);
         if (period == periods.cend()) {
@@ -360,22 +357,24 @@ BooksRead ReadBooks()
 
 namespace {
 
-// The piece a line belongs to by `fields` (its entries', or its record's), named; a year the
-// dossier does not know is then named by the dates they give.
-void NamePiece(const QMap<QString, QVariant> &fields, DossierFindings &findings,
+// The piece a line belongs to by `fields` (as its witnesses agree on it, or its record gives
+// it), named; a year the dossier does not know is then named by the dates they give. False
+// when they agree on no piece.
+bool NamePiece(const QMap<QString, QVariant> &fields, DossierFindings &findings,
                QMap<qint64, LostYear> &unknown)
 {
     const QVariant numex = fields.value(fields::numex);
     const QVariant jocod = fields.value(fields::jocod);
     const QVariant pinum = fields.value(fields::pinum);
     if (!numex.isValid() || !jocod.isValid() || !pinum.isValid())
-        return;
+        return false;
     findings.pieces << PieceToCheck{numex.toLongLong(), jocod.toString(), pinum.toLongLong()};
     if (!findings.years.contains(numex.toLongLong())) {
         LostYear &year = unknown[numex.toLongLong()];
         year.numex = numex.toLongLong();
         Widen(year, fields.value(fields::ecdat).toDate());
     }
+    return true;
 }
 
 QString ValuesText(const QMap<QString, QVariant> &values)
@@ -397,6 +396,16 @@ QString RowToCheck(const QString &table, const platform::db::WitnessedRow &w)
     QMap<QString, QVariant> held;
     for (auto it = w.fields.cbegin(); it != w.fields.cend(); ++it)
         held.insert(it.key(), kept->Field(it.key()));
+    // Where its witnesses disagree, the record is kept as it is, and told.
+    if (!w.disputed.isEmpty()) {
+        QMap<QString, QVariant> record = held;
+        for (const QString &f : w.disputed)
+            record.insert(f, kept->Field(f));
+        QString text = ValuesText(record);
+        if (kept->Definition().FieldIndex(fields::Lib) >= 0)
+            text += QString::fromUtf8(" « %1 »").arg(kept->Field(fields::Lib).toString().trimmed());
+        return text;
+    }
     // The row was given the values its entries give once the repair was done (a year's number
     // that its lines tell): told by that mending.
     if (!w.mended && ValuesText(held) == ValuesText(w.fields))
@@ -421,9 +430,17 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
         if (t.Is(QLatin1String("plancpt"))) {
             findings.accountsUntold += untold;
             for (const platform::db::WitnessedRow &w : t.witnessed) {
-                const QString number = w.fields.value(fields::numcp).toString();
+                QString number = w.fields.value(fields::numcp).toString();
+                // Its witnesses agreeing on no number, a kept account is told as its record
+                // holds it; a lost one is counted.
+                if (number.isEmpty() && w.kept) {
+                    if (const auto kept = KeptRow(QStringLiteral("plancpt"), w.rowid))
+                        number = kept->Field(fields::numcp).toString();
+                }
                 QStringList &list = w.kept ? findings.accountsChanged : findings.accountsLost;
-                if (!number.isEmpty() && !list.contains(number))
+                if (number.isEmpty())
+                    ++findings.accountsUntold;
+                else if (!list.contains(number))
                     list << number;
             }
             for (const platform::db::WitnessedRow &w : t.stale) {
@@ -459,12 +476,14 @@ void AddWitnessed(const platform::db::RepairReport &report, DossierFindings &fin
         // piece its record gives; a line set aside as an older copy names its record's.
         findings.linesUntold += untold;
         for (const platform::db::WitnessedRow &w : t.witnessed) {
-            NamePiece(w.fields, findings, unknown);
+            const bool named = NamePiece(w.fields, findings, unknown);
             if (const std::unique_ptr<Recordset> kept =
                     w.kept ? KeptRow(QStringLiteral("ecr"), w.rowid) : nullptr)
                 findings.pieces << PieceToCheck{kept->Field(fields::numex).toLongLong(),
                                                 kept->Field(fields::jocod).toString(),
                                                 kept->Field(fields::pinum).toLongLong()};
+            else if (!named)
+                ++findings.linesUntold;   // lost, its witnesses agreeing on no piece
         }
         for (const platform::db::WitnessedRow &w : t.stale)
             NamePiece(w.fields, findings, unknown);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/database_notices.h"
+#include "app/piece_counters.h"
 #include "app/recalc.h"
 #include "platform/repair/repair_report.h"
 
@@ -13,20 +14,17 @@
 
 namespace app {
 
-// The last piece number of each journal of a year.
-struct PieceCounters {
-    qint64 pinumd = 0;   // journal "DP"
-    qint64 pinumr = 0;   // journal "RC"
-};
-
 // Raises, in one act, each year's counters of the open dossier that fell below `floor`. Throws
 // when the write fails.
 void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
 
+// The series the repair tells of the lines: a journal's piece numbers in a year.
+QMap<QString, platform::db::NumberSeries> PieceNumberSeries();
+
 // Raises `highest` (by year, each journal's highest piece number) to the numbers the damaged
-// file's own indexes give of the lines the repair told (`report`'s witnessed lines of ecr, lost
-// or kept): numbers the file had given, though no kept line may bear them. Only the lines the
-// report holds count (the first platform::db::WitnessedKept).
+// file gave that no kept line may bear: those of the lines set aside whole, and those the
+// witnesses of a line agree on, lost or kept, however many (`report`'s highest of ecr). A number
+// only a contradicted entry gives counts for nothing.
 void RaiseToWitnessedPieces(const platform::db::RepairReport &report,
                             QMap<qint64, PieceCounters> &highest);
 

@@ -5,6 +5,7 @@
 #include "app/fields.h"
 #include "app/lock_wait.h"
 #include "app/money.h"
+#include "app/piece_counters.h"
 #include "app/state.h"
 #include "platform/db/collation.h"
 #include "platform/db/database.h"
@@ -17,11 +18,6 @@ namespace app {
 namespace {
 
 using platform::db::Recordset;
-
-QString CounterField(const QString &journal)
-{
-    return journal == QLatin1String("DP") ? fields::pinumd : fields::pinumr;
-}
 
 void SetCounter(qint64 value)
 {

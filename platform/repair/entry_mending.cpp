@@ -2,16 +2,49 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/values.h"
+#include "platform/repair/number_series.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace platform::db::repairing {
 
 namespace {
+
+// The values of a row's fields that two of its entries or more give alike: a record, one
+// witness, gives way to them.
+QMap<QString, QVariant> overruling(const WitnessedRow &w)
+{
+    QMap<QString, QVariant> values;
+    for (const QString &f : w.overruling)
+        values.insert(f, w.fields.value(f));
+    return values;
+}
+
+SeriesTally *tallyOf(std::vector<std::optional<SeriesTally>> &tallies, int t)
+{
+    std::optional<SeriesTally> &tally = tallies[size_t(t)];
+    return tally ? &*tally : nullptr;
+}
+
+// The rows still set aside for a row id or a key they met are whole on disk: their numbers
+// count, unless an entry of their own row id denies them (a record damaged, or an older state
+// of a row kept).
+void tallyHeld(const IndexWitnesses &witnesses, int t, const TableFill *fill, SeriesTally &tally)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    if (!fill || fields.isEmpty())
+        return;
+    for (const HeldRow &held : fill->Held()) {
+        const pages::Row row = fill->ValuesOf(held, fields);
+        if (!witnesses.Denies(t, row))
+            tally.Add(fields, row);
+    }
+}
 
 // The rows kept of the table `t` in the fresh file, read back in row id order, against the
 // entries the damaged file's own indexes still hold. With `stale`, the rows kept that no entry
@@ -19,8 +52,9 @@ namespace {
 // not taken for it) are put in it, each with its indexed fields as its record gives them: no
 // rows of the file as it was last written, but an older copy of their page that a write lost,
 // or sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
+// With `tally`, the numbers every row told gives, as judged, are counted there, however many.
 void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
-                  RepairReport &report, QList<WitnessedRow> *stale = nullptr)
+                  RepairReport &report, SeriesTally *tally, QList<WitnessedRow> *stale = nullptr)
 {
     const QStringList &fields = witnesses.Fields(t);
     if (fields.isEmpty())
@@ -55,7 +89,9 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
                 row.values[size_t(i)] = storedValue(kept.s, i + 1);
             return true;
         },
-        unnamed);
+        unnamed,
+        tally ? IndexWitnesses::Beyond([tally](const WitnessedRow &w) { tally->Add(w.fields); })
+              : IndexWitnesses::Beyond());
     // Rows no entry names, each added after every row the entries know, while rows they name
     // are missing: the indexes' pages are the older ones (their last writes lost), not the
     // table's. Those rows are the file's, kept; the rows named there alone were deleted since.
@@ -72,16 +108,25 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
             told.count = told.rows.size();
         }
     }
+    if (tally) {
+        for (const WitnessedRow &w : std::as_const(told.rows))
+            tally->Add(w.fields);
+    }
     report.tables[t].witnessed = std::move(told.rows);
     report.tables[t].witnessedCount = told.count;
 }
 
 // The rows of table `t` that compareTable found no entry names are set aside, told.
 void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<WitnessedRow> stale,
-                   RepairReport &report)
+                   RepairReport &report, SeriesTally *tally)
 {
     if (stale.isEmpty())
         return;
+    // Whole on disk, their numbers were given once: never to be given again.
+    if (tally) {
+        for (const WitnessedRow &w : std::as_const(stale))
+            tally->Add(w.fields);
+    }
     Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                 .arg(Quoted(own[t].name), Quoted(QLatin1String(RowIdColumn)))));
     auto refused = [&](int rc) {
@@ -136,7 +181,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
                               KindOfFailure(dst.db, rc));
     };
     for (WitnessedRow &w : report.tables[t].witnessed) {
-        const QMap<QString, QVariant> &agreed = w.agreed;
+        const QMap<QString, QVariant> agreed = overruling(w);
         if (!w.kept || agreed.isEmpty())
             continue;
         QStringList sets;
@@ -173,7 +218,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
 // row that gives way is set aside in its turn, and its entries name it as lost.
 void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report)
+                         RepairReport &report, std::vector<std::optional<SeriesTally>> &tallies)
 {
     for (int t = 0; t < own.size(); ++t) {
         TableFill *fill = fills[size_t(t)].get();
@@ -204,7 +249,7 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
             swapped = true;
         }
         if (swapped)
-            compareTable(witnesses, t, own, dst, report);
+            compareTable(witnesses, t, own, dst, report, tallyOf(tallies, t));
     }
 }
 
@@ -235,8 +280,9 @@ void mendHeld(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own
         WitnessedRow *w = lost.value(held.rowid);
         if (!w || w->kept)
             continue;
-        // Where entries disagree, keptAgrees refuses the values the first index gives.
-        const QMap<QString, QVariant> &given = w->agreed.isEmpty() ? w->fields : w->agreed;
+        // Its record met another row's key: it is no witness of its own key, and the key its
+        // entries agree on (one entry, where only one speaks) is its key, where it is free.
+        const QMap<QString, QVariant> &given = w->fields;
         if (given.isEmpty())
             continue;
         if (const int rc = dst.exec(QStringLiteral("SAVEPOINT mendheld")); rc != SQLITE_OK)
@@ -293,17 +339,28 @@ std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salva
 // when none names them, a held row given its key back, a record mended.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report)
+                         RepairReport &report, const QMap<QString, NumberSeries> &series)
 {
+    std::vector<std::optional<SeriesTally>> tallies(size_t(own.size()));
+    for (auto it = series.cbegin(); it != series.cend(); ++it) {
+        for (int t = 0; t < own.size(); ++t) {
+            if (own[t].name.compare(it.key(), Qt::CaseInsensitive) == 0)
+                tallies[size_t(t)].emplace(*it);
+        }
+    }
     for (int t = 0; t < own.size(); ++t) {
         QList<WitnessedRow> stale;
-        compareTable(entries, t, own, dst, report, &stale);
-        setAsideStale(t, own, dst, std::move(stale), report);
+        compareTable(entries, t, own, dst, report, tallyOf(tallies, t), &stale);
+        setAsideStale(t, own, dst, std::move(stale), report, tallyOf(tallies, t));
     }
-    giveKeysToWitnessed(entries, own, fills, dst, report);
+    giveKeysToWitnessed(entries, own, fills, dst, report, tallies);
     for (int t = 0; t < own.size(); ++t) {
         mendFromEntries(entries, t, own, dst, report);
         mendHeld(entries, t, own, fills[size_t(t)].get(), dst, report);
+        if (SeriesTally *tally = tallyOf(tallies, t)) {
+            tallyHeld(entries, t, fills[size_t(t)].get(), *tally);
+            report.tables[t].highest = tally->Highest();
+        }
     }
 }
 

@@ -26,8 +26,10 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
 
 // The rows kept, weighed against the file's index entries: told where they disagree, set aside
 // when none names them, a held row given its key back, a record mended.
+// The highest numbers of each table given a series in `series` (by table name) are told in
+// its report.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report);
+                         RepairReport &report, const QMap<QString, NumberSeries> &series);
 
 }   // namespace platform::db::repairing

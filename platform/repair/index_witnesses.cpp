@@ -3,6 +3,8 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/values.h"
+#include "platform/repair/evidence.h"
+#include "platform/repair/page_decoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,23 +131,6 @@ private:
     }
     quint64 h_ = 0xcbf29ce484222325ULL;
 };
-
-QVariant VariantOf(const Value &v)
-{
-    switch (v.type) {
-    case Value::Null:
-        return {};
-    case Value::Integer:
-        return QVariant::fromValue(v.integer);
-    case Value::Real:
-        return v.real;
-    case Value::Text:
-        return QString::fromUtf8(v.bytes, v.size);
-    case Value::Blob:
-        return QByteArray(v.bytes, v.size);
-    }
-    return {};
-}
 
 }   // namespace
 
@@ -511,6 +496,18 @@ bool IndexWitnesses::Agrees(int table, const Row &row) const
     return true;
 }
 
+bool IndexWitnesses::Denies(int table, const Row &row) const
+{
+    const Entries &entries = entries_[size_t(table)];
+    auto it = std::lower_bound(entries.begin(), entries.end(), row.rowid,
+                               [](const Entry &e, qint64 rowid) { return e.rowid < rowid; });
+    for (; it != entries.end() && it->rowid == row.rowid; ++it) {
+        if (!agreesWith(*it, row))
+            return true;
+    }
+    return false;
+}
+
 bool IndexWitnesses::ReadWhole(int table) const
 {
     qsizetype trees = 0;
@@ -541,13 +538,12 @@ struct ReadValue {
 }   // namespace
 
 // The entries of the rows told, read back once each in the file's order: for each row, the first
-// entry of each of its indexes (a record kept, or one set aside for a key it met, is mended from
-// the values they agree on). Entries of an index met again for the row are not read: their
+// entry of each of its indexes. Entries of an index met again for the row are not read: their
 // digest says whether they agree with the one read. A sound file has one entry per index, so no
 // row costs more reads than its table has indexes, however many entries a damaged file gives it,
 // and the pages are each read once, not once per row.
-void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, size_t>> &spans,
-                              QList<WitnessedRow> &rows) const
+void IndexWitnesses::readTold(int table, const Told *told, size_t count,
+                              const std::vector<quint64> &records, QList<WitnessedRow> &rows) const
 {
     const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
@@ -558,7 +554,7 @@ void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, siz
         bool differ = false;   // one of them holds other values
         std::vector<ReadValue> values = {};
     };
-    std::vector<std::vector<Chosen>> chosen(rows.size());
+    std::vector<std::vector<Chosen>> chosen(count);
     struct Read {
         quint32 page;
         quint16 offset;
@@ -566,8 +562,8 @@ void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, siz
         quint32 at;
     };
     std::vector<Read> reads;
-    for (size_t r = 0; r < spans.size(); ++r) {
-        for (size_t e = spans[r].first; e < spans[r].second; ++e) {
+    for (size_t r = 0; r < count; ++r) {
+        for (size_t e = told[r].from; e < told[r].to; ++e) {
             const Entry &entry = entries[e];
             auto same = std::find_if(chosen[r].begin(), chosen[r].end(), [&](const Chosen &c) {
                 return entries[c.entry].tree == entry.tree;
@@ -593,49 +589,78 @@ void IndexWitnesses::readTold(int table, const std::vector<std::pair<size_t, siz
         for (size_t k = 0; k + 1 < entry.values.size(); ++k) {
             Digest digest;
             digest.add(entry.values[k]);
-            c.values.push_back({VariantOf(entry.values[k]), digest.value()});
+            c.values.push_back({pages::VariantOf(entry.values[k]), digest.value()});
         }
     }
-    for (size_t r = 0; r < spans.size(); ++r) {
-        WitnessedRow &row = rows[qsizetype(r)];
-        // Per field: its value as the first entry gives it, how many entries give it, and
-        // whether they all agree.
-        struct Given {
-            const ReadValue *first = nullptr;
-            int count = 0;
-            bool agreed = true;
-        };
-        std::vector<Given> given(size_t(fields.size()));
-        for (const Chosen &c : chosen[r]) {
-            const std::vector<int> &fieldAt = trees_[entries[c.entry].tree].fieldAt;
-            for (size_t k = 0; k < c.values.size(); ++k) {
-                Given &g = given[size_t(fieldAt[k])];
-                if (!g.first)
-                    g.first = &c.values[k];
-                else if (g.first->digest != c.values[k].digest)
-                    g.agreed = false;
-                g.count += c.copies;
-                g.agreed = g.agreed && !c.differ;
+    std::vector<Testimony> said;
+    std::vector<const ReadValue *> givenBy;   // each testimony's value; none for the record's
+    QList<WitnessedRow> judged;
+    for (size_t r = 0; r < count; ++r) {
+        WitnessedRow row{entries[told[r].from].rowid, {}, told[r].record >= 0};
+        bool confirmed = row.kept;
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            said.clear();
+            givenBy.clear();
+            for (const Chosen &c : chosen[r]) {
+                const std::vector<int> &fieldAt = trees_[entries[c.entry].tree].fieldAt;
+                for (size_t k = 0; k < c.values.size(); ++k) {
+                    if (fieldAt[k] != f)
+                        continue;
+                    // Copies that hold other values contradict, their values unread.
+                    said.push_back({c.values[k].digest, c.differ ? 1 : c.copies});
+                    givenBy.push_back(&c.values[k]);
+                    if (c.differ) {
+                        said.push_back({0, c.copies - 1, false});
+                        givenBy.push_back(nullptr);
+                    }
+                }
             }
-        }
-        for (size_t f = 0; f < given.size(); ++f) {
-            const Given &g = given[f];
-            if (!g.first)
+            // Entries that no longer read confirm nothing.
+            if (said.empty()) {
+                confirmed = false;
                 continue;
-            // Where entries disagree among themselves, the first index's is given.
-            row.fields.insert(fields[qsizetype(f)], g.first->value);
-            if (g.count >= 2 && g.agreed)
-                row.agreed.insert(fields[qsizetype(f)], g.first->value);
+            }
+            const quint64 record = row.kept ? records[size_t(told[r].record + f)] : 0;
+            if (row.kept) {
+                said.push_back({record});
+                givenBy.push_back(nullptr);
+            }
+            const Verdict verdict = Judge(said);
+            const ReadValue *value = verdict.kind == Verdict::Judged ? givenBy[verdict.witness]
+                                                                     : nullptr;
+            if (!value) {
+                row.disputed << fields[f];
+                confirmed = false;
+                // Every entry alike against the record, too few to overrule it.
+                const size_t entriesSaid = said.size() - 1;
+                bool alike = row.kept && entriesSaid > 0;
+                for (size_t k = 0; alike && k < entriesSaid; ++k)
+                    alike = said[k].known && said[k].digest == said[0].digest;
+                if (alike && givenBy[0])
+                    row.againstRecord.insert(fields[f], givenBy[0]->value);
+                continue;
+            }
+            row.fields.insert(fields[f], value->value);
+            const bool recordAgrees = row.kept && record == value->digest;
+            confirmed = confirmed && recordAgrees;
+            if (verdict.support - (recordAgrees ? 1 : 0) >= 2)
+                row.overruling << fields[f];
         }
+        if (!confirmed)
+            judged << std::move(row);
     }
+    rows = std::move(judged);
 }
 
-WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unnamed &unnamed) const
+WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unnamed &unnamed,
+                                      const Beyond &beyond) const
 {
     WitnessedRows witnessed;
     const Entries &entries = entries_[size_t(table)];
-    // The entries of each row told, read back together once the rows kept are all compared.
-    std::vector<std::pair<size_t, size_t>> told;
+    const QStringList &fields = fields_[size_t(table)];
+    // The rows told, judged together once the rows kept are all compared.
+    std::vector<Told> told;
+    std::vector<quint64> records;
     Row kept;
     bool more = (!entries.empty() || unnamed) && next(kept);
     bool named = false;   // some entry names the row in `kept`
@@ -657,15 +682,40 @@ WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unn
         bool disagrees = false;
         for (size_t e = from; e < to && isKept && !disagrees; ++e)
             disagrees = !agreesWith(entries[e], kept);
-        if ((!isKept || disagrees) && ++witnessed.count <= WitnessedKept) {
-            witnessed.rows << WitnessedRow{rowid, {}, isKept};
-            told.emplace_back(from, to);
+        if (!isKept || disagrees) {
+            told.push_back({from, to});
+            if (isKept) {
+                told.back().record = qint64(records.size());
+                for (qsizetype f = 0; f < fields.size(); ++f) {
+                    Digest digest;
+                    if (size_t(f) < kept.values.size())
+                        digest.add(kept.values[size_t(f)]);
+                    records.push_back(digest.value());
+                }
+            }
         }
         from = to;
     }
     while (more && unnamed)
         advance();
-    readTold(table, told, witnessed.rows);
+    // Judged a bound's worth at a time: what is held stays within it, however many are told.
+    const size_t chunk = beyond ? 65536 : size_t(WitnessedKept);
+    QList<WitnessedRow> rows;
+    for (size_t at = 0; at < told.size(); at += chunk) {
+        if (!beyond && witnessed.rows.size() >= WitnessedKept) {
+            witnessed.count += qint64(told.size() - at);
+            break;
+        }
+        const size_t count = std::min(chunk, told.size() - at);
+        readTold(table, told.data() + at, count, records, rows);
+        for (WitnessedRow &row : rows) {
+            ++witnessed.count;
+            if (witnessed.rows.size() < WitnessedKept)
+                witnessed.rows << std::move(row);
+            else if (beyond)
+                beyond(row);
+        }
+    }
     return witnessed;
 }
 

@@ -38,10 +38,16 @@ public:
     // their entries (with, for those kept, the values their entries agree on). `unnamed`, when
     // given, is called with each row kept that no entry names, before the next is asked for.
     using Unnamed = std::function<void(const pages::Row &row)>;
-    WitnessedRows Compare(int table, const NextKept &next, const Unnamed &unnamed = {}) const;
+    // `beyond`, when given, is called with each row told past the first WitnessedKept, judged
+    // as they are (every row told is then judged, however many).
+    using Beyond = std::function<void(const WitnessedRow &row)>;
+    WitnessedRows Compare(int table, const NextKept &next, const Unnamed &unnamed = {},
+                          const Beyond &beyond = {}) const;
     // True when some entry witnesses the row (its values those of Fields()) and every entry of
     // its row id agrees with it.
     bool Agrees(int table, const pages::Row &row) const;
+    // True when some entry of the row's id holds other values than it.
+    bool Denies(int table, const pages::Row &row) const;
 
     // True when the table has two indexes or more and each was read whole, every entry of its
     // pages taken: a row id that none of their entries names is then no row of the file as it
@@ -124,9 +130,15 @@ private:
     int compareKeys(const Tree &tree, const pages::Row &a, const pages::Row &b) const;
     bool entryAt(quint32 page, int offset, pages::Row &entry) const;
     bool agreesWith(const Entry &entry, const pages::Row &row) const;
-    // Fills the fields and the agreed values of each row told from the entries
-    // `spans` gives it, a range of the table's entries for each.
-    void readTold(int table, const std::vector<std::pair<size_t, size_t>> &spans,
+    // A row told: the range of the table's entries of its row id, and for a row kept, where
+    // its record's digests (one per field of Fields()) begin in a list of them.
+    struct Told {
+        size_t from, to;
+        qint64 record = -1;
+    };
+    // Judges the fields of each row `told` gives (Judge), its record a witness beside its
+    // entries; a row kept that they judge as its record holds it is no row to tell, and left out.
+    void readTold(int table, const Told *told, size_t count, const std::vector<quint64> &records,
                   QList<WitnessedRow> &rows) const;
 
     pages::Image image_;

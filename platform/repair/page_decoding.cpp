@@ -368,4 +368,21 @@ IndexCell ReadIndexEntry(const Image &image, quint32 number, int offset, Row &en
     return IndexCell::Whole;
 }
 
+QVariant VariantOf(const Value &v)
+{
+    switch (v.type) {
+    case Value::Null:
+        return {};
+    case Value::Integer:
+        return QVariant::fromValue(v.integer);
+    case Value::Real:
+        return v.real;
+    case Value::Text:
+        return QString::fromUtf8(v.bytes, v.size);
+    case Value::Blob:
+        return QByteArray(v.bytes, v.size);
+    }
+    return {};
+}
+
 }   // namespace platform::db::pages

@@ -4,6 +4,8 @@
 
 #include "platform/repair/file_pages.h"
 
+#include <QVariant>
+
 namespace platform::db::pages {
 
 inline quint16 U16(const uchar *p)
@@ -38,5 +40,9 @@ bool DecodeRecord(const uchar *payload, qint64 size, int maxValues, Row &row);
 bool ReadCell(const Image &image, const PageBytes &page, int offset, int limit,
               const PagesSeen &seen, Row &row, QByteArray &spill, int &end,
               std::vector<quint32> &overflowPages);
+
+// A value as stored, as the program reads it: qint64, double, QString or QByteArray; none for
+// Null.
+QVariant VariantOf(const Value &v);
 
 }   // namespace platform::db::pages

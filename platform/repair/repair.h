@@ -8,6 +8,7 @@
 #include "platform/repair/repair_report.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -49,9 +50,11 @@ namespace platform::db {
 // before it takes the damaged one's place, told what the repair found (the report, its
 // damagedPath not yet given); when it throws, the repair stops there, with the files
 // as they were, and its exception goes on to the caller.
+// `series` names, by table, the numbers its rows are given one after another: the report
+// gives the highest of each group that the rows not kept bear or their witnesses agree on.
 RepairReport RepairDatabase(
     const QString &nativePath, const QList<TableDef> &tables,
     const std::function<void(const QString &, const RepairReport &)> &finish = {},
-    std::optional<FileIdentity> judged = {});
+    std::optional<FileIdentity> judged = {}, const QMap<QString, NumberSeries> &series = {});
 
 }   // namespace platform::db

@@ -34,6 +34,11 @@ struct RepairedTable {
     QList<WitnessedRow> stale;
     // How many rows `witnessed` would hold without its bound.
     qint64 witnessedCount = 0;
+    // For a table given a series of numbers: the highest of each group that a row set aside
+    // bears (as an older copy, or for a row id or key it met, its own entries not denying it)
+    // or that a row's witnesses agree on, lost or kept, however many they are. The rows kept
+    // are not read for it: the repaired file holds them.
+    QList<HighestNumber> highest = {};
     bool RowsLost() const { return RowsOfTheFileLost() || !stale.isEmpty(); }
     // Rows of the file as it was last written that were not kept: the rows of an older copy
     // set aside are none of them.

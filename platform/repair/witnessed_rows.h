@@ -4,23 +4,44 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace platform::db {
 
-// A row of the damaged file that the file's own indexes still witness: the fields their entries give
-// of it, by the program's field names (qint64, double or QString values), and whether a row with
-// its id was kept, which then disagrees with them, or not. A kept row whose record every entry
-// contradicts alike on some fields took their values (`mended`), and agrees with them now.
+// A row of the damaged file that the file's own indexes still witness, and whether a row with
+// its id was kept, which then disagrees with them, or not. Its indexed fields are judged once
+// (platform/repair/evidence.h): `fields` holds the values its witnesses agree on (its entries,
+// and its record when it was kept), by the program's field names (qint64, double or QString
+// values); a field they disagree on is `disputed` and has no value. A row set aside as an older
+// copy gives its record's values. A kept row whose record its entries overruled took their
+// values (`mended`), and agrees with them now.
 struct WitnessedRow {
     qint64 rowid = 0;
     QMap<QString, QVariant> fields;
     bool kept = false;
     bool mended = false;
-    // The values of its indexed fields that at least two of its entries give and every entry
-    // holding the field agrees on. Where a record of its row id says otherwise, it is the
-    // record that was damaged.
-    QMap<QString, QVariant> agreed = {};
+    QStringList disputed = {};
+    // For a disputed field of a kept row, the value its entries all give against its record,
+    // too few to overrule it: a rule of the app that brings witnesses of its own (a year's
+    // lines, for a year's number) may weigh it; no piece is named and no counter raised on it.
+    QMap<QString, QVariant> againstRecord = {};
+    // The fields of `fields` that two entries or more give alike: a record, one witness, gives
+    // way to them.
+    QStringList overruling = {};
+};
+
+// Numbers a table gives its rows one after another within each group of rows alike on `by`
+// (a journal's pieces in a year): a number once given is never given again.
+struct NumberSeries {
+    QStringList by;
+    QString number;
+};
+
+// The highest number of a series within one group (the values of its `by`, in their order).
+struct HighestNumber {
+    QList<QVariant> group;
+    qint64 number = 0;
 };
 
 // The most rows told of one table that are held in memory: the first ones in row id order. A

@@ -301,7 +301,14 @@ TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
         ASSERT_EQ(told.keys(), QList<qint64>{changed});
         EXPECT_TRUE(told[changed].kept);
         EXPECT_EQ(told[changed].mended, c.keptAs == piece);
-        EXPECT_EQ(told[changed].fields, lines[changed]);
+        // One entry against its record decides nothing: the number is disputed, and given
+        // by neither.
+        QMap<QString, QVariant> judged = lines[changed];
+        if (c.keptAs != piece)
+            judged.remove(QStringLiteral("pinum"));
+        EXPECT_EQ(told[changed].fields, judged);
+        EXPECT_EQ(told[changed].disputed,
+                  c.keptAs == piece ? QStringList() : QStringList{QStringLiteral("pinum")});
         EXPECT_EQ(keys(QStringLiteral("lines"), {QStringLiteral("pinum")})[changed].value(
                       QStringLiteral("pinum")),
                   QVariant(c.keptAs));
@@ -311,8 +318,8 @@ TEST_F(RepairWitnessTest, RecordChangedAloneIsToldWithItsEntriesValues)
 }
 
 // An account number changed in one account's record only, the chart's one index whole: its one
-// entry contradicts it, and it is told, kept, with the number the entry gives; whether it is one
-// of the first accounts or the last.
+// entry contradicts it, and it is told, kept, its number disputed (one witness against one);
+// whether it is one of the first accounts or the last.
 TEST_F(RepairWitnessTest, ARowItsOnlyIndexContradictsIsTold)
 {
     const QByteArray sound = [this] {
@@ -338,7 +345,10 @@ TEST_F(RepairWitnessTest, ARowItsOnlyIndexContradictsIsTold)
         const QMap<qint64, WitnessedRow> told = witnessed(report.tables[0]);
         ASSERT_EQ(told.keys(), QList<qint64>{changed});
         EXPECT_TRUE(told[changed].kept);
-        EXPECT_EQ(told[changed].fields, chart[changed]);
+        QMap<QString, QVariant> judged = chart[changed];
+        judged.remove(QStringLiteral("numcp"));
+        EXPECT_EQ(told[changed].fields, judged);
+        EXPECT_EQ(told[changed].disputed, QStringList{QStringLiteral("numcp")});
     }
 }
 
@@ -463,6 +473,42 @@ TEST_F(RepairWitnessTest, LostRowsAreToldWithTheirKeyFields)
             }
         }
     }
+}
+
+// More lines lost than the report holds, the last pieces of each journal and year among them:
+// the highest number of each, as their entries give it, is told all the same, and no number of
+// a line kept.
+TEST_F(RepairWitnessTest, TheHighestNumbersLostAreToldHoweverManyLinesAre)
+{
+    const QList<int> all = leaves(QStringLiteral("lines"));
+    QSet<qint64> lost;
+    for (qsizetype i = all.size() * 2 / 5; i < all.size(); ++i) {
+        lost += rowsOn(all[i]);
+        testsupport::OverwritePage(path(), all[i]);
+    }
+    ASSERT_GT(lost.size(), WitnessedKept + 100);
+    QMap<QPair<qint64, QString>, qint64> expected;
+    for (const qint64 rowid : lost) {
+        const QMap<QString, QVariant> &line = lines[rowid];
+        qint64 &highest = expected[{line.value(QStringLiteral("numex")).toLongLong(),
+                                    line.value(QStringLiteral("jocod")).toString()}];
+        highest = std::max(highest, line.value(QStringLiteral("pinum")).toLongLong());
+    }
+    const NumberSeries pieces{{QStringLiteral("numex"), QStringLiteral("jocod")},
+                              QStringLiteral("pinum")};
+    const RepairReport report = RepairDatabase(path(), {Chart(), Lines()}, {}, {},
+                                               {{QStringLiteral("lines"), pieces}});
+    QFile::remove(report.damagedPath);
+    const RepairedTable &done = report.tables[1];
+    EXPECT_EQ(done.witnessed.size(), WitnessedKept);
+    EXPECT_EQ(done.witnessedCount, lost.size());
+    QMap<QPair<qint64, QString>, qint64> told;
+    for (const HighestNumber &h : done.highest) {
+        ASSERT_EQ(h.group.size(), 2);
+        told.insert({h.group[0].toLongLong(), h.group[1].toString()}, h.number);
+    }
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(report.tables[0].highest.isEmpty());
 }
 
 // A child pointer of an index sent to a leaf of another index whose entries hold as many values

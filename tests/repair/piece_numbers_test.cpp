@@ -35,15 +35,15 @@ protected:
 
     QString file() const { return Base(QStringLiteral("D1/tavcptdb.mdb")); }
 
-    // An expense piece of two lines in December of year 2, saved as the voucher entry saves it;
-    // its number, or none when the save was refused.
-    std::optional<int> savePiece()
+    // A piece of two lines of `journal` in December of year 2, saved as the voucher entry saves
+    // it; its number, or none when the save was refused.
+    std::optional<int> savePiece(const QString &journal = QStringLiteral("DP"))
     {
         app::AppState &s = app::St();
         s.RsExo->SetIndex(QStringLiteral("exo01"));
         s.RsExo->Seek(QStringLiteral("="), {2});
         s.CurrentFiscalYear = 2;
-        s.JournalCode = QStringLiteral("DP");
+        s.JournalCode = journal;
         s.EntryMonth = 12;
         s.EntryYear = 2013;
         entry::PieceBoxes boxes;
@@ -60,17 +60,21 @@ protected:
     }
 };
 
-// The last expense number of year 2 the dossier `path` gave: its counter, or its lines' highest.
-qint64 GivenExpenseNumbers(const QString &path)
+// The last number of `journal` in year 2 the dossier `path` gave: its counter, or its lines'
+// highest.
+qint64 GivenNumbers(const QString &path, const QByteArray &journal)
 {
     sqlite3 *db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
               SQLITE_OK);
     platform::db::RegisterCollation(db);
     sqlite3_stmt *query = nullptr;
+    const QByteArray counter = journal == "DP" ? "pinumd" : "pinumr";
     sqlite3_prepare_v2(db,
-                       "SELECT max((SELECT pinumd FROM exo WHERE numex = 2), (SELECT max(pinum) "
-                       "FROM ecr WHERE numex = 2 AND jocod = 'DP'))",
+                       "SELECT max((SELECT " + counter
+                           + " FROM exo WHERE numex = 2), (SELECT max(pinum) FROM ecr WHERE "
+                             "numex = 2 AND jocod = '"
+                           + journal + "'))",
                        -1, &query, nullptr);
     const qint64 given = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
     sqlite3_finalize(query);
@@ -86,7 +90,7 @@ TEST_F(PieceNumbers, ANewPieceTakesANumberAboveEveryNumberGiven)
     // The last act: five expense pieces saved in year 2, numbered 121 to 125.
     ASSERT_NO_FATAL_FAILURE(MakeActed(older, DossierActs(Pieces / 2).last(), actedPath));
     const SoundFile acted(actedPath);
-    const int given = GivenExpenseNumbers(actedPath);
+    const int given = GivenNumbers(actedPath, "DP");
     ASSERT_EQ(given, Pieces / 2 + 5);
 
     const int size = acted.PageSize();
@@ -164,11 +168,118 @@ TEST_F(PieceNumbers, ANewPieceTakesANumberAboveEveryNumberGiven)
         EXPECT_EQ(savePiece(), *c.first + 1);
         EXPECT_EQ(app::St().RsExo->Int(QStringLiteral("pinumd")), *c.first + 1);
         app::CloseDossierDatabase();
-        EXPECT_EQ(GivenExpenseNumbers(file()), *c.first + 1);
+        EXPECT_EQ(GivenNumbers(file(), "DP"), *c.first + 1);
         // A lost leaf leaves pieces short of a line, which the repair names.
         if (!c.repaired) {
             EXPECT_EQ(BookFaults(file()), QStringList());
         }
+    }
+}
+
+// One index entry of a line, its piece number changed by one bit (60 read as 124), while the
+// line's record and its other entries say 60: that entry alone is the damaged witness. The
+// counter is not raised, the notice names no piece 124, and the next piece takes the number
+// after the journal's last; whichever of the three indexes that hold the number lost it.
+TEST_F(PieceNumbers, OneContradictedEntryRaisesNoCounterAndNamesNoPiece)
+{
+    const SoundFile &sound = CachedDossier(Pieces);
+    const int given = int(GivenNumbers(sound.Path(), "DP"));
+    ASSERT_EQ(given, Pieces / 2);
+    const QMap<qint64, QString> line = SelectedRows(
+        sound.Path(), "SELECT rowid, pinum FROM ecr WHERE numex = 2 AND hex(jocod) = '4450' "
+                      "AND pinum = 60 AND brnum = 1");
+    ASSERT_EQ(line.size(), 1);
+    const qint64 rowid = line.firstKey();
+    struct Case {
+        QString index;
+        int pinumAt;   // the number's place among the entry's values
+    };
+    for (const Case &c : {Case{QStringLiteral("ecr01"), 2}, Case{QStringLiteral("ecr02"), 3},
+                          Case{QStringLiteral("ecr03"), 4}}) {
+        SCOPED_TRACE(c.index.toStdString());
+        QByteArray bytes = sound.Bytes();
+        const QList<SoundCell> &entries = sound.Cells().value(c.index);
+        const auto entry = std::find_if(entries.cbegin(), entries.cend(),
+                                        [rowid](const SoundCell &e) { return e.rowid == rowid; });
+        ASSERT_NE(entry, entries.cend());
+        const ByteSpan number = entry->values.value(c.pinumAt);
+        ASSERT_EQ(number.to - number.from, 1);
+        ASSERT_EQ(bytes[number.from], char(60));
+        bytes[number.from] = char(124);
+
+        for (const QString &f : QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files))
+            QFile::remove(Base(QStringLiteral("D1/")) + f);
+        WriteFile(file(), bytes);
+        platform::db::MarkDamaged(file());
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        for (const QString &m : std::as_const(messages))
+            EXPECT_FALSE(m.contains(QStringLiteral("124"))) << m.toStdString();
+        EXPECT_EQ(app::St().RsExo->Int(QStringLiteral("pinumd")), given);
+        EXPECT_EQ(savePiece(), given + 1);
+        EXPECT_TRUE(app::RecalculateTotals());
+        EXPECT_EQ(savePiece(), given + 2);
+        app::CloseDossierDatabase();
+    }
+}
+
+// Receipts written after the years' page and the lines' index pages were last written: their
+// lines, whole on disk but named by no entry, are set aside as an older copy and their pieces
+// named; their numbers are never given again, by the next receipts piece, after the totals are
+// recalculated, or by the one after.
+TEST_F(PieceNumbers, ReceiptsSetAsideKeepTheirNumbers)
+{
+    const SoundFile &older = CachedDossier(Pieces);
+    const int before = int(GivenNumbers(older.Path(), "RC"));
+    QTemporaryDir folder;
+    const QString actedPath = folder.filePath(QStringLiteral("acted.mdb"));
+    const QByteArray next = QByteArray::number(before + 1);
+    const DossierAct imported{
+        "three receipts pieces",
+        "INSERT INTO ecr (numex, jocod, pinum, brnum, numcp, ecdat, ecday, joan, jomois, eclib, "
+        "ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, banqt, numr) SELECT "
+        "numex, jocod, pinum + "
+            + next
+            + " - 1, brnum, numcp, ecdat, ecday, joan, jomois, "
+              "'Importée', ecmon, ecsdc, refpi, mp, datpi, opdat, bval, datval, bbanq, banqd, "
+              "banqt, "
+              "numr FROM ecr WHERE numex = 2 AND jocod = 'RC' AND pinum <= 3; UPDATE exo SET "
+              "pinumr = "
+              "pinumr + 3 WHERE numex = 2"};
+    ASSERT_NO_FATAL_FAILURE(MakeActed(older, imported, actedPath));
+    const SoundFile acted(actedPath);
+    const int given = int(GivenNumbers(actedPath, "RC"));
+    ASSERT_EQ(given, before + 3);
+
+    const int size = acted.PageSize();
+    const qint64 yearsAt = qint64(acted.Root(QStringLiteral("exo")) - 1) * size;
+    const QByteArray olderYears = older.Bytes().mid(yearsAt, size);
+    const DamageCase olderIndexes = OlderIndexPages(
+        older, acted, QStringLiteral("ecr"),
+        {QStringLiteral("ecr01"), QStringLiteral("ecr02"), QStringLiteral("ecr03"),
+         QStringLiteral("ecr04"), QStringLiteral("ecr05"), QStringLiteral("ecr06")});
+    struct Case {
+        QString what;
+        bool olderYears;
+    };
+    for (const Case &c : {Case{olderIndexes.what, false},
+                          Case{QStringLiteral("the years' page and ") + olderIndexes.what, true}}) {
+        SCOPED_TRACE(c.what.toStdString());
+        for (const QString &f : QDir(Base(QStringLiteral("D1"))).entryList(QDir::Files))
+            QFile::remove(Base(QStringLiteral("D1/")) + f);
+        QByteArray bytes = acted.Bytes();
+        olderIndexes.make(bytes);
+        if (c.olderYears)
+            bytes.replace(yearsAt, size, olderYears);
+        WriteFile(file(), bytes);
+        platform::db::MarkDamaged(file());
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        EXPECT_EQ(savePiece(QStringLiteral("RC")), given + 1);
+        EXPECT_TRUE(app::RecalculateTotals());
+        EXPECT_EQ(savePiece(QStringLiteral("RC")), given + 2);
+        EXPECT_EQ(app::St().RsExo->Int(QStringLiteral("pinumr")), given + 2);
+        app::CloseDossierDatabase();
     }
 }
 
