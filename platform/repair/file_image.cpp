@@ -134,9 +134,12 @@ PageBytes Image::bytesAt(qint64 offset, qint64 length) const
         const auto oldest = std::min_element(
             atHand_.begin(), atHand_.end(),
             [](const Stretch &a, const Stretch &b) { return a.used < b.used; });
-        // The whole stretch, or the bytes asked for alone when a page of it cannot be read.
+        // The whole stretch when the reading goes on through the file, the bytes asked for
+        // alone when it jumps (a tree whose pages lie across the file would otherwise read a
+        // stretch for each of its pages) or when a page of the stretch cannot be read.
         const qint64 start = offset / StretchBytes * StretchBytes;
-        if (!readStretch(*oldest, start, std::min(StretchBytes, size_ - start))
+        const bool onward = offset >= readEnd_ && offset < readEnd_ + StretchBytes;
+        if (!(onward && readStretch(*oldest, start, std::min(StretchBytes, size_ - start)))
             && !readStretch(*oldest, offset, length))
             throw DbError(QStringLiteral("cannot read %1 bytes at %2 of %3")
                               .arg(length)
@@ -171,6 +174,7 @@ bool Image::readStretch(Stretch &into, qint64 start, qint64 length) const
         if (got == length) {
             into.start = start;
             into.length = length;
+            readEnd_ = start + length;
             return true;
         }
     }

@@ -144,6 +144,7 @@ private:
     mutable size_t last_ = 0;
     mutable quint64 clock_ = 0;
     mutable quint32 lastRead_ = 0;
+    mutable qint64 readEnd_ = 0;   // where the last read from the disk ended
     mutable quint64 read_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;
