@@ -4,7 +4,8 @@
 // by no tree any more), the root page of the lines' tree, and three pages drawn at random with a
 // fixed seed. For each, the repair's wall time and CPU time and its peak memory split into heap
 // and file mapped (bench/machine.h), each the median of three runs on a fresh copy of the file
-// (in the system's cache), with the lines it kept and its peak against the size of the file.
+// (in the system's cache), with the lines it kept, and its peak and the bytes it read through
+// read calls against the size of the file.
 // Usage: bench_repair [lines]
 #include "app/schema.h"
 #include "bench/big_year.h"
@@ -148,10 +149,18 @@ void MeasureRepair(const QString &what, const QString &source, const QString &pa
     }
     const bench::Cost cost = bench::MedianCost(costs);
     const double fileMb = double(QFileInfo(source).size()) / (1024 * 1024);
-    bench::PrintCostRow(QStringLiteral("repair of the ") + what, cost,
-                        QStringLiteral("%1 lines kept, peak %2 x the file")
-                            .arg(kept)
-                            .arg(cost.peakMb / fileMb, 0, 'f', 2));
+    // The bytes read through read calls, the damaged file's and the fresh one's: the goal is
+    // each page of the file read a bounded number of times, at most twice the file in all.
+    const double readTimes = cost.readBytes / (fileMb * 1024 * 1024);
+    bench::PrintCostRow(
+        QStringLiteral("repair of the ") + what, cost,
+        QStringLiteral("%1 lines kept, peak %2 x the file, read %3 x the file "
+                       "(goal 2): %4")
+            .arg(kept)
+            .arg(cost.peakMb / fileMb, 0, 'f', 2)
+            .arg(cost.readBytes < 0 ? QStringLiteral("n/a") : QString::number(readTimes, 'f', 2))
+            .arg(cost.readBytes >= 0 && readTimes <= 2 ? QStringLiteral("met")
+                                                       : QStringLiteral("NOT MET")));
 }
 
 }   // namespace
