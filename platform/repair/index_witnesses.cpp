@@ -527,9 +527,8 @@ bool IndexWitnesses::Agrees(int table, const Row &row) const
                                [](const Entry &e, qint64 rowid) { return e.rowid < rowid; });
     if (it == entries.end() || it->rowid != row.rowid)
         return false;
-    const Entry *last = it;
-    while (last != entries.end() && last->rowid == row.rowid)
-        ++last;
+    const Entry *last = std::upper_bound(
+        it, entries.end(), row.rowid, [](qint64 rowid, const Entry &e) { return rowid < e.rowid; });
     // A row id of a few entries is weighed entry by entry; one of many (a file may give a row
     // as many entries as copies) through what they give, read once for every copy weighed.
     constexpr ptrdiff_t FewEntries = 8;
