@@ -1,6 +1,9 @@
 // What the user is told about the databases.
 #include "app/database_notices.h"
 
+#include "app/fields.h"
+#include "app/schema.h"
+
 #include <QFileInfo>
 
 namespace app {
@@ -240,14 +243,32 @@ QString MonthText(int month, int year)
     return QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
 }
 
+// The length the dossier's declarations give `field` of `table`; 0 for none.
+int FieldLength(const char *table, const QString &field)
+{
+    static const QList<platform::db::TableDef> schema = DossierSchema();
+    for (const platform::db::TableDef &t : schema) {
+        if (t.name == QLatin1String(table) && t.FieldIndex(field) >= 0)
+            return t.fields[t.FieldIndex(field)].size;
+    }
+    return 0;
+}
+
+// A value of the file quoted no longer than its field: one written past the program's rules
+// (a journal code megabytes long) would make a message no screen shows.
+QString Cut(const QString &value, qsizetype length)
+{
+    return length <= 0 || value.size() <= length ? value : value.left(length) + QChar(0x2026);
+}
+
 // One line a piece, "    journal RC, exercice 2024, pièce 12", its year as `years` knows it.
 QString PieceLines(const QList<PieceToCheck> &pieces, const QMap<qint64, QString> &years)
 {
     return ListLinesOf(pieces, [&years](const PieceToCheck &p) {
         const auto year = years.constFind(p.numex);
         return QString::fromUtf8("journal %1, exercice %2, pièce %3")
-            .arg(p.jocod, year != years.cend() ? *year : QString::number(p.numex),
-                 QString::number(p.pinum));
+            .arg(Cut(p.jocod, FieldLength("ecr", fields::jocod)),
+                 year != years.cend() ? *year : QString::number(p.numex), QString::number(p.pinum));
     });
 }
 
@@ -267,8 +288,10 @@ QString UntoldLine(qint64 untold, const char *one, const char *many)
 QString ListLines(const QStringList &items, qint64 beyond)
 {
     QString text;
+    // A line no longer than a screen shows, whatever the file's values it quotes.
+    constexpr qsizetype LineShown = 200;
     for (const QString &item : items.first(std::min(items.size(), ListShown)))
-        text += QStringLiteral("    ") + item + QLatin1Char('\n');
+        text += QStringLiteral("    ") + Cut(item, LineShown) + QLatin1Char('\n');
     const qint64 others = items.size() - std::min(items.size(), ListShown) + beyond;
     if (others > 0)
         text += QString::fromUtf8("    … et %1 autres\n").arg(others);
@@ -279,7 +302,7 @@ QString YearAsKnown(qint64 numex, const QString &label, int startMonth, int star
                     int endYear)
 {
     if (!label.trimmed().isEmpty())
-        return label.trimmed();
+        return Cut(label.trimmed(), FieldLength("exo", fields::Lib));
     if (startMonth >= 1 && startMonth <= 12 && endMonth >= 1 && endMonth <= 12 && startYear > 0
         && endYear > 0)
         return QString::fromUtf8("%1 à %2").arg(MonthText(startMonth, startYear),
@@ -424,7 +447,11 @@ QString AccountsPart(const DossierFindings &findings)
         if (numbers.isEmpty())
             return;
         text += QString::fromUtf8(heading) + QLatin1Char('\n');
-        text += ListLines(numbers);
+        const qsizetype length = FieldLength("plancpt", fields::numcp);
+        QStringList cut;
+        for (const QString &number : numbers.first(std::min(numbers.size(), ListShown)))
+            cut << Cut(number, length);
+        text += ListLines(cut, numbers.size() - cut.size());
     };
     accounts("Comptes du plan comptable perdus :", findings.accountsLost);
     accounts("Comptes du plan comptable qui ne concordent pas avec le reste du fichier :",

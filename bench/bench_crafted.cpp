@@ -4,15 +4,19 @@
 // itself, the same with every table rooted there, leaves of tiny rows that all meet the lines'
 // unique key (5, 10 and 25 MB), 33 MB of index pages no tree reaches, a lines' tree of 64 KiB
 // pages whose interior pages all point to four leaves that no pointer allows (8 and 33 MB), and
-// index leaves no tree reaches that all give the same rows (8, 16 and 33 MB). Each repair runs
+// index leaves no tree reaches that all give the same rows (8, 16 and 33 MB); then at 50 and
+// 100 MB: leaves of tiny rows at 64 KiB pages, a tree of 512-byte pages whose leaves jump across
+// the file, a leaf whose cells all lead to one overflow chain, and copies of one row off the
+// trees each with its own index entry on a leaf no tree reaches. Each repair runs
 // once, in a child process of its own that is stopped after a time limit (120 s unless given) or
 // at 2 GB of address space, and prints the file's size, the repair's wall time, CPU time and peak
 // memory (bench/machine.h), the pages it read, what it kept, and whether it met the goal:
-// repaired or refused within 10 s and 300 MB; a shape written at several sizes is also to take
+// repaired or refused within 10 s and 300 MB (the file's size and 64 MB for the shapes at 50 and
+// 100 MB); a shape written at several sizes is also to take
 // no more than 1.2 times longer than its size grows. The pages read are the bytes it read
 // through read calls in the file's own page size (the damaged file and the fresh one), and a
 // repair that was stopped tells none.
-// Usage: bench_crafted [seconds]
+// Usage: bench_crafted [seconds [part of a shape's name]]
 #include "app/schema.h"
 #include "bench/machine.h"
 #include "platform/repair/repair.h"
@@ -148,13 +152,22 @@ struct Crafted {
     std::function<void(const QString &, qint64, const QList<TableDef> &)> write;
     // A shape written at several sizes: its time is to grow no faster than its size.
     bool growth = false;
+    // Its memory goal is the file's size and 64 MB rather than 300 MB.
+    bool nearFile = false;
 };
+
+constexpr double OverFileMb = 64;
 
 constexpr double MostGrowth = 1.2;
 
 void WriteFanIn(const QString &path, qint64 bytes, const QList<TableDef> &tables)
 {
     testsupport::crafted::WriteFanInTree(path, bytes, tables, 65536);
+}
+
+void WriteTinyRowsOf64KiB(const QString &path, qint64 bytes, const QList<TableDef> &tables)
+{
+    testsupport::crafted::WriteTinyRowLeavesOfPages(path, bytes, tables, 65536);
 }
 
 // The shapes measured, one a row.
@@ -176,6 +189,18 @@ QList<Crafted> Shapes()
          true},
         {"orphan index leaves of the same rows", 33 * MB, crafted::WriteOrphanLeavesOfSameRows,
          true},
+        {"tiny rows on one key, 64 KiB pages", 50 * MB, WriteTinyRowsOf64KiB, true, true},
+        {"tiny rows on one key, 64 KiB pages", 100 * MB, WriteTinyRowsOf64KiB, true, true},
+        {"tree jumping across the file", 50 * MB, crafted::WriteJumpingTree, true, true},
+        {"tree jumping across the file", 100 * MB, crafted::WriteJumpingTree, true, true},
+        {"cells sharing one overflow chain", 50 * MB, crafted::WriteSharedOverflowChain, true,
+         true},
+        {"cells sharing one overflow chain", 100 * MB, crafted::WriteSharedOverflowChain, true,
+         true},
+        {"copies of one row, each with its entry", 50 * MB, crafted::WriteCopiesOfOneRow, true,
+         true},
+        {"copies of one row, each with its entry", 100 * MB, crafted::WriteCopiesOfOneRow, true,
+         true},
     };
 }
 
@@ -194,7 +219,10 @@ int main(int argc, char **argv)
     bool allMet = true;
     // The sizes and times of each shape written at several sizes, smallest first.
     std::map<QString, std::vector<std::pair<double, double>>> growths;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     for (const Crafted &file : Shapes()) {
+        if (!only.isEmpty() && !QByteArray(file.what).contains(only))
+            continue;
         for (const QString &old : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(QDir(dir.path()).filePath(old));
         try {
@@ -212,7 +240,8 @@ int main(int argc, char **argv)
         const bool met = ended
                          && (told.startsWith(QLatin1String("repaired"))
                              || told.startsWith(QLatin1String("refused")))
-                         && outcome.cost.wallMs <= GoalMs && outcome.cost.peakMb <= GoalMb;
+                         && outcome.cost.wallMs <= GoalMs
+                         && outcome.cost.peakMb <= (file.nearFile ? sizeMb + OverFileMb : GoalMb);
         allMet = allMet && met;
         if (file.growth && ended)
             growths[QLatin1String(file.what)].emplace_back(sizeMb, outcome.cost.wallMs);
@@ -220,10 +249,11 @@ int main(int argc, char **argv)
                                       ? QStringLiteral("n/a")
                                       : QString::number(qint64(outcome.cost.readBytes) / pageSize);
         bench::PrintCostRow(
-            QStringLiteral("%1, %2 MB, %3 KiB pages")
+            QStringLiteral("%1, %2 MB, %3 pages")
                 .arg(QLatin1String(file.what))
                 .arg(sizeMb, 0, 'f', 1)
-                .arg(pageSize / 1024),
+                .arg(pageSize >= 1024 ? QStringLiteral("%1 KiB").arg(pageSize / 1024)
+                                      : QStringLiteral("%1-byte").arg(pageSize)),
             outcome.cost,
             QStringLiteral("%1  %2  %3")
                 .arg(pagesRead, 10)

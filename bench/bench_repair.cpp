@@ -4,11 +4,13 @@
 // by no tree any more), the root page of the lines' tree, and three pages drawn at random with a
 // fixed seed. For each, the repair's wall time and CPU time and its peak memory split into heap
 // and file mapped (bench/machine.h), each the median of three runs on a fresh copy of the file
-// (in the system's cache), with the lines it kept and its peak against the size of the file.
+// (in the system's cache), with the lines it kept, and its peak and the bytes it read through
+// read calls against the size of the file.
 // Usage: bench_repair [lines]
 #include "app/schema.h"
 #include "bench/big_year.h"
 #include "bench/machine.h"
+#include "platform/repair/file_pages.h"
 #include "platform/repair/repair.h"
 #include "support/page_size.h"
 
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -129,12 +132,14 @@ QString PageList(const QList<int> &pages)
 void MeasureRepair(const QString &what, const QString &source, const QString &path)
 {
     QList<bench::Cost> costs;
+    QList<double> damagedRead;
     qint64 kept = 0;
     const QDir folder = QFileInfo(path).absoluteDir();
     for (int run = 0; run < Runs; ++run) {
         QFile::remove(path);
         if (!QFile::copy(source, path))
             return;
+        const quint64 before = platform::db::pages::Image::BytesRead();
         costs << bench::CostOf([&path] {
             try {
                 platform::db::RepairDatabase(path, app::DossierSchema());
@@ -142,16 +147,30 @@ void MeasureRepair(const QString &what, const QString &source, const QString &pa
                 std::fprintf(stderr, "repair failed: %s\n", e.what());
             }
         });
+        damagedRead << double(platform::db::pages::Image::BytesRead() - before);
         kept = Lines(path);
         for (const QString &aside : folder.entryList({QStringLiteral("*.damaged*")}))
             QFile::remove(folder.filePath(aside));
     }
     const bench::Cost cost = bench::MedianCost(costs);
     const double fileMb = double(QFileInfo(source).size()) / (1024 * 1024);
-    bench::PrintCostRow(QStringLiteral("repair of the ") + what, cost,
-                        QStringLiteral("%1 lines kept, peak %2 x the file")
-                            .arg(kept)
-                            .arg(cost.peakMb / fileMb, 0, 'f', 2));
+    // The damaged file's bytes the repair read (its readers' own count), and every byte read
+    // through read calls (the fresh file's too, as the engine builds its indexes and checks it):
+    // the goal is each page of the damaged file read a bounded number of times, at most twice
+    // the file in all.
+    const double fileBytes = fileMb * 1024 * 1024;
+    std::sort(damagedRead.begin(), damagedRead.end());
+    const double damagedTimes = damagedRead.value(damagedRead.size() / 2) / fileBytes;
+    bench::PrintCostRow(
+        QStringLiteral("repair of the ") + what, cost,
+        QStringLiteral("%1 lines kept, peak %2 x the file, damaged file read %3 x (goal 2): %4, "
+                       "all reads %5 x")
+            .arg(kept)
+            .arg(cost.peakMb / fileMb, 0, 'f', 2)
+            .arg(damagedTimes, 0, 'f', 2)
+            .arg(damagedTimes <= 2 ? QStringLiteral("met") : QStringLiteral("NOT MET"))
+            .arg(cost.readBytes < 0 ? QStringLiteral("n/a")
+                                    : QString::number(cost.readBytes / fileBytes, 'f', 2)));
 }
 
 }   // namespace

@@ -17,9 +17,9 @@
 namespace platform::db::pages {
 namespace {
 
-// The file is read this many bytes at a time, from a multiple of it: a page of any size the
-// engine writes lies within one stretch, and a reading in the file's order asks the system once
-// for sixteen pages of the program's.
+// The most bytes of the file read at once, where it is read in its order: a page of any size
+// the engine writes fits in one stretch, and such a reading asks the system once for sixteen
+// pages of the program's.
 constexpr qint64 StretchBytes = qint64(64) << 10;
 // Stretches kept at hand, so that a page asked for again soon is not read again: what a reader
 // holds of the file stays this small, whatever the file's size.
@@ -28,6 +28,7 @@ constexpr size_t StretchesAtHand = 8;
 constexpr int ReadTries = 3;
 
 std::atomic<quint64> pagesRead{0};
+std::atomic<quint64> bytesRead{0};
 
 }   // namespace
 
@@ -86,12 +87,18 @@ void Image::ReadAs(int pageSize)
 
 Image::~Image()
 {
+
     pagesRead.fetch_add(read_, std::memory_order_relaxed);
 }
 
 quint64 Image::PagesRead()
 {
     return pagesRead.load(std::memory_order_relaxed);
+}
+
+quint64 Image::BytesRead()
+{
+    return bytesRead.load(std::memory_order_relaxed);
 }
 
 bool Image::WalkOverflow(quint32 number) const
@@ -134,9 +141,15 @@ PageBytes Image::bytesAt(qint64 offset, qint64 length) const
         const auto oldest = std::min_element(
             atHand_.begin(), atHand_.end(),
             [](const Stretch &a, const Stretch &b) { return a.used < b.used; });
-        // The whole stretch, or the bytes asked for alone when a page of it cannot be read.
-        const qint64 start = offset / StretchBytes * StretchBytes;
-        if (!readStretch(*oldest, start, std::min(StretchBytes, size_ - start))
+        // Where the bytes asked for follow the last ones read, as many more are read with them
+        // as the reading took in a row so far (up to a stretch): a reading through the file
+        // soon asks the system for whole stretches, and one that jumps (a tree whose pages lie
+        // across the file, or among other trees' pages) reads its pages alone, never more than
+        // twice what it asked for. The bytes asked for alone when a page ahead cannot be read.
+        if (offset != readEnd_)
+            run_ = 0;
+        const qint64 ahead = std::min({std::max(length, run_), StretchBytes, size_ - offset});
+        if (!(ahead > length && readStretch(*oldest, offset, ahead))
             && !readStretch(*oldest, offset, length))
             throw DbError(QStringLiteral("cannot read %1 bytes at %2 of %3")
                               .arg(length)
@@ -171,6 +184,9 @@ bool Image::readStretch(Stretch &into, qint64 start, qint64 length) const
         if (got == length) {
             into.start = start;
             into.length = length;
+            run_ = start == readEnd_ ? run_ + length : length;
+            readEnd_ = start + length;
+            bytesRead.fetch_add(quint64(length), std::memory_order_relaxed);
             return true;
         }
     }

@@ -116,6 +116,8 @@ public:
     // of the process together, each counted once it is gone: what a reading costs, whatever the
     // system kept in its cache (cell after cell of one page is one read).
     static quint64 PagesRead();
+    // The bytes every reader of the process read from the disk, stretches whole.
+    static quint64 BytesRead();
 
 private:
     struct File;
@@ -144,6 +146,8 @@ private:
     mutable size_t last_ = 0;
     mutable quint64 clock_ = 0;
     mutable quint32 lastRead_ = 0;
+    mutable qint64 readEnd_ = 0;   // where the last read from the disk ended
+    mutable qint64 run_ = 0;       // the bytes read in a row up to there
     mutable quint64 read_ = 0;
     int pageSize_ = ProgramPageSize;
     int usable_ = ProgramPageSize;

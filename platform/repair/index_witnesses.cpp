@@ -265,6 +265,25 @@ QList<QPair<QString, quint32>> IndexWitnesses::listedIndexes()
     return listed;
 }
 
+IndexWitnesses::Bound IndexWitnesses::Keep(const Row &entry)
+{
+    size_t size = 0;
+    for (const Value &v : entry.values)
+        size += v.type == Value::Text || v.type == Value::Blob ? size_t(v.size) : 0;
+    Bound bound{std::make_unique<char[]>(std::max<size_t>(size, 1)), Row{entry.rowid, {}, {}}};
+    bound.entry.values = entry.values;
+    char *at = bound.bytes.get();
+    for (Value &v : bound.entry.values) {
+        if (v.type != Value::Text && v.type != Value::Blob)
+            continue;
+        if (v.size > 0)
+            std::memcpy(at, v.bytes, size_t(v.size));
+        v.bytes = at;
+        at += v.size;
+    }
+    return bound;
+}
+
 bool IndexWitnesses::entryAt(quint32 page, int offset, Row &entry) const
 {
     return pages::ReadIndexEntry(image_, page, offset, entry) == pages::IndexCell::Whole;
@@ -347,14 +366,15 @@ void IndexWitnesses::walkTrees()
     // is read through once rather than leaf by leaf in each key's order. A page pointed to by two
     // trees goes to the first, as when each tree is walked whole in turn.
     std::vector<Reached> leaves;
+    std::vector<Bound> bounds;
     std::vector<std::vector<bool>> tried(trees_.size());
     for (size_t i = 0; i < trees_.size(); ++i) {
         Tree &tree = trees_[i];
         if (tree.root == 0)
             continue;
         tried[i].assign(seen_.size(), false);
-        std::vector<Reached> pending{{tree.root, 0, 0, 0, 0, quint16(i), 0}};
-        walk(pending, tried[i], LeafLevel(image_, tree.root), leaves);
+        std::vector<Reached> pending{{tree.root, -1, -1, quint16(i), 0}};
+        walk(pending, tried[i], LeafLevel(image_, tree.root), leaves, bounds);
     }
     std::stable_sort(leaves.begin(), leaves.end(), [](const Reached &a, const Reached &b) {
         return a.number != b.number ? a.number < b.number : a.tree < b.tree;
@@ -363,15 +383,14 @@ void IndexWitnesses::walkTrees()
     std::vector<Reached> none;
     for (const Reached &leaf : leaves) {
         std::vector<Reached> pending{leaf};
-        walk(pending, tried[leaf.tree], -1, none);
+        walk(pending, tried[leaf.tree], -1, none, bounds);
     }
 }
 
 void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &tried, int leafLevel,
-                          std::vector<Reached> &leaves)
+                          std::vector<Reached> &leaves, std::vector<Bound> &bounds)
 {
     std::vector<Entry> read;
-    Row low, high;
     while (!pending.empty()) {
         const Reached next = pending.back();
         pending.pop_back();
@@ -381,8 +400,8 @@ void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &trie
             continue;
         }
         Tree &tree = trees_[next.tree];
-        const bool hasLow = next.lowPage != 0 && entryAt(next.lowPage, next.lowAt, low);
-        const bool hasHigh = next.highPage != 0 && entryAt(next.highPage, next.highAt, high);
+        const Row *low = next.low >= 0 ? &bounds[size_t(next.low)].entry : nullptr;
+        const Row *high = next.high >= 0 ? &bounds[size_t(next.high)].entry : nullptr;
         // Each page is read once for the tree, however many pointers lead to it: one that did
         // not vouch for itself where the first led is looked at again among those no tree
         // reaches.
@@ -393,9 +412,7 @@ void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &trie
         }
         // A page that does not vouch for itself is not read as this index's: it may be another's,
         // reached by a damaged pointer, or be found again among the pages no tree reaches.
-        if (!page || !page->sound
-            || !readsAs(tree, next.number, *page, hasLow ? &low : nullptr,
-                        hasHigh ? &high : nullptr, read)) {
+        if (!page || !page->sound || !readsAs(tree, next.number, *page, low, high, read)) {
             tree.whole = false;
             continue;
         }
@@ -405,19 +422,25 @@ void IndexWitnesses::walk(std::vector<Reached> &pending, std::vector<bool> &trie
         if (page->leaf)
             continue;
         const size_t cells = page->cells.size();
+        // The page's entries, each the bound of the children either side of it (-1 for one
+        // that spilled, which bounds nothing).
+        std::vector<int> kept(cells, -1);
+        Row entry;
+        for (size_t i = 0; i < cells; ++i) {
+            if (entryAt(next.number, page->cells[i], entry)) {
+                kept[i] = int(bounds.size());
+                bounds.push_back(Keep(entry));
+            }
+        }
         for (size_t i = cells + 1; i-- > 0;) {
             // Within its parent's bounds, narrowed by the entries either side of its pointer.
             Reached child = next;
             child.number = page->children[i];
             child.level = next.level + 1;
-            if (i > 0) {
-                child.lowPage = next.number;
-                child.lowAt = page->cells[i - 1];
-            }
-            if (i < cells) {
-                child.highPage = next.number;
-                child.highAt = page->cells[i];
-            }
+            if (i > 0)
+                child.low = kept[i - 1];
+            if (i < cells)
+                child.high = kept[i];
             pending.push_back(child);
         }
     }
@@ -489,11 +512,35 @@ bool IndexWitnesses::Agrees(int table, const Row &row) const
                                [](const Entry &e, qint64 rowid) { return e.rowid < rowid; });
     if (it == entries.end() || it->rowid != row.rowid)
         return false;
-    for (; it != entries.end() && it->rowid == row.rowid; ++it) {
-        if (!agreesWith(*it, row))
-            return false;
+    const Entry *last = std::upper_bound(
+        it, entries.end(), row.rowid, [](qint64 rowid, const Entry &e) { return rowid < e.rowid; });
+    // A row id of a few entries is weighed entry by entry; one of many (a file may give a row
+    // as many entries as copies) through what they give, read once for every copy weighed.
+    constexpr ptrdiff_t FewEntries = 8;
+    if (last - it <= FewEntries)
+        return std::all_of(it, last, [&](const Entry &e) { return agreesWith(e, row); });
+    const RunDigests &run = runDigests(table, it, last);
+    return run.alike && std::all_of(run.byTree.begin(), run.byTree.end(), [&](const auto &t) {
+               return agreesWith(Entry{row.rowid, t.second, 0, 0, t.first}, row);
+           });
+}
+
+const IndexWitnesses::RunDigests &IndexWitnesses::runDigests(int table, const Entry *first,
+                                                             const Entry *last) const
+{
+    if (runs_.size() != entries_.size())
+        runs_.resize(entries_.size());
+    const auto [at, added] = runs_[size_t(table)].try_emplace(first->rowid);
+    RunDigests &run = at->second;
+    for (const Entry *e = first; added && e != last; ++e) {
+        const auto same = std::find_if(run.byTree.begin(), run.byTree.end(),
+                                       [e](const auto &t) { return t.first == e->tree; });
+        if (same == run.byTree.end())
+            run.byTree.emplace_back(e->tree, e->digest);
+        else
+            run.alike = run.alike && same->second == e->digest;
     }
-    return true;
+    return run;
 }
 
 bool IndexWitnesses::Denies(int table, const Row &row) const

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,20 +109,27 @@ private:
     };
 
     QList<QPair<QString, quint32>> listedIndexes();
-    // A page of an index's tree to read, with the entries of its parent (page and place; page 0
-    // for none) that bound its own, and its level below the root.
+    // A page of an index's tree to read, with the entries of its parent that bound its own (by
+    // their place among the bounds kept; -1 for none), and its level below the root.
     struct Reached {
         quint32 number;
-        quint32 lowPage, highPage;
-        int lowAt, highAt;
+        int low, high;
         quint16 tree;
         int level;
     };
+    // An entry of an interior page, copied out of its page: the leaves are read long after
+    // their parents, and their bounds are then at hand without reading the parents again.
+    struct Bound {
+        std::unique_ptr<char[]> bytes;
+        pages::Row entry;
+    };
+    static Bound Keep(const pages::Row &entry);
     void walkTrees();
     // Reads the pages pending and those they point to, each for its tree; the pages of level
-    // `leafLevel` are put in `leaves` instead.
+    // `leafLevel` are put in `leaves` instead. The entries that bound the pages put off are
+    // kept in `bounds`.
     void walk(std::vector<Reached> &pending, std::vector<bool> &tried, int leafLevel,
-              std::vector<Reached> &leaves);
+              std::vector<Reached> &leaves, std::vector<Bound> &bounds);
     void takeOrphans();
     // The entries of page `number` when they all read as entries of `tree` in key order (and
     // between `low` and `high`, entries of other pages, when given); false otherwise.
@@ -141,6 +150,14 @@ private:
     void readTold(int table, const Told *told, size_t count, const std::vector<quint64> &records,
                   QList<WitnessedRow> &rows) const;
 
+    // What the many entries of one row id give, gathered once for all the copies of that row:
+    // for each index, the digest its entries give alike; `alike` false when they differ.
+    struct RunDigests {
+        bool alike = true;
+        std::vector<std::pair<quint16, quint64>> byTree;
+    };
+    const RunDigests &runDigests(int table, const Entry *first, const Entry *last) const;
+
     pages::Image image_;
     QList<TableDef> own_;
     std::vector<Tree> trees_;
@@ -148,6 +165,7 @@ private:
     std::vector<Entries> entries_;   // by table
     pages::PagesSeen seen_;
     int pagesUnplaced_ = 0;
+    mutable std::vector<std::unordered_map<qint64, RunDigests>> runs_;   // by table
 };
 
 }   // namespace platform::db

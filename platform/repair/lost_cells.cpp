@@ -39,11 +39,26 @@ std::optional<LeafLayout> LayoutOf(const Image &image, const PageBytes &page, qu
     return leaf;
 }
 
+// The buffers a reading of a leaf works in, kept from leaf to leaf on the thread that reads:
+// a file of many leaves then reads them all without taking memory and giving it back for each.
+struct Scratch {
+    std::vector<int> covered, next;
+    PagesClaimed claimed;   // the overflow pages of the cells taken from the leaf
+};
+Scratch &ScratchOfThisThread()
+{
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 // What each byte of the cell area is already known to be: the end of the cell or free block
 // covering it, 0 for none, -1 where a cell found starts and its span is not marked yet.
 class Coverage {
 public:
-    explicit Coverage(int limit) : end_(size_t(limit) + 1, 0) {}
+    explicit Coverage(int limit) : end_(ScratchOfThisThread().covered)
+    {
+        end_.assign(size_t(limit) + 1, 0);
+    }
     void cover(const Span &s)
     {
         for (int b = s.from; b < s.to; ++b)
@@ -60,16 +75,17 @@ public:
         return bytes;
     }
     // For each byte, the first byte from it on that is known already.
-    std::vector<int> nextCovered(int limit) const
+    const std::vector<int> &nextCovered(int limit) const
     {
-        std::vector<int> next(size_t(limit) + 1, limit);
+        std::vector<int> &next = ScratchOfThisThread().next;
+        next.assign(size_t(limit) + 1, limit);
         for (int b = limit - 1; b >= 0; --b)
             next[size_t(b)] = end_[size_t(b)] != 0 ? b : next[size_t(b) + 1];
         return next;
     }
 
 private:
-    std::vector<int> end_;
+    std::vector<int> &end_;
 };
 
 // The free blocks, as long as their chain reads sound: a deleted row lies there.
@@ -109,7 +125,8 @@ bool ReadFound(const Image &image, const LeafLayout &leaf, const PageBytes &page
 {
     QByteArray spill;
     int end = 0;
-    if (!ReadCell(image, page, at, leaf.limit, seen, found.row, spill, end, found.overflow))
+    if (!ReadCell(image, page, at, leaf.limit, seen, ScratchOfThisThread().claimed, found.row,
+                  spill, end, found.overflow))
         return false;
     if (!found.overflow.empty())
         spills.push_back(std::move(spill));
@@ -118,14 +135,21 @@ bool ReadFound(const Image &image, const LeafLayout &leaf, const PageBytes &page
     return true;
 }
 
+// Takes the overflow pages of a cell found: no other cell of the leaf reads them again.
+void Claim(const Found &found)
+{
+    PagesClaimed &claimed = ScratchOfThisThread().claimed;
+    claimed.insert(found.overflow.begin(), found.overflow.end());
+}
+
 // The cells the page points to. A pointer that leads to no whole cell, into a free block, or to
 // a cell another pointer already gave, is lost. `reached` receives how many pointers were read:
 // all of them when the count is sound, else those before the first one lost.
-std::vector<Found> PointedCells(const Image &image, const LeafLayout &leaf, const PageBytes &page,
-                                const PagesSeen &seen, Coverage &coverage,
-                                std::deque<QByteArray> &spills, int &reached)
+void PointedCells(const Image &image, const LeafLayout &leaf, const PageBytes &page,
+                  const PagesSeen &seen, Coverage &coverage, std::deque<QByteArray> &spills,
+                  int &reached, std::vector<Found> &found)
 {
-    std::vector<Found> found;
+    found.clear();
     reached = leaf.count;
     for (int i = 0; i < leaf.count; ++i) {
         const int at = U16(leaf.base + leaf.pointers + 2 * i);
@@ -140,14 +164,14 @@ std::vector<Found> PointedCells(const Image &image, const LeafLayout &leaf, cons
             continue;
         }
         coverage.mark(at, -1);   // a cell starts here: a second pointer to it is lost
+        Claim(cell);
         found.push_back(std::move(cell));
     }
-    return found;
 }
 
 // The longest run of cells whose row ids ascend, in the order of the page's pointers: the others
 // break the order a leaf keeps, and are not taken as they stand.
-std::vector<Found> LongestAscending(std::vector<Found> &cells, Coverage &coverage)
+void LongestAscending(std::vector<Found> &cells, Coverage &coverage, std::vector<Found> &kept)
 {
     std::vector<int> tails, before(cells.size(), -1);
     for (int k = 0; k < int(cells.size()); ++k) {
@@ -164,7 +188,7 @@ std::vector<Found> LongestAscending(std::vector<Found> &cells, Coverage &coverag
     std::vector<bool> ascending(cells.size(), false);
     for (int k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[size_t(k)])
         ascending[size_t(k)] = true;
-    std::vector<Found> kept;
+    kept.clear();
     for (size_t k = 0; k < cells.size(); ++k) {
         if (ascending[k])
             kept.push_back(std::move(cells[k]));
@@ -173,7 +197,6 @@ std::vector<Found> LongestAscending(std::vector<Found> &cells, Coverage &coverag
     }
     for (const Found &f : kept)
         coverage.cover(f.span);
-    return kept;
 }
 
 // Where each run of lost pointers stood: between the row ids of the cells found around it, and
@@ -214,14 +237,15 @@ std::vector<Gap> GapsOf(const std::vector<Found> &kept, int reached, bool traili
 
 // The cells no pointer reaches that lie in the cell area from `areaStart` between the cells
 // known, each taken when `fits` accepts it and its row id lies in a gap with room left.
-std::vector<Found> LostCells(const Image &image, const LeafLayout &leaf, const PageBytes &page,
-                             const PagesSeen &seen, const Coverage &coverage, const RowFits &fits,
-                             int areaStart, std::vector<Gap> &gaps, std::deque<QByteArray> &spills)
+void LostCells(const Image &image, const LeafLayout &leaf, const PageBytes &page,
+               const PagesSeen &seen, const Coverage &coverage, const RowFits &fits, int areaStart,
+               std::vector<Gap> &gaps, std::deque<QByteArray> &spills,
+               std::vector<Found> &recovered)
 {
-    std::vector<Found> recovered;
+    recovered.clear();
     if (gaps.empty() || areaStart >= leaf.limit)
-        return recovered;
-    const std::vector<int> nextCovered = coverage.nextCovered(leaf.limit);
+        return;
+    const std::vector<int> &nextCovered = coverage.nextCovered(leaf.limit);
     Found cell{-1, 0, {}, {}, {}};
     std::deque<QByteArray> spilled;
     for (int at = areaStart; at + 4 <= leaf.limit;) {
@@ -245,10 +269,20 @@ std::vector<Found> LostCells(const Image &image, const LeafLayout &leaf, const P
         for (QByteArray &s : spilled)
             spills.push_back(std::move(s));
         at = cell.span.to;
+        Claim(cell);
         recovered.push_back(std::move(cell));
         cell = Found{-1, 0, {}, {}, {}};
     }
-    return recovered;
+}
+
+// The cells a reading of a leaf works on, kept from leaf to leaf as the coverage is.
+struct FoundScratch {
+    std::vector<Found> pointed, kept, recovered;
+};
+FoundScratch &FoundOfThisThread()
+{
+    thread_local FoundScratch scratch;
+    return scratch;
 }
 
 }   // namespace
@@ -265,10 +299,13 @@ LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
     const LeafLayout &leaf = *layout;
     Coverage coverage(leaf.limit);
     CoverFreeBlocks(leaf, coverage);
+    if (PagesClaimed &claimed = ScratchOfThisThread().claimed; !claimed.empty())
+        claimed.clear();
     int reached = 0;
-    std::vector<Found> pointed = PointedCells(image, leaf, page, seen, coverage, read.spills,
-                                              reached);
-    std::vector<Found> kept = LongestAscending(pointed, coverage);
+    FoundScratch &cells = FoundOfThisThread();
+    std::vector<Found> &kept = cells.kept, &recovered = cells.recovered;
+    PointedCells(image, leaf, page, seen, coverage, read.spills, reached, cells.pointed);
+    LongestAscending(cells.pointed, coverage, kept);
 
     // The cell area: from its start as the header gives it, when that agrees with the cells
     // found; else from the first cell found.
@@ -293,8 +330,7 @@ LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
     const bool trailing = !leaf.countSound || (lostPointers == 0 && beyond > 0);
     std::vector<Gap> gaps = GapsOf(kept, reached, trailing,
                                    leaf.countSound ? beyond : std::numeric_limits<int>::max() / 2);
-    std::vector<Found> recovered = LostCells(image, leaf, page, seen, coverage, fits, areaStart,
-                                             gaps, read.spills);
+    LostCells(image, leaf, page, seen, coverage, fits, areaStart, gaps, read.spills, recovered);
     for (const Found &f : recovered)
         coverage.cover(f.span);
     // The cells seen that gave no row: the pointers lost, where the page has room for them.
@@ -313,6 +349,9 @@ LeafRows ReadLeafRows(const Image &image, quint32 number, const RowFits &fits,
         read.rows.push_back(std::move(f.row));
         read.overflow.push_back(std::move(f.overflow));
     }
+    cells.pointed.clear();
+    kept.clear();
+    recovered.clear();
     return read;
 }
 

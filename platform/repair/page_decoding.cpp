@@ -143,12 +143,12 @@ bool DecodeRecord(const uchar *payload, qint64 size, int maxValues, Row &row)
 }
 
 // Reads the cell of a table leaf at `offset`, within the page's first `limit` bytes: its row
-// id and record, following its overflow chain through pages not seen yet. `end` receives where
+// id and record, following its overflow chain through pages neither seen nor claimed yet. `end` receives where
 // the cell ends in the page. A payload larger than the file's pages could hold is refused before
 // any memory is taken for it.
 bool ReadCell(const Image &image, const PageBytes &page, int offset, int limit,
-              const PagesSeen &seen, Row &row, QByteArray &spill, int &end,
-              std::vector<quint32> &overflowPages)
+              const PagesSeen &seen, const PagesClaimed &claimed, Row &row, QByteArray &spill,
+              int &end, std::vector<quint32> &overflowPages)
 {
     overflowPages.clear();
     const uchar *base = page.data();
@@ -181,12 +181,18 @@ bool ReadCell(const Image &image, const PageBytes &page, int offset, int limit,
     const qint64 chunkSize = usable - 4;
     if ((size - local + chunkSize - 1) / chunkSize > qint64(image.PageCount()))
         return false;
+    quint32 next = U32(base + start + local);
+    const auto refused = [&](quint32 page) {
+        return page < 2 || page > image.PageCount() || seen[page] || claimed.count(page) > 0;
+    };
+    // A chain that another cell of the leaf took already is refused before its room is taken.
+    if (refused(next))
+        return false;
     spill.resize(size);
     std::memcpy(spill.data(), base + start, size_t(local));
     qint64 copied = local;
-    quint32 next = U32(base + start + local);
     while (copied < size) {
-        if (next < 2 || next > image.PageCount() || seen[next] || !image.WalkOverflow(next))
+        if (refused(next) || !image.WalkOverflow(next))
             return false;
         const PageBytes overflow = image.Page(next);
         const qint64 chunk = std::min(size - copied, chunkSize);

@@ -5,6 +5,7 @@
 #include "platform/repair/file_pages.h"
 
 #include <QVariant>
+#include <unordered_set>
 
 namespace platform::db::pages {
 
@@ -33,13 +34,17 @@ int Varint(const uchar *p, const uchar *end, quint64 &value);
 // held, so that a record's memory never grows with a header the file made long.
 bool DecodeRecord(const uchar *payload, qint64 size, int maxValues, Row &row);
 
+// The overflow pages the cells of one leaf took already: the engine gives each page to one chain,
+// so a chain that two cells share is held once (the first's), never once for each cell.
+using PagesClaimed = std::unordered_set<quint32>;
+
 // Reads the cell of a table leaf at `offset`, within the page's first `limit` bytes: its row
-// id and record, following its overflow chain through pages not seen yet. `end` receives where
-// the cell ends in the page. A payload larger than the file's pages could hold is refused before
-// any memory is taken for it.
+// id and record, following its overflow chain through pages neither seen nor claimed yet. `end`
+// receives where the cell ends in the page. A payload larger than the file's pages could hold is
+// refused before any memory is taken for it.
 bool ReadCell(const Image &image, const PageBytes &page, int offset, int limit,
-              const PagesSeen &seen, Row &row, QByteArray &spill, int &end,
-              std::vector<quint32> &overflowPages);
+              const PagesSeen &seen, const PagesClaimed &claimed, Row &row, QByteArray &spill,
+              int &end, std::vector<quint32> &overflowPages);
 
 // A value as stored, as the program reads it: qint64, double, QString or QByteArray; none for
 // Null.

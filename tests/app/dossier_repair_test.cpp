@@ -683,4 +683,37 @@ TEST(RepairedNoticeWords, AccountsSetAsideAreNamed)
         << notice.toStdString();
 }
 
+// Values a file written past the program's rules made megabytes long, in lists of thousands:
+// each is quoted at its field's length, each list names its first items and counts the others,
+// and the whole notice stays short enough to show at once.
+TEST(RepairedNoticeWords, HugeValuesAndListsAreCut)
+{
+    const QString huge(1 << 20, QLatin1Char('X'));
+    platform::db::RepairedTable lines;
+    lines.name = QStringLiteral("ecr");
+    lines.recovered = 10;
+    platform::db::RepairReport report;
+    report.damagedPath = QStringLiteral("/d/tavcptdb.mdb.damaged");
+    report.tables << lines;
+    app::DossierFindings findings;
+    // The lists share one copy of the value.
+    for (int i = 0; i < 1000; ++i)
+        findings.pieces << app::PieceToCheck{1, huge, i + 1};
+    findings.years.insert(1, app::YearAsKnown(1, huge, 1, 2024, 12, 2024));
+    findings.accountsLost = QStringList(1000, huge);
+    findings.accountsChanged = QStringList(1000, huge);
+    findings.rowsToCheck << app::DossierFindings::RowsToCheck{QStringLiteral("typecr"),
+                                                              QStringList(1000, huge), 5};
+    const QString notice = app::RepairedNotice(
+        QStringLiteral("/d/tavcptdb.mdb"), report,
+        app::TotalsAfterRepair{app::TotalsAfterRepair::Recalculated, {}}, true, findings);
+    EXPECT_LT(notice.size(), 30000) << notice.left(2000).toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("journal XX…, exercice ") + QString(30, 'X')
+                                + QString::fromUtf8("…, pièce 1\n")))
+        << notice.left(2000).toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("    XXXXXXXXX…\n")));
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("    … et 980 autres\n")));
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("    … et 985 autres\n")));
+}
+
 }   // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QVariant>
 #include <algorithm>
+#include <numeric>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -261,6 +262,75 @@ void SelfPointing(const QString &path, qint64 bytes, const QList<TableDef> &sche
     file.save();
 }
 
+// Leaves of tiny rows that all meet the first unique key, under a tree of interior pages; with
+// `jumping`, each leaf lies far across the file from the one before it in the tree's order.
+qint64 TinyRowLeaves(const QString &path, qint64 bytes, const QList<TableDef> &schema, int Page,
+                     bool jumping)
+{
+    const TableDef &table = schema.first();
+    // The row: Null for the row id, a value for each field of the first unique key, Null for
+    // the fields between them.
+    QList<QVariant> values{QVariant()};
+    for (const auto &index : table.indexes) {
+        if (!index.unique && !index.primary)
+            continue;
+        for (const QString &name : index.fields) {
+            const int at = table.FieldIndex(name) + 1;
+            while (values.size() <= at)
+                values << QVariant();
+            values[at] = ValueOf(table.fields[at - 1].kind);
+        }
+        break;
+    }
+    const QByteArray record = Record(values);
+    File file(path, schema, Page);
+    // The root's number takes as many bytes in the list of tables now as it will: the list
+    // keeps its pages when it is given.
+    file.root(table.name, 0x7ffffff0);
+    file.load();
+    const int leaves = int(std::max<qint64>(1, bytes / Page - qint64(file.PageCount())));
+    // The leaves, then the interior pages above them level by level; the root last.
+    const quint32 leavesFrom = file.Next();
+    const int interiorCell = 4 + 9;
+    const int fanOut = CellsPerPage(Page, 12, interiorCell) + 1;
+    const quint32 root = leavesFrom + quint32(leaves + PagesAbove(leaves, fanOut)) - 1;
+    file.root(table.name, root);
+    file.load();
+    if (file.Next() != leavesFrom)
+        Fail(QStringLiteral("the list of tables grew"));
+
+    // The place of the leaf of rank `l` in the tree's order: with `jumping`, half the file
+    // away from the one before it (a stride prime to the count visits every place once).
+    int stride = 1;
+    if (jumping) {
+        stride = leaves / 2 + 1;
+        while (std::gcd(stride, leaves) != 1)
+            ++stride;
+    }
+    QList<QByteArray> placed(leaves);
+    QList<Child> level;
+    qint64 rowid = 0;
+    for (int l = 0; l < leaves; ++l) {
+        QList<QByteArray> cells;
+        const QByteArray probe = Varint(quint64(record.size())) + Varint(quint64(rowid + 1))
+                                 + record;
+        const int perLeaf = CellsPerPage(Page, 8, int(probe.size()) + 2);
+        for (int c = 0; c < perLeaf; ++c) {
+            ++rowid;
+            cells << Varint(quint64(record.size())) + Varint(quint64(rowid)) + record;
+        }
+        const int place = int(qint64(l) * stride % leaves);
+        placed[place] = TreePage(Page, 13, cells);
+        level << Child{leavesFrom + quint32(place), rowid};
+    }
+    for (const QByteArray &leaf : std::as_const(placed))
+        file.add(leaf);
+    if (AddPagesAbove(file, level, fanOut) != root)
+        Fail(QStringLiteral("the tree's root is not where it was named"));
+    file.save();
+    return rowid;
+}
+
 }   // namespace
 
 QByteArray Varint(quint64 v)
@@ -284,53 +354,7 @@ void WriteEveryTreeSelfPointing(const QString &path, qint64 bytes, const QList<T
 
 qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes, const QList<TableDef> &schema)
 {
-    constexpr int Page = 4096;
-    const TableDef &table = schema.first();
-    // The row: Null for the row id, a value for each field of the first unique key, Null for
-    // the fields between them.
-    QList<QVariant> values{QVariant()};
-    for (const auto &index : table.indexes) {
-        if (!index.unique && !index.primary)
-            continue;
-        for (const QString &name : index.fields) {
-            const int at = table.FieldIndex(name) + 1;
-            while (values.size() <= at)
-                values << QVariant();
-            values[at] = ValueOf(table.fields[at - 1].kind);
-        }
-        break;
-    }
-    const QByteArray record = Record(values);
-    File file(path, schema, Page);
-    file.load();
-    const int leaves = int(std::max<qint64>(1, bytes / Page - qint64(file.PageCount())));
-    // The leaves, then the interior pages above them level by level; the root last.
-    const quint32 leavesFrom = file.Next();
-    const int interiorCell = 4 + 9;
-    const int fanOut = CellsPerPage(Page, 12, interiorCell) + 1;
-    const quint32 root = leavesFrom + quint32(leaves + PagesAbove(leaves, fanOut)) - 1;
-    file.root(table.name, root);
-    file.load();
-    if (file.Next() != leavesFrom)
-        Fail(QStringLiteral("the list of tables grew"));
-
-    QList<Child> level;
-    qint64 rowid = 0;
-    for (int l = 0; l < leaves; ++l) {
-        QList<QByteArray> cells;
-        const QByteArray probe = Varint(quint64(record.size())) + Varint(quint64(rowid + 1))
-                                 + record;
-        const int perLeaf = CellsPerPage(Page, 8, int(probe.size()) + 2);
-        for (int c = 0; c < perLeaf; ++c) {
-            ++rowid;
-            cells << Varint(quint64(record.size())) + Varint(quint64(rowid)) + record;
-        }
-        level << Child{file.add(TreePage(Page, 13, cells)), rowid};
-    }
-    if (AddPagesAbove(file, level, fanOut) != root)
-        Fail(QStringLiteral("the tree's root is not where it was named"));
-    file.save();
-    return rowid;
+    return TinyRowLeaves(path, bytes, schema, 4096, false);
 }
 
 void WriteFanInTree(const QString &path, qint64 bytes, const QList<TableDef> &schema, int pageSize)
@@ -423,6 +447,137 @@ qint64 OrphanIndexLeaves(const QString &path, qint64 bytes, const QList<TableDef
 }
 
 }   // namespace
+
+namespace {
+
+// The index of `table` of fewest fields.
+const platform::db::IndexDef &FewestFields(const TableDef &table)
+{
+    if (table.indexes.isEmpty())
+        Fail(QStringLiteral("%1 has no index").arg(table.name));
+    return *std::min_element(
+        table.indexes.begin(), table.indexes.end(),
+        [](const auto &a, const auto &b) { return a.fields.size() < b.fields.size(); });
+}
+
+// A row of `table` that fits it: Null for the row id and the fields no index holds, a value of
+// its kind in every field an index holds.
+QList<QVariant> IndexedRow(const TableDef &table)
+{
+    QList<QVariant> values{QVariant()};
+    for (const auto &index : table.indexes) {
+        for (const QString &name : index.fields) {
+            const int at = table.FieldIndex(name) + 1;
+            while (values.size() <= at)
+                values << QVariant();
+            values[at] = ValueOf(table.fields[at - 1].kind);
+        }
+    }
+    return values;
+}
+
+QByteArray TableCell(const QByteArray &record, qint64 rowid)
+{
+    return Varint(quint64(record.size())) + Varint(quint64(rowid)) + record;
+}
+
+QByteArray IndexCell(const QList<QVariant> &key, qint64 rowid)
+{
+    QList<QVariant> entry = key;
+    entry << QVariant::fromValue(rowid);
+    const QByteArray record = Record(entry);
+    return Varint(quint64(record.size())) + record;
+}
+
+}   // namespace
+
+qint64 WriteCopiesOfOneRow(const QString &path, qint64 bytes, const QList<TableDef> &schema)
+{
+    constexpr int Page = 512;
+    const TableDef &table = schema.first();
+    const auto &index = FewestFields(table);
+    const QList<QVariant> row = IndexedRow(table);
+    QList<QVariant> key;
+    for (const QString &name : index.fields)
+        key << row[table.FieldIndex(name) + 1];
+    File file(path, schema, Page);
+    // The index's own tree lost: the list of tables gives it the first page, the list's own.
+    file.root(index.name, 1);
+    file.load();
+    // One entry of a row no page holds, so that the entries tell a row lost.
+    file.add(TreePage(Page, 10, {IndexCell(key, qint64(1) << 40)}));
+    const qint64 copies = std::max<qint64>(1, bytes / Page / 2 - qint64(file.PageCount()) / 2);
+    const QByteArray leaf = TreePage(Page, 13, {TableCell(Record(row), 1)});
+    const QByteArray entry = TreePage(Page, 10, {IndexCell(key, 1)});
+    for (qint64 c = 0; c < copies; ++c) {
+        file.add(leaf);
+        file.add(entry);
+    }
+    file.save();
+    return copies;
+}
+
+qint64 WriteTinyRowLeavesOfPages(const QString &path, qint64 bytes, const QList<TableDef> &schema,
+                                 int pageSize)
+{
+    return TinyRowLeaves(path, bytes, schema, pageSize, false);
+}
+
+qint64 WriteJumpingTree(const QString &path, qint64 bytes, const QList<TableDef> &schema)
+{
+    return TinyRowLeaves(path, bytes, schema, 512, true);
+}
+
+void WriteSharedOverflowChain(const QString &path, qint64 bytes, const QList<TableDef> &schema)
+{
+    constexpr int Page = 4096;
+    File file(path, schema, Page);
+    file.load();
+    // The leaf (the first table's root), then the chain in the file's order.
+    const quint32 leafPage = file.Next();
+    file.root(schema.first().name, leafPage);
+    file.load();
+    if (file.Next() != leafPage)
+        Fail(QStringLiteral("the list of tables grew"));
+    const qint64 chunk = Page - 4;
+    const qint64 chain = std::max<qint64>(1, bytes / Page - qint64(file.PageCount()) - 1);
+    // A record of one text that fills the chain and the cell's part of it, laid out as the
+    // engine lays a payload out: the part in the cell is what the page size gives it.
+    const qint64 maxLocal = Page - 35, minLocal = (Page - 12) * 32 / 255 - 23;
+    qint64 text = chain * chunk + minLocal - 12;
+    qint64 size = 0, local = 0;
+    for (;; --text) {
+        const QByteArray header = Varint(quint64(13 + 2 * text));
+        size = 1 + header.size() + text;
+        const qint64 k = minLocal + (size - minLocal) % chunk;
+        local = k <= maxLocal ? k : minLocal;
+        if (local + chain * chunk >= size && local + (chain - 1) * chunk < size)
+            break;
+    }
+    QByteArray payload = Varint(quint64(1 + Varint(quint64(13 + 2 * text)).size()))
+                         + Varint(quint64(13 + 2 * text));
+    payload += QByteArray(int(size - payload.size()), 'A');
+    // As many cells as the leaf holds, each of a row id of its own, all on the one chain.
+    QList<QByteArray> cells;
+    for (qint64 rowid = 1, used = 8;; ++rowid) {
+        QByteArray cell = Varint(quint64(size)) + Varint(quint64(rowid)) + payload.left(local);
+        cell += QByteArray(4, '\0');
+        Put32(cell, cell.size() - 4, leafPage + 1);
+        used += cell.size() + 2;
+        if (used > Page)
+            break;
+        cells << cell;
+    }
+    file.add(TreePage(Page, 13, cells));
+    for (qint64 c = 0; c < chain; ++c) {
+        QByteArray page(Page, '\0');
+        Put32(page, 0, c + 1 < chain ? leafPage + 2 + quint32(c) : 0);
+        const QByteArray part = payload.mid(local + c * chunk, chunk);
+        page.replace(4, part.size(), part);
+        file.add(page);
+    }
+    file.save();
+}
 
 qint64 WriteOrphanIndexPages(const QString &path, qint64 bytes, const QList<TableDef> &schema)
 {

@@ -29,6 +29,23 @@ void WriteEveryTreeSelfPointing(const QString &path, qint64 bytes,
 // count of rows written.
 qint64 WriteTinyRowLeaves(const QString &path, qint64 bytes,
                           const QList<platform::db::TableDef> &schema);
+// The same at pages of `pageSize` bytes: at 64 KiB, many large leaves read one after another.
+qint64 WriteTinyRowLeavesOfPages(const QString &path, qint64 bytes,
+                                 const QList<platform::db::TableDef> &schema, int pageSize);
+// The same at 512-byte pages, each leaf placed half the file away from the one before it in the
+// tree's order: a reading of the tree jumps across the file at every leaf.
+qint64 WriteJumpingTree(const QString &path, qint64 bytes,
+                        const QList<platform::db::TableDef> &schema);
+// 4 KiB pages; the first table's root is one leaf whose cells, each of a row id of its own, all
+// lead to one overflow chain that fills the rest of the file.
+void WriteSharedOverflowChain(const QString &path, qint64 bytes,
+                              const QList<platform::db::TableDef> &schema);
+// 512-byte pages: leaves no tree reaches, each with one copy of the same row of the first table
+// (row id 1), each followed by an index leaf no tree reaches with one entry of that row for the
+// table's index of fewest fields (whose tree the list of tables lost), and one entry of a row no
+// page holds. Returns the count of copies written.
+qint64 WriteCopiesOfOneRow(const QString &path, qint64 bytes,
+                           const QList<platform::db::TableDef> &schema);
 // Pages of `pageSize` bytes; the first table's tree fans out through interior pages that each
 // point, with every pointer they hold, to one of four leaves full of tiny rows whose row ids lie
 // outside every pointer's range (rows that fit no table).
