@@ -20,7 +20,7 @@ namespace {
 // rows of the file as it was last written, but an older copy of their page that a write lost,
 // or sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
 void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
-                  RepairReport &report, QList<WitnessedRow> *stale = nullptr)
+                  bool treeWhole, RepairReport &report, QList<WitnessedRow> *stale = nullptr)
 {
     const QStringList &fields = witnesses.Fields(t);
     if (fields.isEmpty())
@@ -55,7 +55,7 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
                 row.values[size_t(i)] = storedValue(kept.s, i + 1);
             return true;
         },
-        unnamed);
+        unnamed, treeWhole);
     // Rows no entry names, each added after every row the entries know, while rows they name
     // are missing: the indexes' pages are the older ones (their last writes lost), not the
     // table's. Those rows are the file's, kept; the rows named there alone were deleted since.
@@ -173,7 +173,7 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
 // row that gives way is set aside in its turn, and its entries name it as lost.
 void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report)
+                         const std::vector<bool> &treesWhole, RepairReport &report)
 {
     for (int t = 0; t < own.size(); ++t) {
         TableFill *fill = fills[size_t(t)].get();
@@ -204,7 +204,7 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
             swapped = true;
         }
         if (swapped)
-            compareTable(witnesses, t, own, dst, report);
+            compareTable(witnesses, t, own, dst, treesWhole[size_t(t)], report);
     }
 }
 
@@ -289,14 +289,26 @@ std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salva
 // when none names them, a held row given its key back, a record mended.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report)
+                         const Salvage &salvage, RepairReport &report)
 {
+    // A table whose tree vouched for every page, none lost: a row it lacks is none of its rows
+    // that a page of it held.
+    std::vector<bool> treesWhole;
+    for (int t = 0; t < own.size(); ++t) {
+        if (size_t(t) >= salvage.Read().size()) {
+            treesWhole.push_back(false);
+            continue;
+        }
+        const TableSalvage &read = salvage.Read()[size_t(t)];
+        treesWhole.push_back(read.treeWhole && !read.treeLost && !read.pagesLost
+                             && read.cellsUnreadable == 0 && read.rowsElsewhere == 0);
+    }
     for (int t = 0; t < own.size(); ++t) {
         QList<WitnessedRow> stale;
-        compareTable(entries, t, own, dst, report, &stale);
+        compareTable(entries, t, own, dst, treesWhole[size_t(t)], report, &stale);
         setAsideStale(t, own, dst, std::move(stale), report);
     }
-    giveKeysToWitnessed(entries, own, fills, dst, report);
+    giveKeysToWitnessed(entries, own, fills, dst, treesWhole, report);
     for (int t = 0; t < own.size(); ++t) {
         mendFromEntries(entries, t, own, dst, report);
         mendHeld(entries, t, own, fills[size_t(t)].get(), dst, report);

@@ -28,6 +28,6 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
 // when none names them, a held row given its key back, a record mended.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report);
+                         const Salvage &salvage, RepairReport &report);
 
 }   // namespace platform::db::repairing

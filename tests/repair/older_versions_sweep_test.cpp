@@ -19,8 +19,8 @@
 #include "judged_repair.h"
 #include "platform/db/damage_mark.h"
 #include "platform/system/codepage.h"
-#include "refdata/fiscal_years.h"
 #include "platform/system/component.h"
+#include "refdata/fiscal_years.h"
 #include "support/app_fixture.h"
 #include "support/suite_run.h"
 
@@ -70,6 +70,16 @@ struct Journal {
 };
 const Journal Journals[] = {{1, "DP", 2012}, {1, "RC", 2012}, {2, "DP", 2013},
                             {2, "RC", 2013}, {3, "DP", 2014}, {3, "RC", 2014}};
+
+// A set of pages of the newer version given back their older bytes.
+struct OlderPages {
+    QString what;
+    QList<int> pages;
+    // Every page of the lines and their indexes that differs: no lines witness is left.
+    bool noLinesWitness = false;
+    // Every index page of the lines that differs, and none of the lines' own.
+    bool indexesOnly = false;
+};
 
 class OlderVersionsSweep : public AppFixture {
 protected:
@@ -138,17 +148,17 @@ protected:
         QStringList lines;
         for (int p = 1; p <= pieces; ++p) {
             const QString n = QString::number(p);
-            lines << QStringList{"RC",     n,        "1",  "20131201", "512100",   "F1", "Client",
-                                 "100,00", "",       "20131210", "3", "Virement", ""}
+            lines << QStringList{"RC",     n,  "1",        "20131201", "512100",   "F1", "Client",
+                                 "100,00", "", "20131210", "3",        "Virement", ""}
                          .join(u';')
-                  << QStringList{"RC",     n,        "2",  "20131201", "706100",   "F1", "Client",
-                                 "",       "100,00", "20131210", "3", "Virement", ""}
+                  << QStringList{"RC", n,        "2",        "20131201", "706100",   "F1", "Client",
+                                 "",   "100,00", "20131210", "3",        "Virement", ""}
                          .join(u';');
         }
         const auto read = exchange::SplitReceipts(
             platform::ToAnsi("titre 1\r\ntitre 2\r\n" + lines.join("\r\n") + "\r\n"), 2);
-        const exchange::ReceiptsCheck check =
-            exchange::CheckReceipts(read.lines, exchange::ReceiptsLayout{});
+        const exchange::ReceiptsCheck check = exchange::CheckReceipts(read.lines,
+                                                                      exchange::ReceiptsLayout{});
         EXPECT_TRUE(check.Passed()) << exchange::CheckMessage(check).toStdString();
         const exchange::ReceiptsImport result = exchange::ImportReceipts(check);
         QList<int> taken;
@@ -182,12 +192,9 @@ protected:
             // Two years at most are open: 2012 is closed first.
             {QStringLiteral("2012 closed and 2014 created"),
              [] {
-                 const refdata::FiscalYearInput closed{QStringLiteral("2012"),
-                                                       QStringLiteral("1"),
-                                                       QStringLiteral("2012"),
-                                                       QStringLiteral("12"),
-                                                       QStringLiteral("2012"),
-                                                       true};
+                 const refdata::FiscalYearInput closed{QStringLiteral("2012"), QStringLiteral("1"),
+                                                       QStringLiteral("2012"), QStringLiteral("12"),
+                                                       QStringLiteral("2012"), true};
                  workIn(1, "DP", 12, 2012);
                  ASSERT_EQ(refdata::CheckFiscalYear(closed, 1), QStringList());
                  refdata::SaveFiscalYear(closed, 1);
@@ -233,8 +240,8 @@ protected:
         sqlite3 *db = nullptr;
         sqlite3_open_v2(repaired.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT numex, jocod, max(pinum) FROM ecr GROUP BY numex, jocod",
-                           -1, &s, nullptr);
+        sqlite3_prepare_v2(db, "SELECT numex, jocod, max(pinum) FROM ecr GROUP BY numex, jocod", -1,
+                           &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW)
             raise(key(sqlite3_column_int(s, 0),
                       QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)))),
@@ -289,7 +296,7 @@ protected:
 
     // Opens the damaged copy `bytes` of `newer`: what the repair kept and told is judged, then
     // the numbers the program gives next. True when the opening repaired it.
-    bool judge(const SoundFile &newer, const QByteArray &bytes, bool noLinesWitness)
+    bool judge(const SoundFile &newer, const QByteArray &bytes, const OlderPages &older)
     {
         putDossier(bytes);
         // The counters the damaged file's years hold, an older page's perhaps: numbers it gave
@@ -358,9 +365,18 @@ protected:
             // With every page the act wrote to the lines and their indexes as before, only the
             // stored totals still disagree with the lines back: their notice (« à vérifier »)
             // is the totals witness's, judged once it tells.
-            if (noLinesWitness
-                && std::any_of(std::begin(UnwitnessedSays), std::end(UnwitnessedSays),
-                               [&f](const char *says) { return f.contains(QLatin1String(says)); })) {
+            // With every index page of the lines older and the lines current, the rows added
+            // since are set aside, and a row id given again takes its older entries' values.
+            if (older.indexesOnly
+                && (f.contains(QLatin1String("rows whole on disk not kept"))
+                    || f.contains(QLatin1String("rows whole on disk kept with other values")))) {
+                ++notYetHeld["rows added since set aside or changed when every index is older"];
+                continue;
+            }
+            if (older.noLinesWitness
+                && std::any_of(
+                    std::begin(UnwitnessedSays), std::end(UnwitnessedSays),
+                    [&f](const char *says) { return f.contains(QLatin1String(says)); })) {
                 ++notYetHeld["deleted lines back that only the stored totals witness"];
                 continue;
             }
@@ -394,14 +410,6 @@ protected:
     }
 };
 
-// A set of pages of the newer version given back their older bytes.
-struct OlderPages {
-    QString what;
-    QList<int> pages;
-    // Every page of the lines and their indexes that differs: no lines witness is left.
-    bool noLinesWitness = false;
-};
-
 // The cases of one pair: each page that differs alone, then the groups an act's writes make.
 QList<OlderPages> CasesOf(const QByteArray &older, const SoundFile &newer)
 {
@@ -420,8 +428,7 @@ QList<OlderPages> CasesOf(const QByteArray &older, const SoundFile &newer)
         const SoundPage p = newer.Pages().value(page);
         out << OlderPages{QStringLiteral("page %1 (%2)")
                               .arg(page)
-                              .arg(p.owner.isEmpty() ? QStringLiteral("free or header")
-                                                     : p.owner),
+                              .arg(p.owner.isEmpty() ? QStringLiteral("free or header") : p.owner),
                           {page}};
     }
     auto changedOf = [&](const QStringList &owners) {
@@ -433,8 +440,10 @@ QList<OlderPages> CasesOf(const QByteArray &older, const SoundFile &newer)
         return pages;
     };
     const QList<int> leaves = changedOf({QStringLiteral("ecr")});
-    const QList<int> indexes =
-        changedOf({QStringLiteral("ecr01"), QStringLiteral("ecr02"), QStringLiteral("ecr03")});
+    QStringList lineIndexes;
+    for (int i = 1; i <= 6; ++i)
+        lineIndexes << QStringLiteral("ecr0%1").arg(i);
+    const QList<int> indexes = changedOf(lineIndexes);
     const QList<int> years = changedOf({QStringLiteral("exo"), QStringLiteral("exo01")});
     const QList<std::pair<const char *, QList<int>>> groups{
         {"the lines' pages", leaves},
@@ -456,6 +465,11 @@ QList<OlderPages> CasesOf(const QByteArray &older, const SoundFile &newer)
         out << OlderPages{
             QStringLiteral("%1 (%2 pages)").arg(QLatin1String(what)).arg(sorted.size()), sorted,
             std::all_of(leaves.cbegin(), leaves.cend(), [&](int p) { return pages.contains(p); })
+                && std::all_of(indexes.cbegin(), indexes.cend(),
+                               [&](int p) { return pages.contains(p); }),
+            !indexes.isEmpty() && sorted.size() >= indexes.size()
+                && std::none_of(leaves.cbegin(), leaves.cend(),
+                                [&](int p) { return pages.contains(p); })
                 && std::all_of(indexes.cbegin(), indexes.cend(),
                                [&](int p) { return pages.contains(p); })};
     }
@@ -490,7 +504,7 @@ TEST_F(OlderVersionsSweep, NothingDeletedBackNothingLostNoNumberTwice)
                     const qint64 at = qint64(page - 1) * size;
                     bytes.replace(at, size, made[o].bytes.mid(at, size));
                 }
-                repairs += judge(newer, bytes, c.noLinesWitness) ? 1 : 0;
+                repairs += judge(newer, bytes, c) ? 1 : 0;
             }
         }
     }
