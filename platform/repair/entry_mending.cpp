@@ -54,7 +54,8 @@ void tallyHeld(const IndexWitnesses &witnesses, int t, const TableFill *fill, Se
 // or sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
 // With `tally`, the numbers every row told gives, as judged, are counted there, however many.
 void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
-                  RepairReport &report, SeriesTally *tally, QList<WitnessedRow> *stale = nullptr)
+                  bool treeWhole, RepairReport &report, SeriesTally *tally,
+                  QList<WitnessedRow> *stale = nullptr)
 {
     const QStringList &fields = witnesses.Fields(t);
     if (fields.isEmpty())
@@ -91,7 +92,8 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
         },
         unnamed,
         tally ? IndexWitnesses::Beyond([tally](const WitnessedRow &w) { tally->Add(w.fields); })
-              : IndexWitnesses::Beyond());
+              : IndexWitnesses::Beyond(),
+        treeWhole);
     // Rows no entry names, each added after every row the entries know, while rows they name
     // are missing: the indexes' pages are the older ones (their last writes lost), not the
     // table's. Those rows are the file's, kept; the rows named there alone were deleted since.
@@ -218,7 +220,8 @@ void mendFromEntries(const IndexWitnesses &witnesses, int t, const QList<TableDe
 // row that gives way is set aside in its turn, and its entries name it as lost.
 void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report, std::vector<std::optional<SeriesTally>> &tallies)
+                         const std::vector<bool> &treesWhole, RepairReport &report,
+                         std::vector<std::optional<SeriesTally>> &tallies)
 {
     for (int t = 0; t < own.size(); ++t) {
         TableFill *fill = fills[size_t(t)].get();
@@ -249,7 +252,8 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
             swapped = true;
         }
         if (swapped)
-            compareTable(witnesses, t, own, dst, report, tallyOf(tallies, t));
+            compareTable(witnesses, t, own, dst, treesWhole[size_t(t)], report,
+                         tallyOf(tallies, t));
     }
 }
 
@@ -339,7 +343,8 @@ std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salva
 // when none names them, a held row given its key back, a record mended.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         RepairReport &report, const QMap<QString, NumberSeries> &series)
+                         const Salvage &salvage, RepairReport &report,
+                         const QMap<QString, NumberSeries> &series)
 {
     std::vector<std::optional<SeriesTally>> tallies(size_t(own.size()));
     for (auto it = series.cbegin(); it != series.cend(); ++it) {
@@ -348,12 +353,25 @@ void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &o
                 tallies[size_t(t)].emplace(*it);
         }
     }
+    // A table whose tree vouched for every page, none lost: a row it lacks is none of its rows
+    // that a page of it held.
+    std::vector<bool> treesWhole;
+    for (int t = 0; t < own.size(); ++t) {
+        if (size_t(t) >= salvage.Read().size()) {
+            treesWhole.push_back(false);
+            continue;
+        }
+        const TableSalvage &read = salvage.Read()[size_t(t)];
+        treesWhole.push_back(read.treeWhole && !read.treeLost && !read.pagesLost
+                             && read.cellsUnreadable == 0 && read.rowsElsewhere == 0);
+    }
     for (int t = 0; t < own.size(); ++t) {
         QList<WitnessedRow> stale;
-        compareTable(entries, t, own, dst, report, tallyOf(tallies, t), &stale);
+        compareTable(entries, t, own, dst, treesWhole[size_t(t)], report, tallyOf(tallies, t),
+                     &stale);
         setAsideStale(t, own, dst, std::move(stale), report, tallyOf(tallies, t));
     }
-    giveKeysToWitnessed(entries, own, fills, dst, report, tallies);
+    giveKeysToWitnessed(entries, own, fills, dst, treesWhole, report, tallies);
     for (int t = 0; t < own.size(); ++t) {
         mendFromEntries(entries, t, own, dst, report);
         mendHeld(entries, t, own, fills[size_t(t)].get(), dst, report);

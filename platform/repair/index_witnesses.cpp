@@ -700,11 +700,44 @@ void IndexWitnesses::readTold(int table, const Told *told, size_t count,
 }
 
 WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unnamed &unnamed,
-                                      const Beyond &beyond) const
+                                      const Beyond &beyond, bool treeWhole) const
 {
     WitnessedRows witnessed;
     const Entries &entries = entries_[size_t(table)];
     const QStringList &fields = fields_[size_t(table)];
+    // A row is gone when the table's tree and one index at least, all read whole, agree.
+    const qsizetype indexes = own_[table].indexes.size();
+    const bool goneWhenUnnamed = treeWhole && ReadWhole(table);
+    const size_t fieldCount = size_t(fields.size());
+    const auto namedByAll = [&](size_t from, size_t to) {
+        std::vector<quint16> trees;
+        for (size_t e = from; e < to; ++e) {
+            if (std::find(trees.cbegin(), trees.cend(), entries[e].tree) == trees.cend())
+                trees.push_back(entries[e].tree);
+        }
+        return qsizetype(trees.size()) >= indexes;
+    };
+    // A kept row that the entries of some indexes contradict while others, holding every field
+    // those give, agree with it: the contradicting entries lie on older copies of their pages
+    // (a row id given again after the rows above it were deleted), the row is the file's.
+    const auto olderEntriesOnly = [&](size_t from, size_t to, const Row &row) {
+        std::vector<bool> vouched(fieldCount, false);
+        std::vector<quint16> against;
+        for (size_t e = from; e < to; ++e) {
+            if (!agreesWith(entries[e], row)) {
+                against.push_back(entries[e].tree);
+                continue;
+            }
+            for (const int at : trees_[entries[e].tree].fieldAt)
+                vouched[size_t(at)] = true;
+        }
+        return namedByAll(from, to)
+               && std::all_of(against.cbegin(), against.cend(), [&](quint16 tree) {
+                      const std::vector<int> &at = trees_[tree].fieldAt;
+                      return std::all_of(at.cbegin(), at.cend(),
+                                         [&](int f) { return vouched[size_t(f)]; });
+                  });
+    };
     // The rows told, judged together once the rows kept are all compared.
     std::vector<Told> told;
     std::vector<quint64> records;
@@ -726,9 +759,15 @@ WitnessedRows IndexWitnesses::Compare(int table, const NextKept &next, const Unn
             advance();
         const bool isKept = more && kept.rowid == rowid;
         named = named || isKept;
+        if (!isKept && goneWhenUnnamed && !namedByAll(from, to)) {
+            from = to;
+            continue;
+        }
         bool disagrees = false;
         for (size_t e = from; e < to && isKept && !disagrees; ++e)
             disagrees = !agreesWith(entries[e], kept);
+        if (disagrees && goneWhenUnnamed && olderEntriesOnly(from, to, kept))
+            disagrees = false;
         if (!isKept || disagrees) {
             told.push_back({from, to});
             if (isKept) {

@@ -39,12 +39,16 @@ public:
     // The rows some entry witnesses that were not kept, or that were and disagree with one of
     // their entries (with, for those kept, the values their entries agree on). `unnamed`, when
     // given, is called with each row kept that no entry names, before the next is asked for.
+    // With `treeWhole` (the table's own tree vouched for every page it points to), a row not
+    // kept that some index names while another, read whole as they all are, does not, is no
+    // row of the file: the table and that index agree it was deleted, and the entries naming
+    // it lie on an older copy of their page. It is not told.
     using Unnamed = std::function<void(const pages::Row &row)>;
     // `beyond`, when given, is called with each row told past the first WitnessedKept, judged
     // as they are (every row told is then judged, however many).
     using Beyond = std::function<void(const WitnessedRow &row)>;
     WitnessedRows Compare(int table, const NextKept &next, const Unnamed &unnamed = {},
-                          const Beyond &beyond = {}) const;
+                          const Beyond &beyond = {}, bool treeWhole = false) const;
     // True when some entry witnesses the row (its values those of Fields()) and every entry of
     // its row id agrees with it.
     bool Agrees(int table, const pages::Row &row) const;

@@ -136,7 +136,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
     if (const std::unique_ptr<IndexWitnesses> entries = readWitnesses(witnesses))
-        weighAgainstEntries(*entries, own, fills, dst, report, series);
+        weighAgainstEntries(*entries, own, fills, dst, *salvage, report, series);
     fills.clear();
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),

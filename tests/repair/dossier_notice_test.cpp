@@ -411,6 +411,69 @@ TEST_F(DossierNotice, OlderChartIndexesLoseNoAccountAndNameNoDeletedOne)
                 == acted.Rows().value(QStringLiteral("plancpt")).size());
 }
 
+// A row deleted (the last expense piece, its number given back; an account), then one page of
+// its table's indexes as before the deletion: the table's tree and the other indexes agree the
+// row is gone, and the older entry lies on an older page. Nothing is told lost, nothing comes
+// back, and the counter stays where the deletion left it.
+TEST_F(DossierNotice, ARowDeletedThatAnOlderIndexPageNamesIsNotTold)
+{
+    const SoundFile &older = CachedDossier(240);
+    struct Case {
+        const char *what;
+        QByteArray sql;
+        const char *table;
+        QStringList indexes;
+        const char *untold;
+    };
+    const Case cases[] = {
+        {"the last expense piece deleted",
+         "DELETE FROM ecr WHERE numex = 2 AND jocod = 'DP' AND pinum = 120; UPDATE exo SET "
+         "pinumd = 119 WHERE numex = 2",
+         "ecr",
+         {QStringLiteral("ecr01"), QStringLiteral("ecr02"), QStringLiteral("ecr03")},
+         "pièce 120"},
+        {"768000 deleted",
+         "DELETE FROM plancpt WHERE numcp = '768000'",
+         "plancpt",
+         {QStringLiteral("plancpt01"), QStringLiteral("plancpt02")},
+         "Comptes du plan comptable perdus"},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("acted.mdb"));
+    for (const Case &c : cases) {
+        ASSERT_NO_FATAL_FAILURE(MakeActed(older, {c.what, c.sql}, path));
+        const SoundFile acted(path);
+        int judged = 0;
+        for (const QString &index : c.indexes) {
+            const DamageCase damage = OlderIndexPages(older, acted, QLatin1String(c.table),
+                                                      {index});
+            SCOPED_TRACE(QStringLiteral("%1: %2 (%3)")
+                             .arg(QLatin1String(c.what), damage.what, index)
+                             .toStdString());
+            if (damage.what.startsWith(QLatin1Char('0')))
+                continue;   // the deletion did not change that index's pages
+            ++judged;
+            const QStringList failures = openAndJudge(acted, damage);
+            EXPECT_TRUE(failures.isEmpty()) << Said(failures);
+            ASSERT_EQ(messages.size(), 2);
+            EXPECT_FALSE(messages[1].contains(QString::fromUtf8(c.untold)))
+                << messages[1].toStdString();
+            const RepairedRows kept = ReadRepaired(file(), acted);
+            EXPECT_EQ(kept.rows.value(QLatin1String(c.table)).size(),
+                      acted.Rows().value(QLatin1String(c.table)).size());
+            // No number skipped: the counters stay where the deletion left them.
+            QStringList counters;
+            for (const QString &year : kept.rows.value(QStringLiteral("exo")))
+                counters << QStringLiteral("%1 %2").arg(year.section(QLatin1Char('|'), 2, 2),
+                                                        year.section(QLatin1Char('|'), 11, 12));
+            EXPECT_EQ(counters.join(QStringLiteral(", ")).toStdString(),
+                      "1 120|120, 2 " + std::string(c.sql.contains("119") ? "119" : "120")
+                          + "|120");
+        }
+        EXPECT_GT(judged, 0) << c.what;
+    }
+}
+
 // One byte of a key field in a record of each indexed table, its index entries left as they
 // were: the row is told as the rest of the file contradicts it, with what to check, and never
 // "Toutes les lignes ont pu être relues".
