@@ -5,6 +5,7 @@
 #include "app/schema.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace app {
 
@@ -261,14 +262,17 @@ QString Cut(const QString &value, qsizetype length)
     return length <= 0 || value.size() <= length ? value : value.left(length) + QChar(0x2026);
 }
 
-// One line a piece, "    journal RC, exercice 2024, pièce 12", its year as `years` knows it.
+// One line a piece, "    journal RC, exercice 2024, pièce 12", its year as `years` knows it,
+// followed by " (montant illisible)" when one of its amounts is no number.
 QString PieceLines(const QList<PieceToCheck> &pieces, const QMap<qint64, QString> &years)
 {
     return ListLinesOf(pieces, [&years](const PieceToCheck &p) {
         const auto year = years.constFind(p.numex);
         return QString::fromUtf8("journal %1, exercice %2, pièce %3")
-            .arg(Cut(p.jocod, FieldLength("ecr", fields::jocod)),
-                 year != years.cend() ? *year : QString::number(p.numex), QString::number(p.pinum));
+                   .arg(Cut(p.jocod, FieldLength("ecr", fields::jocod)),
+                        year != years.cend() ? *year : QString::number(p.numex),
+                        QString::number(p.pinum))
+               + UnreadableAmountMark(p);
     });
 }
 
@@ -320,6 +324,17 @@ QString LostYearAsKnown(const LostYear &year)
         .arg(DayText(year.first), DayText(year.last));
 }
 
+QString UnreadableAmountMark(const PieceToCheck &piece)
+{
+    return piece.unreadableAmount ? QString::fromUtf8(" (montant illisible)") : QString();
+}
+
+bool AnyUnreadableAmount(const QList<PieceToCheck> &pieces)
+{
+    return std::any_of(pieces.cbegin(), pieces.cend(),
+                       [](const PieceToCheck &p) { return p.unreadableAmount; });
+}
+
 QString ReopenClosedYearAdvice()
 {
     return QString::fromUtf8("Un exercice clôturé se rouvre d'abord (« Choix de l'exercice », "
@@ -335,8 +350,11 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                               .arg(path);
     if (pieces.size() == 1)
         return found
-               + QString::fromUtf8("une pièce qui n'est pas équilibrée, ses débits et ses "
-                                   "crédits diffèrent :\n")
+               + (pieces.first().unreadableAmount
+                      ? QString::fromUtf8("une pièce dont un montant est illisible, ses débits "
+                                          "et ses crédits ne peuvent être comparés :\n")
+                      : QString::fromUtf8("une pièce qui n'est pas équilibrée, ses débits et "
+                                          "ses crédits diffèrent :\n"))
                + PieceLines(pieces, years)
                + QString::fromUtf8("Un de ses montants a pu être modifié hors du logiciel. "
                                    "Ouvrez-la en modification depuis la saisie de son mois "
@@ -347,8 +365,11 @@ QString UnbalancedFoundNotice(const QString &path, const QList<PieceToCheck> &pi
                                    "ni son exercice clôturé, ni son FEC généré.")
                + reopen;
     return found
-           + QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et leurs "
-                               "crédits diffèrent :\n")
+           + (AnyUnreadableAmount(pieces)
+                  ? QString::fromUtf8("des pièces qui ne sont pas équilibrées ou dont un "
+                                      "montant est illisible :\n")
+                  : QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et "
+                                      "leurs crédits diffèrent :\n"))
            + PieceLines(pieces, years)
            + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez "
                                "ces pièces en modification depuis la saisie de leur mois "

@@ -74,7 +74,13 @@ struct PieceToCheck {
     qint64 numex = 0;
     QString jocod;
     qint64 pinum = 0;
-    bool operator==(const PieceToCheck &) const = default;
+    // One of its amounts is no number (platform::db::IsNumberAmount): it is named « montant
+    // illisible ». Not part of which piece it is: the same piece compares equal either way.
+    bool unreadableAmount = false;
+    bool operator==(const PieceToCheck &o) const
+    {
+        return std::tie(numex, jocod, pinum) == std::tie(o.numex, o.jocod, o.pinum);
+    }
     bool operator<(const PieceToCheck &o) const
     {
         return std::tie(numex, jocod, pinum) < std::tie(o.numex, o.jocod, o.pinum);
@@ -134,6 +140,12 @@ struct DossierFindings {
                && rowsToCheck.isEmpty() && totalsOffLines.isEmpty();
     }
 };
+
+// What follows a piece's name in every list of pieces when one of its amounts is no number:
+// " (montant illisible)", else nothing.
+QString UnreadableAmountMark(const PieceToCheck &piece);
+// Whether one of `pieces` holds an amount that is no number: the lists' opening then says so.
+bool AnyUnreadableAmount(const QList<PieceToCheck> &pieces);
 
 // What every message that sends the user to a piece's month list adds when the year of one of
 // its pieces is closed: a closed year's months are out of the entry's reach. The help says it in

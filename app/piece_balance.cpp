@@ -35,10 +35,9 @@ QString SignedAmount()
 
 // Whether a line's amount is what the passes sum: whole cents no larger than a line may carry,
 // which sum within the range whatever the piece (it would need tens of millions of lines to leave
-// it), in any order, as the cursors read them (platform::db::StoredCents); an empty amount adds
-// nothing, as the cursors read it 0. A piece with any other amount (decimals, a text, a larger
-// one) is left to PieceBalances, which reads each of its amounts through the cursors, in key
-// order.
+// it), in any order, as the cursors read them (platform::db::StoredCents). A piece with any other
+// amount (decimals, a text, an empty one, a larger one) is left to PieceBalances, which reads
+// each of its amounts through the cursors, in key order, and knows there which are no number.
 QString SummedAmount()
 {
     return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN %2 AND %3)")
@@ -47,15 +46,15 @@ QString SummedAmount()
 
 // The grouped pass over every line: per piece, in piece order, the balance of its amounts summed
 // (debits less credits) and the number of its other amounts; only the pieces that may not
-// balance.
+// balance, or hold an amount that may be no number.
 QString PassSql()
 {
     const QString piece = QStringList{Q(fields::numex), Q(fields::jocod), Q(fields::pinum)}.join(
         QStringLiteral(", "));
-    return QStringLiteral("SELECT %1, sum(CASE WHEN %2 THEN %3 END) AS balance, sum(%4 IS NOT "
-                          "NULL AND NOT %2) AS others FROM \"ecr\" GROUP BY %1 HAVING balance <> "
+    return QStringLiteral("SELECT %1, sum(CASE WHEN %2 THEN %3 END) AS balance, sum(NOT %2) AS "
+                          "others FROM \"ecr\" GROUP BY %1 HAVING balance <> "
                           "0 OR others > 0 ORDER BY %1")
-        .arg(piece, SummedAmount(), SignedAmount(), Q(fields::ecmon));
+        .arg(piece, SummedAmount(), SignedAmount());
 }
 
 // The scope's lines, each with its piece, its amount with its side's sign when the passes sum it
@@ -66,11 +65,9 @@ QString PassSql()
 // line.
 std::pair<QString, QVariantList> LinesSql(const PieceScope &scope)
 {
-    QString sql = QStringLiteral(
-                      "SELECT %1, %2, %3, CASE WHEN %4 THEN %5 END, %6 IS NOT NULL AND NOT %4 "
-                      "FROM \"ecr\"")
+    QString sql = QStringLiteral("SELECT %1, %2, %3, CASE WHEN %4 THEN %5 END, NOT %4 FROM \"ecr\"")
                       .arg(Q(fields::numex), Q(fields::jocod), Q(fields::pinum), SummedAmount(),
-                           SignedAmount(), Q(fields::ecmon));
+                           SignedAmount());
     QStringList where;
     QVariantList bound;
     if (scope.year) {
@@ -99,14 +96,19 @@ platform::db::RowWalk LinesOf(Recordset &ecr, const PieceToCheck &p)
         });
 }
 
-// Whether the piece's debits and credits differ, or their sum goes past the range, summed line
-// by line.
-bool UnbalancedLineByLine(Recordset &ecr, const PieceToCheck &p)
+// The piece, when its debits and credits differ, their sum goes past the range, or one of its
+// amounts is no number, summed line by line; none when it balances.
+std::optional<PieceToCheck> UnbalancedLineByLine(Recordset &ecr, const PieceToCheck &p)
 {
     PieceBalances balances(ecr);
     for (Recordset &line : LinesOf(ecr, p))
         balances.Add(line);
-    return !balances.Unbalanced().isEmpty();
+    const QList<PieceToCheck> found = balances.Unbalanced();
+    if (found.isEmpty())
+        return std::nullopt;
+    PieceToCheck piece = p;
+    piece.unreadableAmount = found.first().unreadableAmount;
+    return piece;
 }
 
 // Whether a line of the piece, any of them, is in one of `months`.
@@ -155,6 +157,11 @@ PieceBalances::PieceBalances(const Recordset &ecr) : f_(ecr) {}
 
 void PieceBalances::Add(const Recordset &line)
 {
+    if (!line.IsNumberAt(f_.ecmon)) {
+        AddNoNumber(line.FieldAt(f_.numex).toLongLong(), line.TextAt(f_.jocod),
+                    line.FieldAt(f_.pinum).toLongLong());
+        return;
+    }
     Add(line.FieldAt(f_.numex).toLongLong(), line.TextAt(f_.jocod),
         line.FieldAt(f_.pinum).toLongLong(), IsDebitSide(line.FieldAt(f_.ecsdc)),
         line.CentsAt(f_.ecmon));
@@ -177,6 +184,11 @@ void PieceBalances::AddUnread(qint64 numex, const QString &jocod, qint64 pinum)
     RunOf(numex, jocod, pinum).unread = true;
 }
 
+void PieceBalances::AddNoNumber(qint64 numex, const QString &jocod, qint64 pinum)
+{
+    RunOf(numex, jocod, pinum).noNumber = true;
+}
+
 PieceBalances::Sum &PieceBalances::RunOf(qint64 numex, const QString &jocod, qint64 pinum)
 {
     if (run_ && run_->pinum == pinum && run_->numex == numex && run_->jocod == jocod)
@@ -189,7 +201,7 @@ PieceBalances::Sum &PieceBalances::RunOf(qint64 numex, const QString &jocod, qin
 
 void PieceBalances::AddRun(Pieces &pieces, const Run &run)
 {
-    if (run.sum.balance == 0 && !run.sum.outOfRange && !run.sum.unread)
+    if (run.sum.balance == 0 && !run.sum.outOfRange && !run.sum.unread && !run.sum.noNumber)
         return;
     const auto [place, added] = pieces.try_emplace(
         Key{run.numex, platform::db::FoldedText(run.jocod), run.pinum});
@@ -198,6 +210,7 @@ void PieceBalances::AddRun(Pieces &pieces, const Run &run)
         piece.jocod = run.jocod;
     Sum &sum = piece.sum;
     sum.unread = sum.unread || run.sum.unread;
+    sum.noNumber = sum.noNumber || run.sum.noNumber;
     if (sum.outOfRange || run.sum.outOfRange) {
         sum.outOfRange = true;
         return;
@@ -209,8 +222,7 @@ void PieceBalances::AddRun(Pieces &pieces, const Run &run)
     }
 }
 
-QList<PieceToCheck> PieceBalances::Unbalanced(
-    const std::function<bool(const PieceToCheck &)> &unbalanced) const
+QList<PieceToCheck> PieceBalances::Unbalanced(const LineByLine &readLineByLine) const
 {
     Pieces pieces = pieces_;
     if (run_)
@@ -218,9 +230,13 @@ QList<PieceToCheck> PieceBalances::Unbalanced(
     QList<PieceToCheck> found;
     for (const auto &[key, piece] : pieces) {
         const Sum &sum = piece.sum;
-        const PieceToCheck p{std::get<0>(key), piece.jocod, std::get<2>(key)};
-        if (sum.outOfRange || (sum.unread ? unbalanced && unbalanced(p) : sum.balance != 0))
+        const PieceToCheck p{std::get<0>(key), piece.jocod, std::get<2>(key), sum.noNumber};
+        if (sum.outOfRange || sum.noNumber || (!sum.unread && sum.balance != 0)) {
             found << p;
+        } else if (sum.unread && readLineByLine) {
+            if (const std::optional<PieceToCheck> read = readLineByLine(p))
+                found << *read;
+        }
     }
     return found;
 }
@@ -249,8 +265,8 @@ QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope)
         const qint64 numex = line.Integer(0), pinum = line.Integer(2);
         if (line.Integer(4))   // an amount the pass does not sum: its piece is read line by line
             balances.AddUnread(numex, journal, pinum);
-        else   // an empty amount counts as 0
-            balances.Add(numex, journal, pinum, true, line.IsNull(3) ? 0 : line.Integer(3));
+        else
+            balances.Add(numex, journal, pinum, true, line.Integer(3));
     });
     QList<PieceToCheck> pieces = balances.Unbalanced(
         [&ecr](const PieceToCheck &p) { return UnbalancedLineByLine(*ecr, p); });
@@ -282,8 +298,8 @@ QList<PieceToCheck> UnbalancedOfPass(platform::db::Database &db, const QList<QVa
             ecr = db.OpenTable(QStringLiteral("ecr"));
             ecr->SetIndex(QStringLiteral("ecr01"));
         }
-        if (UnbalancedLineByLine(*ecr, piece))
-            pieces << piece;
+        if (const std::optional<PieceToCheck> read = UnbalancedLineByLine(*ecr, piece))
+            pieces << *read;
     }
     return pieces;
 }
@@ -310,24 +326,34 @@ QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck
         return QString::fromUtf8("pièce %1 du journal %2 de l'exercice %3")
             .arg(QString::number(p.pinum), p.jocod, YearName(p.numex));
     };
+    const auto listed = [&name](const PieceToCheck &p) {
+        return name(p) + UnreadableAmountMark(p);
+    };
     // A validated piece is listed in its month once "Visualiser les écritures validées" is
     // ticked; the months of a closed year are not open to the entry at all.
     const QString reopen = AnyYearClosed(pieces) ? QLatin1Char(' ') + ReopenClosedYearAdvice()
                                                  : QString();
     if (pieces.size() == 1)
         return refused
-               + QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses crédits "
-                                   "diffèrent.\nOuvrez-la en modification depuis la saisie "
+               + (pieces.first().unreadableAmount
+                      ? QString::fromUtf8(" : la %1 a un montant illisible, ses débits et ses "
+                                          "crédits ne peuvent être comparés.")
+                      : QString::fromUtf8(" : la %1 n'est pas équilibrée, ses débits et ses "
+                                          "crédits diffèrent."))
+                     .arg(name(pieces.first()))
+               + QString::fromUtf8("\nOuvrez-la en modification depuis la saisie "
                                    "de son mois (menu Saisie, cochez « Visualiser les écritures "
                                    "validées », puis « modifier ») et complétez-la jusqu'à ce "
                                    "que ses débits égalent ses crédits, ou restaurez votre "
                                    "dernière sauvegarde.")
-                     .arg(name(pieces.first()))
                + reopen;
     QString text = refused
-                   + QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs débits et "
-                                       "leurs crédits diffèrent :\n");
-    text += ListLinesOf(pieces, name);
+                   + (AnyUnreadableAmount(pieces)
+                          ? QString::fromUtf8(" : ces pièces ne sont pas équilibrées ou ont un "
+                                              "montant illisible :\n")
+                          : QString::fromUtf8(" : ces pièces ne sont pas équilibrées, leurs "
+                                              "débits et leurs crédits diffèrent :\n"));
+    text += ListLinesOf(pieces, listed);
     return text
            + QString::fromUtf8("Ouvrez chacune en modification depuis la saisie de son mois "
                                "(menu Saisie, cochez « Visualiser les écritures validées », puis "

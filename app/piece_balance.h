@@ -38,18 +38,23 @@ public:
     // The same for a line whose amount its caller read as no whole number of cents (decimals, a
     // text): only the cursor's reading of each line of the piece gives its balance.
     void AddUnread(qint64 numex, const QString &jocod, qint64 pinum);
-    // The pieces whose debits and credits differ, or whose sum went past the range, in piece
-    // order, each named with its journal as the first of its lines summed apart gave it. A piece
-    // with a line added unread is among them when `unbalanced`, which reads it line by line, says
-    // so.
-    QList<PieceToCheck> Unbalanced(
-        const std::function<bool(const PieceToCheck &)> &unbalanced = {}) const;
+    // The same for a line whose amount the cursor reads as no number (IsNumberAt): its piece
+    // cannot be known to balance, and is named with an unreadable amount.
+    void AddNoNumber(qint64 numex, const QString &jocod, qint64 pinum);
+    // The pieces whose debits and credits differ, whose sum went past the range, or that hold an
+    // amount that is no number (marked unreadableAmount), in piece order, each named with its
+    // journal as the first of its lines summed apart gave it. A piece with a line added unread
+    // is among them as `readLineByLine`, which reads it line by line, gives it (none: it
+    // balances).
+    using LineByLine = std::function<std::optional<PieceToCheck>(const PieceToCheck &)>;
+    QList<PieceToCheck> Unbalanced(const LineByLine &readLineByLine = {}) const;
 
 private:
     struct Sum {
         qint64 balance = 0;   // debits less credits
         bool outOfRange = false;
         bool unread = false;
+        bool noNumber = false;   // an amount that is no number
     };
     // Lines of one piece that came one after the other, its journal as they gave it.
     struct Run {
@@ -95,8 +100,8 @@ struct PieceScope {
 // Every piece of `year`.
 PieceScope YearScope(qint64 year);
 
-// The pieces of the scope whose debits and credits differ, or whose sum goes past the range, in
-// piece order: one pass in SQL over the scope's lines in the order the file holds them, summed
+// The pieces of the scope whose debits and credits differ, whose sum goes past the range, or
+// that hold an amount that is no number, in piece order: one pass in SQL over the scope's lines in the order the file holds them, summed
 // by piece as they come (PieceBalances), on the open dossier. No shared cursor moves.
 QList<PieceToCheck> UnbalancedPiecesOf(const PieceScope &scope);
 
@@ -115,7 +120,7 @@ bool AnyYearClosed(const QList<PieceToCheck> &pieces);
 
 // An act refused for unbalanced pieces, told in the program's words: `refused` (the act's own,
 // "Arrêté impossible"), then the pieces, each named by its journal, the year's label and its
-// number, and what to do.
+// number (« montant illisible » when one of its amounts is no number), and what to do.
 QString UnbalancedPiecesRefusal(const QString &refused, const QList<PieceToCheck> &pieces);
 
 }   // namespace app

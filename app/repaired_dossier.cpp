@@ -67,10 +67,19 @@ void Widen(LostYear &year, const QDate &date)
         year.last = date;
 }
 
+// In piece order, once each: a piece found with an unreadable amount is named so, whatever else
+// found it.
 void SortPieces(QList<PieceToCheck> &pieces)
 {
     std::sort(pieces.begin(), pieces.end());
-    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    QList<PieceToCheck> once;
+    for (const PieceToCheck &p : pieces) {
+        if (!once.isEmpty() && once.last() == p)
+            once.last().unreadableAmount = once.last().unreadableAmount || p.unreadableAmount;
+        else
+            once << p;
+    }
+    pieces = once;
 }
 
 }   // namespace

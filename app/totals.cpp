@@ -57,13 +57,37 @@ std::optional<int> NextPieceNumber()
     return int(last + 1);
 }
 
+namespace {
+
+// The journal as its messages name it.
+QString JournalName(const QString &journal)
+{
+    return journal == QLatin1String("DP") ? QString::fromUtf8("Dépenses")
+                                          : QStringLiteral("Recettes");
+}
+
+}   // namespace
+
 QString NoPieceNumberLeft(const QString &journal)
 {
     return QString::fromUtf8("Enregistrement impossible : le journal des %1 a atteint son dernier "
                              "numéro de pièce possible (%2) !")
-        .arg(journal == QLatin1String("DP") ? QString::fromUtf8("Dépenses")
-                                            : QStringLiteral("Recettes"))
+        .arg(JournalName(journal))
         .arg(LargestPieceNumber);
+}
+
+QString TooFewPieceNumbersLeft(const QString &journal, qint64 left, qint64 wanted)
+{
+    if (left <= 0)
+        return NoPieceNumberLeft(journal);
+    const QString room = left == 1 ? QString::fromUtf8("qu'une pièce")
+                                   : QString::fromUtf8("que %1 pièces").arg(left);
+    return QString::fromUtf8("Enregistrement impossible : le journal des %1 ne peut plus recevoir "
+                             "%2 avant son dernier numéro de pièce possible (%3), le fichier en "
+                             "contient %4 !")
+        .arg(JournalName(journal), room)
+        .arg(LargestPieceNumber)
+        .arg(wanted);
 }
 
 void TakePieceNumber(int pinum)

@@ -35,6 +35,9 @@ qint64 LastPieceNumber(const QString &journal);
 std::optional<int> NextPieceNumber();
 // The words that refuse a new piece of `journal` when its last number is LargestPieceNumber.
 QString NoPieceNumberLeft(const QString &journal);
+// The words that refuse `wanted` new pieces of `journal` when it has only `left` numbers left
+// before LargestPieceNumber (none: NoPieceNumberLeft's words).
+QString TooFewPieceNumbersLeft(const QString &journal, qint64 left, qint64 wanted);
 // Raises JournalCode's counter in the current RsExo row (which stays current) to `pinum`, the
 // number of the piece just written.
 void TakePieceNumber(int pinum);

@@ -49,7 +49,9 @@ StoredPiece ReadPiece(int number)
             shared = values;
         else if (values != shared)
             piece.irregular = true;
-        if (line.brnum < 1 || line.brnum > 6 || line.cents <= 0)
+        // An amount that is no number shows on its place as 0, where the user types it again.
+        if (line.brnum < 1 || line.brnum > 6
+            || (line.cents <= 0 && ecr.IsNumberAt(ecr.FieldIndex(fields::ecmon))))
             piece.irregular = true;
         try {
             app::AddCents(line.side == QLatin1Char('D') ? piece.amounts.debitCents

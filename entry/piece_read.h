@@ -23,11 +23,12 @@ struct StoredPiece {
     bool validated = false;    // at least one line is validated
     // The six places cannot show the piece as it stands: a line numbered outside 1 to 6, lines
     // that differ in label, reference, piece date, payment method or entry date, or a line whose
-    // amount is not above zero (lines of the receipts import). Such a piece is changed in its
-    // header only, so that saving it keeps every line; one that does not balance takes lines
-    // added to those it keeps.
+    // amount is a number not above zero (lines of the receipts import). Such a piece is changed
+    // in its header only, so that saving it keeps every line; one that does not balance takes
+    // lines added to those it keeps. An amount that is no number leaves its piece unbalanced,
+    // and its place shows it as 0 to be typed again.
     bool irregular = false;
-    bool balanced = true;   // its debits equal its credits
+    bool balanced = true;   // its debits equal its credits, each amount a number
     // Its lines' debits and credits as the entry window's balance adds them, negative amounts
     // with their sign; as far as they went when a sum leaves the range (the piece then never
     // balances).

@@ -82,11 +82,13 @@ private:
     QHash<QString, QByteArray> labels_;
 };
 
-// The debits and the credits of the lines written; outOfRange once a sum went past the range.
+// What the walk that writes the lines learns of them: the debits and the credits written
+// (outOfRange once a sum went past the range), and whether a line is a draft.
 struct FecTotals {
     qint64 debit = 0;
     qint64 credit = 0;
     bool outOfRange = false;
+    bool draft = false;
 };
 
 // Calls `line` with each line of the year in the code page, in the order of index ecr06, and
@@ -128,13 +130,21 @@ void ForEachFecLine(int numex, const std::function<void(const QByteArray &)> &li
         };
         const qint64 cents = row.CentsAt(f.ecmon);
         const bool debit = app::IsDebitSide(row.FieldAt(f.ecsdc));
-        if (pieces)
-            pieces->Add(numex, jocod, row.FieldAt(f.pinum).toLongLong(), debit, cents);
-        if (totals && !totals->outOfRange) {
-            try {
-                app::AddCents(debit ? totals->debit : totals->credit, cents);
-            } catch (const app::CentsOverflow &) {
-                totals->outOfRange = true;
+        if (pieces) {
+            const qint64 pinum = row.FieldAt(f.pinum).toLongLong();
+            if (row.IsNumberAt(f.ecmon))
+                pieces->Add(numex, jocod, pinum, debit, cents);
+            else
+                pieces->AddNoNumber(numex, jocod, pinum);
+        }
+        if (totals) {
+            totals->draft = totals->draft || !row.FieldAt(f.bval).toBool();
+            if (!totals->outOfRange) {
+                try {
+                    app::AddCents(debit ? totals->debit : totals->credit, cents);
+                } catch (const app::CentsOverflow &) {
+                    totals->outOfRange = true;
+                }
             }
         }
         text.resize(0);   // keeps the buffer
@@ -283,12 +293,19 @@ QStringList FecNoticeLines(const QString &fecFileName)
     return lines;
 }
 
-QString FecDraftsRefusal(int numex)
+namespace {
+
+QString DraftsRefusal()
 {
-    if (!app::YearHasDrafts(numex))
-        return {};
     return QStringLiteral("Des écritures non validées figurent encore dans les brouillards de "
                           "saisie:\nVeuillez les valider préalablement.");
+}
+
+}   // namespace
+
+QString FecDraftsRefusal(int numex)
+{
+    return app::YearHasDrafts(numex) ? DraftsRefusal() : QString();
 }
 
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
@@ -300,8 +317,6 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
             *error = why;
         return outcome;
     };
-    if (const QString drafts = FecDraftsRefusal(numex); !drafts.isEmpty())
-        return fail(drafts);
     const QString nothingDone = QStringLiteral(
         "\nLe FEC n'a pas été généré et l'exercice n'a pas été marqué.");
     const QString notGenerated = QStringLiteral(
@@ -309,8 +324,13 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     RemoveFecLeftovers(base, {fecFileName, rmeFileName});
     FecOutput fec(base, fecFileName);
     FecOutput notice(base, rmeFileName);
-    if (!fec.open())
+    if (!fec.open()) {
+        // A year with drafts is refused as such before anything else; the walk that writes the
+        // lines finds them otherwise, at no pass of its own.
+        if (const QString drafts = FecDraftsRefusal(numex); !drafts.isEmpty())
+            return fail(drafts);
         return fail(fec.error() + nothingDone);
+    }
     bool written = fec.write(platform::ToAnsi(FecHeader() + LineEnd));
     qint64 count = 0;
     // Lines go to the file in blocks, not one by one, and on to the disk while the next ones
@@ -335,6 +355,10 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
         },
         &totals, &pieces);
     written = written && fec.write(block);
+    if (totals.draft) {
+        fec.cancel();
+        return fail(DraftsRefusal());
+    }
     if (count == 0) {
         // Nothing of this year: an existing file of that name stays as it was.
         fec.cancel();

@@ -53,9 +53,10 @@ enum class FecOutcome { Written, NoLines, Failed };
 // earlier generation left are removed first. NoLines writes and stamps nothing; Failed leaves
 // the year unstamped and the files as they were, `error` saying why, as the user is told
 // (empty when the dossier, found damaged, refused the mark and told the user itself). A year
-// holding a piece that does not balance fails, its pieces named, and leaves no file: a file is
-// kept only when its debits equal its credits. So does a year that holds drafts
-// (FecDraftsRefusal), whoever asks for its file and whenever.
+// holding a piece that does not balance, or one of whose amounts is no number, fails, its pieces
+// named, and leaves no file: a file is kept only when its debits equal its credits. So does a
+// year that holds drafts (FecDraftsRefusal), whoever asks for its file and whenever, found in
+// the walk that writes the lines.
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error = nullptr);
 

@@ -17,6 +17,7 @@
 #include "platform/system/paths.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace exchange {
 
@@ -27,8 +28,11 @@ using platform::db::Recordset;
 // The journal the imported receipts are written in.
 const QString ReceiptsJournal = QStringLiteral("RC");
 
-// The receipts journal has given its largest number: no piece can be written.
-struct NoNumberLeft {};
+// The receipts journal has fewer numbers left than the file has pieces: none is written.
+struct NoNumberLeft {
+    qint64 left = 0;
+    qint64 wanted = 0;
+};
 
 // Whether each account met is under reconciliation in the year, sought once per account.
 class ReconciledAccounts {
@@ -190,12 +194,17 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         // Above every number the receipts journal gave, the year's counter or its lines (a
         // counter an older copy of the file or a hand left behind gives no number twice).
         last = app::LastPieceNumber(ReceiptsJournal);
+        // One payment-date text on every line of a passed piece: the first line tells.
+        const auto ofYear = [&check](const CheckedPiece &piece) {
+            return !(check.lines[piece.firstLine].faults & OutsideYear);
+        };
+        const qint64 wanted = std::count_if(check.pieces.begin(), check.pieces.end(), ofYear);
+        const qint64 left = app::LargestPieceNumber - std::min(last, app::LargestPieceNumber);
+        if (wanted > left)
+            throw NoNumberLeft{left, wanted};
         for (const CheckedPiece &piece : check.pieces) {
-            // One payment-date text on every line of a passed piece: the first line tells.
-            if (check.lines[piece.firstLine].faults & OutsideYear)
+            if (!ofYear(piece))
                 continue;
-            if (last >= app::LargestPieceNumber)
-                throw NoNumberLeft();
             ++last;
             if (result.firstPiece == 0)
                 result.firstPiece = int(last);
@@ -220,10 +229,10 @@ ReceiptsImport ImportReceipts(const ReceiptsCheck &check)
         stage = Stage::Commit;
         write.Commit();
         result.written = true;
-    } catch (const NoNumberLeft &) {
+    } catch (const NoNumberLeft &spent) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};
-        result.error = app::NoPieceNumberLeft(ReceiptsJournal);
+        result.error = app::TooFewPieceNumbersLeft(ReceiptsJournal, spent.left, spent.wanted);
     } catch (const app::CentsOverflow &) {
         exo.SetBookmark(yearRow);
         result = ReceiptsImport{};

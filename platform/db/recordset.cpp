@@ -450,6 +450,11 @@ qint64 Recordset::CentsAt(int i) const
     return StoredCents(d_->field(i), d_->storedValue(i));
 }
 
+bool Recordset::IsNumberAt(int i) const
+{
+    return IsNumberAmount(d_->storedValue(i));
+}
+
 void Recordset::SetCents(const QString &name, qint64 cents)
 {
     const int i = d_->fieldIndex(name);

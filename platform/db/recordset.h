@@ -133,6 +133,9 @@ public:
     // or one that is no number, is 0.
     qint64 Cents(const QString &name) const;
     qint64 CentsAt(int index) const;
+    // Whether the amount is a number of cents (IsNumberAmount, values.h): false for the empty
+    // amount or the text that Cents reads as 0.
+    bool IsNumberAt(int index) const;
     void SetCents(const QString &name, qint64 cents);
 
     const TableDef &Definition() const;

@@ -159,17 +159,26 @@ qint64 RoundCents(double amount)
 
 qint64 StoredCents(const FieldDef &field, const QVariant &stored)
 {
+    if (!IsNumberAmount(stored))
+        return 0;
+    if (stored.typeId() == QMetaType::LongLong && field.kind == FieldKind::Num2)
+        return stored.toLongLong();
+    return RoundCents(FromStored(field, stored).toDouble());
+}
+
+bool IsNumberAmount(const QVariant &stored)
+{
     switch (stored.typeId()) {
     case QMetaType::LongLong:
-        if (field.kind == FieldKind::Num2)
-            return stored.toLongLong();
-        break;
-    case QMetaType::Double:
-        break;
-    default:   // Null, or a text
-        return 0;
+        return true;
+    case QMetaType::Double: {
+        // Euros whose cents a 64-bit count holds: past it, and for an infinity, no cents.
+        const double cents = stored.toDouble() * 100.0;
+        return std::isfinite(cents) && std::fabs(cents) < 9.2e18;
     }
-    return RoundCents(FromStored(field, stored).toDouble());
+    default:   // Null, or a text
+        return false;
+    }
 }
 
 namespace {

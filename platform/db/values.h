@@ -32,10 +32,14 @@ QDate DateFromText(QByteArrayView text);   // the same from the stored UTF-8 byt
 qint64 RoundCents(double amount);          // amount x 100, half to even
 // A stored amount in whole cents: the one reading of a stored amount, for the cursors and for
 // every sum of amounts. Whole cents as the program stores them; euros with decimals, as another
-// program may write them, to the cent (half to even); an empty amount, or a text (no number:
-// the engine keeps as numbers every text that reads as one), as 0, so that its line is still
-// listed and its piece, which then does not balance, can be opened and completed.
+// program may write them, to the cent (half to even); an amount that is no number (below) as 0,
+// so that its line is still listed and its piece can be opened and its amount typed again.
 qint64 StoredCents(const FieldDef &field, const QVariant &stored);
+// Whether a stored amount is a number of cents: not an empty amount (Null), nor a text (no
+// number: the engine keeps as numbers every text that reads as one, "3011,98" stays a text),
+// nor a number past what cents can count. A piece that holds such an amount cannot be known to
+// balance, whatever its other amounts: the checks name it as one whose amount is unreadable.
+bool IsNumberAmount(const QVariant &stored);
 // Whether DateFromText reads the stored bytes as a valid date, without making it.
 bool IsDateText(QByteArrayView text);
 

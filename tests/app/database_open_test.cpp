@@ -547,7 +547,9 @@ TEST_F(DossierDamageFoundWhileOpen, ThatCannotBeMarkedIsSaidWithWhatToDo)
 // A line's amount changed in its record leaves a file SQLite finds sound: the check made while the
 // dossier is open sums every piece and names each that does not balance, as the repair names
 // pieces, with what to do; it marks nothing for repair. An amount another program wrote (euros
-// with decimals, or past what a line may carry) is read as the program reads it.
+// with decimals, or past what a line may carry) is read as the program reads it; one that is no
+// number (emptied, a text) names its piece « montant illisible », even when every amount of the
+// piece is one and they read 0 against 0.
 TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
 {
     const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
@@ -566,6 +568,12 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
     const QString one = head
                         + QString::fromUtf8("une pièce qui n'est pas équilibrée, ses débits et "
                                             "ses crédits diffèrent :\n");
+    const QString unreadable = head
+                               + QString::fromUtf8("une pièce dont un montant est illisible, ses "
+                                                   "débits et ses crédits ne peuvent être "
+                                                   "comparés :\n")
+                               + QString::fromUtf8("    journal DP, exercice 2012, pièce 2 "
+                                                   "(montant illisible)\n");
     const QString oneAdvice = QString::fromUtf8(
         "Un de ses montants a pu être modifié hors du logiciel. Ouvrez-la en modification depuis "
         "la saisie de son mois (menu Saisie, cochez « Visualiser les écritures validées », puis "
@@ -573,16 +581,34 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
         "sauvegarde : tant "
         "qu'elle n'est pas équilibrée, son mois ne peut être arrêté, ni son exercice clôturé, ni "
         "son FEC généré.");
+    const QString manyAdvice = QString::fromUtf8(
+        "Des montants ont pu y être modifiés hors du logiciel. Ouvrez ces pièces en modification "
+        "depuis la saisie de leur mois (menu Saisie, cochez « Visualiser les écritures "
+        "validées », puis « modifier ») et corrigez-les d'après vos justificatifs, ou restaurez "
+        "votre dernière sauvegarde : tant qu'elles ne sont pas équilibrées, leurs mois ne "
+        "peuvent être arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.");
     const struct Case {
         const char *change;
         QStringList told;
     } cases[] = {
         {"UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
          {one + piece2 + oneAdvice}},
-        // An amount emptied, or made a text, reads 0, as the cursors read it.
-        {"UPDATE ecr SET ecmon = NULL WHERE pinum = 2 AND ecsdc = 'D'", {one + piece2 + oneAdvice}},
+        // An amount emptied, or made a text, is no number: its piece cannot be known to balance.
+        {"UPDATE ecr SET ecmon = NULL WHERE pinum = 2 AND ecsdc = 'D'", {unreadable + oneAdvice}},
         {"UPDATE ecr SET ecmon = 'douze' WHERE pinum = 2 AND ecsdc = 'D'",
-         {one + piece2 + oneAdvice}},
+         {unreadable + oneAdvice}},
+        // Every amount of the piece so: both read 0, and the piece is named all the same.
+        {"UPDATE ecr SET ecmon = '3011,98' WHERE pinum = 2", {unreadable + oneAdvice}},
+        {"UPDATE ecr SET ecmon = NULL WHERE pinum = 2", {unreadable + oneAdvice}},
+        {"UPDATE ecr SET ecmon = 1e300 WHERE pinum = 2", {unreadable + oneAdvice}},
+        {"UPDATE ecr SET ecmon = 19000 WHERE pinum = 1 AND ecsdc = 'D';"
+         "UPDATE ecr SET ecmon = '3011,98' WHERE pinum = 2",
+         {head
+          + QString::fromUtf8("des pièces qui ne sont pas équilibrées ou dont un montant est "
+                              "illisible :\n")
+          + piece1
+          + QString::fromUtf8("    journal DP, exercice 2012, pièce 2 (montant illisible)\n")
+          + manyAdvice}},
         // A closed year's months are out of the entry's reach: it is opened again first.
         {"UPDATE exo SET bclot = 1; UPDATE ecr SET ecmon = 19000 WHERE pinum = 2 AND ecsdc = 'D'",
          {one + piece2 + oneAdvice
@@ -599,14 +625,7 @@ TEST_F(DatabaseOpen, AnUnbalancedPieceIsNamedWhileOpenAndNothingMarked)
          {head
           + QString::fromUtf8("des pièces qui ne sont pas équilibrées, leurs débits et leurs "
                               "crédits diffèrent :\n")
-          + piece1 + piece2
-          + QString::fromUtf8("Des montants ont pu y être modifiés hors du logiciel. Ouvrez ces "
-                              "pièces en modification depuis la saisie de leur mois (menu "
-                              "Saisie, cochez « Visualiser les écritures validées », puis "
-                              "« modifier ») et corrigez-les d'après vos "
-                              "justificatifs, ou restaurez votre dernière sauvegarde : tant "
-                              "qu'elles ne sont pas équilibrées, leurs mois ne peuvent être "
-                              "arrêtés, ni leurs exercices clôturés, ni leurs FEC générés.")}},
+          + piece1 + piece2 + manyAdvice}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);

@@ -436,8 +436,8 @@ TEST_F(VoucherEntryWindow, ValidatedPieceThatDoesNotBalanceIsCompletedAndValidat
 }
 
 // A line's amount emptied, or made a text, by another program reads 0 everywhere: the piece's
-// month lists it, the checks find it unbalanced, and it opens to be completed by a line added,
-// then balances.
+// month lists it, the checks name it « montant illisible », and it opens to be completed, its
+// amount typed again on the place its line had, then balances with every amount a number.
 TEST_F(VoucherEntryWindow, AnAmountEmptiedOrMadeTextElsewhereIsListedOpenedAndCompleted)
 {
     const struct Case {
@@ -458,8 +458,9 @@ TEST_F(VoucherEntryWindow, AnAmountEmptiedOrMadeTextElsewhereIsListedOpenedAndCo
         ASSERT_TRUE(app::OpenDossierDatabase());
         s.RsExo->Seek(QStringLiteral("="), {Year});
         ASSERT_TRUE(app::RecalculateTotals());
-        EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(Year)),
-                  (QList<app::PieceToCheck>{{Year, QStringLiteral("DP"), c.pinum}}));
+        const QList<app::PieceToCheck> found = app::UnbalancedPiecesOf(app::YearScope(Year));
+        EXPECT_EQ(found, (QList<app::PieceToCheck>{{Year, QStringLiteral("DP"), c.pinum}}));
+        EXPECT_TRUE(!found.isEmpty() && found.first().unreadableAmount);
 
         platform::FlexGrid g;
         entry::MonthListGrid list(g);
@@ -479,19 +480,16 @@ TEST_F(VoucherEntryWindow, AnAmountEmptiedOrMadeTextElsewhereIsListedOpenedAndCo
         {
             Secr w;
             Open(w);
-            // A line without an amount is one the places do not show as it is: the line that
-            // completes the piece is added to it.
-            EXPECT_EQ(w.Label8->Caption(),
-                      QString::fromUtf8("PIECE VALIDEE NON EQUILIBREE : les lignes saisies "
-                                        "s'ajoutent à ses 2 lignes."));
-            TypeOn(w.Text1[0], QStringLiteral("512100"));
-            TypeOn(w.Text3[0], QStringLiteral("50.00"));
+            EXPECT_EQ(w.Label8->Caption(), QString::fromUtf8("PIECE VALIDEE NON EQUILIBREE : "
+                                                             "complétez-la, elle sera validée à "
+                                                             "nouveau."));
+            EXPECT_EQ(w.Text3[1]->Text(), QStringLiteral("0.00"));
+            TypeOn(w.Text3[1], QStringLiteral("50.00"));
             ASSERT_TRUE(w.Command5->Enabled());
             w.Command5->click();
             EXPECT_TRUE(s.DialogResult);
         }
-        EXPECT_EQ(PieceLines("DP", c.pinum),
-                  QStringList({"1 606100 D 5000", "2 512100 C 0", "3 512100 C 5000"}));
+        EXPECT_EQ(PieceLines("DP", c.pinum), QStringList({"1 606100 D 5000", "2 512100 C 5000"}));
         EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(Year)), QList<app::PieceToCheck>());
         EXPECT_EQ(AccountTotals("512100"), (Totals{0, c.creditsAfter}));
     }

@@ -104,7 +104,7 @@ TEST_F(ReceiptsImport, PiecesTakeTheNextNumbersWithTotalsAndBankFlags)
 
 // The receipts counter lags behind the books (a hand, or an older copy of the file put back):
 // the pieces take the numbers above every piece of the journal, never one already given; a
-// journal at its largest number takes none, and says so.
+// journal with fewer numbers left than pieces takes none, and says how many it can still take.
 TEST_F(ReceiptsImport, PiecesAreNumberedAboveEveryPieceOfTheJournal)
 {
     testsupport::PieceSpec before;
@@ -124,13 +124,44 @@ TEST_F(ReceiptsImport, PiecesAreNumberedAboveEveryPieceOfTheJournal)
 
     const auto linesBefore = ReceiptLines().size();
     const auto totalsBefore = Totals();
-    SetReceiptCounter(std::numeric_limits<int>::max() - 1);
-    EXPECT_EQ(exchange::ImportMessage(exchange::ImportReceipts(check)),
-              "Enregistrement impossible : le journal des Recettes a atteint son dernier numéro "
-              "de pièce possible (2147483647) !\nAucune écriture n'a été importée.");
+    const struct Case {
+        int counter;
+        const char *refused;
+    } cases[] = {
+        {std::numeric_limits<int>::max() - 1,
+         "Enregistrement impossible : le journal des Recettes ne peut plus recevoir qu'une pièce "
+         "avant son dernier numéro de pièce possible (2147483647), le fichier en contient 2 !"},
+        {std::numeric_limits<int>::max(),
+         "Enregistrement impossible : le journal des Recettes a atteint son dernier numéro "
+         "de pièce possible (2147483647) !"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counter);
+        SetReceiptCounter(c.counter);
+        EXPECT_EQ(exchange::ImportMessage(exchange::ImportReceipts(check)),
+                  QString::fromUtf8(c.refused) + "\nAucune écriture n'a été importée.");
+        EXPECT_EQ(ReceiptLines().size(), linesBefore);
+        EXPECT_EQ(Totals(), totalsBefore);
+        EXPECT_EQ(StoredReceiptCounter(), c.counter);
+    }
+    // Room for three: "que 3 pièces" when the file holds more.
+    const auto four = Check(
+        {Line("1", "1", "51200000", "10", ""), Line("1", "2", "70600000", "", "10"),
+         Line("2", "1", "51200000", "20", ""), Line("2", "2", "70600000", "", "20"),
+         Line("3", "1", "51200000", "30", ""), Line("3", "2", "70600000", "", "30"),
+         Line("4", "1", "51200000", "40", ""), Line("4", "2", "70600000", "", "40")});
+    ASSERT_TRUE(four.Passed());
+    SetReceiptCounter(std::numeric_limits<int>::max() - 3);
+    EXPECT_EQ(exchange::ImportMessage(exchange::ImportReceipts(four)),
+              "Enregistrement impossible : le journal des Recettes ne peut plus recevoir que 3 "
+              "pièces avant son dernier numéro de pièce possible (2147483647), le fichier en "
+              "contient 4 !\nAucune écriture n'a été importée.");
     EXPECT_EQ(ReceiptLines().size(), linesBefore);
-    EXPECT_EQ(Totals(), totalsBefore);
-    EXPECT_EQ(StoredReceiptCounter(), std::numeric_limits<int>::max() - 1);
+    // The pieces that fit the numbers left are all written, the last at the largest.
+    SetReceiptCounter(std::numeric_limits<int>::max() - 2);
+    const exchange::ReceiptsImport fits = exchange::ImportReceipts(check);
+    ASSERT_TRUE(fits.written) << fits.error.toStdString();
+    EXPECT_EQ(fits.lastPiece, std::numeric_limits<int>::max());
 }
 
 // A line whose write is refused after a check that passed: nothing is written, the counter is

@@ -350,6 +350,72 @@ TEST_F(UnbalancedPiece, APieceThePlacesCannotShowCompletedByALineAddedIsClosedAn
         5);
 }
 
+// Every amount of RC 16, validated, made no number outside the program (a text as the sqlite3
+// shell takes it, or emptied): its debits and credits read 0 against 0, yet the check made at
+// the opening names it « montant illisible » and the FEC is refused naming it the same, no file
+// left; its amounts typed again on the places they had, the year is filed.
+TEST_F(UnbalancedPiece, APieceWhoseAmountsAreNoNumberIsNamedRefusedThenMendedAndFiled)
+{
+    const QString refused = QString::fromUtf8(
+        "Le FEC n'a pas été généré et l'exercice n'a pas été marqué : la pièce 16 du journal RC "
+        "de l'exercice 2012 a un montant illisible, ses débits et ses crédits ne peuvent être "
+        "comparés.\nOuvrez-la en modification depuis la saisie de son mois (menu Saisie, cochez "
+        "« Visualiser les écritures validées », puis « modifier ») et complétez-la jusqu'à ce que "
+        "ses débits égalent ses crédits, ou restaurez votre dernière sauvegarde.");
+    for (const char *amount : {"'3011,98'", "NULL"}) {
+        SCOPED_TRACE(amount);
+        RemoveLines();
+        AddPiece("DP", 1, QDate(2012, 3, 5), true);
+        AddPiece("RC", 16, QDate(2012, 4, 10), true);
+        const QString file = St().DbDossier->Path();
+        app::CloseDossierDatabase();
+        testsupport::WriteRaw(file, QByteArray("UPDATE ecr SET ecmon = ") + amount
+                                        + " WHERE jocod = 'RC' AND pinum = 16; UPDATE exo SET "
+                                          "bclot = 0, bfec = 0");
+        testsupport::ScriptedUi ui;
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        St().DbDossier->WaitForCheck();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(ui.messageTexts().size(), 1);
+        EXPECT_TRUE(ui.messageTexts()[0].contains(
+            QString::fromUtf8("    journal RC, exercice 2012, pièce 16 (montant illisible)\n")));
+        testsupport::WorkIn(1);
+
+        EXPECT_FALSE(FileTheYear());
+        EXPECT_EQ(ui.messageTexts().mid(1), QStringList{refused});
+        EXPECT_EQ(ClosedAndFiled(), std::make_pair(false, false));
+        EXPECT_EQ(FecFiles(), QStringList());
+
+        auto &ecr = *St().RsEcr;
+        ecr.SetIndex(QStringLiteral("ecr01"));
+        ecr.Seek(QStringLiteral("="), {1, QStringLiteral("RC"), 16, 1});
+        ASSERT_FALSE(ecr.NoMatch());
+        St().AddMode = false;
+        St().JournalCode = QStringLiteral("RC");
+        St().EntryMonth = 4;
+        St().EntryYear = 2012;
+        {
+            entry::Secr w;
+            w.Show(platform::Form::Modeless);
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.WindowReady; }));
+            EXPECT_TRUE(w.Mending);
+            testsupport::TypeOn(w.Text2[0], QStringLiteral("3011.98"));
+            testsupport::TypeOn(w.Text3[1], QStringLiteral("3011.98"));
+            w.Command5->click();
+            EXPECT_TRUE(St().DialogResult);
+        }
+        EXPECT_EQ(ValidatedLines(), 4);
+        EXPECT_EQ(app::UnbalancedPiecesOf(app::YearScope(1)), QList<app::PieceToCheck>());
+        EXPECT_TRUE(FileTheYear());
+        EXPECT_EQ(ui.messageTexts().mid(2), QStringList{QStringLiteral("Fichiers générés Ok")});
+        EXPECT_EQ(ClosedAndFiled(), std::make_pair(true, true));
+        EXPECT_TRUE(FecFiles().contains(fec));
+        QFile::remove(Base(fec));
+        QFile::remove(Base(rme));
+    }
+}
+
 // A piece counts whole, whatever the months of its lines: RC 16, its debit in April and its
 // credit in May, is summed with both lines whichever month is validated.
 TEST_F(UnbalancedPiece, APieceOverTwoMonthsIsCheckedWhole)

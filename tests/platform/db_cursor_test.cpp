@@ -6,28 +6,41 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <limits>
 
 using namespace dbtest;
 
 namespace {
 
 // One reading of a stored amount: the program's whole cents, another program's euros to the
-// cent (half to even), and an empty amount or a text as 0.
+// cent (half to even), and an amount that is no number (empty, a text, euros past what cents
+// count) as 0, told as no number.
 TEST(StoredCents, EveryStoredFormReadsOneWay)
 {
     const FieldDef amount(QStringLiteral("a"), FieldKind::Num2);
-    const std::pair<QVariant, qint64> cases[] = {
-        {QVariant(qint64(1234)), 1234},
-        {QVariant(12.345), 1234},
-        {QVariant(100.5), 10050},
-        {QVariant(0.125), 12},
-        {QVariant(), 0},
-        {QVariant(QStringLiteral("douze")), 0},
-        {QVariant(QStringLiteral("")), 0},
+    const struct Case {
+        QVariant stored;
+        qint64 cents;
+        bool number;
+    } cases[] = {
+        {QVariant(qint64(1234)), 1234, true},
+        {QVariant(std::numeric_limits<qint64>::min()), std::numeric_limits<qint64>::min(), true},
+        {QVariant(12.345), 1234, true},
+        {QVariant(100.5), 10050, true},
+        {QVariant(0.125), 12, true},
+        {QVariant(-1e15), -100'000'000'000'000'000LL, true},
+        {QVariant(), 0, false},
+        {QVariant(QStringLiteral("douze")), 0, false},
+        {QVariant(QStringLiteral("3011,98")), 0, false},
+        {QVariant(QStringLiteral("")), 0, false},
+        {QVariant(1e300), 0, false},
+        {QVariant(-std::numeric_limits<double>::infinity()), 0, false},
     };
-    for (const auto &[stored, cents] : cases)
-        EXPECT_EQ(platform::db::StoredCents(amount, stored), cents)
-            << stored.toString().toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(platform::db::StoredCents(amount, c.stored), c.cents);
+        EXPECT_EQ(platform::db::IsNumberAmount(c.stored), c.number);
+    }
 }
 
 TEST_F(CursorTest, SeeksOnFullAndLeadingKeys)
