@@ -7,6 +7,7 @@
 #include "app/dossier_code.h"
 #include "app/fields.h"
 #include "app/lock_wait.h"
+#include "app/lost_years_numbers.h"
 #include "app/piece_balance.h"
 #include "app/recalc.h"
 #include "app/repair_at_opening.h"
@@ -98,10 +99,14 @@ QString ControlPath()
     return InBase(ControlDbFile);
 }
 
+}   // namespace
+
 QString DossierPath()
 {
     return platform::NativePath(St().DossierFolder + QLatin1String(DossierDbFile));
 }
+
+namespace {
 
 void CloseSlot(const DatabaseSlot &slot)
 {
@@ -343,7 +348,10 @@ void FinishRepaired(const QString &repairedPath, const RepairReport &report,
             repaired.notRebuilt = recalculation.why;
         BooksRead books = ReadBooks();
         RaiseToWitnessedPieces(report, books.highest);
-        KeepPieceCountersAtLeast(books.highest);
+        // The numbers given in a year that lost its row wait beside the file for its creation.
+        if (!KeepNumbersOfLostYears(DossierPath(), KeepPieceCountersAtLeast(books.highest)))
+            throw RebuildRefused(QStringLiteral("cannot keep the numbers of years lost"),
+                                 platform::WriteFault::WriteError);
         repaired.findings = std::move(books.findings);
         AddTotalsOff(totalsOff, repaired.findings);
         if (!yearsMended.isEmpty())

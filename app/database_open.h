@@ -2,7 +2,12 @@
 // the delivered templates applied first, and the chosen dossier's "tavcptdb.mdb".
 #pragma once
 
+#include <QString>
+
 namespace app {
+
+// The native path of DossierFolder's "tavcptdb.mdb".
+QString DossierPath();
 
 // Applies the templates found in BaseFolder, opens "tavctl.mdb" into DbControl with RsAgent,
 // RsDossier and RsSauv (sauv gets its one row when empty). On failure repairs once; when that

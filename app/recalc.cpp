@@ -214,7 +214,7 @@ QList<TotalOffItsLines> TotalsOffTheirLines(bool storedWhole)
                                              platform::db::FoldedText(row.Text(fields::numcp))};
             stored.insert(key);
             const auto at = replay.totalAt.constFind(key);
-            const AccountTotal none{key.first, row.Text(fields::numcp)};
+            const AccountTotal none{key.first, row.Text(fields::numcp), 0, 0, {}};
             const AccountTotal &lines = at == replay.totalAt.cend() ? none : replay.totals[*at];
             bool agrees = false;
             try {

@@ -18,18 +18,20 @@ namespace app {
 
 using platform::db::Recordset;
 
-void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
+QMap<qint64, PieceCounters> KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
 {
     AppState &s = St();
     Recordset &exo = *s.RsExo;
     exo.SetIndex(QStringLiteral("exo01"));
+    QMap<qint64, PieceCounters> withoutRow = floor;
     if (exo.RecordCount() == 0)
-        return;
+        return withoutRow;
     platform::db::Transaction transaction(*s.DbDossier);
     for (Recordset &year : exo.Rows()) {
         const auto least = floor.constFind(year.Int(fields::numex));
         if (least == floor.cend())
             continue;
+        withoutRow.remove(least.key());
         const qint64 pinumd = std::max(year.Int(fields::pinumd), least->pinumd);
         const qint64 pinumr = std::max(year.Int(fields::pinumr), least->pinumr);
         if (pinumd == year.Int(fields::pinumd) && pinumr == year.Int(fields::pinumr))
@@ -40,6 +42,7 @@ void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor)
         year.Update();
     }
     transaction.Commit();
+    return withoutRow;
 }
 
 namespace {

@@ -14,9 +14,9 @@
 
 namespace app {
 
-// Raises, in one act, each year's counters of the open dossier that fell below `floor`. Throws
-// when the write fails.
-void KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
+// Raises, in one act, each year's counters of the open dossier that fell below `floor`, and
+// gives the floors of the years that have no row. Throws when the write fails.
+QMap<qint64, PieceCounters> KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
 
 // The series the repair tells of the lines: a journal's piece numbers in a year.
 QMap<QString, platform::db::NumberSeries> PieceNumberSeries();

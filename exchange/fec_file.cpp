@@ -16,6 +16,7 @@
 #include "platform/system/codepage.h"
 #include "platform/system/hooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/write_back.h"
 #include "refdata/account_rules.h"
 #include "refdata/fiscal_years.h"
 
@@ -308,6 +309,14 @@ QString FecDraftsRefusal(int numex)
     return app::YearHasDrafts(numex) ? DraftsRefusal() : QString();
 }
 
+QString FecReadRefusal(const platform::db::DbError &e)
+{
+    return platform::WithWriteCause(
+        QStringLiteral("Le FEC n'a pas été généré et l'exercice n'a pas été marqué : le dossier "
+                       "n'a pu être lu"),
+        platform::db::WriteFaultOf(e));
+}
+
 FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rmeFileName,
                        bool closeYear, QString *error)
 {
@@ -327,7 +336,13 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     if (!fec.open()) {
         // A year with drafts is refused as such before anything else; the walk that writes the
         // lines finds them otherwise, at no pass of its own.
-        if (const QString drafts = FecDraftsRefusal(numex); !drafts.isEmpty())
+        QString drafts;
+        try {
+            drafts = FecDraftsRefusal(numex);
+        } catch (const platform::db::DbError &e) {
+            return fail(platform::db::RefusalTold(e) ? QString() : FecReadRefusal(e));
+        }
+        if (!drafts.isEmpty())
             return fail(drafts);
         return fail(fec.error() + nothingDone);
     }
@@ -340,20 +355,27 @@ FecOutcome GenerateFec(int numex, const QString &fecFileName, const QString &rme
     FecTotals totals;
     // The pieces' balances are learnt in the walk that writes the lines, at no second reading.
     app::PieceBalances pieces(*app::St().RsEcr);
-    ForEachFecLine(
-        numex,
-        [&](const QByteArray &line) {
-            ++count;
-            block += line;
-            block += "\r\n";
-            if (block.size() >= 1 << 16) {
-                written = written && fec.write(block);
-                block.resize(0);
-                if (written && ++blocks % 16 == 0)
-                    fec.startWriteBack();
-            }
-        },
-        &totals, &pieces);
+    try {
+        ForEachFecLine(
+            numex,
+            [&](const QByteArray &line) {
+                ++count;
+                block += line;
+                block += "\r\n";
+                if (block.size() >= 1 << 16) {
+                    written = written && fec.write(block);
+                    block.resize(0);
+                    if (written && ++blocks % 16 == 0)
+                        fec.startWriteBack();
+                }
+            },
+            &totals, &pieces);
+    } catch (const platform::db::DbError &e) {
+        // The dossier could not be read (a page the disk refuses): nothing is written, and a
+        // dossier found damaged meanwhile has told the user so itself.
+        fec.cancel();
+        return fail(platform::db::RefusalTold(e) ? QString() : FecReadRefusal(e));
+    }
     written = written && fec.write(block);
     if (totals.draft) {
         fec.cancel();

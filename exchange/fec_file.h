@@ -8,6 +8,8 @@
 // are taken back.
 #pragma once
 
+#include "platform/db/definitions.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,9 @@ QString FecDraftsRefusal(int numex);
 
 // Failed: the year is not marked, and the folder holds the files of these names as it did.
 enum class FecOutcome { Written, NoLines, Failed };
+
+// The generation refused because the dossier could not be read (`e`: a page the disk refused).
+QString FecReadRefusal(const platform::db::DbError &e);
 
 // Writes the FEC file and its notice in the base folder and stamps the current row of RsExo
 // (bfec, datfic = today, nomfic, and bclot when closeYear), both or neither. Temporary files an

@@ -89,7 +89,16 @@ void Fecgen::Timer1_Timer()
 {
     Timer1->SetInterval(0);
     // Told at once; the generation itself refuses such a year too, if asked before this.
-    const QString drafts = FecDraftsRefusal(app::St().FecFiscalYear);
+    QString drafts;
+    try {
+        drafts = FecDraftsRefusal(app::St().FecFiscalYear);
+    } catch (const platform::db::DbError &e) {
+        // The dossier could not be read: the window has nothing to generate from.
+        if (!platform::db::RefusalTold(e))
+            platform::MsgBox(FecReadRefusal(e));
+        app::ui::Leave(*this, false);
+        return;
+    }
     if (drafts.isEmpty())
         return;
     platform::MsgBox(drafts);

@@ -1,10 +1,12 @@
 // Fiscal years: periods, checks, saving and deletion of the rows of exo.
 #include "refdata/fiscal_years.h"
 
+#include "app/database_open.h"
 #include "app/fields.h"
 #include "app/fiscal_period.h"
 #include "app/library.h"
 #include "app/lock_wait.h"
+#include "app/lost_years_numbers.h"
 #include "app/piece_balance.h"
 #include "app/repaired_dossier.h"
 #include "app/row_write.h"
@@ -288,6 +290,10 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
             app::PieceCounters counters;
             if (numex != 0) {
                 counters = app::HighestKeptPieces(numex);
+                // Numbers the repair found given in the year, on lines lost with its row.
+                const app::PieceCounters lost = app::NumbersOfLostYear(app::DossierPath(), numex);
+                counters.pinumd = std::max(counters.pinumd, lost.pinumd);
+                counters.pinumr = std::max(counters.pinumr, lost.pinumr);
             } else {
                 numex = LastYearOfLines() + 1;
                 if (exo.RecordCount() > 0) {
@@ -315,6 +321,9 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
         exo.SetField(fields::bclot, input.closed);
         exo.Update();
     });
+    // The year has its row and its counters: the numbers kept for it have served.
+    if (changedYear == 0)
+        app::ForgetNumbersOfLostYear(app::DossierPath(), exo.Int(fields::numex));
 }
 
 bool YearHasEntries(int numex)

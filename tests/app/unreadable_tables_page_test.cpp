@@ -100,8 +100,9 @@ TEST_F(UnreadableTablesPage, EachActTellsAReadFaultAndRepairsNothing)
         EXPECT_EQ(messages, act.told);
         EXPECT_EQ(Bytes(act.unreadable), before);
         EXPECT_TRUE(NothingRepaired());
-        if (!St().ControlDbOpen)
+        if (!St().ControlDbOpen) {
             ASSERT_TRUE(app::OpenControlDatabase());
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/failing_rename.h"
 #include "support/failing_sync.h"
 #include "support/scripted_ui.h"
+#include "support/unreadable_page.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -697,6 +698,34 @@ TEST_F(FecWindows, AnInvalidSirenAsksForTheIdentityThenGivesUp)
     EXPECT_FALSE(QFile::exists(Base(fec)));
     app::UnregisterWindow(QStringLiteral("Frs"));
     list.Hide();
+}
+
+// The dossier's pages refused by the disk while the FEC is made (the engine reading them again,
+// its cache too small to keep them): the generation tells « erreur de lecture », writes no file
+// and marks nothing, and the window's first look at the year tells it the same way.
+TEST_F(Fec, APageTheDiskRefusesIsToldAsAReadFault)
+{
+    for (int pinum = 1; pinum <= 40; ++pinum) {
+        Line("DP", pinum, 1, "606100", "D", 1000 + pinum);
+        Line("DP", pinum, 2, "512100", "C", 1000 + pinum);
+    }
+    const QString file = Base(QStringLiteral("D1/tavcptdb.mdb"));
+    St().DbDossier->Select(QStringLiteral("PRAGMA cache_size=1"), {}, [](const QVariantList &) {});
+    St().DbDossier->Select(QStringLiteral("PRAGMA shrink_memory"), {}, [](const QVariantList &) {});
+    const QString told = QString::fromUtf8("Le FEC n'a pas été généré et l'exercice n'a pas été "
+                                           "marqué : le dossier n'a pu être lu : erreur de "
+                                           "lecture.");
+    QString error;
+    {
+        const testsupport::UnreadablePage unreadable(file, 2, testsupport::ReadsOf::EveryThread,
+                                                     1 << 20);
+        EXPECT_EQ(exchange::GenerateFec(1, fec, rme, false, &error), exchange::FecOutcome::Failed);
+        EXPECT_GT(unreadable.PagesRefused(), 0);
+    }
+    EXPECT_EQ(error, told);
+    EXPECT_EQ(Read(fec), QByteArray("<missing>"));
+    EXPECT_EQ(Read(rme), QByteArray("<missing>"));
+    EXPECT_EQ(StoredStamp(), (std::pair<bool, QString>{false, QString()}));
 }
 
 }   // namespace

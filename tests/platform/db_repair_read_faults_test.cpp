@@ -123,8 +123,9 @@ TEST_F(RepairReadFaults, AFileCutWhileItIsReadIsGivenUpAsWritten)
     std::atomic<int> reads = 0;
     const QByteArray name = QFile::encodeName(path());
     platform::hooks().readFile = [&](int fd, void *into, qint64 size, qint64 offset) {
-        if (++reads == 2)
+        if (++reads == 2) {
             EXPECT_EQ(::truncate(name.constData(), cutTo), 0);
+        }
         return system(fd, into, size, offset);
     };
     try {

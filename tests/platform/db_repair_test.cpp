@@ -460,9 +460,10 @@ TEST_F(RepairTest, AFileReplacedOrWrittenMeanwhileIsNeverMovedAside)
             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
             out.write(other);
             out.close();
-            if (c.timePutBack)
+            if (c.timePutBack) {
                 ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), longAgo, 0),
                           0);
+            }
             if (c.replace) {
                 ASSERT_EQ(std::rename(QFile::encodeName(file).constData(),
                                       QFile::encodeName(path()).constData()),

@@ -10,6 +10,7 @@
 #include "judged_repair.h"
 #include "older_pages.h"
 #include "platform/db/damage_mark.h"
+#include "refdata/fiscal_years.h"
 #include "support/act_faults.h"
 #include "support/app_fixture.h"
 
@@ -281,6 +282,55 @@ TEST_F(PieceNumbers, ReceiptsSetAsideKeepTheirNumbers)
         EXPECT_EQ(app::St().RsExo->Int(QStringLiteral("pinumr")), given + 2);
         app::CloseDossierDatabase();
     }
+}
+
+// Year 2's row lost with the lines of its last expense pieces, their index entries whole: the
+// year is told lost, and once created again its counter starts above the numbers its lost lines
+// bore, which the repaired file alone no longer holds.
+TEST_F(PieceNumbers, AYearCreatedAgainStartsAboveItsLostLinesNumbers)
+{
+    const SoundFile &sound = CachedDossier(Pieces);
+    const int given = int(GivenNumbers(sound.Path(), "DP"));
+    ASSERT_EQ(given, Pieces / 2);
+    QByteArray bytes = sound.Bytes();
+    const auto unreadable = [&bytes](const SoundCell &cell) {
+        for (const ByteSpan &span : cell.spans)
+            bytes.replace(span.from, span.to - span.from, QByteArray(span.to - span.from, '\0'));
+    };
+    const QMap<qint64, QString> year = SelectedRows(sound.Path(), "SELECT rowid, numex FROM exo "
+                                                                  "WHERE numex = 2");
+    const QMap<qint64, QString> last = SelectedRows(
+        sound.Path(), "SELECT rowid, pinum FROM ecr WHERE numex = 2 AND hex(jocod) = '4450' "
+                      "AND pinum > "
+                          + QByteArray::number(given - 10));
+    ASSERT_EQ(year.size(), 1);
+    ASSERT_EQ(last.size(), 20);
+    for (const SoundCell &cell : sound.Cells().value(QStringLiteral("exo")))
+        if (year.contains(cell.rowid))
+            unreadable(cell);
+    for (const SoundCell &cell : sound.Cells().value(QStringLiteral("ecr")))
+        if (last.contains(cell.rowid))
+            unreadable(cell);
+    WriteFile(file(), bytes);
+    platform::db::MarkDamaged(file());
+    ASSERT_TRUE(app::OpenDossierDatabase());
+    app::St().RsExo->SetIndex(QStringLiteral("exo01"));
+    app::St().RsExo->Seek(QStringLiteral("="), {2});
+    ASSERT_TRUE(app::St().RsExo->NoMatch());
+
+    refdata::FiscalYearInput again;
+    again.label = QStringLiteral("2013");
+    again.startMonth = again.endMonth = QStringLiteral("1");
+    again.endMonth = QStringLiteral("12");
+    again.startYear = again.endYear = QStringLiteral("2013");
+    ASSERT_TRUE(refdata::CheckFiscalYear(again, 0).isEmpty());
+    refdata::SaveFiscalYear(again, 0);
+    EXPECT_EQ(savePiece(), given + 1);
+    EXPECT_TRUE(app::RecalculateTotals());
+    EXPECT_EQ(savePiece(), given + 2);
+    app::CloseDossierDatabase();
+    // The numbers kept beside the file have served.
+    EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".numeros-exercices-perdus")));
 }
 
 }   // namespace
