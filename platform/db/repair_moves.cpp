@@ -2,6 +2,7 @@
 
 #include "platform/db/repair_handle.h"
 #include "platform/db/strict_reads.h"
+#include "platform/system/hooks.h"
 #include "platform/system/write_back.h"
 
 #include <QFile>
@@ -286,10 +287,10 @@ std::function<void(RepairMove)> &RepairMoveWatch()
 
 std::optional<FileIdentity> IdentityOf(const QString &nativePath)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(nativePath).constData(), &status) != 0)
+    FileIdentity identity;
+    if (!hooks().fileIdentity(nativePath, identity.device, identity.inode))
         return std::nullopt;
-    return repairing::identityOf(status);
+    return identity;
 }
 
 }   // namespace platform::db
