@@ -279,6 +279,7 @@ TEST_F(BackupOwnFiles, ALinkAtTheCopysNameNeverTakesItsBytes)
                 };
                 const auto before = Databases();
                 const QByteArray earlierCopy = Bytes(copy);
+                testsupport::BeforeOpening(QString(), {});
                 switch (when) {
                 case When::BeforeTheBackup:
                     linkAt(partial);
@@ -346,6 +347,7 @@ TEST_F(BackupOwnFiles, TheCopysNameIsJudgedAgainAsItIsGiven)
         messages.clear();
         app::BackupDatabases(QStringLiteral("c:\\sauv"));
         EXPECT_TRUE(testsupport::OpeningMet());
+        testsupport::BeforeOpening(QString(), {});
         EXPECT_EQ(messages, QStringList{Refusal(Shown("c:\\sauv\\A1"), database)
                                         + QString::fromUtf8(" => sauvegarde incomplète")});
         EXPECT_EQ(Databases(), before);
