@@ -49,8 +49,7 @@ TEST_F(BackupReadOnlyBase, TheMessageSaysThatOnlyTheFolderWasNotRemembered)
                       .arg(shown));
         EXPECT_EQ(Bytes(control), before);
         for (const char *copy : {"tavctl.mdb", "A1/tavcptdb.mdb"})
-            EXPECT_EQ(Bytes(Saved(QLatin1String(copy))), Bytes(Base(QLatin1String(copy))))
-                << copy;
+            EXPECT_EQ(Bytes(Saved(QLatin1String(copy))), Bytes(Base(QLatin1String(copy)))) << copy;
         testsupport::RefuseWriting({});
     }
 }

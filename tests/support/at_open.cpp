@@ -32,7 +32,8 @@ State &state()
 // A path as the layer compares it: absolute, without "." or "..", whatever the program wrote.
 QByteArray CleanPath(const QByteArray &path)
 {
-    return QFile::encodeName(QDir::cleanPath(QFileInfo(QFile::decodeName(path)).absoluteFilePath()));
+    return QFile::encodeName(
+        QDir::cleanPath(QFileInfo(QFile::decodeName(path)).absoluteFilePath()));
 }
 
 // Runs the action armed for `path`, once, outside the lock: the action may itself open files.
@@ -65,7 +66,7 @@ Fn System(const char *name)
 mode_t ModeOf(int flags, va_list arguments)
 {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t)
-                                                                        : 0;
+                                                                      : 0;
 }
 
 }   // namespace
