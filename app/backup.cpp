@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/database_copy.h"
 #include "platform/db/file_identity.h"
+#include "platform/db/live_files.h"
 #include "platform/db/recordset.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
@@ -39,43 +40,57 @@ QString DossierDatabase(const QString &code)
     return Native(St().BaseFolder + code + QLatin1Char('\\') + QLatin1String(DossierDbFile));
 }
 
-// The database, of those a backup copies, that would be replaced by a copy into the native
-// folder `folder`: its own or another's copy would be that very file (the same device and inode,
-// whatever the names: the base folder typed otherwise, a link to it). Empty when there is none.
-QString DatabaseUnderACopy(const QString &folder)
+// The codes of the dossiers that the control database lists, when it is open and reads, each
+// a folder name.
+QStringList ListedDossiers()
 {
     AppState &s = St();
-    const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
-    // Each database copied, with its copy.
-    QList<std::pair<QString, QString>> copies{
-        {control, QDir(folder).filePath(QLatin1String(ControlDbFile))}};
-    // The dossiers as the control database lists them, when it is open and reads; a dossier's
-    // copy is compared with its own database again as it is made (CopyDatabase).
+    QStringList codes;
     try {
         if (s.ControlDbOpen && s.DbControl)
-            s.DbControl->Select(
-                QStringLiteral("SELECT \"code\" FROM \"dossier\""), {},
-                [&](const QVariantList &row) {
-                    const QString code = row.value(0).toString();
-                    if (IsValidDossierCode(code))
-                        copies.append(
-                            {DossierDatabase(code), QDir(QDir(folder).filePath(code))
-                                                        .filePath(QLatin1String(DossierDbFile))});
-                });
+            s.DbControl->Select(QStringLiteral("SELECT \"code\" FROM \"dossier\""), {},
+                                [&codes](const QVariantList &row) {
+                                    const QString code = row.value(0).toString();
+                                    if (IsValidDossierCode(code))
+                                        codes << code;
+                                });
     } catch (const platform::db::DbError &) {
         // Told by the backup itself, which reads the list again once the control database is
         // opened afresh.
     }
-    QList<std::pair<platform::db::FileIdentity, QString>> databases;
-    for (const auto &[database, copy] : copies)
-        if (const auto identity = platform::db::IdentityOf(database))
-            databases.append({*identity, database});
-    for (const auto &[database, copy] : copies) {
-        const auto overwritten = platform::db::IdentityOf(copy);
-        for (const auto &[identity, held] : databases)
-            if (overwritten == identity)
-                return held;
-    }
+    return codes;
+}
+
+// The native path of the control database.
+QString ControlDatabase()
+{
+    return Native(St().BaseFolder + QLatin1String(ControlDbFile));
+}
+
+// The databases a backup copies (native paths), which no copy may replace: the control
+// database and each listed dossier's.
+QStringList LiveDatabases()
+{
+    QStringList live{ControlDatabase()};
+    for (const QString &code : ListedDossiers())
+        live << DossierDatabase(code);
+    return live;
+}
+
+// The database, of those a backup copies, that would be replaced by a copy into the native
+// folder `folder`: its own or another's copy would be that very file, whatever the path that
+// leads there (platform/db/live_files.h): the base folder typed otherwise, a link to it or into
+// it, the same folder through another file system. Empty when there is none. Each copy is judged
+// again as it is made (CopyDatabase).
+QString DatabaseUnderACopy(const QString &folder)
+{
+    const QStringList live = LiveDatabases();
+    QStringList copies{QDir(folder).filePath(QLatin1String(ControlDbFile))};
+    for (const QString &code : ListedDossiers())
+        copies << QDir(QDir(folder).filePath(code)).filePath(QLatin1String(DossierDbFile));
+    for (const QString &copy : copies)
+        if (const QString held = platform::db::LiveFileAt(copy, live); !held.isEmpty())
+            return held;
     return QString();
 }
 
@@ -88,6 +103,28 @@ QString CopyOverItselfRefusal(const QString &folder, const QString &database)
                              "autre disque (une clé USB par exemple).")
         .arg(platform::ShownPath(folder), platform::ShownPath(database),
              platform::ShownPath(Native(St().BaseFolder)));
+}
+
+// Why no copy goes into the folder `folder`: its path leads nowhere, a symbolic link on it
+// leading back to itself.
+QString LinkLoopRefusal(const QString &folder)
+{
+    return QString::fromUtf8("Le dossier %1 ne peut recevoir la sauvegarde : son chemin passe par "
+                             "un lien symbolique qui ramène à lui-même (une boucle de liens). "
+                             "Supprimez ou corrigez ce lien, ou choisissez un autre dossier.")
+        .arg(platform::ShownPath(folder));
+}
+
+// Why the copy of `database` did not go into the folder `folder`: another program put a file or
+// a link at the name of the copy being made (`partial`), through which nothing is written.
+QString TakenNameRefusal(const QString &folder, const QString &database, const QString &partial)
+{
+    return QString::fromUtf8("Le dossier %1 ne peut recevoir la sauvegarde : pendant la copie de "
+                             "%2, un autre programme y a mis un fichier ou un lien au nom %3, à "
+                             "la place de la copie en cours ; rien n'a été écrit à travers lui. "
+                             "Choisissez un dossier où aucun autre programme n'écrit.")
+        .arg(platform::ShownPath(folder), platform::ShownPath(database),
+             QFileInfo(partial).fileName());
 }
 
 // Refuses, with the words why, a folder where a copy would replace a database: true when it
@@ -182,18 +219,20 @@ struct Told {
 };
 
 // Copies the database `source` into the folder `folder` (made when missing) under the name
-// `name`. The failure's message, empty when it went well; `outcome` says how it went. An earlier
-// copy kept, and the time taken, go to `told`.
+// `name`, never over one of the `live` databases. The failure's message, empty when it went
+// well; `outcome` says how it went. An earlier copy kept, and the time taken, go to `told`.
 QString CopyInto(const Source &source, const QString &folder, const QString &name,
-                 platform::db::CopyOutcome &outcome, Told &told)
+                 const QStringList &live, platform::db::CopyOutcome &outcome, Told &told)
 {
+    const QString incomplete = QString::fromUtf8(" => sauvegarde incomplète");
     outcome = platform::db::CopyOutcome::Failed;
     platform::WriteFault made = platform::WriteFault::WriteError;
     if (!platform::MakeFolderSynced(folder, made))
-        return CopyFailure(source.path, made);
+        return platform::IsLinkLoop(folder) ? LinkLoopRefusal(folder) + incomplete
+                                            : CopyFailure(source.path, made);
     const QString copy = QDir(folder).filePath(name);
     const platform::db::DatabaseCopy done = platform::db::CopyDatabase(source.path, copy,
-                                                                       source.open);
+                                                                       source.open, live);
     outcome = done.outcome;
     if (!done.kept.isEmpty())
         told.kept << KeptNote(source.database, done.kept);
@@ -215,8 +254,11 @@ QString CopyInto(const Source &source, const QString &folder, const QString &nam
                          QString::fromUtf8("Fermez ce programme, puis refaites la "
                                            "sauvegarde"));
     case platform::db::CopyOutcome::Itself:
-        return CopyOverItselfRefusal(folder, source.path)
-               + QString::fromUtf8(" => sauvegarde incomplète");
+        return CopyOverItselfRefusal(folder, done.live) + incomplete;
+    case platform::db::CopyOutcome::Taken:
+        return TakenNameRefusal(folder, source.path, platform::PartialCopyOf(copy)) + incomplete;
+    case platform::db::CopyOutcome::LinkLoop:
+        return LinkLoopRefusal(folder) + incomplete;
     case platform::db::CopyOutcome::Failed:
         break;
     }
@@ -228,6 +270,7 @@ QString CopyInto(const Source &source, const QString &folder, const QString &nam
 void CopyDossiers(const QString &folder, Told &told)
 {
     AppState &s = St();
+    const QStringList live = LiveDatabases();
     QStringList &failures = told.failures;
     platform::db::Recordset &dossiers = *s.RsDossier;
     dossiers.SetIndex(QStringLiteral("dossier01"));
@@ -261,13 +304,27 @@ void CopyDossiers(const QString &folder, Told &told)
                             open && s.DossierDbOpen ? HeldOpen(s.DbDossier.get(), path) : nullptr};
         platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
         if (const QString failure = CopyInto(source, QDir(folder).filePath(code),
-                                             QLatin1String(DossierDbFile), outcome, told);
+                                             QLatin1String(DossierDbFile), live, outcome, told);
             !failure.isEmpty())
             failures << failure;
         if (outcome == platform::db::CopyOutcome::Damaged && source.open)
             CloseDossierDatabase();
     }
 }
+
+// What the backup's message adds when the control database refused to remember its folder
+// and said itself that nothing was saved in it: the copies do not depend on it.
+QString FolderNotRemembered()
+{
+    return QString::fromUtf8("Le dossier de sauvegarde n'a pu être retenu pour la prochaine "
+                             "fois, rien n'ayant pu être enregistré dans %1 : seul ce choix est "
+                             "perdu, les copies de cette sauvegarde n'en dépendent pas.")
+        .arg(platform::ShownPath(ControlDatabase()));
+}
+
+// The backup into `folder` (BackupDatabases), its message ending with `notRemembered` when it
+// is not empty.
+void BackUp(const QString &folder, const QString &notRemembered, BackupPhases *phases);
 
 // sauv.chemin of its one row, as typed.
 void RememberBackupFolder(const QString &typed)
@@ -333,14 +390,20 @@ bool SaveToFolder(const QString &typed)
     AppState &s = St();
     const QString folder = BackupFolder(typed);
     if (!IsUsableBackupFolder(folder)) {
-        platform::MsgBox(QString::fromUtf8("Chemin non retrouvé ou périphérique indisponible!"));
+        platform::MsgBox(platform::IsLinkLoop(Native(folder))
+                             ? LinkLoopRefusal(Native(folder))
+                             : QString::fromUtf8("Chemin non retrouvé ou périphérique "
+                                                 "indisponible!"));
         return false;
     }
     if (RefusedAsItsOwnFiles(folder))
         return false;
     s.CloseAfterBackup = false;
     // A folder that could not be remembered does not stop the backup: the user is told, and the
-    // copies are made all the same.
+    // copies are made all the same. A refusal the control database told itself (protected,
+    // damaged, read by another program) ends in "rien n'y a été enregistré": the backup's own
+    // message then says that only the folder was not remembered.
+    QString notRemembered;
     try {
         RememberBackupFolder(typed);
     } catch (const platform::ProgramEnded &) {
@@ -351,12 +414,21 @@ bool SaveToFolder(const QString &typed)
             platform::MsgBox(platform::WithWriteCause(
                 QString::fromUtf8("Le chemin de sauvegarde n'a pu être enregistré"),
                 platform::db::WriteFaultOf(e)));
+        else
+            notRemembered = FolderNotRemembered();
     }
-    BackupDatabases(folder);
+    BackUp(folder, notRemembered, nullptr);
     return true;
 }
 
 void BackupDatabases(const QString &folder, BackupPhases *phases)
+{
+    BackUp(folder, QString(), phases);
+}
+
+namespace {
+
+void BackUp(const QString &folder, const QString &notRemembered, BackupPhases *phases)
 {
     AppState &s = St();
     // Nothing is closed, nor copied, for a folder where a copy would replace a database.
@@ -371,18 +443,19 @@ void BackupDatabases(const QString &folder, BackupPhases *phases)
     // the disk refused reads again what the file holds, or tells why it cannot. A dossier
     // template still to serve upgrades every dossier at that opening: the open dossier is then
     // closed for it.
+    const QStringList live = LiveDatabases();
     if (s.DossierDbOpen
         && QFileInfo::exists(Native(s.BaseFolder + QLatin1String(DossierTemplateFile))))
         CloseDossierDatabase();
     CloseControlDatabase();
-    const QString control = Native(s.BaseFolder + QLatin1String(ControlDbFile));
+    const QString control = ControlDatabase();
     // Shown only once the control database is open again: a damaged one was repaired there.
     const Source source{control,
                         QString::fromUtf8("la base de données ") + platform::ShownPath(control),
                         QString()};
     platform::db::CopyOutcome outcome = platform::db::CopyOutcome::Failed;
-    if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), outcome,
-                                         told);
+    if (const QString failure = CopyInto(source, native, QLatin1String(ControlDbFile), live,
+                                         outcome, told);
         !failure.isEmpty())
         told.failures << failure;
     // The dossiers' phases are timed apart from the control database's.
@@ -421,10 +494,14 @@ void BackupDatabases(const QString &folder, BackupPhases *phases)
             return;
         }
     }
-    const QStringList lines = told.failures.isEmpty()
-                                  ? QStringList{QStringLiteral("sauvegarde OK")} + told.kept
-                                  : told.failures + told.kept;
+    QStringList lines = told.failures.isEmpty()
+                            ? QStringList{QStringLiteral("sauvegarde OK")} + told.kept
+                            : told.failures + told.kept;
+    if (!notRemembered.isEmpty())
+        lines << notRemembered;
     platform::MsgBox(lines.join(QLatin1Char('\n')));
 }
+
+}   // namespace
 
 }   // namespace app

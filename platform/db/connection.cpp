@@ -441,7 +441,7 @@ void Connection::close()
     tables_.clear();
 }
 
-bool Connection::copyFile(const QString &to, std::optional<platform::WriteFault> &fault)
+bool Connection::copyFile(int to, std::optional<platform::WriteFault> &fault)
 {
     handle();
     if (depth > 0 || !sqlite3_get_autocommit(db_))

@@ -120,13 +120,12 @@ public:
     void attach(CursorImpl *cursor);
     void detach(CursorImpl *cursor);
 
-    // Copies the file to `to` (platform::CopyToDisk) under this connection's lock, which keeps
-    // any other process from writing it meanwhile. Throws DbError while a transaction is open
-    // (the file holds only what was committed whole), and when a journal left by a failed
-    // commit cannot be played back first. Waits for the full check that the opening left to a
-    // worker: a file it finds damaged is thrown as such (kind Damaged). The descriptor the copy reads is kept until
-    // the connection closes, as closing it would let go of the connection's lock.
-    bool copyFile(const QString &to, std::optional<platform::WriteFault> &fault);
+    // Copies the file into the file open as `to` (platform::CopyToDisk) under this
+    // connection's lock, which keeps any other process from writing it meanwhile. Throws DbError
+    // while a transaction is open (the file holds only what was committed whole), and when a
+    // journal left by a failed commit cannot be played back first. Waits for the full check that
+    // the opening left to a worker: a file it finds damaged is thrown as such (kind Damaged).
+    bool copyFile(int to, std::optional<platform::WriteFault> &fault);
     // A descriptor of the file kept open until the connection has closed, -1 when the system
     // would not open one: what reads the file beside the engine (the copy, the reading of its
     // pages that judges the engine's word of damage, platform/db/disk_refusal.h) reads through

@@ -99,7 +99,7 @@ void Database::WaitForCheck()
     conn_->waitForCheck();
 }
 
-bool Database::CopyFile(const QString &to, std::optional<platform::WriteFault> &fault)
+bool Database::CopyFile(int to, std::optional<platform::WriteFault> &fault)
 {
     return conn_->copyFile(to, fault);
 }

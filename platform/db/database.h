@@ -73,10 +73,10 @@ public:
     bool IsOpen() const;
     // Waits for the full check that the opening left to a worker, if it still runs.
     void WaitForCheck();
-    // Copies the file to `to` under this opening's own lock, with no transaction open (see
-    // CopyDatabase, platform/db/database_copy.h): false when it failed, `fault` saying why as
-    // platform::CopyToDisk does.
-    bool CopyFile(const QString &to, std::optional<platform::WriteFault> &fault);
+    // Copies the file into the file open as `to` under this opening's own lock, with no
+    // transaction open (see CopyDatabase, platform/db/database_copy.h): false when it failed,
+    // `fault` saying why as platform::CopyToDisk does.
+    bool CopyFile(int to, std::optional<platform::WriteFault> &fault);
     // Who is told of a write refused (the refusal is then thrown, kind Damaged or Busy).
     void OnWriteRefused(WriteRefused tell);
     QString Path() const;

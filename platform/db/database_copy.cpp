@@ -7,14 +7,17 @@
 #include "platform/db/database.h"
 #include "platform/db/disk_refusal.h"
 #include "platform/db/file_identity.h"
+#include "platform/db/live_files.h"
 #include "platform/db/repair_stamp.h"
 #include "platform/system/hooks.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::db {
@@ -35,9 +38,9 @@ DatabaseCopy OutcomeOf(DbErrorKind kind)
 {
     switch (kind) {
     case DbErrorKind::Busy:
-        return DatabaseCopy{CopyOutcome::Held, std::nullopt, {}};
+        return DatabaseCopy{CopyOutcome::Held, std::nullopt, {}, {}};
     case DbErrorKind::Damaged:
-        return DatabaseCopy{CopyOutcome::Damaged, std::nullopt, {}};
+        return DatabaseCopy{CopyOutcome::Damaged, std::nullopt, {}, {}};
     case DbErrorKind::DiskFull:
         return Failure(WriteFault::DiskFull);
     case DbErrorKind::IoError:
@@ -129,39 +132,119 @@ bool ReadAgain(DbErrorKind kind)
     return kind == DbErrorKind::Damaged || kind == DbErrorKind::ReadError;
 }
 
+// The partial copy, made new by the copy itself and open for its writing until the object
+// goes. Its name is trusted only while it gives that very file: another program may put a file
+// or a link there at any moment.
+class PartialCopy {
+public:
+    explicit PartialCopy(const QString &path) : path_(path)
+    {
+        fd_ = CreateNewFile(path);
+        error_ = fd_ < 0 ? errno : 0;
+        if (fd_ >= 0 && ::fstat(fd_, &made_) != 0) {
+            error_ = errno;
+            ::close(fd_);
+            fd_ = -1;
+            QFile::remove(path);
+        }
+    }
+    ~PartialCopy()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PartialCopy(const PartialCopy &) = delete;
+    PartialCopy &operator=(const PartialCopy &) = delete;
+
+    // The file open for writing; -1 when it could not be made, Error() saying why.
+    int Descriptor() const { return fd_; }
+    int Error() const { return error_; }
+    // Whether the name gives the file made, itself and not through a link.
+    bool AtItsName() const
+    {
+        struct stat atName {};
+        return fd_ >= 0 && ::lstat(QFile::encodeName(path_).constData(), &atName) == 0
+               && atName.st_dev == made_.st_dev && atName.st_ino == made_.st_ino;
+    }
+    // Removes the name when it still gives the file made; another's file stays.
+    void Remove() const
+    {
+        if (AtItsName())
+            QFile::remove(path_);
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+    int error_ = 0;
+    struct stat made_ {};
+};
+
+// The outcome of a partial copy that could not be made, the system's error being `error`.
+DatabaseCopy NotMade(int error)
+{
+    if (error == EEXIST)
+        return DatabaseCopy{CopyOutcome::Taken, std::nullopt, {}, {}};
+    if (error == ELOOP)
+        return DatabaseCopy{CopyOutcome::LinkLoop, std::nullopt, {}, {}};
+    return Failure(platform::WriteFaultOf(error));
+}
+
+// Itself, naming the file of `live` that a copy given the name `to` is or would replace; none
+// when it would replace none.
+std::optional<DatabaseCopy> OverALiveFile(const QString &to, const QStringList &live)
+{
+    const QString file = LiveFileAt(to, live);
+    if (file.isEmpty())
+        return std::nullopt;
+    DatabaseCopy itself{CopyOutcome::Itself, std::nullopt, {}, {}};
+    itself.live = file;
+    return itself;
+}
+
 // The partial copy of `from`, whose stamp is `stamp`, gets its full check, then its name, the
 // earlier copy `to` kept aside when it was made before the source's last repair: the outcome. A
 // copy found damaged marks its source (platform/db/damage_mark.h), whose next opening then
 // checks it in full and repairs it, whatever its quick check finds; a source that proves sound
-// there loses the mark.
-DatabaseCopy CheckedInPlace(const QString &from, const QString &to, qint32 stamp)
+// there loses the mark. `to` is judged against the `live` files again just before the moves:
+// what stands there now may not be what stood there when the copy began.
+DatabaseCopy CheckedInPlace(const QString &from, const QString &to, qint32 stamp,
+                            const PartialCopy &partial, const QStringList &live)
 {
-    const QString partial = PartialCopyOf(to);
+    // The check opens the copy by its name: a name that gives another file is never checked.
+    if (!partial.AtItsName())
+        return DatabaseCopy{CopyOutcome::Taken, std::nullopt, {}, {}};
     QElapsedTimer checking;
     checking.start();
     // A page of the copy the disk could not read, or read wrong, is read once more before the
     // copy is judged: a sound copy is never taken for a damaged one for a read fault that passed.
     for (int reading = 0;; ++reading) {
         try {
-            const Connection checked(partial, false, {}, true);
+            const Connection checked(PartialCopyOf(to), false, {}, true);
             break;
         } catch (const DbError &e) {
             if (reading == 0 && ReadAgain(e.kind))
                 continue;
-            QFile::remove(partial);
+            partial.Remove();
             if (e.kind == DbErrorKind::Damaged)
                 MarkDamaged(from);
             return OutcomeOf(e.kind);
         }
     }
-    DatabaseCopy done{CopyOutcome::Copied, std::nullopt, {}};
+    DatabaseCopy done{CopyOutcome::Copied, std::nullopt, {}, {}};
     done.checkMs = double(checking.nsecsElapsed()) / 1e6;
+    if (auto itself = OverALiveFile(to, live)) {
+        partial.Remove();
+        return *itself;
+    }
+    if (!partial.AtItsName())
+        return DatabaseCopy{CopyOutcome::Taken, std::nullopt, {}, {}};
     if (MadeBeforeRepair(to, stamp)) {
         done.kept = KeptCopyName(to, RepairDateOf(stamp, Today()));
         // Never over a file of that name: the copy it keeps is the user's to remove. Its
         // folder is synced with the new copy's name.
         if (const int error = RenameFile(to, done.kept, false)) {
-            QFile::remove(partial);
+            partial.Remove();
             return Failure(platform::WriteFaultOf(error));
         }
     }
@@ -172,12 +255,18 @@ DatabaseCopy CheckedInPlace(const QString &from, const QString &to, qint32 stamp
 
 }   // namespace
 
-DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open)
+DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open,
+                          const QStringList &alsoLive)
 {
-    if (const auto copy = IdentityOf(to); copy && copy == IdentityOf(from))
-        return DatabaseCopy{CopyOutcome::Itself, std::nullopt, {}};
-    const QString partial = PartialCopyOf(to);
-    QFile::remove(partial);
+    const QStringList live = QStringList{from} + alsoLive;
+    if (auto itself = OverALiveFile(to, live))
+        return *itself;
+    // What stands at the partial copy's name, left by a copy that never ended or put there by
+    // another program, goes: the copy writes only into a file it made itself.
+    QFile::remove(PartialCopyOf(to));
+    const PartialCopy partial(PartialCopyOf(to));
+    if (partial.Descriptor() < 0)
+        return NotMade(partial.Error());
     std::optional<WriteFault> fault;
     bool copied = false;
     qint32 stamp = 0;
@@ -190,10 +279,11 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
                 // its lock.
                 open->Select(QStringLiteral("PRAGMA application_id"), {},
                              [&stamp](const QVariantList &row) { stamp = row.value(0).toInt(); });
-                copied = open->CopyFile(partial, fault);
+                copied = open->CopyFile(partial.Descriptor(), fault);
             } catch (const DbError &e) {
                 if (reading == 0 && ReadAgain(e.kind))
                     continue;
+                partial.Remove();
                 return OutcomeOf(e.kind);
             }
         } else {
@@ -201,19 +291,20 @@ DatabaseCopy CopyDatabase(const QString &from, const QString &to, Database *open
             if (transaction.Refused()) {
                 if (reading == 0 && ReadAgain(transaction.RefusedFor()))
                     continue;
+                partial.Remove();
                 return *transaction.Refused();
             }
             stamp = transaction.Stamp();
-            copied = CopyToDisk(transaction.Source(), partial, fault);
+            copied = CopyToDisk(transaction.Source(), partial.Descriptor(), fault);
         }
         break;
     }
     if (!copied) {
-        QFile::remove(partial);
+        partial.Remove();
         return Failure(fault);
     }
     const double copyMs = double(copying.nsecsElapsed()) / 1e6;
-    DatabaseCopy done = CheckedInPlace(from, to, stamp);
+    DatabaseCopy done = CheckedInPlace(from, to, stamp, partial, live);
     done.copyMs = copyMs;
     return done;
 }

@@ -1,6 +1,8 @@
 // Which file a name gives.
 #include "platform/db/file_identity.h"
 
+#include "platform/system/hooks.h"
+
 #include <QFile>
 #include <sys/stat.h>
 
@@ -13,10 +15,11 @@ FileIdentity IdentityOf(const struct stat &status)
 
 std::optional<FileIdentity> IdentityOf(const QString &nativePath)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(nativePath).constData(), &status) != 0)
+    // Through the hook, so that a test can show a second file system.
+    FileIdentity identity;
+    if (!hooks().fileIdentity(nativePath, identity.device, identity.inode))
         return std::nullopt;
-    return IdentityOf(status);
+    return identity;
 }
 
 }   // namespace platform::db

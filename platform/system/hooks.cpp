@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -135,6 +137,14 @@ Hooks qtHooks()
     h.syncFile = [](int fd) { return ::fdatasync(fd) == 0; };
     h.readFile = [](int fd, void *into, qint64 size, qint64 offset) {
         return qint64(::pread(fd, into, size_t(size), off_t(offset)));
+    };
+    h.fileIdentity = [](const QString &nativePath, quint64 &device, quint64 &inode) {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(nativePath).constData(), &status) != 0)
+            return false;
+        device = quint64(status.st_dev);
+        inode = quint64(status.st_ino);
+        return true;
     };
     h.screenArea = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();

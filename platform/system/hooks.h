@@ -65,6 +65,12 @@ struct Hooks {
     // how many were read (0 at the end of the file), -1 when the system refused, errno then
     // holding its number (EIO: the disk could not read them).
     std::function<qint64(int fd, void *into, qint64 size, qint64 offset)> readFile;
+    // Which file the name `nativePath` gives, its links followed: the device it lies on and its
+    // number there (the system's stat); false when the name gives none. The program knows a file
+    // by them whatever the path that leads to it, but for a folder reached through another file
+    // system (a share of the home, a mount of it again), which shows its files under numbers of
+    // its own.
+    std::function<bool(const QString &nativePath, quint64 &device, quint64 &inode)> fileIdentity;
     // An error no procedure of the program expected (a window's load step that failed, an error
     // escaping an event handler); `detail` is the error's own text, for tests and logs. The
     // program's hook tells the user the operation could not finish and the program goes on;

@@ -187,9 +187,6 @@ bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault
 bool CopyToDisk(int source, const QString &to, std::optional<WriteFault> &fault)
 {
     fault.reset();
-    struct stat status {};
-    if (::fstat(source, &status) != 0)
-        return false;
     QFile copy(to);
     errno = 0;
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -197,14 +194,42 @@ bool CopyToDisk(int source, const QString &to, std::optional<WriteFault> &fault)
         fault = WriteFaultOf(errno != 0 ? errno : EIO);
         return false;
     }
-    if (!CopyInKernel(source, copy.handle(), status.st_size, fault))
+    return CopyToDisk(source, copy.handle(), fault);
+}
+
+bool CopyToDisk(int source, int copy, std::optional<WriteFault> &fault)
+{
+    fault.reset();
+    struct stat status {};
+    if (::fstat(source, &status) != 0)
         return false;
-    WriteFault synced = WriteFault::WriteError;
-    if (!SyncToDisk(copy, synced)) {
-        fault = synced;
+    // A copy made again after a first attempt starts from an empty file.
+    struct stat held {};
+    if (::fstat(copy, &held) != 0 || (held.st_size > 0 && ::ftruncate(copy, 0) != 0)
+        || ::lseek(copy, 0, SEEK_SET) < 0) {
+        fault = WriteFaultOf(errno);
+        return false;
+    }
+    if (!CopyInKernel(source, copy, status.st_size, fault))
+        return false;
+    errno = 0;
+    if (!hooks().syncFile(copy)) {
+        fault = WriteFaultOf(errno);
         return false;
     }
     return true;
+}
+
+int CreateNewFile(const QString &nativePath)
+{
+    return ::open(QFile::encodeName(nativePath).constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool IsLinkLoop(const QString &nativePath)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(nativePath).constData(), &status) != 0 && errno == ELOOP;
 }
 
 QString PartialCopyOf(const QString &to)

@@ -57,6 +57,17 @@ bool CopyToDisk(const QString &from, const QString &to, std::optional<WriteFault
 // lets go of every lock the process holds on it, so the caller closes `source` only once its
 // lock is given up.
 bool CopyToDisk(int source, const QString &to, std::optional<WriteFault> &fault);
+// The same into the file the caller holds open as `copy`, emptied first.
+bool CopyToDisk(int source, int copy, std::optional<WriteFault> &fault);
+
+// Makes the file `nativePath` new and opens it for writing: never through a name that stands
+// already, a file or a link (even one that leads nowhere), so that nothing is written into a file
+// another program put there. The descriptor, or -1 with the system's error in errno (EEXIST:
+// something stands at the name; ELOOP: the links of its folder's path loop back).
+int CreateNewFile(const QString &nativePath);
+// Whether the path `nativePath` leads nowhere because its links loop back (the system's ELOOP):
+// a symbolic link that leads, through others or not, to itself.
+bool IsLinkLoop(const QString &nativePath);
 
 // The copy that becomes `to` once whole: "<to>.partiel" beside it.
 QString PartialCopyOf(const QString &to);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 TEST(WriteBack, LeavesTheFileAsWritten)
@@ -120,6 +121,58 @@ TEST(CopyToDisk, CopiesWholeOrSaysWhyNot)
     QFile copied(again);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copied.readAll() == bytes);
+}
+
+// A file made new is never opened through what stands at its name, a file or a link to one (even
+// one that leads nowhere or to itself): that file keeps its bytes. A path whose folder's links
+// loop back is told as a loop.
+TEST(CreateNewFile, NeverOpensThroughANameThatStands)
+{
+    QTemporaryDir dir;
+    const QString live = dir.filePath(QStringLiteral("live"));
+    {
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("live bytes"), 10);
+    }
+    const auto name = [&dir](const char *file) {
+        return QFile::encodeName(dir.filePath(QLatin1String(file)));
+    };
+    ASSERT_EQ(::link(name("live").constData(), name("hard").constData()), 0);
+    ASSERT_EQ(::symlink(name("live").constData(), name("symbolic").constData()), 0);
+    ASSERT_EQ(::symlink(name("none").constData(), name("dangling").constData()), 0);
+    ASSERT_EQ(::symlink("itself", name("itself").constData()), 0);
+    ASSERT_EQ(::symlink("loop", name("loop").constData()), 0);
+    const struct {
+        const char *file;
+        int error;    // 0: made
+        bool loops;   // the path leads nowhere, its links looping back
+    } cases[] = {
+        {"live", EEXIST, false},     {"hard", EEXIST, false},  {"symbolic", EEXIST, false},
+        {"dangling", EEXIST, false}, {"itself", EEXIST, true}, {"loop/f", ELOOP, true},
+        {"new", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        errno = 0;
+        const int fd = platform::CreateNewFile(dir.filePath(QLatin1String(c.file)));
+        EXPECT_EQ(fd < 0 ? errno : 0, c.error);
+        EXPECT_EQ(platform::IsLinkLoop(dir.filePath(QLatin1String(c.file))), c.loops);
+        if (fd >= 0) {
+            std::optional<platform::WriteFault> fault;
+            QFile from(live);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(platform::CopyToDisk(from.handle(), fd, fault));
+            ::close(fd);
+        }
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("live bytes"));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
+    }
+    QFile made(dir.filePath(QStringLiteral("new")));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), QByteArray("live bytes"));
 }
 
 // A rename replaces a file at the name unless told not to: it is then refused, and both files
