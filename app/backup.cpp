@@ -414,7 +414,10 @@ bool SaveToFolder(const QString &typed)
             platform::MsgBox(platform::WithWriteCause(
                 QString::fromUtf8("Le chemin de sauvegarde n'a pu être enregistré"),
                 platform::db::WriteFaultOf(e)));
-        else
+        else if (const auto *refused = dynamic_cast<const platform::db::DbError *>(&e);
+                 refused && refused->kind != platform::db::DbErrorKind::Damaged)
+            // A file that may not be written: the backup's words say what it costs. A damaged
+            // one's refusal told the user what to do, and nothing is added to it.
             notRemembered = FolderNotRemembered();
     }
     BackUp(folder, notRemembered, nullptr);

@@ -279,6 +279,7 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
     exo.SetIndex(QStringLiteral("exo01"));
     // A refused write puts the cursor back on the year the list had selected: after "Annuler"
     // the list goes on using that row.
+    qint64 lostYear = 0;   // a year created again that had lost its row
     app::WriteRowLeavingItCurrent(*s.DbDossier, exo, [&] {
         if (changedYear == 0) {
             // A new year is numbered after every year a row or a line bears, unless it takes
@@ -294,6 +295,7 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
                 const app::PieceCounters lost = app::NumbersOfLostYear(app::DossierPath(), numex);
                 counters.pinumd = std::max(counters.pinumd, lost.pinumd);
                 counters.pinumr = std::max(counters.pinumr, lost.pinumr);
+                lostYear = numex;
             } else {
                 numex = LastYearOfLines() + 1;
                 if (exo.RecordCount() > 0) {
@@ -322,8 +324,8 @@ void SaveFiscalYear(const FiscalYearInput &input, int changedYear)
         exo.Update();
     });
     // The year has its row and its counters: the numbers kept for it have served.
-    if (changedYear == 0)
-        app::ForgetNumbersOfLostYear(app::DossierPath(), exo.Int(fields::numex));
+    if (lostYear != 0)
+        app::ForgetNumbersOfLostYear(app::DossierPath(), lostYear);
 }
 
 bool YearHasEntries(int numex)

@@ -353,8 +353,9 @@ TEST_F(RepairWitnessTest, ARowItsOnlyIndexContradictsIsTold)
 }
 
 // A piece number changed in one line's record to that of another line of its year and journal:
-// the two meet on their unique key. Whichever comes first, the line its entries vouch for is kept
-// and the changed one set aside, told with the number its entries give; the counts hold.
+// the two meet on their unique key. Whichever comes first, the line its entries vouch for keeps
+// the key, and the changed one, whose record the meeting contradicts, is kept under the key its
+// entries give, which is free: told as mended, nothing set aside; the counts hold.
 TEST_F(RepairWitnessTest, OfTwoRowsOnOneKeyTheWitnessedOneIsKept)
 {
     const QByteArray sound = [this] {
@@ -378,22 +379,25 @@ TEST_F(RepairWitnessTest, OfTwoRowsOnOneKeyTheWitnessedOneIsKept)
 
         const RepairReport report = repair();
         const RepairedTable &done = report.tables[1];
-        EXPECT_EQ(done.recovered, LineCount - 1);
-        EXPECT_EQ(done.duplicates, 1);
+        EXPECT_EQ(done.recovered, LineCount);
+        EXPECT_EQ(done.duplicates, 0);
         const QMap<qint64, WitnessedRow> told = witnessed(done);
         ASSERT_EQ(told.keys(), QList<qint64>{c.changed});
-        EXPECT_FALSE(told[c.changed].kept);
+        EXPECT_TRUE(told[c.changed].kept);
+        EXPECT_TRUE(told[c.changed].mended);
         EXPECT_EQ(told[c.changed].fields, lines[c.changed]);
         const Keys kept = keys(QStringLiteral("lines"), {QStringLiteral("pinum")});
-        EXPECT_EQ(kept.size(), LineCount - 1);
-        EXPECT_FALSE(kept.contains(c.changed));
+        EXPECT_EQ(kept.size(), LineCount);
+        EXPECT_EQ(kept[c.changed].value(QStringLiteral("pinum")),
+                  lines[c.changed].value(QStringLiteral("pinum")));
         EXPECT_EQ(kept[c.genuine].value(QStringLiteral("pinum")), QVariant(taken));
         expectChecksWhole();
     }
 }
 
 // The line that gives its key to the one its entries vouch for is deleted from the repaired file
-// by the repair itself: its bytes are gone from the disk, even with an engine built to leave them.
+// by the repair itself, and written again under the key its entries give: its first copy's bytes
+// are gone from the disk, even with an engine built to leave them, and one copy remains.
 TEST_F(RepairWitnessTest, TheLineThatGivesWayLeavesNoBytesBehind)
 {
     const qint64 changed = 1235, genuine = 1237;
@@ -404,11 +408,11 @@ TEST_F(RepairWitnessTest, TheLineThatGivesWayLeavesNoBytesBehind)
 
     testsupport::EngineLeavingDeletedContent engine;
     const RepairReport report = repair();
-    ASSERT_EQ(report.tables[1].duplicates, 1);
-    EXPECT_FALSE(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}).contains(changed));
+    ASSERT_EQ(report.tables[1].duplicates, 0);
+    EXPECT_TRUE(keys(QStringLiteral("lines"), {QStringLiteral("pinum")}).contains(changed));
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().contains("Ecartee"));
+    EXPECT_EQ(f.readAll().count("Ecartee"), 1);
 }
 
 // Rows lost with a leaf of their table are told, each with the key fields its entries give; when
