@@ -334,14 +334,15 @@ TEST_F(CraftedFile, RowsMeetingOneKeyAreCountedNotHeld)
 }
 
 // The rows set aside for a key they meet are held in no more memory than the file is large:
-// held past it (here about three times over), the repair runs out of the heap it is given,
-// twice the file's size and the engine's working room.
+// held past it, the repair runs out of the heap it is given, the file's size and the engine's
+// working room. (The rows are packed about as small as the file stores them: a room of twice
+// the file would hold them all, bound or no bound.)
 TEST_F(CraftedFile, RowsSetAsideWeighNoMoreThanTheFile)
 {
     constexpr qint64 Bytes = 16LL << 20;
     const qint64 rows = testsupport::crafted::WriteTinyRowLeaves(path(), Bytes, Schema());
     ASSERT_GT(rows, 900000);
-    const std::optional<RepairReport> report = repairWithin(2 * Bytes + (24LL << 20), true);
+    const std::optional<RepairReport> report = repairWithin(Bytes + (24LL << 20), true);
     ASSERT_TRUE(report) << "refused";
     EXPECT_EQ(report->tables[0].duplicates, rows - 1);
 }
