@@ -165,11 +165,10 @@ void MeasureRepair(const QString &what, const QString &source, const QString &pa
         QStringLiteral("repair of the ") + what, cost,
         QStringLiteral("%1 lines kept, peak %2 x the file, damaged file read %3 x (goal 2): %4, "
                        "all reads %5 x")
-            .arg(kept)
-            .arg(cost.peakMb / fileMb, 0, 'f', 2)
-            .arg(damagedTimes, 0, 'f', 2)
-            .arg(damagedTimes <= 2 ? QStringLiteral("met") : QStringLiteral("NOT MET"))
-            .arg(cost.readBytes < 0 ? QStringLiteral("n/a")
+            .arg(QString::number(kept), QString::number(cost.peakMb / fileMb, 'f', 2),
+                 QString::number(damagedTimes, 'f', 2),
+                 damagedTimes <= 2 ? QStringLiteral("met") : QStringLiteral("NOT MET"),
+                 cost.readBytes < 0 ? QStringLiteral("n/a")
                                     : QString::number(cost.readBytes / fileBytes, 'f', 2)));
 }
 

@@ -455,7 +455,9 @@ QList<OlderPages> CasesOf(const QByteArray &older, const SoundFile &newer)
         {"the lines' pages, their index pages and the years' pages", leaves + indexes + years},
     };
     QSet<QList<int>> seen;
-    for (const auto &[what, pages] : groups) {
+    for (const auto &group : groups) {
+        const char *const what = group.first;
+        const QList<int> &pages = group.second;
         QList<int> sorted = pages;
         std::sort(sorted.begin(), sorted.end());
         // One page is a case already; every page that differs is the older file itself.
