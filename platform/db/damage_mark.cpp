@@ -16,8 +16,11 @@ struct Mark {
 
     QString PathBeside(const QString &nativePath) const { return nativePath + suffix; }
 
-    // The disk's fault when the mark could not be written; `more` follows the words.
-    std::optional<WriteFault> Write(const QString &nativePath, const QByteArray &more = {}) const
+    // The disk's fault when the mark could not be written; `more` follows the words. With
+    // `synced`, the mark is on the disk with its name before it is relied on: a power cut
+    // afterwards leaves it whole, never empty.
+    std::optional<WriteFault> Write(const QString &nativePath, const QByteArray &more = {},
+                                    bool synced = false) const
     {
         QFile mark(PathBeside(nativePath));
         errno = 0;
@@ -25,19 +28,11 @@ struct Mark {
             return platform::WriteFaultOf(errno);
         if (mark.write(QByteArray(words) + more) <= 0 || !mark.flush())
             return platform::WriteFaultOf(mark);
-        return std::nullopt;
-    }
-    // Written as Write does, then on the disk with its name before anything relies on it: a power
-    // cut afterwards leaves the mark whole, never empty.
-    std::optional<WriteFault> WriteSynced(const QString &nativePath, const QByteArray &more) const
-    {
-        QFile mark(PathBeside(nativePath));
-        errno = 0;
-        if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return platform::WriteFaultOf(errno);
+        if (!synced)
+            return std::nullopt;
         WriteFault fault = WriteFault::WriteError;
-        if (mark.write(QByteArray(words) + more) <= 0 || !SyncToDisk(mark, fault))
-            return mark.error() == QFileDevice::NoError ? fault : platform::WriteFaultOf(mark);
+        if (!SyncToDisk(mark, fault))
+            return fault;
         mark.close();
         if (!SyncFolder(QFileInfo(PathBeside(nativePath)).absolutePath(), fault))
             return fault;
@@ -64,7 +59,7 @@ bool MarkDamaged(const QString &nativePath)
 
 std::optional<WriteFault> MarkRepairUntold(const QString &nativePath, qint32 stamp)
 {
-    return UntoldRepair.WriteSynced(nativePath, QByteArray::number(stamp) + '\n');
+    return UntoldRepair.Write(nativePath, QByteArray::number(stamp) + '\n', true);
 }
 
 bool IsMarkedDamaged(const QString &nativePath)

@@ -297,19 +297,12 @@ void putInPlace(SourceHold &hold, const QString &path, const QString &fresh, con
         fail(RepairStep::PutInPlace, QStringLiteral("cannot put the repaired file in place"),
              KindOfMove(error));
     } else if (!hold.Is(fresh)) {
-        if (ExchangeFiles(fresh, path) == 0) {
-            QFile::remove(damaged);
-            aside = false;
-            for (auto it = journals.crbegin(); it != journals.crend(); ++it)
-                RenameFile(it->second, it->first);
-            journals.clear();
-            removeFresh(fresh);
-            throw RepairFailure(RepairStep::Replaced,
-                                QStringLiteral("%1 was replaced by another process").arg(path),
-                                DbErrorKind::Busy);
-        }
-        fail(RepairStep::PutInPlace, QStringLiteral("cannot give the name back"),
-             DbErrorKind::Damaged);
+        // The file put there goes back to its name, and the moves made so far are undone.
+        if (ExchangeFiles(fresh, path) != 0)
+            fail(RepairStep::PutInPlace, QStringLiteral("cannot give the name back"),
+                 DbErrorKind::Damaged);
+        fail(RepairStep::Replaced, QStringLiteral("replaced by another process"),
+             DbErrorKind::Busy);
     } else {
         // The damaged file keeps the name it was given aside.
         QFile::remove(fresh);
