@@ -67,9 +67,9 @@ RepairEnd RepairFile(const QString &path, const QList<TableDef> &schema, bool co
             platform::db::ForgetRepairUntold(path, stamp);
     };
     try {
-        RepairReport report = platform::db::RepairDatabase(
-            path, schema, finishStamped, judged,
-            control ? QMap<QString, platform::db::NumberSeries>() : PieceNumberSeries());
+        RepairReport report = platform::db::RepairDatabase(path, schema, finishStamped, judged,
+                                                           control ? platform::db::RowRules()
+                                                                   : DossierRowRules());
         return {std::move(report), false, stamp};
     } catch (const RepairFailure &failure) {
         forgetOwnMark();

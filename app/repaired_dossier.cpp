@@ -218,9 +218,18 @@ QStringList MendYearNumbers(const platform::db::RepairReport &report)
     return told;
 }
 
-QMap<QString, platform::db::NumberSeries> PieceNumberSeries()
+platform::db::RowRules DossierRowRules()
 {
-    return {{QStringLiteral("ecr"), {{fields::numex, fields::jocod}, fields::pinum}}};
+    return {{{QStringLiteral("ecr"), {{fields::numex, fields::jocod}, fields::pinum}}},
+            {{QStringLiteral("ecr"),
+              {fields::numex, fields::numcp},
+              fields::ecmon,
+              fields::ecsdc,
+              QStringLiteral("D"),
+              QStringLiteral("soldcpt"),
+              {fields::numex, fields::numcp},
+              fields::debit,
+              fields::credit}}};
 }
 
 void RaiseToWitnessedPieces(const platform::db::RepairReport &report,

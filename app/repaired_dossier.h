@@ -18,8 +18,9 @@ namespace app {
 // gives the floors of the years that have no row. Throws when the write fails.
 QMap<qint64, PieceCounters> KeepPieceCountersAtLeast(const QMap<qint64, PieceCounters> &floor);
 
-// The series the repair tells of the lines: a journal's piece numbers in a year.
-QMap<QString, platform::db::NumberSeries> PieceNumberSeries();
+// What the repair is told of the dossier's rows: the lines' series (a journal's piece numbers in a
+// year) and the accounts' totals kept of the lines (a year's debit and credit of each account).
+platform::db::RowRules DossierRowRules();
 
 // Raises `highest` (by year, each journal's highest piece number) to the numbers the damaged
 // file gave that no kept line may bear: those of the lines set aside whole, and those the

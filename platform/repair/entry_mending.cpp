@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/values.h"
 #include "platform/repair/number_series.h"
+#include "platform/repair/totals_witness.h"
 
 #include <QHash>
 #include <QSet>
@@ -52,7 +53,7 @@ void tallyHeld(const IndexWitnesses &witnesses, int t, const TableFill *fill, Se
 // not taken for it) are put in it, each with its indexed fields as its record gives them: no
 // rows of the file as it was last written, but an older copy of their page that a write lost,
 // or sent elsewhere, left on disk (a row deleted since, or an earlier state of one saved again).
-// With `tally`, the numbers every row told gives, as judged, are counted there, however many.
+// With `tally`, the numbers of the rows told past those held are counted there, as judged.
 void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
                   bool treeWhole, RepairReport &report, SeriesTally *tally,
                   QList<WitnessedRow> *stale = nullptr)
@@ -94,28 +95,36 @@ void compareTable(const IndexWitnesses &witnesses, int t, const QList<TableDef> 
         tally ? IndexWitnesses::Beyond([tally](const WitnessedRow &w) { tally->Add(w.fields); })
               : IndexWitnesses::Beyond(),
         treeWhole);
-    // Rows no entry names, each added after every row the entries know, while rows they name
-    // are missing: the indexes' pages are the older ones (their last writes lost), not the
-    // table's. Those rows are the file's, kept; the rows named there alone were deleted since.
-    if (stale && !stale->isEmpty() && told.count == told.rows.size()) {
-        const qint64 highest = witnesses.HighestRowId(t);
-        const bool added = std::all_of(
-            stale->cbegin(), stale->cend(),
-            [highest](const WitnessedRow &w) { return w.rowid > highest; });
-        const bool gone = std::any_of(told.rows.cbegin(), told.rows.cend(),
-                                      [](const WitnessedRow &w) { return !w.kept; });
-        if (added && gone) {
-            stale->clear();
-            told.rows.removeIf([](const WitnessedRow &w) { return !w.kept; });
-            told.count = told.rows.size();
-        }
-    }
-    if (tally) {
-        for (const WitnessedRow &w : std::as_const(told.rows))
-            tally->Add(w.fields);
-    }
     report.tables[t].witnessed = std::move(told.rows);
     report.tables[t].witnessedCount = told.count;
+}
+
+// The numbers the rows told give, as judged, counted in `tally`.
+void tallyTold(const RepairedTable &done, SeriesTally *tally)
+{
+    if (tally) {
+        for (const WitnessedRow &w : done.witnessed)
+            tally->Add(w.fields);
+    }
+}
+
+// Takes the rows `rowids` of table `t` out of the fresh file.
+void removeRows(int t, const QList<TableDef> &own, Handle &dst, const QList<qint64> &rowids)
+{
+    Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(Quoted(own[t].name), Quoted(QLatin1String(RowIdColumn)))));
+    auto refused = [&](int rc) {
+        return RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                              KindOfFailure(dst.db, rc));
+    };
+    if (!remove.s)
+        throw refused(sqlite3_errcode(dst.db));
+    for (const qint64 rowid : rowids) {
+        sqlite3_reset(remove.s);
+        sqlite3_bind_int64(remove.s, 1, rowid);
+        if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
+            throw refused(rc);
+    }
 }
 
 // The rows of table `t` that compareTable found no entry names are set aside, told.
@@ -129,23 +138,157 @@ void setAsideStale(int t, const QList<TableDef> &own, Handle &dst, QList<Witness
         for (const WitnessedRow &w : std::as_const(stale))
             tally->Add(w.fields);
     }
-    Stmt remove(dst.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(Quoted(own[t].name), Quoted(QLatin1String(RowIdColumn)))));
-    auto refused = [&](int rc) {
-        return RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
-                              KindOfFailure(dst.db, rc));
-    };
-    if (!remove.s)
-        throw refused(sqlite3_errcode(dst.db));
-    for (const WitnessedRow &row : std::as_const(stale)) {
-        sqlite3_reset(remove.s);
-        sqlite3_bind_int64(remove.s, 1, row.rowid);
-        if (const int rc = sqlite3_step(remove.s); rc != SQLITE_DONE)
-            throw refused(rc);
-    }
+    QList<qint64> rowids;
+    for (const WitnessedRow &row : std::as_const(stale))
+        rowids << row.rowid;
+    removeRows(t, own, dst, rowids);
     RepairedTable &done = report.tables[t];
     done.recovered -= stale.size();
     done.stale = std::move(stale);
+}
+
+// The values of `by` that a row told gives; none when one of them is not judged.
+std::optional<QList<QVariant>> groupOf(const WitnessedRow &w, const QStringList &by)
+{
+    QList<QVariant> group;
+    for (const QString &field : by) {
+        const auto it = w.fields.constFind(field);
+        if (it == w.fields.cend())
+            return std::nullopt;
+        group << *it;
+    }
+    return group;
+}
+
+// The indexed fields of the row `rowid` kept of table `t`, as its record gives them.
+WitnessedRow recordOf(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own,
+                      Handle &dst, qint64 rowid)
+{
+    const QStringList &fields = witnesses.Fields(t);
+    Stmt read(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(columnList(fields, false), Quoted(own[t].name),
+                                   Quoted(QLatin1String(RowIdColumn)))));
+    if (!read.s)
+        throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
+                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
+    sqlite3_bind_int64(read.s, 1, rowid);
+    WitnessedRow row{rowid, {}, false, false};
+    if (sqlite3_step(read.s) == SQLITE_ROW) {
+        for (int i = 0; i < fields.size(); ++i)
+            row.fields.insert(fields[i], ColumnStored(read.s, i));
+    }
+    return row;
+}
+
+// What the totals the program keeps of table `t`'s rows say of its pages and its indexes'
+// (OlderByTotals); unsaid when it keeps none, or when they were not read whole.
+OlderPages olderByTotals(int t, const QList<TableDef> &own, Handle &dst, const RowRules &rules,
+                         const std::vector<bool> &treesWhole,
+                         const std::vector<QList<WitnessedRow>> &staleOf,
+                         const RepairReport &report)
+{
+    const RepairedTable &done = report.tables[t];
+    const auto rule = std::find_if(
+        rules.totals.cbegin(), rules.totals.cend(),
+        [&](const TotalsOfRows &r) { return done.name.compare(r.rows, Qt::CaseInsensitive) == 0; });
+    if (rule == rules.totals.cend())
+        return OlderPages::Unsaid;
+    const auto totals = std::find_if(
+        report.tables.cbegin(), report.tables.cend(), [&](const RepairedTable &r) {
+            return r.name.compare(rule->totals, Qt::CaseInsensitive) == 0;
+        });
+    const size_t tt = size_t(totals - report.tables.cbegin());
+    if (totals == report.tables.cend() || tt >= treesWhole.size() || !treesWhole[tt]
+        || totals->RowsOfTheFileLost() || !totals->witnessed.isEmpty() || !staleOf[tt].isEmpty())
+        return OlderPages::Unsaid;
+    QSet<qint64> unnamed, replaced;
+    QList<QList<QVariant>> lost, replacedGroups;
+    bool ungrouped = false;
+    for (const WitnessedRow &w : staleOf[size_t(t)])
+        unnamed << w.rowid;
+    for (const WitnessedRow &w : done.witnessed) {
+        if (w.kept)
+            replaced << w.rowid;
+        const std::optional<QList<QVariant>> group = groupOf(w, rule->by);
+        if (!group)
+            ungrouped = true;
+        else
+            (w.kept ? replacedGroups : lost) << *group;
+    }
+    return OlderByTotals(dst, own, *rule, unnamed, replaced, lost, replacedGroups, ungrouped);
+}
+
+// Where the pages of table `t` and those of its indexes disagree on which rows it holds (rows
+// kept that no entry names, `stale`, or that their entries contradict, rows named and not
+// kept), while every page of the table and of its indexes was read whole and every row told is
+// at hand. The totals the program keeps of its rows, when it keeps some, say which pages are
+// the older ones. Older index pages: the rows kept are the file's and stand as their records
+// give them; the rows only those entries name were deleted since. Older table pages: the rows
+// no entry names were deleted since and the records the entries contradict are older states
+// of their rows, all taken out untold; the rows their entries give are lost, and told. Where
+// nothing says which, a page of the table that holds rows no entry names is an older copy: a
+// record there that its entries contradict is an older state of its row as well, not a
+// damaged one, and is set aside with them rather than mended, its row told lost.
+void weighOlderPages(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own,
+                     Handle &dst, const RowRules &rules, const std::vector<bool> &treesWhole,
+                     const std::vector<QList<WitnessedRow>> &staleOf, RepairReport &report,
+                     QList<WitnessedRow> &stale)
+{
+    RepairedTable &done = report.tables[t];
+    if (!treesWhole[size_t(t)] || !witnesses.ReadWhole(t)
+        || done.witnessedCount != done.witnessed.size() || done.RowsOfTheFileLost()
+        || (stale.isEmpty() && done.witnessed.isEmpty()))
+        return;
+    const bool totalsKept = std::any_of(
+        rules.totals.cbegin(), rules.totals.cend(),
+        [&](const TotalsOfRows &r) { return done.name.compare(r.rows, Qt::CaseInsensitive) == 0; });
+    // Of a table the program keeps no totals of: rows no entry names, each added after every
+    // row the entries know, while rows they name are missing, are taken for rows added since
+    // older index pages were written; the rows named there alone were deleted since.
+    if (!totalsKept) {
+        const qint64 highest = witnesses.HighestRowId(t);
+        const bool added = !stale.isEmpty()
+                           && std::all_of(stale.cbegin(), stale.cend(),
+                                          [highest](const auto &w) { return w.rowid > highest; });
+        const bool gone = std::any_of(done.witnessed.cbegin(), done.witnessed.cend(),
+                                      [](const WitnessedRow &w) { return !w.kept; });
+        if (added && gone) {
+            stale.clear();
+            done.witnessed.removeIf([](const WitnessedRow &w) { return !w.kept; });
+            done.witnessedCount = done.witnessed.size();
+            return;
+        }
+    }
+    const OlderPages older = totalsKept
+                                 ? olderByTotals(t, own, dst, rules, treesWhole, staleOf, report)
+                                 : OlderPages::Unsaid;
+    if (older == OlderPages::Indexes) {
+        stale.clear();
+        done.witnessed.clear();
+        done.witnessedCount = 0;
+        return;
+    }
+    if (older == OlderPages::Unsaid && stale.isEmpty())
+        return;
+    QList<qint64> out;
+    for (const WitnessedRow &w : std::as_const(stale))
+        out << w.rowid;
+    for (WitnessedRow &w : done.witnessed) {
+        if (!w.kept)
+            continue;
+        if (older == OlderPages::Unsaid)
+            stale << recordOf(witnesses, t, own, dst, w.rowid);
+        else
+            out << w.rowid;
+        w.kept = false;
+        w.overruling.clear();
+        w.againstRecord.clear();
+    }
+    if (older == OlderPages::Table) {
+        removeRows(t, own, dst, out);
+        done.recovered -= out.size();
+        stale.clear();
+    }
 }
 
 // Whether the row `rowid` kept in the fresh file agrees with each of its entries.
@@ -251,9 +394,11 @@ void giveKeysToWitnessed(const IndexWitnesses &witnesses, const QList<TableDef> 
             done.duplicates += holders.size() - (held.counted ? 1 : 0);
             swapped = true;
         }
-        if (swapped)
+        if (swapped) {
             compareTable(witnesses, t, own, dst, treesWhole[size_t(t)], report,
                          tallyOf(tallies, t));
+            tallyTold(report.tables[t], tallyOf(tallies, t));
+        }
     }
 }
 
@@ -343,11 +488,10 @@ std::future<std::unique_ptr<IndexWitnesses>> startWitnesses(const Salvage &salva
 // when none names them, a held row given its key back, a record mended.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         const Salvage &salvage, RepairReport &report,
-                         const QMap<QString, NumberSeries> &series)
+                         const Salvage &salvage, RepairReport &report, const RowRules &rules)
 {
     std::vector<std::optional<SeriesTally>> tallies(size_t(own.size()));
-    for (auto it = series.cbegin(); it != series.cend(); ++it) {
+    for (auto it = rules.series.cbegin(); it != rules.series.cend(); ++it) {
         for (int t = 0; t < own.size(); ++t) {
             if (own[t].name.compare(it.key(), Qt::CaseInsensitive) == 0)
                 tallies[size_t(t)].emplace(*it);
@@ -365,11 +509,15 @@ void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &o
         treesWhole.push_back(read.treeWhole && !read.treeLost && !read.pagesLost
                              && read.cellsUnreadable == 0 && read.rowsElsewhere == 0);
     }
-    for (int t = 0; t < own.size(); ++t) {
-        QList<WitnessedRow> stale;
+    std::vector<QList<WitnessedRow>> stale(size_t(own.size()));
+    for (int t = 0; t < own.size(); ++t)
         compareTable(entries, t, own, dst, treesWhole[size_t(t)], report, tallyOf(tallies, t),
-                     &stale);
-        setAsideStale(t, own, dst, std::move(stale), report, tallyOf(tallies, t));
+                     &stale[size_t(t)]);
+    for (int t = 0; t < own.size(); ++t) {
+        QList<WitnessedRow> apart = stale[size_t(t)];
+        weighOlderPages(entries, t, own, dst, rules, treesWhole, stale, report, apart);
+        tallyTold(report.tables[t], tallyOf(tallies, t));
+        setAsideStale(t, own, dst, std::move(apart), report, tallyOf(tallies, t));
     }
     giveKeysToWitnessed(entries, own, fills, dst, treesWhole, report, tallies);
     for (int t = 0; t < own.size(); ++t) {

@@ -30,7 +30,6 @@ std::unique_ptr<IndexWitnesses> readWitnesses(std::future<std::unique_ptr<IndexW
 // its report.
 void weighAgainstEntries(const IndexWitnesses &entries, const QList<TableDef> &own,
                          std::vector<std::unique_ptr<TableFill>> &fills, Handle &dst,
-                         const Salvage &salvage, RepairReport &report,
-                         const QMap<QString, NumberSeries> &series);
+                         const Salvage &salvage, RepairReport &report, const RowRules &rules);
 
 }   // namespace platform::db::repairing

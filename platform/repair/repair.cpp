@@ -98,7 +98,7 @@ bool tellUnread(const Salvage &salvage, RepairReport &report)
 
 // Builds the fresh file and copies into it what can be read of the damaged one.
 RepairReport rebuild(const QString &nativePath, const QString &freshPath,
-                     const QList<TableDef> &own, const QMap<QString, NumberSeries> &series)
+                     const QList<TableDef> &own, const RowRules &rules)
 {
     const std::unique_ptr<Salvage> salvage = openSalvage(nativePath, own);
     std::future<std::unique_ptr<IndexWitnesses>> witnesses = startWitnesses(*salvage, own);
@@ -136,7 +136,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
         throw RepairFailure(RepairStep::NothingRecovered,
                             QStringLiteral("%1: no row could be read").arg(nativePath));
     if (const std::unique_ptr<IndexWitnesses> entries = readWitnesses(witnesses))
-        weighAgainstEntries(*entries, own, fills, dst, *salvage, report, series);
+        weighAgainstEntries(*entries, own, fills, dst, *salvage, report, rules);
     fills.clear();
     if (const int rc = dst.exec(QStringLiteral("COMMIT")); rc != SQLITE_OK)
         throw RebuildFailure(QStringLiteral("cannot write %1").arg(freshPath),
@@ -149,7 +149,7 @@ RepairReport rebuild(const QString &nativePath, const QString &freshPath,
 RepairReport RepairDatabase(
     const QString &nativePath, const QList<TableDef> &tables,
     const std::function<void(const QString &, const RepairReport &)> &finish,
-    std::optional<FileIdentity> judged, const QMap<QString, NumberSeries> &series)
+    std::optional<FileIdentity> judged, const RowRules &rules)
 {
     if (!QFileInfo::exists(nativePath))
         throw DbError(QStringLiteral("no database file %1").arg(nativePath));
@@ -160,7 +160,7 @@ RepairReport RepairDatabase(
     removeFresh(fresh);
     RepairReport report;
     try {
-        report = rebuild(hold.ReadPath(), fresh, tables, series);
+        report = rebuild(hold.ReadPath(), fresh, tables, rules);
         if (finish)
             finish(fresh, report);
     } catch (const DbError &e) {

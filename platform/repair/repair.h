@@ -24,8 +24,11 @@ namespace platform::db {
 // it fits; where two rows meet on a row id or a unique key, the one that agrees with the file's
 // index entries is kept, whichever came first (else the tree's, else the first). A row that no
 // entry of its table's indexes names, while they all read whole (two at least), is set aside as
-// an older copy, unless each such row came after every row they name while rows they name are
-// missing (the indexes' pages are then the older ones, and those rows are not told lost).
+// an older copy, with the records there that their entries contradict, unless the totals kept
+// of the table's rows (`rules.totals`) say which pages are the older ones: the indexes' (the
+// rows kept stand, the rows only their entries name were deleted since) or the table's (those
+// rows were deleted since, taken out untold). Of a table no totals are kept of, such rows that
+// came after every row the entries name, while rows they name are missing, are kept.
 // A kept row whose indexed fields its entries all contradict alike takes the values they give,
 // and a row set aside for a key it met takes them where they meet none.
 // Pages on the free list and
@@ -50,11 +53,13 @@ namespace platform::db {
 // before it takes the damaged one's place, told what the repair found (the report, its
 // damagedPath not yet given); when it throws, the repair stops there, with the files
 // as they were, and its exception goes on to the caller.
-// `series` names, by table, the numbers its rows are given one after another: the report
+// `rules.series` names, by table, the numbers its rows are given one after another: the report
 // gives the highest of each group that the rows not kept bear or their witnesses agree on.
+// `rules.totals` names the totals kept of a table's rows: where its pages and its indexes'
+// disagree, they tell which are the older ones (see weighAgainstEntries).
 RepairReport RepairDatabase(
     const QString &nativePath, const QList<TableDef> &tables,
     const std::function<void(const QString &, const RepairReport &)> &finish = {},
-    std::optional<FileIdentity> judged = {}, const QMap<QString, NumberSeries> &series = {});
+    std::optional<FileIdentity> judged = {}, const RowRules &rules = {});
 
 }   // namespace platform::db

@@ -38,6 +38,30 @@ struct NumberSeries {
     QString number;
 };
 
+// Totals a table keeps of another's rows, written in the same act as they are: for each group
+// of rows alike on `by`, the sum of `amount` over the rows whose `side` is `debitSide` in the
+// totals row's `debit`, over the others in its `credit` (the totals row's own group fields are
+// `totalsBy`, in the order of `by`). Where a table's pages and its indexes' pages disagree, the
+// totals tell which rows the file held when it was last written.
+struct TotalsOfRows {
+    QString rows;
+    QStringList by;
+    QString amount;
+    QString side;
+    QString debitSide;
+    QString totals;
+    QStringList totalsBy;
+    QString debit;
+    QString credit;
+};
+
+// What the program knows of its own rows that a file's pages do not say: the numbers a table
+// gives its rows (by table name), and the totals it keeps of them.
+struct RowRules {
+    QMap<QString, NumberSeries> series;
+    QList<TotalsOfRows> totals;
+};
+
 // The highest number of a series within one group (the values of its `by`, in their order).
 struct HighestNumber {
     QList<QVariant> group;

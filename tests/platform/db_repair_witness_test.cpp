@@ -501,7 +501,7 @@ TEST_F(RepairWitnessTest, TheHighestNumbersLostAreToldHoweverManyLinesAre)
     const NumberSeries pieces{{QStringLiteral("numex"), QStringLiteral("jocod")},
                               QStringLiteral("pinum")};
     const RepairReport report = RepairDatabase(path(), {Chart(), Lines()}, {}, {},
-                                               {{QStringLiteral("lines"), pieces}});
+                                               RowRules{{{QStringLiteral("lines"), pieces}}, {}});
     QFile::remove(report.damagedPath);
     const RepairedTable &done = report.tables[1];
     EXPECT_EQ(done.witnessed.size(), WitnessedKept);

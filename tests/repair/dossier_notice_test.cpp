@@ -329,7 +329,7 @@ TEST_F(DossierNotice, StoredTotalsThatTheLinesDoNotGiveAreNamed)
                                       {"a piece's lines gone, the totals left",
                                        "DELETE FROM ecr WHERE numex = 2 AND jocod = "
                                        "'DP' AND pinum = 120"},
-                                      path));
+                                      path, true));
     const SoundFile acted(path);
     const QString heading = QString::fromUtf8("Comptes dont les soldes enregistrés ne concordaient "
                                               "pas avec les écritures conservées (ces écritures "

@@ -48,11 +48,19 @@ inline QList<DossierAct> DossierActs(int last)
     };
 }
 
-// The dossier `older` after `act`, written at `path`.
-inline void MakeActed(const SoundFile &older, const DossierAct &act, const QString &path)
+// The dossier `older` after `act`, written at `path`. The accounts' totals follow the lines in
+// the same write, as the program keeps them, unless `totalsLeft`.
+inline void MakeActed(const SoundFile &older, const DossierAct &act, const QString &path,
+                      bool totalsLeft = false)
 {
     PutFileBytes(path, older.Bytes());
-    WriteRaw(path, "PRAGMA secure_delete = ON; BEGIN; " + act.sql + "; COMMIT");
+    const QByteArray totals =
+        totalsLeft ? QByteArray()
+                   : "; UPDATE soldcpt SET debit = (SELECT coalesce(sum(ecmon), 0) FROM ecr WHERE "
+                     "ecr.numex = soldcpt.numex AND ecr.numcp = soldcpt.numcp AND ecsdc = 'D'), "
+                     "credit = (SELECT coalesce(sum(ecmon), 0) FROM ecr WHERE ecr.numex = "
+                     "soldcpt.numex AND ecr.numcp = soldcpt.numcp AND ecsdc <> 'D')";
+    WriteRaw(path, "PRAGMA secure_delete = ON; BEGIN; " + act.sql + totals + "; COMMIT");
 }
 
 // Each lines leaf of `acted` that differs from the same page of `older`, given back its older

@@ -43,11 +43,7 @@ struct Pending {
 const Pending NotYetHeld[] = {
     // A row the tree and every other index agree is gone was deleted: never named, never back.
     {"a deleted piece named", "which no line of the newer file holds"},
-    {"a deleted row back", "rows kept that are not the sound file's"},
-    {"a deleted row back, its piece not named", "not as the sound file held it"},
     {"every line told read back with a deleted row back", "Toutes les lignes ont pu"},
-    // The counters' floors after a repair (kept and set-aside lines, agreeing entries).
-    {"a counter below the newer file's", "went down from"},
     {"the next number just above every number given", " expected"},
 };
 const char *const UnwitnessedSays[] = {"requirements unnamed", "pieces named, ", "not named (",
@@ -77,8 +73,6 @@ struct OlderPages {
     QList<int> pages;
     // Every page of the lines and their indexes that differs: no lines witness is left.
     bool noLinesWitness = false;
-    // Every index page of the lines that differs, and none of the lines' own.
-    bool indexesOnly = false;
 };
 
 class OlderVersionsSweep : public AppFixture {
@@ -365,14 +359,6 @@ protected:
             // With every page the act wrote to the lines and their indexes as before, only the
             // stored totals still disagree with the lines back: their notice (« à vérifier »)
             // is the totals witness's, judged once it tells.
-            // With every index page of the lines older and the lines current, the rows added
-            // since are set aside, and a row id given again takes its older entries' values.
-            if (older.indexesOnly
-                && (f.contains(QLatin1String("rows whole on disk not kept"))
-                    || f.contains(QLatin1String("rows whole on disk kept with other values")))) {
-                ++notYetHeld["rows added since set aside or changed when every index is older"];
-                continue;
-            }
             if (older.noLinesWitness
                 && std::any_of(
                     std::begin(UnwitnessedSays), std::end(UnwitnessedSays),
@@ -467,11 +453,6 @@ QList<OlderPages> CasesOf(const QByteArray &older, const SoundFile &newer)
         out << OlderPages{
             QStringLiteral("%1 (%2 pages)").arg(QLatin1String(what)).arg(sorted.size()), sorted,
             std::all_of(leaves.cbegin(), leaves.cend(), [&](int p) { return pages.contains(p); })
-                && std::all_of(indexes.cbegin(), indexes.cend(),
-                               [&](int p) { return pages.contains(p); }),
-            !indexes.isEmpty() && sorted.size() >= indexes.size()
-                && std::none_of(leaves.cbegin(), leaves.cend(),
-                                [&](int p) { return pages.contains(p); })
                 && std::all_of(indexes.cbegin(), indexes.cend(),
                                [&](int p) { return pages.contains(p); })};
     }
