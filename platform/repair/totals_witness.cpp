@@ -61,6 +61,7 @@ OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOf
     // What the rows kept sum to in each group, all of them, the others than those apart, and the
     // rows unnamed alone.
     QHash<QString, Sums> all, vouched, ofUnnamed;
+    bool negative = false;   // an amount below zero, which no act of the program's writes
     QSet<QString> apartGroups;
     {
         Stmt read(dst.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4")
@@ -81,6 +82,7 @@ OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOf
             const qint64 cents = StoredCents(amountField, ColumnStored(read.s, by + 1));
             const bool debit = ColumnStored(read.s, by + 2).toString() == rule.debitSide;
             const qint64 rowid = sqlite3_column_int64(read.s, 0);
+            negative = negative || cents < 0;
             add(all[key], debit, cents);
             if (unnamed.contains(rowid))
                 add(ofUnnamed[key], debit, cents);
@@ -106,6 +108,7 @@ OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOf
             Sums &sum = stored[groupKey(group)];
             sum.debit += StoredCents(debitField, ColumnStored(read.s, by));
             sum.credit += StoredCents(creditField, ColumnStored(read.s, by + 1));
+            negative = negative || sum.debit < 0 || sum.credit < 0;
         }
     }
     QSet<QString> lostGroups, replacedAt;
@@ -120,17 +123,25 @@ OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOf
         indexesOlder = indexesOlder && stored.value(key) == all.value(key);
         indexesWeighed = indexesWeighed || weighs(key);
     }
-    // A group that holds a row lost or replaced has a sum unknown: it says nothing.
-    bool tableOlder = !ungrouped, tableWeighed = false;
-    for (const QString &key : std::as_const(apartGroups)) {
-        if (lostGroups.contains(key) || replacedAt.contains(key))
-            continue;
-        tableOlder = tableOlder && stored.value(key) == vouched.value(key);
-        tableWeighed = tableWeighed || weighs(key);
-    }
+    // The rows lost, and the rows the records replaced stand for, add to their groups' totals
+    // amounts unknown, none below zero (the program takes none): whether the totals count the
+    // rows kept apart, or only the others, is then told by what is left of each total once the
+    // rows it would count are taken off it: nothing where no such row lies, nothing below zero
+    // where some does.
+    const auto fits = [&](const QHash<QString, Sums> &counted) {
+        for (const QString &key : apartGroups + lostGroups + replacedAt) {
+            const Sums rest{stored.value(key).debit - counted.value(key).debit,
+                            stored.value(key).credit - counted.value(key).credit};
+            const bool unknown = lostGroups.contains(key) || replacedAt.contains(key);
+            if (unknown ? rest.debit < 0 || rest.credit < 0 : rest != Sums{})
+                return false;
+        }
+        return true;
+    };
+    const bool tableWeighed = std::any_of(apartGroups.cbegin(), apartGroups.cend(), weighs);
     if (indexesOlder && indexesWeighed)
         return OlderPages::Indexes;
-    if (tableOlder && tableWeighed)
+    if (!ungrouped && !negative && tableWeighed && fits(vouched) && !fits(all))
         return OlderPages::Table;
     return OlderPages::Unsaid;
 }

@@ -25,9 +25,11 @@ enum class OlderPages { Unsaid, Indexes, Table };
 // `dst` (`rule.totals`, copied whole), every row kept counted by its record.
 // Indexes: every total of a group of those rows is the sum of the rows kept, and the rows
 // unnamed weigh in one of them at least, or some rows are lost: the rows lost were deleted
-// since, the rows kept are the file's. Table: every total of a group of a row unnamed or
-// replaced that holds no row lost nor replaced is the sum of the rows kept but those, and the
-// rows unnamed weigh in one of them at least: those were deleted since, or replaced.
+// since, the rows kept are the file's. Table: the totals count the rows kept but those unnamed
+// or replaced, and not them (the rows lost and those the records replaced stand for adding to
+// their groups amounts unknown, none below zero), the rows unnamed weighing in one group at
+// least: those were deleted since, or replaced. An amount below zero, which the program never
+// writes, leaves the second unsaid.
 OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOfRows &rule,
                          const QSet<qint64> &unnamed, const QSet<qint64> &replaced,
                          const QList<QList<QVariant>> &lost,

@@ -46,9 +46,13 @@ const Pending NotYetHeld[] = {
     {"every line told read back with a deleted row back", "Toutes les lignes ont pu"},
     {"the next number just above every number given", " expected"},
 };
-const char *const UnwitnessedSays[] = {"requirements unnamed", "pieces named, ", "not named (",
+const char *const UnwitnessedSays[] = {"requirements unnamed",
+                                       "pieces named, ",
+                                       "not named (",
                                        "rows kept that are not the sound file's",
-                                       "Toutes les lignes ont pu"};
+                                       "Toutes les lignes ont pu",
+                                       " expected"};
+const char *const TotalsOffHeading = "Comptes dont les soldes enregistrés ne concordaient pas";
 
 constexpr int Pieces = 120;   // a year: 60 pieces in each journal
 
@@ -93,6 +97,7 @@ protected:
     QString file() const { return Base(QStringLiteral("D1/tavcptdb.mdb")); }
 
     std::map<std::string, int> notYetHeld;
+    int toldByTotals = 0;   // failures of cases only the stored totals witness, which told
 
     void putDossier(const QByteArray &bytes)
     {
@@ -215,6 +220,15 @@ protected:
         return out;
     }
 
+    // A query of the dossier at `db`, read with the program's text order: a query the engine
+    // refuses is a failure of the referee's, never a silent empty answer.
+    static void prepare(sqlite3 *db, const char *sql, sqlite3_stmt **s)
+    {
+        platform::db::RegisterCollation(db);
+        if (sqlite3_prepare_v2(db, sql, -1, s, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+    }
+
     // The number each journal of each year gave last, as far as anything can tell: the newer
     // version's counter and lines, the repaired file's lines, the pieces its notice names.
     static QMap<int, int> givenNumbers(const SoundFile &newer, const QString &repaired,
@@ -234,8 +248,7 @@ protected:
         sqlite3 *db = nullptr;
         sqlite3_open_v2(repaired.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT numex, jocod, max(pinum) FROM ecr GROUP BY numex, jocod", -1,
-                           &s, nullptr);
+        prepare(db, "SELECT numex, jocod, max(pinum) FROM ecr GROUP BY numex, jocod", &s);
         while (sqlite3_step(s) == SQLITE_ROW)
             raise(key(sqlite3_column_int(s, 0),
                       QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)))),
@@ -263,7 +276,7 @@ protected:
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT numex, pinumd, pinumr FROM exo", -1, &s, nullptr);
+        prepare(db, "SELECT numex, pinumd, pinumr FROM exo", &s);
         while (sqlite3_step(s) == SQLITE_ROW) {
             out.insert(sqlite3_column_int(s, 0) * 2, sqlite3_column_int(s, 1));
             out.insert(sqlite3_column_int(s, 0) * 2 + 1, sqlite3_column_int(s, 2));
@@ -280,7 +293,7 @@ protected:
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT numex FROM exo WHERE bclot = 0", -1, &s, nullptr);
+        prepare(db, "SELECT numex FROM exo WHERE bclot = 0", &s);
         while (sqlite3_step(s) == SQLITE_ROW)
             out << sqlite3_column_int(s, 0);
         sqlite3_finalize(s);
@@ -356,14 +369,21 @@ protected:
         app::CloseDossierDatabase();
         QStringList held;
         for (const QString &f : std::as_const(failures)) {
-            // With every page the act wrote to the lines and their indexes as before, only the
-            // stored totals still disagree with the lines back: their notice (« à vérifier »)
-            // is the totals witness's, judged once it tells.
+            // With every page the act wrote to the lines and their indexes as before, no lines
+            // witness is left: only the stored totals still disagree with the lines back. Their
+            // notice names the accounts to check (« à vérifier »); what the lines back say then
+            // (pieces, numbers given next) is theirs to tell.
+            // A file whose pages all agree opens unrepaired, nothing told: counted apart.
             if (older.noLinesWitness
                 && std::any_of(
                     std::begin(UnwitnessedSays), std::end(UnwitnessedSays),
                     [&f](const char *says) { return f.contains(QLatin1String(says)); })) {
-                ++notYetHeld["deleted lines back that only the stored totals witness"];
+                if (!repaired)
+                    ++notYetHeld["deleted lines back in a file that opens unrepaired"];
+                else if (notice.contains(QString::fromUtf8(TotalsOffHeading)))
+                    ++toldByTotals;
+                else
+                    held << f + QStringLiteral(" (the stored totals did not tell)");
                 continue;
             }
             const auto pending = std::find_if(
@@ -493,6 +513,7 @@ TEST_F(OlderVersionsSweep, NothingDeletedBackNothingLostNoNumberTwice)
     }
     for (const auto &[verdict, times] : notYetHeld)
         std::printf("not yet held: %s, %d times\n", verdict.c_str(), times);
+    std::printf("%d verdicts left to the stored totals, which told\n", toldByTotals);
     std::printf("%d cases, %d repaired, in %lld ms\n", cases, repairs,
                 static_cast<long long>(clock.elapsed()));
 }
