@@ -30,10 +30,16 @@ pages::Value FilledFields::ValueAt(const pages::Row &row, qsizetype k) const
 std::vector<pages::Value> FilledFields::ValuesOf(const pages::Row &row) const
 {
     std::vector<pages::Value> values;
+    ValuesInto(row, values);
+    return values;
+}
+
+void FilledFields::ValuesInto(const pages::Row &row, std::vector<pages::Value> &values) const
+{
+    values.clear();
     values.reserve(size_t(Count()));
     for (qsizetype k = 0; k < Count(); ++k)
         values.push_back(ValueAt(row, k));
-    return values;
 }
 
 pages::Value FilledFields::storedDefault(const FieldDef &field)
@@ -90,12 +96,88 @@ TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &t
                                       marks.join(QStringLiteral(", ")))));
     if (!has_.s || !insert_.s)
         throw RepairFailure(RepairStep::Rebuild, QStringLiteral("cannot fill %1").arg(target.name));
+    for (const IndexDef &index : target.indexes) {
+        if (!index.unique && !index.primary)
+            continue;
+        std::vector<qsizetype> at;
+        QStringList terms;
+        for (const QString &f : index.fields) {
+            at.push_back(fields_.Names().indexOf(target.fields.value(target.FieldIndex(f)).name));
+            terms << QStringLiteral("%1 IS ?").arg(Quoted(f));
+        }
+        if (std::find(at.cbegin(), at.cend(), -1) != at.cend())
+            continue;
+        sqlite3_stmt *holds = dst.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                .arg(Quoted(target.name), terms.join(QStringLiteral(" AND "))));
+        if (!holds)
+            continue;
+        UniqueKey &key = uniqueKeys_.emplace_back();
+        key.at = std::move(at);
+        key.holds.take(holds);
+    }
+}
+
+void TableFill::keyOf(const pages::Row &row, size_t k, std::string &key) const
+{
+    key.assign(1, char(k));
+    for (const qsizetype at : uniqueKeys_[k].at) {
+        const pages::Value v = fields_.ValueAt(row, at);
+        key.push_back(char(v.type));
+        if (v.type == pages::Value::Integer) {
+            key.append(reinterpret_cast<const char *>(&v.integer), sizeof v.integer);
+        } else if (v.type == pages::Value::Real) {
+            key.append(reinterpret_cast<const char *>(&v.real), sizeof v.real);
+        } else if (v.type == pages::Value::Text || v.type == pages::Value::Blob) {
+            key.append(reinterpret_cast<const char *>(&v.size), sizeof v.size);
+            key.append(v.bytes, size_t(v.size));
+        }
+    }
+}
+
+bool TableFill::keyHeld(const pages::Row &row)
+{
+    if (keysHeld_.empty())
+        return false;
+    for (size_t k = 0; k < uniqueKeys_.size(); ++k) {
+        keyOf(row, k, key_);
+        if (keysHeld_.count(key_))
+            return true;
+    }
+    return false;
+}
+
+void TableFill::rememberKeys(const pages::Row &row)
+{
+    // Enough for the runs of a crafted file; a file of many keys each met a few times costs an
+    // insert tried per row, as it would without them.
+    constexpr size_t MostKeys = 1 << 16;
+    if (uniqueKeys_.empty() || keysHeld_.size() >= MostKeys || taken(row.rowid))
+        return;
+    for (size_t k = 0; k < uniqueKeys_.size(); ++k) {
+        sqlite3_stmt *holds = uniqueKeys_[k].holds.s;
+        sqlite3_reset(holds);
+        const std::vector<qsizetype> &at = uniqueKeys_[k].at;
+        for (size_t i = 0; i < at.size(); ++i)
+            bind(holds, int(i) + 1, fields_.ValueAt(row, at[i]));
+        const int rc = sqlite3_step(holds);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(rc);
+        if (rc == SQLITE_ROW) {
+            keyOf(row, k, key_);
+            keysHeld_.insert(key_);
+        }
+    }
 }
 
 void TableFill::add(const pages::Row &row, bool fromTree, RepairedTable &done)
 {
     if (!fromTree && taken(row.rowid))
         return addCopy(row);
+    if (keyHeld(row)) {
+        ++done.duplicates;
+        return hold(row, true);
+    }
     sqlite3_reset(insert_.s);
     sqlite3_bind_int64(insert_.s, 1, row.rowid);
     for (qsizetype k = 0; k < fields_.Count(); ++k)
@@ -105,7 +187,18 @@ void TableFill::add(const pages::Row &row, bool fromTree, RepairedTable &done)
         return;
     }
     ++done.duplicates;
-    held_.Hold(row.rowid, true, fields_.ValuesOf(row));
+    hold(row, true);
+    rememberKeys(row);
+}
+
+void TableFill::hold(const pages::Row &row, bool counted)
+{
+    // Past the budget, a file made for it brings such rows by the million: none costs more than
+    // its count.
+    if (held_.Full())
+        return;
+    fields_.ValuesInto(row, holding_);
+    held_.Hold(row.rowid, counted, holding_);
 }
 
 pages::Row TableFill::ValuesOf(const HeldRow &held, const QStringList &fields) const

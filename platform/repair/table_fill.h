@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::db::repairing {
@@ -32,6 +34,8 @@ public:
     // the field was added (it holds fewer values), the field's default.
     pages::Value ValueAt(const pages::Row &row, qsizetype k) const;
     std::vector<pages::Value> ValuesOf(const pages::Row &row) const;
+    // The same into `values`, whose room is kept from one row to the next.
+    void ValuesInto(const pages::Row &row, std::vector<pages::Value> &values) const;
 
 private:
     // A field's default as a stored value, its text held here.
@@ -64,6 +68,8 @@ public:
     explicit HeldRows(qint64 &budget) : budget_(budget) {}
 
     void Hold(qint64 rowid, bool counted, const std::vector<pages::Value> &values);
+    // No row is held any more: the budget has no room left for one.
+    bool Full() const { return budget_ < qint64(sizeof(HeldRow)); }
     const std::deque<HeldRow> &Rows() const { return rows_; }
     // The held row's packed values, as long as the rows are held.
     QByteArray Values(const HeldRow &row) const
@@ -90,7 +96,7 @@ public:
     void add(const pages::Row &row, bool fromTree, RepairedTable &done);
 
     // A copy of a row given already by its row id, held only: the witnesses may prefer it.
-    void addCopy(const pages::Row &row) { held_.Hold(row.rowid, false, fields_.ValuesOf(row)); }
+    void addCopy(const pages::Row &row) { hold(row, false); }
 
     // The rows set aside for their row id or their key.
     const std::deque<HeldRow> &Held() const { return held_.Rows(); }
@@ -124,6 +130,23 @@ private:
     void addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
                        QList<qint64> &holders);
 
+    // Sets the row aside, its values as the insert would write them, while the budget has room.
+    void hold(const pages::Row &row, bool counted);
+
+    // A unique index whose every field the insert writes: its fields' places among them, and a
+    // query of whether a row kept holds a key.
+    struct UniqueKey {
+        std::vector<qsizetype> at;
+        Stmt holds{nullptr};
+    };
+    // The key that `row` gives the unique index `k`, its values' types and bytes in `key`.
+    void keyOf(const pages::Row &row, size_t k, std::string &key) const;
+    // A key a row kept holds refuses every row that gives it, with no insert tried: a file made
+    // for it brings millions of rows on one key. Keys are remembered once a refusal is found to
+    // be theirs, and a row whose key is remembered is refused as the insert would refuse it.
+    bool keyHeld(const pages::Row &row);
+    void rememberKeys(const pages::Row &row);
+
     [[noreturn]] void fail(int rc);
 
     Handle &dst_;
@@ -132,6 +155,10 @@ private:
     HeldRows held_;
     Stmt has_{nullptr};
     Stmt insert_{nullptr};
+    std::vector<pages::Value> holding_;   // the values of the row being held, room kept
+    std::deque<UniqueKey> uniqueKeys_;
+    std::unordered_set<std::string> keysHeld_;
+    std::string key_;   // a key being weighed, room kept
 };
 
 }   // namespace platform::db::repairing
