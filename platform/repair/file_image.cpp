@@ -35,6 +35,10 @@ std::atomic<quint64> bytesRead{0};
 struct Image::File {
     QString path;
     int fd = -1;
+    // Each page's kind plus one at `kindsPageSize`, 0 until a reader of the file read it.
+    int kindsPageSize = 0;
+    quint32 kindsCount = 0;
+    std::unique_ptr<std::atomic<uchar>[]> kinds;
     ~File()
     {
         if (fd >= 0)
@@ -51,6 +55,7 @@ Image::Image(const QString &nativePath) : atHand_(StretchesAtHand)
     if (file->fd < 0 || ::fstat(file->fd, &status) != 0)
         throw DbError(QStringLiteral("cannot read %1").arg(nativePath));
     size_ = status.st_size;
+    File &shared = *file;
     file_ = std::move(file);
     if (size_ >= qint64(sizeof header_)) {
         const PageBytes first = bytesAt(0, sizeof header_);
@@ -60,7 +65,11 @@ Image::Image(const QString &nativePath) : atHand_(StretchesAtHand)
             declared_ = declared;
         reserved_ = header_[20];
     }
-    ReadAs(declared_ > 0 ? declared_ : ProgramPageSize);
+    const int pageSize = declared_ > 0 ? declared_ : ProgramPageSize;
+    shared.kindsPageSize = pageSize;
+    shared.kindsCount = quint32((size_ + pageSize - 1) / pageSize) + 1;
+    shared.kinds = std::make_unique<std::atomic<uchar>[]>(shared.kindsCount);
+    ReadAs(pageSize);
 }
 
 Image::Image(const Image &other)
@@ -83,6 +92,30 @@ void Image::ReadAs(int pageSize)
     pageCount_ = quint32((size_ + pageSize_ - 1) / pageSize_);
     cut_ = size_ % pageSize_ != 0 || (headerSound_ && U32(header_ + 28) > pageCount_);
     walks_.assign(size_t(pageCount_) + 1, 0);
+    sharesKinds_ = file_ && file_->kinds && file_->kindsPageSize == pageSize;
+}
+
+int Image::KnownKind(quint32 number) const
+{
+    if (!sharesKinds_ || number >= file_->kindsCount)
+        return -1;
+    const uchar kind = file_->kinds[number].load(std::memory_order_relaxed);
+    return kind == 0 ? -1 : kind - 1;
+}
+
+void Image::noteKinds(const Stretch &read) const
+{
+    if (!sharesKinds_)
+        return;
+    // The whole pages of the stretch: a page begins at a multiple of the page size.
+    qint64 at = (read.start + pageSize_ - 1) / pageSize_ * pageSize_;
+    for (; at + pageSize_ <= read.start + read.length; at += pageSize_) {
+        const quint32 number = quint32(at / pageSize_) + 1;
+        if (number >= file_->kindsCount)
+            break;
+        const uchar kind = read.bytes[size_t(at - read.start + TreeHeader(number))];
+        file_->kinds[number].store(uchar(kind + 1), std::memory_order_relaxed);
+    }
 }
 
 Image::~Image()
@@ -187,6 +220,7 @@ bool Image::readStretch(Stretch &into, qint64 start, qint64 length) const
             run_ = start == readEnd_ ? run_ + length : length;
             readEnd_ = start + length;
             bytesRead.fetch_add(quint64(length), std::memory_order_relaxed);
+            noteKinds(into);
             return true;
         }
     }

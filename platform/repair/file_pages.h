@@ -112,6 +112,11 @@ public:
     // too often, so that a file whose cells share their chains is read in time linear in its size.
     bool WalkOverflow(quint32 number) const;
 
+    // The page's kind (PageKind) as some reader of this file read it at this page size, none
+    // until one did: the readers of one repair read one file, and a page one of them read in
+    // a stretch is not read again by another for its kind alone.
+    int KnownKind(quint32 number) const;
+
     // How many times a reader went on to another page than the one it read last, every reader
     // of the process together, each counted once it is gone: what a reading costs, whatever the
     // system kept in its cache (cell after cell of one page is one read).
@@ -133,6 +138,8 @@ private:
     // Reads `length` bytes from `start` into `into`, trying again where the disk refuses; false
     // when it still refuses, or when the file ends before them.
     bool readStretch(Stretch &into, qint64 start, qint64 length) const;
+    // Notes the kind of each whole page of a stretch read, for the file's other readers.
+    void noteKinds(const Stretch &read) const;
 
     std::shared_ptr<const File> file_;
     qint64 size_ = 0;
@@ -155,6 +162,7 @@ private:
     quint32 freeHead_ = 0;
     quint32 freeCount_ = 0;
     bool cut_ = false;
+    bool sharesKinds_ = false;   // its page size is the one the file's kinds are noted at
 };
 
 // The kind of b-tree page `number` is, by the first byte of its header; 0 for a page whose

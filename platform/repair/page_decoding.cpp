@@ -214,6 +214,8 @@ QString TextOf(const Value &v)
 
 uchar PageKind(const Image &image, quint32 number)
 {
+    if (const int known = image.KnownKind(number); known >= 0)
+        return uchar(known);
     const PageBytes page = image.Page(number);
     const size_t header = size_t(Image::TreeHeader(number));
     return page.size() >= header + 8 ? page[header] : 0;
