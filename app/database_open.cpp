@@ -651,8 +651,18 @@ bool OpenDossierDatabase()
     for (int judged = 0; judged < JudgedAgain; ++judged) {
         const std::optional<platform::db::FileIdentity> opened = platform::db::IdentityOf(
             DossierPath());
+        const bool marked = platform::db::IsMarkedDamaged(DossierPath());
         std::optional<platform::WriteFault> fault;
-        const Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
+        Outcome outcome = AttemptReadingAgain(Dossier, OpenDossierTables, nullptr, &fault);
+        // A file an earlier check found damaged, which its full check now finds sound, may have
+        // lost every write of an act but the totals': its lines are then an older copy that the
+        // stored totals still disagree with. It goes through the repair, whose notice names
+        // those accounts before the totals are recalculated.
+        if (outcome == Outcome::Opened && marked && !St().DbDossier->RefusesWriting()
+            && !TotalsOffTheirLines(true).isEmpty()) {
+            CloseSlot(Dossier);
+            outcome = Outcome::Failed;
+        }
         if (outcome == Outcome::Opened) {
             TellOvertakenRepair(path, end,
                                 TellUntoldRepair(DossierPath(), *St().DbDossier, St().DossierCode));

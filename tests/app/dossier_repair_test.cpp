@@ -13,6 +13,8 @@
 #include "support/dossier_builder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <functional>
@@ -379,6 +381,55 @@ TEST_F(DossierRepair, AccountsLostAreNamedByTheirNumbers)
 // A line and another holding the same place in its piece (its index lost the first one's entry,
 // so that nothing stopped the second): one is kept, the other told as set aside for being a
 // double, not as unreadable.
+// A file an earlier check found damaged that its full check finds sound opens as it is while its
+// stored totals agree with its lines. Where they do not (every write of an act lost but the
+// totals', the lines an older copy), it goes through the repair, whose notice names the
+// accounts to check. A file no check found damaged is not weighed at its opening.
+TEST_F(DossierRepair, AMarkedSoundFileIsRepairedOnlyWhereItsTotalsDisagreeWithItsLines)
+{
+    struct Case {
+        const char *what;
+        bool marked, linesGone, repaired;
+    };
+    const Case cases[] = {
+        {"marked, the totals agreeing", true, false, false},
+        {"marked, a piece's lines gone and the totals left", true, true, true},
+        {"not marked, a piece's lines gone and the totals left", false, true, false},
+    };
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sound = f.readAll();
+    f.close();
+    const QString folder = Base(QStringLiteral("D1"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + name);
+        WriteFile(file(), sound);
+        if (c.linesGone)
+            testsupport::WriteRaw(
+                file(), "DELETE FROM ecr WHERE numex = 2 AND jocod = 'DP' AND pinum = 120");
+        if (c.marked)
+            ASSERT_TRUE(platform::db::MarkDamaged(file()));
+        messages.clear();
+        ASSERT_TRUE(app::OpenDossierDatabase());
+        app::CloseDossierDatabase();
+        EXPECT_EQ(QFileInfo::exists(file() + QStringLiteral(".damaged")), c.repaired);
+        if (!c.repaired) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], QString::fromUtf8(DossierDamaged));
+        EXPECT_TRUE(messages[1].contains(
+            QString::fromUtf8("Comptes dont les soldes enregistrés ne concordaient pas avec les "
+                              "écritures conservées (ces écritures peuvent être une copie "
+                              "ancienne, à vérifier) :\n    512100, exercice 2013\n    606100, "
+                              "exercice 2013\n")))
+            << messages[1].toStdString();
+    }
+}
+
 TEST_F(DossierRepair, ALineSetAsideAsADoubleIsToldSo)
 {
     const qint64 first = pieceOf.firstKey();

@@ -51,7 +51,8 @@ const char *const UnwitnessedSays[] = {"requirements unnamed",
                                        "not named (",
                                        "rows kept that are not the sound file's",
                                        "Toutes les lignes ont pu",
-                                       " expected"};
+                                       " expected",
+                                       "went down from"};
 const char *const TotalsOffHeading = "Comptes dont les soldes enregistrés ne concordaient pas";
 
 constexpr int Pieces = 120;   // a year: 60 pieces in each journal
@@ -373,7 +374,8 @@ protected:
             // witness is left: only the stored totals still disagree with the lines back. Their
             // notice names the accounts to check (« à vérifier »); what the lines back say then
             // (pieces, numbers given next) is theirs to tell.
-            // A file whose pages all agree opens unrepaired, nothing told: counted apart.
+            // A file whose pages all agree goes through the repair only for its mark and its
+            // totals: one that opens unrepaired told nothing, counted apart.
             if (older.noLinesWitness
                 && std::any_of(
                     std::begin(UnwitnessedSays), std::end(UnwitnessedSays),
