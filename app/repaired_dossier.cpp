@@ -1,6 +1,7 @@
 // What a repaired dossier still needs.
 #include "app/repaired_dossier.h"
 
+#include "app/entry_side.h"
 #include "app/fields.h"
 #include "app/fiscal_period.h"
 #include "app/lock_wait.h"
@@ -225,7 +226,7 @@ platform::db::RowRules DossierRowRules()
               {fields::numex, fields::numcp},
               fields::ecmon,
               fields::ecsdc,
-              QStringLiteral("D"),
+              SideText(EntrySide::Debit),
               QStringLiteral("soldcpt"),
               {fields::numex, fields::numcp},
               fields::debit,

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -160,42 +161,58 @@ std::optional<QList<QVariant>> groupOf(const WitnessedRow &w, const QStringList 
     return group;
 }
 
+// Reads the indexed fields of the row `rowid` kept of table `t` in the fresh file, `use` given
+// the statement on its row (their values from column 0); false when no such row is kept. A
+// statement the engine refuses fails the repair as `what`.
+bool readKept(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
+              qint64 rowid, const char *what, const std::function<void(sqlite3_stmt *)> &use)
+{
+    Stmt read(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(columnList(witnesses.Fields(t), false), Quoted(own[t].name),
+                                   Quoted(QLatin1String(RowIdColumn)))));
+    if (!read.s)
+        throw RebuildFailure(QLatin1String(what).arg(own[t].name),
+                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
+    sqlite3_bind_int64(read.s, 1, rowid);
+    if (sqlite3_step(read.s) != SQLITE_ROW)
+        return false;
+    use(read.s);
+    return true;
+}
+
 // The indexed fields of the row `rowid` kept of table `t`, as its record gives them.
 WitnessedRow recordOf(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own,
                       Handle &dst, qint64 rowid)
 {
     const QStringList &fields = witnesses.Fields(t);
-    Stmt read(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(columnList(fields, false), Quoted(own[t].name),
-                                   Quoted(QLatin1String(RowIdColumn)))));
-    if (!read.s)
-        throw RebuildFailure(QStringLiteral("cannot read back %1").arg(own[t].name),
-                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
-    sqlite3_bind_int64(read.s, 1, rowid);
     WitnessedRow row{rowid, {}, false, false};
-    if (sqlite3_step(read.s) == SQLITE_ROW) {
+    readKept(witnesses, t, own, dst, rowid, "cannot read back %1", [&](sqlite3_stmt *s) {
         for (int i = 0; i < fields.size(); ++i)
-            row.fields.insert(fields[i], ColumnStored(read.s, i));
-    }
+            row.fields.insert(fields[i], ColumnStored(s, i));
+    });
     return row;
 }
 
-// What the totals the program keeps of table `t`'s rows say of its pages and its indexes'
-// (OlderByTotals); unsaid when it keeps none, or when they were not read whole.
-OlderPages olderByTotals(int t, const QList<TableDef> &own, Handle &dst, const RowRules &rules,
+// The rule of the totals the program keeps of table `table`'s rows; none when it keeps none.
+const TotalsOfRows *totalsOf(const RowRules &rules, const QString &table)
+{
+    const auto rule = std::find_if(
+        rules.totals.cbegin(), rules.totals.cend(),
+        [&](const TotalsOfRows &r) { return table.compare(r.rows, Qt::CaseInsensitive) == 0; });
+    return rule == rules.totals.cend() ? nullptr : &*rule;
+}
+
+// What the totals `rule` keeps of table `t`'s rows say of its pages and its indexes'
+// (OlderByTotals); unsaid when the totals were not read whole.
+OlderPages olderByTotals(int t, const QList<TableDef> &own, Handle &dst, const TotalsOfRows &rule,
                          const std::vector<bool> &treesWhole,
                          const std::vector<QList<WitnessedRow>> &staleOf,
                          const RepairReport &report)
 {
     const RepairedTable &done = report.tables[t];
-    const auto rule = std::find_if(
-        rules.totals.cbegin(), rules.totals.cend(),
-        [&](const TotalsOfRows &r) { return done.name.compare(r.rows, Qt::CaseInsensitive) == 0; });
-    if (rule == rules.totals.cend())
-        return OlderPages::Unsaid;
     const auto totals = std::find_if(
         report.tables.cbegin(), report.tables.cend(), [&](const RepairedTable &r) {
-            return r.name.compare(rule->totals, Qt::CaseInsensitive) == 0;
+            return r.name.compare(rule.totals, Qt::CaseInsensitive) == 0;
         });
     const size_t tt = size_t(totals - report.tables.cbegin());
     if (totals == report.tables.cend() || tt >= treesWhole.size() || !treesWhole[tt]
@@ -209,13 +226,13 @@ OlderPages olderByTotals(int t, const QList<TableDef> &own, Handle &dst, const R
     for (const WitnessedRow &w : done.witnessed) {
         if (w.kept)
             replaced << w.rowid;
-        const std::optional<QList<QVariant>> group = groupOf(w, rule->by);
+        const std::optional<QList<QVariant>> group = groupOf(w, rule.by);
         if (!group)
             ungrouped = true;
         else
             (w.kept ? replacedGroups : lost) << *group;
     }
-    return OlderByTotals(dst, own, *rule, unnamed, replaced, lost, replacedGroups, ungrouped);
+    return OlderByTotals(dst, own, rule, unnamed, replaced, lost, replacedGroups, ungrouped);
 }
 
 // Where the pages of table `t` and those of its indexes disagree on which rows it holds (rows
@@ -239,13 +256,11 @@ void weighOlderPages(const IndexWitnesses &witnesses, int t, const QList<TableDe
         || done.witnessedCount != done.witnessed.size() || done.RowsOfTheFileLost()
         || (stale.isEmpty() && done.witnessed.isEmpty()))
         return;
-    const bool totalsKept = std::any_of(
-        rules.totals.cbegin(), rules.totals.cend(),
-        [&](const TotalsOfRows &r) { return done.name.compare(r.rows, Qt::CaseInsensitive) == 0; });
+    const TotalsOfRows *rule = totalsOf(rules, done.name);
     // Of a table the program keeps no totals of: rows no entry names, each added after every
     // row the entries know, while rows they name are missing, are taken for rows added since
     // older index pages were written; the rows named there alone were deleted since.
-    if (!totalsKept) {
+    if (!rule) {
         const qint64 highest = witnesses.HighestRowId(t);
         const bool added = !stale.isEmpty()
                            && std::all_of(stale.cbegin(), stale.cend(),
@@ -259,9 +274,8 @@ void weighOlderPages(const IndexWitnesses &witnesses, int t, const QList<TableDe
             return;
         }
     }
-    const OlderPages older = totalsKept
-                                 ? olderByTotals(t, own, dst, rules, treesWhole, staleOf, report)
-                                 : OlderPages::Unsaid;
+    const OlderPages older = rule ? olderByTotals(t, own, dst, *rule, treesWhole, staleOf, report)
+                                  : OlderPages::Unsaid;
     if (older == OlderPages::Indexes) {
         stale.clear();
         done.witnessed.clear();
@@ -295,21 +309,15 @@ void weighOlderPages(const IndexWitnesses &witnesses, int t, const QList<TableDe
 bool keptAgrees(const IndexWitnesses &witnesses, int t, const QList<TableDef> &own, Handle &dst,
                 qint64 rowid)
 {
-    const QStringList &fields = witnesses.Fields(t);
-    Stmt now(dst.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(columnList(fields, false), Quoted(own[t].name),
-                                  Quoted(QLatin1String(RowIdColumn)))));
-    if (!now.s)
-        throw RebuildFailure(QStringLiteral("cannot mend a row of %1").arg(own[t].name),
-                             KindOfFailure(dst.db, sqlite3_errcode(dst.db)));
-    sqlite3_bind_int64(now.s, 1, rowid);
-    if (sqlite3_step(now.s) != SQLITE_ROW)
-        return false;
-    pages::Row row;
-    row.rowid = rowid;
-    for (int i = 0; i < fields.size(); ++i)
-        row.values.push_back(storedValue(now.s, i));
-    return witnesses.Agrees(t, row);
+    bool agrees = false;
+    readKept(witnesses, t, own, dst, rowid, "cannot mend a row of %1", [&](sqlite3_stmt *s) {
+        pages::Row row;
+        row.rowid = rowid;
+        for (int i = 0; i < witnesses.Fields(t).size(); ++i)
+            row.values.push_back(storedValue(s, i));
+        agrees = witnesses.Agrees(t, row);
+    });
+    return agrees;
 }
 
 // A kept row whose record its entries contradict takes the values of its indexed fields that

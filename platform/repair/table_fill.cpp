@@ -27,13 +27,6 @@ pages::Value FilledFields::ValueAt(const pages::Row &row, qsizetype k) const
     return i < row.values.size() ? row.values[i] : defaults_[size_t(k)];
 }
 
-std::vector<pages::Value> FilledFields::ValuesOf(const pages::Row &row) const
-{
-    std::vector<pages::Value> values;
-    ValuesInto(row, values);
-    return values;
-}
-
 void FilledFields::ValuesInto(const pages::Row &row, std::vector<pages::Value> &values) const
 {
     values.clear();
@@ -107,15 +100,25 @@ TableFill::TableFill(Handle &dst, const SalvagedTable &source, const TableDef &t
         }
         if (std::find(at.cbegin(), at.cend(), -1) != at.cend())
             continue;
-        sqlite3_stmt *holds = dst.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                .arg(Quoted(target.name), terms.join(QStringLiteral(" AND "))));
-        if (!holds)
-            continue;
+        sqlite3_stmt *holders = dst.prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                .arg(rowId, Quoted(target.name), terms.join(QStringLiteral(" AND "))));
+        if (!holders)
+            fail(sqlite3_errcode(dst.db));
         UniqueKey &key = uniqueKeys_.emplace_back();
         key.at = std::move(at);
-        key.holds.take(holds);
+        key.holders.take(holders);
     }
+}
+
+sqlite3_stmt *TableFill::keyHolders(size_t k, const std::function<pages::Value(qsizetype)> &valueAt)
+{
+    sqlite3_stmt *query = uniqueKeys_[k].holders.s;
+    sqlite3_reset(query);
+    const std::vector<qsizetype> &at = uniqueKeys_[k].at;
+    for (size_t i = 0; i < at.size(); ++i)
+        bind(query, int(i) + 1, valueAt(at[i]));
+    return query;
 }
 
 void TableFill::keyOf(const pages::Row &row, size_t k, std::string &key) const
@@ -155,12 +158,8 @@ void TableFill::rememberKeys(const pages::Row &row)
     if (uniqueKeys_.empty() || keysHeld_.size() >= MostKeys || taken(row.rowid))
         return;
     for (size_t k = 0; k < uniqueKeys_.size(); ++k) {
-        sqlite3_stmt *holds = uniqueKeys_[k].holds.s;
-        sqlite3_reset(holds);
-        const std::vector<qsizetype> &at = uniqueKeys_[k].at;
-        for (size_t i = 0; i < at.size(); ++i)
-            bind(holds, int(i) + 1, fields_.ValueAt(row, at[i]));
-        const int rc = sqlite3_step(holds);
+        const int rc = sqlite3_step(
+            keyHolders(k, [&](qsizetype at) { return fields_.ValueAt(row, at); }));
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             fail(rc);
         if (rc == SQLITE_ROW) {
@@ -219,9 +218,16 @@ QList<qint64> TableFill::Holders(const HeldRow &held)
     QList<qint64> holders;
     if (taken(held.rowid))
         holders << held.rowid;
-    for (const IndexDef &index : target_.indexes) {
-        if (index.unique || index.primary)
-            addKeyHolders(index, values, holders);
+    for (size_t k = 0; k < uniqueKeys_.size(); ++k) {
+        sqlite3_stmt *query = keyHolders(k, [&](qsizetype at) { return values[size_t(at)]; });
+        int rc;
+        while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(query, 0);
+            if (!holders.contains(rowid))
+                holders << rowid;
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc);
     }
     return holders;
 }
@@ -305,34 +311,6 @@ bool TableFill::inserted()
     if (const int rc = sqlite3_step(insert_.s); rc != SQLITE_DONE)
         fail(rc);
     return sqlite3_changes(dst_.db) == 1;
-}
-
-void TableFill::addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
-                              QList<qint64> &holders)
-{
-    QStringList terms;
-    QList<qsizetype> at;
-    for (const QString &f : index.fields) {
-        at << fields_.Names().indexOf(target_.fields.value(target_.FieldIndex(f)).name);
-        terms << QStringLiteral("%1 IS ?").arg(Quoted(f));
-    }
-    if (at.contains(-1))
-        return;
-    Stmt find(dst_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(Quoted(QLatin1String(RowIdColumn)), Quoted(target_.name),
-                                    terms.join(QStringLiteral(" AND ")))));
-    if (!find.s)
-        fail(sqlite3_errcode(dst_.db));
-    for (int k = 0; k < at.size(); ++k)
-        bind(find.s, k + 1, values[size_t(at[k])]);
-    int rc;
-    while ((rc = sqlite3_step(find.s)) == SQLITE_ROW) {
-        const qint64 rowid = sqlite3_column_int64(find.s, 0);
-        if (!holders.contains(rowid))
-            holders << rowid;
-    }
-    if (rc != SQLITE_DONE)
-        fail(rc);
 }
 
 void TableFill::fail(int rc)

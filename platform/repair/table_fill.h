@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -33,8 +34,8 @@ public:
     // The value the insert writes for its `k`th field: the row's, or for a row written before
     // the field was added (it holds fewer values), the field's default.
     pages::Value ValueAt(const pages::Row &row, qsizetype k) const;
-    std::vector<pages::Value> ValuesOf(const pages::Row &row) const;
-    // The same into `values`, whose room is kept from one row to the next.
+    // Every value the insert writes for `row`, into `values`, whose room is kept from one row to
+    // the next.
     void ValuesInto(const pages::Row &row, std::vector<pages::Value> &values) const;
 
 private:
@@ -125,20 +126,18 @@ private:
     // keys is kept already.
     bool inserted();
 
-    // Adds to `holders` the rows kept that hold the key of the unique index `index` that
-    // `values` (of the insert's fields) give; none when the insert writes not all its fields.
-    void addKeyHolders(const IndexDef &index, const std::vector<pages::Value> &values,
-                       QList<qint64> &holders);
-
     // Sets the row aside, its values as the insert would write them, while the budget has room.
     void hold(const pages::Row &row, bool counted);
 
     // A unique index whose every field the insert writes: its fields' places among them, and a
-    // query of whether a row kept holds a key.
+    // query of the rows kept that hold a key.
     struct UniqueKey {
         std::vector<qsizetype> at;
-        Stmt holds{nullptr};
+        Stmt holders{nullptr};
     };
+    // The query of the rows kept that hold the key of unique index `k` whose values (by their
+    // place among the insert's fields) `valueAt` gives, bound and ready to step.
+    sqlite3_stmt *keyHolders(size_t k, const std::function<pages::Value(qsizetype)> &valueAt);
     // The key that `row` gives the unique index `k`, its values' types and bytes in `key`.
     void keyOf(const pages::Row &row, size_t k, std::string &key) const;
     // A key a row kept holds refuses every row that gives it, with no insert tried: a file made

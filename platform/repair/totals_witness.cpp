@@ -34,6 +34,15 @@ QString groupKey(const QList<QVariant> &values)
     return parts.join(QChar(0x1f));
 }
 
+// The key of the group that `count` columns of the statement's row, from `first`, give.
+QString columnsKey(sqlite3_stmt *s, int first, int count)
+{
+    QList<QVariant> values;
+    for (int i = first; i < first + count; ++i)
+        values << ColumnStored(s, i);
+    return groupKey(values);
+}
+
 const TableDef *tableNamed(const QList<TableDef> &own, const QString &name)
 {
     const auto it = std::find_if(own.cbegin(), own.cend(), [&](const TableDef &t) {
@@ -70,15 +79,11 @@ OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOf
         if (!read.s)
             return OlderPages::Unsaid;
         const int by = int(rule.by.size());
-        QList<QVariant> group;
         const auto add = [](Sums &sum, bool debit, qint64 cents) {
             (debit ? sum.debit : sum.credit) += cents;
         };
         while (sqlite3_step(read.s) == SQLITE_ROW) {
-            group.clear();
-            for (int i = 0; i < by; ++i)
-                group << ColumnStored(read.s, i + 1);
-            const QString key = groupKey(group);
+            const QString key = columnsKey(read.s, 1, by);
             const qint64 cents = StoredCents(amountField, ColumnStored(read.s, by + 1));
             const bool debit = ColumnStored(read.s, by + 2).toString() == rule.debitSide;
             const qint64 rowid = sqlite3_column_int64(read.s, 0);
@@ -100,12 +105,8 @@ OlderPages OlderByTotals(Handle &dst, const QList<TableDef> &own, const TotalsOf
         if (!read.s)
             return OlderPages::Unsaid;
         const int by = int(rule.totalsBy.size());
-        QList<QVariant> group;
         while (sqlite3_step(read.s) == SQLITE_ROW) {
-            group.clear();
-            for (int i = 0; i < by; ++i)
-                group << ColumnStored(read.s, i);
-            Sums &sum = stored[groupKey(group)];
+            Sums &sum = stored[columnsKey(read.s, 0, by)];
             sum.debit += StoredCents(debitField, ColumnStored(read.s, by));
             sum.credit += StoredCents(creditField, ColumnStored(read.s, by + 1));
             negative = negative || sum.debit < 0 || sum.credit < 0;
