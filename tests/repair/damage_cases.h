@@ -257,6 +257,12 @@ inline QList<DamageCase> DossierDamages(const SoundFile &sound, int pointers, qu
                         [size, page = sound.Root(QStringLiteral("exo"))](QByteArray &b) {
                             b.replace(qint64(page - 1) * size, size, QByteArray(size, char(0xA5)));
                         }};
+
+    // The file cut short: in the middle of its last page, and at half its pages.
+    cases << DamageCase{QStringLiteral("the file cut in the middle of its last page"),
+                        [size](QByteArray &b) { b.chop(size / 2); }};
+    cases << DamageCase{QStringLiteral("the file cut at half its pages"),
+                        [size](QByteArray &b) { b.truncate(b.size() / size / 2 * size); }};
     return cases;
 }
 
